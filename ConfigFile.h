@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+
+class IniParser;
+
+// The user's local settings: one INI file, read once at start-up and rewritten whole on every change.
+// A key is "Section/name"; a key with no slash or with more than one lives in section "Other".
+class ConfigFile : public QObject
+{
+    Q_OBJECT
+public:
+    static ConfigFile* instance();
+    ~ConfigFile() override;
+
+    void load(const QString& path);
+
+    QString value(const QString& key);
+    void setValue(const QString& key, const QString& value);
+    void remove(const QString& key);
+    bool exists(const QString& key);
+    bool boolValue(const QString& key);
+    void setBoolValue(const QString& key, bool value);
+
+    void saveDownloadRecord(const QString& section, const QString& fileName, const QString& filePath,
+                            const QString& fileSize, const QString& downLoadTime);
+    void removeSection(const QString& section);
+    void downloadSections(QStringList* out);
+
+private:
+    explicit ConfigFile(QObject* parent = nullptr);
+
+    QReadWriteLock lock;
+    IniParser* parser = nullptr;
+};

@@ -1,0 +1,76 @@
+#include "InstallationSettings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+InstallationSettings* InstallationSettings::instance()
+{
+    static InstallationSettings settings;  // thread-safe creation, lives until the process ends
+    return &settings;
+}
+
+InstallationSettings::InstallationSettings()
+{
+    load(defaultPath());
+}
+
+QString InstallationSettings::defaultPath()
+{
+    const QByteArray fromEnv = qgetenv("TESSALY_INSTALLATION");
+    if (!fromEnv.isEmpty())
+        return QString::fromLocal8Bit(fromEnv);
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QStringLiteral(".");
+    return dir + QStringLiteral("/installation.ini");
+}
+
+bool InstallationSettings::load(const QString& path)
+{
+    QHash<QString, QString> values;
+    const bool readable = QFileInfo(path).isReadable();
+    if (readable) {
+        QSettings file(path, QSettings::IniFormat);
+        for (const QString& key : file.allKeys())
+            values.insert(key, file.value(key).toString());
+    }
+    QWriteLocker locker(&m_lock);
+    m_path = path;
+    m_values = values;
+    return readable;
+}
+
+QString InstallationSettings::path() const
+{
+    QReadLocker locker(&m_lock);
+    return m_path;
+}
+
+QString InstallationSettings::value(const QString& key, const QString& defaultValue) const
+{
+    QReadLocker locker(&m_lock);
+    return m_values.value(key, defaultValue);
+}
+
+QByteArray InstallationSettings::hexValue(const QString& key) const
+{
+    const QByteArray text = value(key).toLatin1().trimmed();
+    for (char c : text) {
+        if (!isxdigit(static_cast<unsigned char>(c)))
+            return QByteArray();
+    }
+    if (text.size() % 2 != 0)
+        return QByteArray();
+    return QByteArray::fromHex(text);
+}
+
+bool InstallationSettings::contains(const QString& key) const
+{
+    QReadLocker locker(&m_lock);
+    return m_values.contains(key);
+}
+
+void InstallationSettings::setValue(const QString& key, const QString& value)
+{
+    QWriteLocker locker(&m_lock);
+    m_values.insert(key, value);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QReadWriteLock>
+#include <QString>
+
+// Read-only settings of the installation: service addresses, keys and other values that differ between
+// installations and must never be built into the program. They live in "installation.ini" beside the
+// program; the environment variable TESSALY_INSTALLATION may name another file.
+//
+// Keys are "section/name". Known keys (see installation.ini in the source tree for the development values):
+//   service/base_url, service/web_origin, service/ai_host, service/rsa_public_key, service/ca_bundle
+//   log/key, log/iv, log/aad                  (hex: 32, 12 and 16 bytes)
+//   jwt/hmac_key, jwt/client_id
+//   report/app_id, report/signing_key
+//   probe/app_code, meeting/app_key, im/app_id, test/exempt_mobile
+class InstallationSettings
+{
+public:
+    static InstallationSettings* instance();
+
+    // Reads `path` (replacing what was read before). Returns false when the file cannot be read;
+    // the settings are then empty and callers fall back to their defaults.
+    bool load(const QString& path);
+    QString path() const;
+
+    QString value(const QString& key, const QString& defaultValue = QString()) const;
+    // A value written as hexadecimal digits, decoded. Empty when missing or not hexadecimal.
+    QByteArray hexValue(const QString& key) const;
+    bool contains(const QString& key) const;
+
+    // Changes a value in memory only (tests, and values derived at start-up such as a test service's port).
+    void setValue(const QString& key, const QString& value);
+
+    static QString defaultPath();
+
+private:
+    InstallationSettings();
+
+    mutable QReadWriteLock m_lock;
+    QString m_path;
+    QHash<QString, QString> m_values;
+};

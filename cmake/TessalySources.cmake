@@ -1,0 +1,91 @@
+# The program's code in two layers.
+#  tessaly_core: settings file, logger, translation, installation settings: depends on nothing above it.
+#  tessaly_app:  everything else (the session object, request layer, widget kit and pages call each other
+#                in circles, so they stay one library).
+# Sources are picked up by folder so that adding a class needs no edit here.
+
+set(_core_globs
+  ${CMAKE_SOURCE_DIR}/QsLog/*.cpp
+  ${CMAKE_SOURCE_DIR}/translation/*.cpp
+  ${CMAKE_SOURCE_DIR}/*.cpp
+)
+file(GLOB TESSALY_CORE_SOURCES CONFIGURE_DEPENDS ${_core_globs})
+file(GLOB TESSALY_CORE_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/QsLog/*.h ${CMAKE_SOURCE_DIR}/translation/*.h ${CMAKE_SOURCE_DIR}/*.h)
+# Top-level files that belong to the upper layer.
+set(_app_top DataCenter main)
+foreach(_n ${_app_top})
+  list(REMOVE_ITEM TESSALY_CORE_SOURCES ${CMAKE_SOURCE_DIR}/${_n}.cpp)
+  list(REMOVE_ITEM TESSALY_CORE_HEADERS ${CMAKE_SOURCE_DIR}/${_n}.h)
+endforeach()
+# Core pieces that live in Tools/ by folder convention.
+set(TESSALY_CORE_TOOLS AppDataLocation)
+foreach(_n ${TESSALY_CORE_TOOLS})
+  list(APPEND TESSALY_CORE_SOURCES ${CMAKE_SOURCE_DIR}/Tools/${_n}.cpp)
+  list(APPEND TESSALY_CORE_HEADERS ${CMAKE_SOURCE_DIR}/Tools/${_n}.h)
+endforeach()
+
+file(GLOB TESSALY_CORE_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/core/*.qrc)
+
+add_library(tessaly_core STATIC ${TESSALY_CORE_SOURCES} ${TESSALY_CORE_HEADERS} ${TESSALY_CORE_RESOURCES})
+target_include_directories(tessaly_core PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Tools)
+target_link_libraries(tessaly_core PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets OpenSSL::Crypto Threads::Threads)
+
+# Translation catalogues (Qt .qm files compiled from .ts sources) embedded as ":/Tessaly_*.qm".
+file(GLOB TESSALY_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/translations/*.ts)
+if(TESSALY_TS_FILES)
+  set_source_files_properties(${TESSALY_TS_FILES} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/qm)
+  qt5_add_translation(TESSALY_QM_FILES ${TESSALY_TS_FILES})
+  set(_qrc ${CMAKE_BINARY_DIR}/qm/translations.qrc)
+  set(_qrc_text "<RCC><qresource prefix=\"/\">\n")
+  foreach(_qm ${TESSALY_QM_FILES})
+    get_filename_component(_qm_name ${_qm} NAME)
+    string(APPEND _qrc_text "  <file alias=\"${_qm_name}\">${_qm}</file>\n")
+  endforeach()
+  string(APPEND _qrc_text "</qresource></RCC>\n")
+  file(CONFIGURE OUTPUT ${_qrc} CONTENT "${_qrc_text}")
+  target_sources(tessaly_core PRIVATE ${_qrc} ${TESSALY_QM_FILES})
+endif()
+
+set(_app_dirs Tools Tools/calendar Main Logon Video Meet Book Record Settings IM DialupProbe platform/bridge platform/os)
+set(TESSALY_APP_SOURCES)
+foreach(_d ${_app_dirs})
+  file(GLOB _s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_SOURCE_DIR}/${_d}/*.h ${CMAKE_SOURCE_DIR}/${_d}/*.ui)
+  list(APPEND TESSALY_APP_SOURCES ${_s})
+endforeach()
+foreach(_n ${TESSALY_CORE_TOOLS})
+  list(REMOVE_ITEM TESSALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/Tools/${_n}.cpp ${CMAKE_SOURCE_DIR}/Tools/${_n}.h)
+endforeach()
+if(EXISTS ${CMAKE_SOURCE_DIR}/DataCenter.cpp)
+  list(APPEND TESSALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/DataCenter.cpp ${CMAKE_SOURCE_DIR}/DataCenter.h)
+endif()
+file(GLOB TESSALY_APP_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.qrc)
+list(APPEND TESSALY_APP_SOURCES ${TESSALY_APP_RESOURCES})
+
+if(TESSALY_APP_SOURCES)
+  add_library(tessaly_app STATIC ${TESSALY_APP_SOURCES})
+  set_target_properties(tessaly_app PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}")
+  foreach(_d ${_app_dirs})
+    target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR}/${_d})
+  endforeach()
+  target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE)
+  if(TARGET QuaZip::QuaZip)
+    target_link_libraries(tessaly_app PUBLIC QuaZip::QuaZip)
+  endif()
+  if(OpenCV_FOUND)
+    target_include_directories(tessaly_app PUBLIC ${OpenCV_INCLUDE_DIRS})
+    target_link_libraries(tessaly_app PUBLIC ${OpenCV_LIBS})
+  endif()
+  # Platform stand-ins (shared libraries of our own) register themselves as TESSALY_PLATFORM_LIBS.
+  file(GLOB _sdk_dirs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/sdk/*/CMakeLists.txt)
+  foreach(_f ${_sdk_dirs})
+    get_filename_component(_d ${_f} DIRECTORY)
+    add_subdirectory(${_d})
+  endforeach()
+  get_property(_plat GLOBAL PROPERTY TESSALY_PLATFORM_LIBS)
+  if(_plat)
+    target_link_libraries(tessaly_app PUBLIC ${_plat})
+  endif()
+else()
+  add_library(tessaly_app INTERFACE)
+  target_link_libraries(tessaly_app INTERFACE tessaly_core)
+endif()

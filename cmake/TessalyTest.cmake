@@ -1,0 +1,27 @@
+# tessaly_add_test(<name> SOURCES <files...> [LIBS <libs...>] [XVFB] [TIMEOUT <s>] [LABELS <labels...>])
+# One QtTest executable per test file, registered with CTest. Links the program's libraries and
+# tests/support. Tests find their own folder (fixtures, Python scripts) through TESSALY_TEST_DIR
+# and the shared support folder through TESSALY_TEST_SUPPORT_DIR.
+function(tessaly_add_test name)
+  cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    TESSALY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    TESSALY_TEST_SUPPORT_DIR="${CMAKE_SOURCE_DIR}/tests/support"
+    TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(T_XVFB)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,102 @@
+#include "TestEnv.h"
+
+#include "InstallationSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+QTemporaryDir* tempRoot()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tessaly-test-XXXXXX"));
+    return &dir;
+}
+}
+
+void TestEnv::prepare()
+{
+    const QString base = tempRoot()->path();
+    for (const char* sub : {"data", "config", "cache", "runtime"})
+        QDir().mkpath(base + QLatin1Char('/') + QLatin1String(sub));
+    qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (base + QStringLiteral("/cache")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("/runtime")).toLocal8Bit());
+    QFile::setPermissions(base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaly"));
+    writeInstallation();
+}
+
+QString TestEnv::root() { return tempRoot()->path(); }
+
+QString TestEnv::supportDir() { return QStringLiteral(TESSALY_TEST_SUPPORT_DIR); }
+
+QMap<QString, QString> TestEnv::defaultInstallation()
+{
+    // Test values only; the installation's own file carries the real ones.
+    return {
+        {QStringLiteral("log/key"), QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f")},
+        {QStringLiteral("log/iv"), QStringLiteral("a0a1a2a3a4a5a6a7a8a9aaab")},
+        {QStringLiteral("log/aad"), QStringLiteral("b0b1b2b3b4b5b6b7b8b9babbbcbdbebf")},
+    };
+}
+
+QString TestEnv::writeInstallation(const QMap<QString, QString>& values)
+{
+    QMap<QString, QString> all = defaultInstallation();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        all.insert(it.key(), it.value());
+    QMap<QString, QMap<QString, QString>> sections;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const int slash = it.key().indexOf(QLatin1Char('/'));
+        sections[it.key().left(slash)].insert(it.key().mid(slash + 1), it.value());
+    }
+    QByteArray text;
+    for (auto s = sections.begin(); s != sections.end(); ++s) {
+        text += '[' + s.key().toUtf8() + "]\n";
+        for (auto v = s.value().begin(); v != s.value().end(); ++v) {
+            QString value = v.value();
+            value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+            text += v.key().toUtf8() + "=\"" + value.replace(QLatin1Char('"'), QStringLiteral("\\\"")).toUtf8() + "\"\n";
+        }
+    }
+    const QString path = root() + QStringLiteral("/installation.ini");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+    file.close();
+    qputenv("TESSALY_INSTALLATION", path.toLocal8Bit());
+    InstallationSettings::instance()->load(path);
+    return path;
+}
+
+int TestEnv::runProgram(const QString& program, const QStringList& args, QByteArray* out, QByteArray* err,
+                        const QByteArray& input, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted(10000))
+        return -1;
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -2;
+    }
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -3;
+}
+
+int TestEnv::runPython(const QStringList& args, QByteArray* out, QByteArray* err, const QByteArray& input, int timeoutMs)
+{
+    return runProgram(QStringLiteral("/usr/bin/python3"), args, out, err, input, timeoutMs);
+}
