@@ -1,0 +1,5 @@
+#include "LoginInfoBean.h"
+
+LoginInfoBean::LoginInfoBean(QObject* parent) : QObject(parent) {}
+
+LoginInfoBean::~LoginInfoBean() = default;

@@ -1,0 +1,9 @@
+#pragma once
+
+// Permission flags of an account, read from the login record's "userFunction" object.
+struct LoginUserFunction
+{
+    bool canCloudRecording = false;
+    bool canSubtitleRecord = false;
+    bool showAiAssistant = false;
+};

@@ -1,0 +1,5 @@
+#include "MeetingBean.h"
+
+MeetingBean::MeetingBean() = default;
+
+MeetingBean::~MeetingBean() = default;
