@@ -42,6 +42,8 @@ QMap<QString, QString> TestEnv::defaultInstallation()
         {QStringLiteral("log/key"), QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f")},
         {QStringLiteral("log/iv"), QStringLiteral("a0a1a2a3a4a5a6a7a8a9aaab")},
         {QStringLiteral("log/aad"), QStringLiteral("b0b1b2b3b4b5b6b7b8b9babbbcbdbebf")},
+        {QStringLiteral("jwt/hmac_key"), QStringLiteral("c0c1c2c3c4c5c6c7c8c9cacbcccdcecf")},
+        {QStringLiteral("jwt/client_id"), QStringLiteral("d0d1d2d3d4d5d6d7d8d9dadbdcdddedf")},
     };
 }
 

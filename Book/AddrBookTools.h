@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Helpers over contacts' business types (the service's codes such as "DESKTOP_CLIENT" and the meeting
+// engine's "btype" numbers) and the phone-number test of the address-book searches. All static.
+class AddrBookTools : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AddrBookTools(QObject* parent = nullptr);
+
+    // The contact's one business type: the highest-priority known code in the list, as its translated
+    // display text or as the code. Unknown codes only: "未知设备" translated, or the list's first code.
+    static QString businessTypeName(const QStringList& businessTypes, bool display);
+    // Whether the list holds a code that can take part in a video meeting.
+    static bool hasMeetingBusinessType(const QStringList& businessTypes);
+    // The whole text is 10 to 20 digits.
+    static bool isPhoneNumber(const QString& text);
+
+    // Code to btype and back; "" when the table has no such row. Exact, case-sensitive matches.
+    static QString businessTypeToBtype(const QString& code);
+    static QString btypeToBusinessType(const QString& btype);
+    // The code named by the "btype" string member of a JSON object text (an attendee's "extendedField");
+    // "0" when the text is not JSON or has no "btype".
+    static QString businessTypeFromJson(const QString& jsonText);
+};
