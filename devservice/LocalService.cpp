@@ -1,0 +1,498 @@
+#include "LocalService.h"
+
+#include "HeaderCheck.h"
+#include "SeedData.h"
+#include "ServiceCrypto.h"
+#include "SessionPaths.h"
+#include "StaticFiles.h"
+#include "TestCertificates.h"
+
+#include <httplib.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <openssl/ssl.h>
+
+#include <sys/socket.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+const char* const kHost = "127.0.0.1";
+
+struct HandlerEntry {
+    QString method;
+    QString path;
+    LocalService::Handler handler;
+};
+
+bool pathMatches(const QString& pattern, const QString& path)
+{
+    if (pattern.endsWith(QLatin1Char('*')))
+        return path.startsWith(pattern.chopped(1));
+    return pattern == path;
+}
+
+// Headers that cpp-httplib adds to a request itself; the client never sent them.
+bool isServerAddedHeader(const std::string& name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+}
+
+struct LocalService::Impl {
+    explicit Impl(const Options& o) : options(o) {}
+
+    RecordedRequest record(const httplib::Request& req);
+    ScriptedAnswer choose(const RecordedRequest& r);
+    void send(const ScriptedAnswer& answer, const RecordedRequest& r, const httplib::Request& req, httplib::Response& res);
+    QByteArray encipher(const ScriptedAnswer& answer, const RecordedRequest& r) const;
+    bool sleepUnlessStopped(int ms);
+    void log(const QString& line);
+    void handle(const httplib::Request& req, httplib::Response& res);
+    QString baseUrl() const { return QStringLiteral("https://%1:%2").arg(QLatin1String(kHost)).arg(port); }
+
+    Options options;
+    TestCertificates certs;
+    ServiceCrypto crypto;
+    SeedData data;
+    StaticFiles files;
+    std::unique_ptr<QTemporaryDir> certTempDir;
+    bool prepared = false;
+
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread listener;
+    std::atomic<int> port{0};
+    std::atomic<bool> stopping{false};
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    QList<RecordedRequest> recorded;
+    int sequence = 0;
+    QHash<QString, QList<ScriptedAnswer>> onceScripts;
+    QHash<QString, ScriptedAnswer> persistentScripts;
+    std::vector<HandlerEntry> handlers;
+    Rule rule;
+    LogSink sink;
+};
+
+RecordedRequest LocalService::Impl::record(const httplib::Request& req)
+{
+    RecordedRequest r;
+    r.receivedAtMs = QDateTime::currentMSecsSinceEpoch();
+    r.method = QString::fromStdString(req.method);
+    r.path = QString::fromStdString(req.path);
+    const std::string::size_type mark = req.target.find('?');
+    if (mark != std::string::npos) {
+        r.query = QString::fromStdString(req.target.substr(mark + 1));
+        for (const auto& item : QUrlQuery(r.query).queryItems(QUrl::FullyDecoded))
+            r.queryItems.append(item);
+    }
+    for (const auto& h : req.headers) {
+        if (!isServerAddedHeader(h.first))
+            r.headers.append({QByteArray::fromStdString(h.first), QByteArray::fromStdString(h.second)});
+    }
+    r.rawBody = QByteArray::fromStdString(req.body);
+    r.body = r.rawBody;
+    r.remoteAddress = QString::fromStdString(req.remote_addr);
+    for (const auto& f : req.files) {
+        r.parts.append({QString::fromStdString(f.second.name), QString::fromStdString(f.second.filename),
+                        QByteArray::fromStdString(f.second.content_type), QByteArray::fromStdString(f.second.content)});
+    }
+
+    const QByteArray dkey = r.header("dkey");
+    if (!dkey.isEmpty()) {
+        const std::optional<QByteArray> key = crypto.rsaDecrypt(dkey);
+        if (!key) {
+            r.envelopeError = QStringLiteral("dkey does not unwrap with the service key");
+        } else if (key->size() != 16) {
+            r.envelopeError = QStringLiteral("the body key is %1 bytes, not 16").arg(key->size());
+        } else if (const std::optional<QByteArray> plain = ServiceCrypto::aesEcbDecrypt(r.rawBody, *key)) {
+            r.body = *plain;
+            r.enciphered = true;
+            r.aesKey = *key;
+        } else {
+            r.envelopeError = QStringLiteral("the body does not decipher under the body key");
+        }
+    }
+    const QByteArray account = r.header("X-Account");
+    if (!account.isEmpty()) {
+        if (const std::optional<QByteArray> plain = crypto.rsaDecrypt(account))
+            r.account = QString::fromUtf8(*plain);
+    }
+    r.headerProblems = HeaderCheck::problems(r);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    r.sequence = ++sequence;
+    recorded.append(r);
+    changed.notify_all();
+    return r;
+}
+
+ScriptedAnswer LocalService::Impl::choose(const RecordedRequest& r)
+{
+    if (!r.envelopeError.isEmpty())
+        return ScriptedAnswer::error(400, 400, r.envelopeError).unenciphered();
+    if (options.rejectHeaderProblems && !r.headerProblems.isEmpty())
+        return ScriptedAnswer::error(400, 400, r.headerProblems.join(QStringLiteral("; ")));
+
+    // The rule and the handler run without the lock: they may call back into the service.
+    Rule currentRule;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        currentRule = rule;
+    }
+    if (currentRule) {
+        if (std::optional<ScriptedAnswer> refused = currentRule(r))
+            return *refused;
+    }
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const QString& key : {r.path, QStringLiteral("*")}) {
+            auto once = onceScripts.find(key);
+            if (once != onceScripts.end() && !once->isEmpty())
+                return once->takeFirst();
+        }
+        for (const QString& key : {r.path, QStringLiteral("*")}) {
+            const auto persistent = persistentScripts.constFind(key);
+            if (persistent != persistentScripts.constEnd())
+                return *persistent;
+        }
+        // Exact paths first, then the longest matching prefix; a handler for the method before one for any method.
+        int best = -1;
+        int bestScore = -1;
+        for (int i = 0; i < int(handlers.size()); ++i) {
+            const HandlerEntry& e = handlers[size_t(i)];
+            if ((e.method != QLatin1String("*") && e.method != r.method) || !pathMatches(e.path, r.path))
+                continue;
+            const int score = (e.path.endsWith(QLatin1Char('*')) ? e.path.size() : 1 << 20) * 2 + (e.method != QLatin1String("*"));
+            if (score > bestScore) {
+                best = i;
+                bestScore = score;
+            }
+        }
+        if (best >= 0)
+            handler = handlers[size_t(best)].handler;
+    }
+    if (handler)
+        return handler(r);
+    if (r.method == QLatin1String("GET") || r.method == QLatin1String("HEAD")) {
+        if (std::optional<ScriptedAnswer> file = files.answer(r.path))
+            return *file;
+    }
+    return ScriptedAnswer::error(404, 404, QStringLiteral("no such path: %1").arg(r.path));
+}
+
+QByteArray LocalService::Impl::encipher(const ScriptedAnswer& answer, const RecordedRequest& r) const
+{
+    switch (answer.cipher()) {
+    case ScriptedAnswer::Cipher::Plain:
+        return answer.body();
+    case ScriptedAnswer::Cipher::Auto:
+        return r.enciphered ? ServiceCrypto::aesEcbEncrypt(answer.body(), r.aesKey) : answer.body();
+    case ScriptedAnswer::Cipher::WrongKey:
+        break;
+    }
+    // A key whose ciphertext does not decipher under the request's key even by chance.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QByteArray cipher = ServiceCrypto::aesEcbEncrypt(answer.body(), ServiceCrypto::randomBytes(16));
+        if (!r.enciphered || !ServiceCrypto::aesEcbDecrypt(cipher, r.aesKey))
+            return cipher;
+    }
+    return answer.body();
+}
+
+bool LocalService::Impl::sleepUnlessStopped(int ms)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return !changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping.load(); });
+}
+
+void LocalService::Impl::log(const QString& line)
+{
+    LogSink current;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        current = sink;
+    }
+    if (current)
+        current(line);
+}
+
+void LocalService::Impl::send(const ScriptedAnswer& answer, const RecordedRequest& r, const httplib::Request& req,
+                              httplib::Response& res)
+{
+    if (answer.delayMs() > 0 && !sleepUnlessStopped(answer.delayMs())) {
+        res.status = 503;
+        return;
+    }
+    // The TLS connection of this request; cpp-httplib hands it over read-only, but breaking the exchange
+    // on purpose needs the socket and a raw write.
+    SSL* ssl = const_cast<SSL*>(req.ssl);
+    switch (answer.kind()) {
+    case ScriptedAnswer::Kind::GarbageWire: {
+        static const char garbage[] = "\x16\x03garbage that is not HTTP\r\n\x00\xff\r\n\r\n";
+        if (ssl)
+            SSL_write(ssl, garbage, int(sizeof garbage - 1));
+        [[fallthrough]];
+    }
+    case ScriptedAnswer::Kind::DropConnection:
+        if (ssl)
+            ::shutdown(SSL_get_fd(ssl), SHUT_RDWR);
+        res.status = 500;
+        return;
+    case ScriptedAnswer::Kind::Respond:
+        break;
+    }
+    res.status = answer.httpStatus();
+    for (const auto& h : answer.headers()) {
+        QByteArray value = h.second;
+        if (h.first.compare("Location", Qt::CaseInsensitive) == 0 && value.startsWith('/'))
+            value = baseUrl().toUtf8() + value;
+        res.set_header(h.first.toStdString(), value.toStdString());
+    }
+    const QByteArray body = encipher(answer, r);
+    const bool plain = body == answer.body();
+    const QByteArray contentType = plain ? answer.contentType() : QByteArray("application/octet-stream");
+    res.set_content(body.toStdString(), contentType.toStdString());
+}
+
+void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& res)
+{
+    const RecordedRequest r = record(req);
+    const ScriptedAnswer answer = choose(r);
+    QString outcome;
+    switch (answer.kind()) {
+    case ScriptedAnswer::Kind::DropConnection: outcome = QStringLiteral("dropped"); break;
+    case ScriptedAnswer::Kind::GarbageWire: outcome = QStringLiteral("garbage"); break;
+    case ScriptedAnswer::Kind::Respond: outcome = QString::number(answer.httpStatus()); break;
+    }
+    log(QStringLiteral("#%1 %2 %3%4 -> %5%6%7")
+            .arg(r.sequence)
+            .arg(r.method, r.path, r.enciphered ? QStringLiteral(" (enciphered)") : QString(), outcome,
+                 answer.delayMs() > 0 ? QStringLiteral(" after %1 ms").arg(answer.delayMs()) : QString(),
+                 r.headerProblems.isEmpty() ? QString() : QStringLiteral(" [headers: %1]").arg(r.headerProblems.join(QStringLiteral("; ")))));
+    send(answer, r, req, res);
+}
+
+LocalService::LocalService(const Options& options)
+    : d(std::make_unique<Impl>(options))
+{
+    d->data.setTokenRequired(options.requireToken);
+    if (options.sessionPaths)
+        SessionPaths::install(*this);
+}
+
+LocalService::LocalService()
+    : LocalService(Options())
+{
+}
+
+LocalService::~LocalService() { stop(); }
+
+bool LocalService::start(QString* error)
+{
+    if (d->server)
+        return true;
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    // A client that hangs up while an answer is being written must not end the process.
+    ::signal(SIGPIPE, SIG_IGN);
+
+    if (!d->prepared) {
+        QString why;
+        QString certDir = d->options.certDir;
+        if (certDir.isEmpty()) {
+            d->certTempDir = std::make_unique<QTemporaryDir>();
+            if (!d->certTempDir->isValid())
+                return fail(QStringLiteral("no temporary folder for the certificates"));
+            certDir = d->certTempDir->path();
+        }
+        if (!d->certs.loadOrCreate(certDir, &why))
+            return fail(why);
+        if (!d->crypto.loadOrCreate(d->options.rsaKeyFile, d->options.rsaBits, &why))
+            return fail(why);
+        if (!d->options.seedFile.isEmpty() && !d->data.mergeFile(d->options.seedFile, &why))
+            return fail(why);
+        if (!d->options.filesDir.isEmpty())
+            d->files.setRoot(d->options.filesDir);
+        d->prepared = true;
+    }
+
+    X509* cert = d->certs.serverCert();
+    EVP_PKEY* key = d->certs.serverKey();
+    auto server = std::make_unique<httplib::SSLServer>([cert, key](SSL_CTX& ctx) {
+        return SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION) == 1 && SSL_CTX_use_certificate(&ctx, cert) == 1
+            && SSL_CTX_use_PrivateKey(&ctx, key) == 1 && SSL_CTX_check_private_key(&ctx) == 1;
+    });
+    if (!server->is_valid())
+        return fail(QStringLiteral("the TLS context could not be set up"));
+    const size_t threads = size_t(std::max(1, d->options.threads));
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Short keep-alive and read limits, so that stop() does not wait long on idle connections.
+    server->set_keep_alive_timeout(1);
+    server->set_read_timeout(5);
+    server->set_write_timeout(5);
+    Impl* impl = d.get();
+    const auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res); };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    server->Put(".*", handler);
+    server->Patch(".*", handler);
+    server->Delete(".*", handler);
+    server->Options(".*", handler);
+
+    int port = d->options.port;
+    if (port == 0) {
+        port = server->bind_to_any_port(kHost);
+        if (port <= 0)
+            return fail(QStringLiteral("no free port on %1").arg(QLatin1String(kHost)));
+    } else if (!server->bind_to_port(kHost, port)) {
+        return fail(QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(kHost)).arg(port));
+    }
+    d->port = port;
+    d->stopping = false;
+    httplib::SSLServer* raw = server.get();
+    d->server = std::move(server);
+    d->listener = std::thread([raw] { raw->listen_after_bind(); });
+    // stop() only takes effect once the accept loop runs.
+    while (!raw->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void LocalService::stop()
+{
+    if (!d->server)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = true;
+    }
+    d->changed.notify_all();
+    d->server->stop();
+    if (d->listener.joinable())
+        d->listener.join();
+    d->server.reset();
+}
+
+bool LocalService::isRunning() const { return d->server != nullptr; }
+int LocalService::port() const { return d->port; }
+QString LocalService::baseUrl() const { return d->baseUrl(); }
+QString LocalService::caFile() const { return d->certs.caFile(); }
+QByteArray LocalService::caPem() const { return d->certs.caPem(); }
+QByteArray LocalService::publicKeyPem() const { return d->crypto.publicKeyPem(); }
+QByteArray LocalService::publicKeyLine() const { return d->crypto.publicKeyLine(); }
+const ServiceCrypto& LocalService::crypto() const { return d->crypto; }
+SeedData& LocalService::data() { return d->data; }
+StaticFiles& LocalService::files() { return d->files; }
+
+void LocalService::setHandler(const QString& method, const QString& path, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (HandlerEntry& e : d->handlers) {
+        if (e.method == method && e.path == path) {
+            e.handler = std::move(handler);
+            return;
+        }
+    }
+    d->handlers.push_back({method, path, std::move(handler)});
+}
+
+void LocalService::removeHandler(const QString& method, const QString& path)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->handlers.erase(std::remove_if(d->handlers.begin(), d->handlers.end(),
+                                     [&](const HandlerEntry& e) { return e.method == method && e.path == path; }),
+                      d->handlers.end());
+}
+
+void LocalService::setRule(Rule rule)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->rule = std::move(rule);
+}
+
+void LocalService::script(const QString& path, const ScriptedAnswer& answer)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->onceScripts[path].append(answer);
+}
+
+void LocalService::scriptPersistent(const QString& path, const ScriptedAnswer& answer)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->persistentScripts.insert(path, answer);
+}
+
+void LocalService::clearScripts(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (path.isEmpty()) {
+        d->onceScripts.clear();
+        d->persistentScripts.clear();
+    } else {
+        d->onceScripts.remove(path);
+        d->persistentScripts.remove(path);
+    }
+}
+
+QList<RecordedRequest> LocalService::requests(const QString& path) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (path.isEmpty())
+        return d->recorded;
+    QList<RecordedRequest> out;
+    for (const RecordedRequest& r : d->recorded) {
+        if (r.path == path)
+            out.append(r);
+    }
+    return out;
+}
+
+int LocalService::requestCount(const QString& path) const { return requests(path).size(); }
+
+void LocalService::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->recorded.clear();
+}
+
+std::optional<RecordedRequest> LocalService::waitForRequest(const QString& path, int timeoutMs, int index) const
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    std::optional<RecordedRequest> found;
+    d->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        int seen = 0;
+        for (const RecordedRequest& r : d->recorded) {
+            if (path.isEmpty() || r.path == path) {
+                if (seen++ == index) {
+                    found = r;
+                    return true;
+                }
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+void LocalService::setLogSink(LogSink sink)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->sink = std::move(sink);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "RecordedRequest.h"
+#include "ScriptedAnswer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SeedData;
+class ServiceCrypto;
+class StaticFiles;
+
+// The local stand-in of the Tessaly service: HTTPS on 127.0.0.1 with a test CA, the request envelope
+// (body key unwrapped from "dkey", AES-128-ECB bodies both ways), the common-header check, the API paths
+// of the client over seeded in-memory data, downloads, and for tests: scripted answers per path and a
+// record of every request.
+//
+// Order in which a request is answered: an envelope that does not come apart (400); a header problem when
+// rejectHeaderProblems is on (400); the rule; the scripted answers of the path (one-shot ones first, in the
+// order queued, then the persistent one; "*" scripts every path); the handler of the path; the download
+// files (GET); 404.
+class LocalService
+{
+public:
+    struct Options {
+        int port = 0;                 // 0: a free port is chosen
+        QString certDir;              // CA and server certificate: loaded from here, or made and written here;
+                                      // empty: made in a temporary folder that lives as long as the service
+        QString rsaKeyFile;           // service private key (PEM): loaded, or made and written; empty: made
+        int rsaBits = 2048;
+        QString seedFile;             // JSON merged into the built-in data at start
+        QString filesDir;             // served below "/files/"
+        int threads = 8;
+        bool sessionPaths = true;     // install the handlers of the session paths
+        bool requireToken = true;     // paths of a signed-in user answer 401 without a valid bearer token
+        bool rejectHeaderProblems = false;
+    };
+    using Handler = std::function<ScriptedAnswer(const RecordedRequest&)>;
+    // Returns an answer to refuse the request, nothing to let it through.
+    using Rule = std::function<std::optional<ScriptedAnswer>(const RecordedRequest&)>;
+    using LogSink = std::function<void(const QString&)>;
+
+    LocalService();
+    explicit LocalService(const Options& options);
+    ~LocalService();
+    LocalService(const LocalService&) = delete;
+    LocalService& operator=(const LocalService&) = delete;
+
+    // Makes or loads the certificates and the key (first start only), binds and starts serving.
+    bool start(QString* error = nullptr);
+    // Ends delays in progress, closes the listener and joins every thread of the service.
+    void stop();
+    bool isRunning() const;
+
+    int port() const;
+    QString baseUrl() const;          // "https://127.0.0.1:<port>"
+    QString caFile() const;           // PEM file of the test CA
+    QByteArray caPem() const;
+    QByteArray publicKeyPem() const;
+    QByteArray publicKeyLine() const; // one-line Base64 form for the client's installation setting
+
+    const ServiceCrypto& crypto() const;
+    SeedData& data();
+    StaticFiles& files();
+
+    // `method` "GET", "POST", ... or "*"; a `path` ending in "*" matches every path with that beginning.
+    void setHandler(const QString& method, const QString& path, Handler handler);
+    void removeHandler(const QString& method, const QString& path);
+    void setRule(Rule rule);
+    // One-shot answer for the next request to `path` (first in, first out).
+    void script(const QString& path, const ScriptedAnswer& answer);
+    // Answer for every request to `path` until cleared; one-shot answers go first.
+    void scriptPersistent(const QString& path, const ScriptedAnswer& answer);
+    // Clears the scripts of `path`, or of every path when empty.
+    void clearScripts(const QString& path = QString());
+
+    // Requests received so far, oldest first; only those to `path` when given.
+    QList<RecordedRequest> requests(const QString& path = QString()) const;
+    int requestCount(const QString& path = QString()) const;
+    void clearRequests();
+    // Waits until the request number `index` (from 0) to `path` (any path when empty) has arrived.
+    std::optional<RecordedRequest> waitForRequest(const QString& path, int timeoutMs = 5000, int index = 0) const;
+
+    // One line per request (method, path, answer).
+    void setLogSink(LogSink sink);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

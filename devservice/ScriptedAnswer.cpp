@@ -1,0 +1,91 @@
+#include "ScriptedAnswer.h"
+
+#include "ServiceCrypto.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+ScriptedAnswer ScriptedAnswer::ok(const QJsonObject& fields)
+{
+    QJsonObject body{{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("success")}};
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        body.insert(it.key(), it.value());
+    return json(body);
+}
+
+ScriptedAnswer ScriptedAnswer::error(int httpStatus, int code, const QString& msg)
+{
+    return json(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}}, httpStatus);
+}
+
+ScriptedAnswer ScriptedAnswer::json(const QJsonValue& value, int httpStatus)
+{
+    QByteArray text;
+    if (value.isObject())
+        text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    else if (value.isArray())
+        text = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else
+        text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    return status(httpStatus, text);
+}
+
+ScriptedAnswer ScriptedAnswer::status(int httpStatus, const QByteArray& body, const QByteArray& contentType)
+{
+    ScriptedAnswer a;
+    a.status_ = httpStatus;
+    a.body_ = body;
+    a.contentType_ = contentType;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::redirect(const QByteArray& location, int httpStatus)
+{
+    return status(httpStatus, {}, "text/plain").withHeader("Location", location);
+}
+
+ScriptedAnswer ScriptedAnswer::dropConnection()
+{
+    ScriptedAnswer a;
+    a.kind_ = Kind::DropConnection;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::garbageBody(int size)
+{
+    QByteArray bytes = ServiceCrypto::randomBytes(size);
+    // Never valid JSON, and an odd length never deciphers.
+    if (!bytes.isEmpty())
+        bytes[0] = char(0xff);
+    if (bytes.size() % 16 == 0)
+        bytes.append(char(0xfe));
+    return status(200, bytes, "application/octet-stream").unenciphered();
+}
+
+ScriptedAnswer ScriptedAnswer::garbageWire()
+{
+    ScriptedAnswer a;
+    a.kind_ = Kind::GarbageWire;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::delayed(int ms) const
+{
+    ScriptedAnswer a = *this;
+    a.delayMs_ = ms;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::withHeader(const QByteArray& name, const QByteArray& value) const
+{
+    ScriptedAnswer a = *this;
+    a.headers_.append({name, value});
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::withCipher(Cipher cipher) const
+{
+    ScriptedAnswer a = *this;
+    a.cipher_ = cipher;
+    return a;
+}

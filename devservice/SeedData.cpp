@@ -1,0 +1,177 @@
+#include "SeedData.h"
+
+#include "ServiceCrypto.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+SeedData::SeedData()
+    : data_(defaults())
+{
+    addUserToken();
+}
+
+QJsonObject SeedData::defaults()
+{
+    const QJsonObject user{
+        {QStringLiteral("accessToken"), QStringLiteral("local-access-token-10001")},
+        {QStringLiteral("userId"), QStringLiteral("10001")},
+        {QStringLiteral("username"), QStringLiteral("本地测试用户")},
+        {QStringLiteral("account"), QStringLiteral("13800000001")},
+        {QStringLiteral("email"), QStringLiteral("tester@example.invalid")},
+        {QStringLiteral("enterpriseId"), QStringLiteral("E1001")},
+        {QStringLiteral("enterpriseName"), QStringLiteral("本地测试企业")},
+        {QStringLiteral("departmentId"), QStringLiteral("D1001")},
+        {QStringLiteral("departmentName"), QStringLiteral("研发部")},
+        {QStringLiteral("roleDesc"), QStringLiteral("成员")},
+        {QStringLiteral("changePassword"), false},
+        {QStringLiteral("canAudioTrans"), true},
+        {QStringLiteral("canLivePermission"), true},
+        {QStringLiteral("xlocation"), QStringLiteral("local")},
+        {QStringLiteral("imAppId"), QStringLiteral("1400000001")},
+        {QStringLiteral("imUserId"), QStringLiteral("10001")},
+        {QStringLiteral("imUserSig"), QStringLiteral("local-im-signature")},
+        {QStringLiteral("userSig"), QStringLiteral("local-user-signature")},
+        {QStringLiteral("sigExpireTime"), QStringLiteral("4102444800")},
+        {QStringLiteral("nonce"), QStringLiteral("local-login-nonce")},
+        {QStringLiteral("corpId"), QStringLiteral("C1001")},
+        {QStringLiteral("trialFlag"), 0},
+        {QStringLiteral("businessType"), QStringLiteral("ENTERPRISE")},
+        {QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("ENTERPRISE")}},
+        {QStringLiteral("isNewRegisteredUser"), false},
+        {QStringLiteral("hwMeetingData"), QJsonObject{{QStringLiteral("apiDomain"), QString()},
+                                                      {QStringLiteral("sdkDomain"), QString()},
+                                                      {QStringLiteral("globalGuaranteedIp"), QString()},
+                                                      {QStringLiteral("confCtrlAddress"), QString()}}},
+        {QStringLiteral("versionInfo"), QJsonObject{{QStringLiteral("version"), QStringLiteral("2.4.2")},
+                                                    {QStringLiteral("versionDescription"), QString()},
+                                                    {QStringLiteral("url"), QString()},
+                                                    {QStringLiteral("appCode"), 2},
+                                                    {QStringLiteral("md5"), QString()}}},
+    };
+    QJsonObject userFunction;
+    for (const char* flag : {"canCrossPlatform", "canVolteCall", "canCoHosting", "canWaitingRoom", "canAudioNoiseReduction",
+                             "canEnterpriseContacts", "canFrequentContacts", "canGroupContacts", "canMeetingToolkit",
+                             "canScreenSharing", "canWatermark", "canWebinar", "canLiveBroadcast", "canMeetingRecords",
+                             "canMeetingStats", "canLocalRecording", "canCloudRecording", "subtitlePermission",
+                             "cansubtitleRecord", "showAutoRecording", "showAiAssistant", "supportWaitingRoom"})
+        userFunction.insert(QLatin1String(flag), true);
+    userFunction.insert(QStringLiteral("scanTakeAway"), false);
+    userFunction.insert(QStringLiteral("allowGustFirst"), false);
+    userFunction.insert(QStringLiteral("meetingDuration"), 1440);
+    userFunction.insert(QStringLiteral("gustPwd"), QStringLiteral("123456"));
+    userFunction.insert(QStringLiteral("callInRestriction"), 0);
+    const QJsonObject assist{
+        {QStringLiteral("userFunction"), userFunction},
+        {QStringLiteral("personalMeetingId"), QStringLiteral("9001000100")},
+        {QStringLiteral("meetingRoomId"), QStringLiteral("R10001")},
+        {QStringLiteral("huaweiPortal"), QString()},
+        {QStringLiteral("iotInfo"), QJsonObject{{QStringLiteral("endTime"), QStringLiteral("2099-12-31 23:59:59")},
+                                                {QStringLiteral("expiringPop"), false},
+                                                {QStringLiteral("expirePop"), false}}},
+    };
+    // The client's own version, so the default answer is "up to date".
+    const QJsonObject update{
+        {QStringLiteral("version"), QStringLiteral("2.4.2")},
+        {QStringLiteral("versionDescription"), QString()},
+        {QStringLiteral("url"), QString()},
+        {QStringLiteral("appCode"), 2},
+        {QStringLiteral("md5"), QString()},
+    };
+    return {{QStringLiteral("user"), user}, {QStringLiteral("assist"), assist}, {QStringLiteral("update"), update}};
+}
+
+QJsonObject SeedData::section(const QString& name) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return data_.value(name).toObject();
+}
+
+void SeedData::setSection(const QString& name, const QJsonObject& value)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    data_.insert(name, value);
+    addUserToken();
+}
+
+void SeedData::merge(const QJsonObject& seed)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = seed.begin(); it != seed.end(); ++it) {
+        if (!it.value().isObject() || !data_.value(it.key()).isObject()) {
+            data_.insert(it.key(), it.value());
+            continue;
+        }
+        QJsonObject merged = data_.value(it.key()).toObject();
+        const QJsonObject add = it.value().toObject();
+        for (auto m = add.begin(); m != add.end(); ++m)
+            merged.insert(m.key(), m.value());
+        data_.insert(it.key(), merged);
+    }
+    addUserToken();
+}
+
+bool SeedData::mergeFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
+        return false;
+    }
+    merge(doc.object());
+    return true;
+}
+
+QJsonObject SeedData::all() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return data_;
+}
+
+bool SeedData::isValidToken(const QString& token) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !tokenRequired_ || (!token.isEmpty() && tokens_.contains(token));
+}
+
+QString SeedData::issueToken()
+{
+    const QString token = QString::fromLatin1(ServiceCrypto::randomBytes(16).toHex());
+    std::lock_guard<std::mutex> lock(mutex_);
+    tokens_.insert(token);
+    return token;
+}
+
+void SeedData::revokeToken(const QString& token)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    tokens_.remove(token);
+}
+
+void SeedData::setTokenRequired(bool required)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    tokenRequired_ = required;
+}
+
+bool SeedData::tokenRequired() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tokenRequired_;
+}
+
+void SeedData::addUserToken()
+{
+    const QString token = data_.value(QStringLiteral("user")).toObject().value(QStringLiteral("accessToken")).toString();
+    if (!token.isEmpty())
+        tokens_.insert(token);
+}

@@ -1,0 +1,164 @@
+// tessaly-local-service: the local stand-in of the Tessaly service, for running the client on one machine.
+// Prints its address, the CA file and the public key the client's installation needs, then serves until
+// it gets SIGINT or SIGTERM.
+
+#include "LocalService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+void usage(FILE* out)
+{
+    std::fputs(
+        "usage: tessaly-local-service [options]\n"
+        "  --port N                  port on 127.0.0.1 (default 8443; 0 picks a free one)\n"
+        "  --state-dir DIR           where the certificates and the service key are kept\n"
+        "                            (default: <data folder>/tessaly-local-service)\n"
+        "  --cert-dir DIR            CA and server certificate: loaded from DIR, or made there\n"
+        "  --rsa-key FILE            service private key (PEM): loaded, or made there\n"
+        "  --rsa-bits N              size of a newly made service key (default 2048)\n"
+        "  --seed FILE               JSON data merged into the built-in data\n"
+        "  --files DIR               files offered for download below /files/\n"
+        "  --threads N               worker threads (default 8)\n"
+        "  --no-token-check          answer signed-in paths without a valid bearer token\n"
+        "  --reject-header-problems  refuse requests whose common headers are wrong\n"
+        "  --installation-out FILE   write the [service] settings the client needs to FILE\n"
+        "  --quiet                   no line per request\n",
+        out);
+}
+
+bool takeValue(const QStringList& args, int& i, QString& value)
+{
+    if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "%s needs a value\n", qPrintable(args.at(i)));
+        return false;
+    }
+    value = args.at(++i);
+    return true;
+}
+
+bool takeNumber(const QStringList& args, int& i, int& value)
+{
+    QString text;
+    if (!takeValue(args, i, text))
+        return false;
+    bool ok = false;
+    value = text.toInt(&ok);
+    if (!ok || value < 0) {
+        std::fprintf(stderr, "%s takes a number, not %s\n", qPrintable(args.at(i - 1)), qPrintable(text));
+        return false;
+    }
+    return true;
+}
+
+bool writeInstallation(const QString& path, const LocalService& service)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray base = service.baseUrl().toUtf8();
+    file.write("[service]\n");
+    file.write("base_url=\"" + base + "\"\n");
+    file.write("web_origin=\"" + base + "\"\n");
+    file.write("rsa_public_key=\"" + service.publicKeyLine() + "\"\n");
+    file.write("ca_bundle=\"" + service.caFile().toUtf8() + "\"\n");
+    return true;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    LocalService::Options options;
+    options.port = 8443;
+    QString stateDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/tessaly-local-service");
+    QString installationOut;
+    bool quiet = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        bool ok = true;
+        if (a == QLatin1String("--port"))
+            ok = takeNumber(args, i, options.port);
+        else if (a == QLatin1String("--state-dir"))
+            ok = takeValue(args, i, stateDir);
+        else if (a == QLatin1String("--cert-dir"))
+            ok = takeValue(args, i, options.certDir);
+        else if (a == QLatin1String("--rsa-key"))
+            ok = takeValue(args, i, options.rsaKeyFile);
+        else if (a == QLatin1String("--rsa-bits"))
+            ok = takeNumber(args, i, options.rsaBits);
+        else if (a == QLatin1String("--seed"))
+            ok = takeValue(args, i, options.seedFile);
+        else if (a == QLatin1String("--files"))
+            ok = takeValue(args, i, options.filesDir);
+        else if (a == QLatin1String("--threads"))
+            ok = takeNumber(args, i, options.threads);
+        else if (a == QLatin1String("--no-token-check"))
+            options.requireToken = false;
+        else if (a == QLatin1String("--reject-header-problems"))
+            options.rejectHeaderProblems = true;
+        else if (a == QLatin1String("--installation-out"))
+            ok = takeValue(args, i, installationOut);
+        else if (a == QLatin1String("--quiet"))
+            quiet = true;
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            usage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
+            usage(stderr);
+            return 2;
+        }
+        if (!ok)
+            return 2;
+    }
+    if (options.certDir.isEmpty())
+        options.certDir = stateDir + QStringLiteral("/certs");
+    if (options.rsaKeyFile.isEmpty())
+        options.rsaKeyFile = stateDir + QStringLiteral("/service-key.pem");
+
+    // The service's threads inherit this mask, so the signals reach only the wait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    LocalService service(options);
+    if (!quiet) {
+        service.setLogSink([](const QString& line) {
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+            std::fflush(stderr);
+        });
+    }
+    QString error;
+    if (!service.start(&error)) {
+        std::fprintf(stderr, "tessaly-local-service: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!installationOut.isEmpty() && !writeInstallation(installationOut, service)) {
+        std::fprintf(stderr, "tessaly-local-service: cannot write %s\n", qPrintable(installationOut));
+        return 1;
+    }
+    std::printf("port: %d\nbase_url: %s\nca: %s\nrsa_public_key: %s\n", service.port(), qPrintable(service.baseUrl()),
+                qPrintable(service.caFile()), service.publicKeyLine().constData());
+    std::fflush(stdout);
+
+    int signalNumber = 0;
+    sigwait(&stopSignals, &signalNumber);
+    service.stop();
+    std::printf("stopped\n");
+    return 0;
+}
