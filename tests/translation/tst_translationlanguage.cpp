@@ -97,8 +97,7 @@ private slots:
         f.write("[Other]\nCN=US\n");
         f.close();
         ConfigFile::instance()->load(path);
-        if (ConfigFile::instance()->value(QStringLiteral("CN")) != QLatin1String("US"))
-            QSKIP("the settings file does not read stored values yet");
+        QCOMPARE(ConfigFile::instance()->value(QStringLiteral("CN")), QStringLiteral("US"));
         QCOMPARE(LanguageSetup::fromSettings().translateLanguage(), QStringLiteral("en"));
         QCOMPARE(LanguageSetup::fromSettings().languageCode(), QStringLiteral("en-US"));
     }
