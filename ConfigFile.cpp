@@ -1,16 +1,143 @@
-// Interface placeholder: completed with the INI parser.
 #include "ConfigFile.h"
 
-ConfigFile::ConfigFile(QObject* parent) : QObject(parent) {}
+#include "IniParser.h"
+#include "QsLog/Logger.h"
+
+#include <QDir>
+#include <QMutex>
+
+namespace {
+
+struct SettingKey
+{
+    QByteArray section;
+    QByteArray name;
+};
+
+// "Section/name" with exactly one slash; anything else is a name of section "Other".
+SettingKey splitKey(const QString& key)
+{
+    const QStringList parts = key.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    if (parts.size() == 2)
+        return {parts.at(0).toUtf8(), parts.at(1).toUtf8()};
+    return {QByteArrayLiteral("Other"), key.toUtf8()};
+}
+
+} // namespace
+
+ConfigFile::ConfigFile(QObject* parent) : QObject(parent), parser(std::make_unique<IniParser>()) {}
+
 ConfigFile::~ConfigFile() = default;
-ConfigFile* ConfigFile::instance() { static ConfigFile* c = new ConfigFile; return c; }
-void ConfigFile::load(const QString&) {}
-QString ConfigFile::value(const QString&) { return QString(); }
-void ConfigFile::setValue(const QString&, const QString&) {}
-void ConfigFile::remove(const QString&) {}
-bool ConfigFile::exists(const QString&) { return false; }
-bool ConfigFile::boolValue(const QString& key) { return value(key) == QLatin1String("true"); }
-void ConfigFile::setBoolValue(const QString& key, bool v) { setValue(key, v ? QStringLiteral("true") : QStringLiteral("false")); }
-void ConfigFile::saveDownloadRecord(const QString&, const QString&, const QString&, const QString&, const QString&) {}
-void ConfigFile::removeSection(const QString&) {}
-void ConfigFile::downloadSections(QStringList*) {}
+
+ConfigFile* ConfigFile::instance()
+{
+    static QMutex mutex;
+    static ConfigFile* config = nullptr;
+    QMutexLocker locker(&mutex);
+    if (!config)
+        config = new ConfigFile; // lives until the process ends
+    return config;
+}
+
+void ConfigFile::load(const QString& path)
+{
+    QWriteLocker locker(&lock);
+    parser = std::make_unique<IniParser>();
+    // A missing file is no error (the first save creates it); unreadable lines are kept for the next save.
+    parser->load(QDir::toNativeSeparators(path));
+    loaded = true;
+}
+
+QString ConfigFile::value(const QString& key)
+{
+    const SettingKey k = splitKey(key);
+    QByteArray text;
+    QReadLocker locker(&lock);
+    parser->value(k.section, k.name, &text);
+    return QString::fromUtf8(text);
+}
+
+void ConfigFile::change(const QString& what, const std::function<int(IniParser&)>& edit)
+{
+    QByteArray error;
+    {
+        QWriteLocker locker(&lock);
+        if (edit(*parser) != IniParser::Ok || (loaded && parser->save() != IniParser::Ok))
+            error = parser->lastError();
+    }
+    if (!error.isEmpty())
+        APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));
+}
+
+void ConfigFile::setValue(const QString& key, const QString& value)
+{
+    const SettingKey k = splitKey(key);
+    const QByteArray bytes = value.toUtf8();
+    change(key, [&](IniParser& p) { return p.setValue(k.section, k.name, bytes); });
+}
+
+void ConfigFile::remove(const QString& key)
+{
+    const SettingKey k = splitKey(key);
+    change(key, [&](IniParser& p) {
+        p.removeKey(k.section, k.name);
+        return int(IniParser::Ok);
+    });
+}
+
+bool ConfigFile::exists(const QString& key)
+{
+    const SettingKey k = splitKey(key);
+    QReadLocker locker(&lock);
+    return parser->hasKey(k.section, k.name);
+}
+
+bool ConfigFile::boolValue(const QString& key)
+{
+    return value(key) == QLatin1String("true");
+}
+
+void ConfigFile::setBoolValue(const QString& key, bool value)
+{
+    setValue(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void ConfigFile::saveDownloadRecord(const QString& section, const QString& fileName, const QString& filePath,
+                                    const QString& fileSize, const QString& downLoadTime)
+{
+    const QByteArray s = section.toUtf8();
+    change(section, [&](IniParser& p) {
+        int code = p.setValue(s, "fileName", fileName.toUtf8());
+        if (code == IniParser::Ok)
+            code = p.setValue(s, "filePath", filePath.toUtf8());
+        if (code == IniParser::Ok)
+            code = p.setValue(s, "fileSize", fileSize.toUtf8());
+        if (code == IniParser::Ok)
+            code = p.setValue(s, "downLoadTime", downLoadTime.toUtf8());
+        return code;
+    });
+}
+
+void ConfigFile::removeSection(const QString& section)
+{
+    const QByteArray s = section.toUtf8();
+    change(section, [&](IniParser& p) {
+        p.removeSection(s);
+        return int(IniParser::Ok);
+    });
+}
+
+void ConfigFile::downloadSections(QStringList* out)
+{
+    if (!out)
+        return;
+    QList<QByteArray> names;
+    {
+        QReadLocker locker(&lock);
+        parser->sectionNames(&names);
+    }
+    for (const QByteArray& name : names) {
+        if (!name.isEmpty() && name != "Meeting" && name != "Other" && name != "General")
+            out->append(QString::fromUtf8(name));
+    }
+}

@@ -5,10 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class IniParser;
 
 // The user's local settings: one INI file, read once at start-up and rewritten whole on every change.
 // A key is "Section/name"; a key with no slash or with more than one lives in section "Other".
+// Thread-safe. Changes made before load() are kept in memory only.
 class ConfigFile : public QObject
 {
     Q_OBJECT
@@ -32,7 +36,11 @@ public:
 
 private:
     explicit ConfigFile(QObject* parent = nullptr);
+    // Applies `edit` under the write lock and saves the whole file when it succeeded; a failure is logged
+    // (the in-memory value stays and goes to disk with the next successful save).
+    void change(const QString& what, const std::function<int(IniParser&)>& edit);
 
     QReadWriteLock lock;
-    IniParser* parser = nullptr;
+    std::unique_ptr<IniParser> parser;
+    bool loaded = false;
 };
