@@ -1,0 +1,706 @@
+// The local service against independent clients: Python's ssl/http.client with python3-cryptography for
+// the envelope, libcurl for broken exchanges, uploads and downloads, and the openssl command for the
+// certificates.
+
+#include "LocalService.h"
+#include "SeedData.h"
+#include "ServiceCrypto.h"
+#include "StaticFiles.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+const QString kTestDir = QStringLiteral(TESSALY_TEST_DIR);
+
+struct CurlResult {
+    CURLcode code = CURLE_FAILED_INIT;
+    long status = 0;
+    QByteArray body;
+    QByteArray headerText;
+};
+
+struct CurlOptions {
+    QByteArray method = "GET";
+    QByteArray body;
+    long timeoutMs = 20000;
+    bool follow = false;
+    bool pathAsIs = false;
+    QList<QPair<QByteArray, QByteArray>> fields;   // multipart text fields
+    QList<QPair<QByteArray, QString>> files;       // multipart file parts: name, path
+};
+
+size_t collect(char* data, size_t size, size_t count, void* buffer)
+{
+    static_cast<QByteArray*>(buffer)->append(data, int(size * count));
+    return size * count;
+}
+
+// A plain libcurl exchange with full certificate and host-name verification against the test CA.
+CurlResult curlExchange(const LocalService& service, const QString& path, const CurlOptions& o = CurlOptions())
+{
+    CurlResult result;
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return result;
+    const QByteArray url = (service.baseUrl() + path).toUtf8();
+    const QByteArray ca = service.caFile().toLocal8Bit();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, o.follow ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, o.pathAsIs ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headerText);
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_mime* mime = nullptr;
+    if (!o.fields.isEmpty() || !o.files.isEmpty()) {
+        mime = curl_mime_init(curl);
+        for (const auto& f : o.fields) {
+            curl_mimepart* part = curl_mime_addpart(mime);
+            curl_mime_name(part, f.first.constData());
+            curl_mime_data(part, f.second.constData(), size_t(f.second.size()));
+        }
+        for (const auto& f : o.files) {
+            curl_mimepart* part = curl_mime_addpart(mime);
+            curl_mime_name(part, f.first.constData());
+            curl_mime_filedata(part, f.second.toLocal8Bit().constData());
+        }
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    } else if (o.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, o.body.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(o.body.size()));
+    }
+    result.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    curl_mime_free(mime);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+}
+
+class TestLocalService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void envelopeRoundTripWithPython();
+    void testCaIsNeededToConnect();
+    void certificateVerifiesWithOpenssl();
+    void certificatesAndKeyPersistInFolder();
+    void privateKeyOperationUndoneByPublicKey();
+    void scriptedStatuses_data();
+    void scriptedStatuses();
+    void answerCiphers_data();
+    void answerCiphers();
+    void badEnvelopeIsRefused();
+    void brokenExchanges_data();
+    void brokenExchanges();
+    void delayedAnswerArrivesLate();
+    void scriptsRunInOrderThenPersist();
+    void ruleAndHeaderCheck();
+    void multipartUploadParsed();
+    void downloadsRedirectsAndMissingFiles();
+    void sessionPaths_data();
+    void sessionPaths();
+    void waitForRequestTimesOut();
+    void stopEndsDelaysAndLeavesNoThread();
+
+private:
+    bool runClient(const QJsonArray& requests, QJsonArray* results, const LocalService* service = nullptr);
+    QJsonObject runOne(const QJsonObject& request);
+
+    std::unique_ptr<LocalService> service_;
+};
+
+void TestLocalService::initTestCase()
+{
+    TestEnv::prepare();
+    curl_global_init(CURL_GLOBAL_ALL);
+    service_ = std::make_unique<LocalService>();
+    QString error;
+    QVERIFY2(service_->start(&error), qPrintable(error));
+    QVERIFY(service_->port() > 0);
+    QCOMPARE(service_->baseUrl(), QStringLiteral("https://127.0.0.1:%1").arg(service_->port()));
+    QVERIFY(QFileInfo::exists(service_->caFile()));
+}
+
+void TestLocalService::cleanup()
+{
+    service_->clearScripts();
+    service_->clearRequests();
+    service_->setRule({});
+}
+
+void TestLocalService::cleanupTestCase()
+{
+    service_.reset();
+    curl_global_cleanup();
+}
+
+bool TestLocalService::runClient(const QJsonArray& requests, QJsonArray* results, const LocalService* service)
+{
+    const LocalService& s = service ? *service : *service_;
+    const QJsonObject plan{{QStringLiteral("base"), s.baseUrl()},
+                           {QStringLiteral("ca"), s.caFile()},
+                           {QStringLiteral("key"), QString::fromLatin1(s.publicKeyLine())},
+                           {QStringLiteral("requests"), requests}};
+    QByteArray out;
+    QByteArray err;
+    const int rc = TestEnv::runPython({kTestDir + QStringLiteral("/service_client.py")}, &out, &err,
+                                      QJsonDocument(plan).toJson());
+    if (rc != 0) {
+        qWarning("client failed (%d): %s", rc, err.constData());
+        return false;
+    }
+    *results = QJsonDocument::fromJson(out).array();
+    return results->size() == requests.size();
+}
+
+QJsonObject TestLocalService::runOne(const QJsonObject& request)
+{
+    QJsonArray results;
+    if (!runClient({request}, &results))
+        return {};
+    return results.at(0).toObject();
+}
+
+void TestLocalService::envelopeRoundTripWithPython()
+{
+    const QString path = QStringLiteral("/middle/test/echo");
+    service_->script(path, ScriptedAnswer::ok({{QStringLiteral("greeting"), QStringLiteral("你好")}}));
+    const QJsonObject sent{{QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("count"), 3}};
+    const QJsonObject result = runOne({{QStringLiteral("path"), path},
+                                       {QStringLiteral("json"), sent},
+                                       {QStringLiteral("account"), QStringLiteral("13900000002")}});
+    QVERIFY2(!result.contains(QStringLiteral("error")), qPrintable(result.value(QStringLiteral("error")).toString()));
+    QCOMPARE(result.value(QStringLiteral("status")).toInt(), 200);
+    QVERIFY(result.value(QStringLiteral("deciphered")).toBool());
+    QCOMPARE(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("greeting")).toString(), QStringLiteral("你好"));
+    QCOMPARE(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("code")).toInt(-1), 0);
+
+    const auto r = service_->waitForRequest(path, 1000);
+    QVERIFY(r);
+    QVERIFY(r->enciphered);
+    QVERIFY(r->envelopeError.isEmpty());
+    QCOMPARE(r->aesKey.size(), 16);
+    QCOMPARE(r->json(), sent);
+    QCOMPARE(r->rawBody.size(), result.value(QStringLiteral("sent_length")).toInt());
+    QCOMPARE(r->rawBody.size() % 16, 0);
+    QVERIFY(r->rawBody != r->body);
+    QCOMPARE(r->method, QStringLiteral("POST"));
+    QCOMPARE(QString::fromLatin1(r->header("traceid")), result.value(QStringLiteral("traceId")).toString());
+    QCOMPARE(r->header("from"), QByteArray("PC_WIN"));
+    QCOMPARE(r->account, QStringLiteral("13900000002"));
+    QVERIFY2(r->headerProblems.isEmpty(), qPrintable(r->headerProblems.join(QLatin1Char(','))));
+    QCOMPARE(r->remoteAddress, QStringLiteral("127.0.0.1"));
+}
+
+void TestLocalService::testCaIsNeededToConnect()
+{
+    const QJsonObject result = runOne({{QStringLiteral("path"), QStringLiteral("/middle/auth/net/check")},
+                                       {QStringLiteral("trust"), QStringLiteral("system")}});
+    QVERIFY2(result.value(QStringLiteral("error")).toString().startsWith(QStringLiteral("certificate")),
+             qPrintable(QJsonDocument(result).toJson()));
+    QCOMPARE(service_->requestCount(), 0);
+}
+
+void TestLocalService::certificateVerifiesWithOpenssl()
+{
+    const QString ca = service_->caFile();
+    const QString server = QFileInfo(ca).dir().filePath(QStringLiteral("server.pem"));
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(TestEnv::runProgram(QStringLiteral("openssl"), {QStringLiteral("verify"), QStringLiteral("-CAfile"), ca,
+                                                             QStringLiteral("-verify_ip"), QStringLiteral("127.0.0.1"), server},
+                                 &out, &err),
+             0);
+    QVERIFY2(out.contains(": OK"), out.constData());
+    QCOMPARE(TestEnv::runProgram(QStringLiteral("openssl"), {QStringLiteral("verify"), QStringLiteral("-CAfile"), ca,
+                                                             QStringLiteral("-verify_hostname"), QStringLiteral("localhost"), server}),
+             0);
+    // The certificate names 127.0.0.1 and localhost and nothing else.
+    QVERIFY(TestEnv::runProgram(QStringLiteral("openssl"), {QStringLiteral("verify"), QStringLiteral("-CAfile"), ca,
+                                                            QStringLiteral("-verify_ip"), QStringLiteral("127.0.0.2"), server}, &out, &err)
+            != 0);
+
+    const QString connect = QStringLiteral("127.0.0.1:%1").arg(service_->port());
+    QCOMPARE(TestEnv::runProgram(QStringLiteral("openssl"),
+                                 {QStringLiteral("s_client"), QStringLiteral("-connect"), connect, QStringLiteral("-CAfile"), ca,
+                                  QStringLiteral("-verify_ip"), QStringLiteral("127.0.0.1"), QStringLiteral("-verify_return_error")},
+                                 &out, &err, QByteArray("Q\n"), 20000),
+             0);
+    QVERIFY2(out.contains("Verify return code: 0 (ok)"), out.constData());
+}
+
+void TestLocalService::certificatesAndKeyPersistInFolder()
+{
+    QTemporaryDir dir;
+    LocalService::Options options;
+    options.certDir = dir.filePath(QStringLiteral("certs"));
+    options.rsaKeyFile = dir.filePath(QStringLiteral("key.pem"));
+    options.rsaBits = 1024;
+    QByteArray caPem;
+    QByteArray keyLine;
+    {
+        LocalService first(options);
+        QVERIFY(first.start());
+        caPem = first.caPem();
+        keyLine = first.publicKeyLine();
+        // The client's form of a 1024-bit key: one line of 216 Base64 characters.
+        QCOMPARE(keyLine.size(), 216);
+        QVERIFY(first.publicKeyPem().startsWith("-----BEGIN PUBLIC KEY-----"));
+        QCOMPARE(QFileInfo(options.rsaKeyFile).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+    LocalService second(options);
+    QVERIFY(second.start());
+    QCOMPARE(second.caPem(), caPem);
+    QCOMPARE(second.publicKeyLine(), keyLine);
+    QCOMPARE(second.caFile(), QDir(options.certDir).absoluteFilePath(QStringLiteral("ca.pem")));
+    QJsonArray results;
+    QVERIFY(runClient({QJsonObject{{QStringLiteral("path"), QStringLiteral("/middle/auth/net/check")}}}, &results, &second));
+    QCOMPARE(results.at(0).toObject().value(QStringLiteral("status")).toInt(), 200);
+    QVERIFY(results.at(0).toObject().value(QStringLiteral("deciphered")).toBool());
+}
+
+void TestLocalService::privateKeyOperationUndoneByPublicKey()
+{
+    const QByteArray secret = QStringLiteral("会议密码 834201").toUtf8();
+    const QByteArray processed = service_->crypto().privateEncrypt(secret);
+    QVERIFY(!processed.isEmpty());
+    const QJsonObject plan{{QStringLiteral("command"), QStringLiteral("recover")},
+                           {QStringLiteral("key"), QString::fromLatin1(service_->publicKeyLine())},
+                           {QStringLiteral("data"), QString::fromLatin1(processed)}};
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(TestEnv::runPython({kTestDir + QStringLiteral("/service_client.py")}, &out, &err, QJsonDocument(plan).toJson()), 0);
+    QCOMPARE(QJsonDocument::fromJson(out).object().value(QStringLiteral("text")).toString(), QString::fromUtf8(secret));
+    // Too long for one block of a 2048-bit key.
+    QVERIFY(service_->crypto().privateEncrypt(QByteArray(300, 'x')).isEmpty());
+}
+
+void TestLocalService::scriptedStatuses_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("401") << 401;
+    QTest::newRow("403") << 403;
+    QTest::newRow("404") << 404;
+    QTest::newRow("500") << 500;
+    QTest::newRow("201") << 201;
+}
+
+void TestLocalService::scriptedStatuses()
+{
+    QFETCH(int, status);
+    const QString path = QStringLiteral("/middle/meeting/list");
+    service_->script(path, ScriptedAnswer::error(status, status, QStringLiteral("scripted %1").arg(status)));
+    const QJsonObject result = runOne({{QStringLiteral("path"), path}});
+    QCOMPARE(result.value(QStringLiteral("status")).toInt(), status);
+    // Error answers to an enciphered request come enciphered too.
+    QVERIFY(result.value(QStringLiteral("deciphered")).toBool());
+    QCOMPARE(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("msg")).toString(),
+             QStringLiteral("scripted %1").arg(status));
+}
+
+void TestLocalService::answerCiphers_data()
+{
+    QTest::addColumn<int>("cipher");
+    QTest::addColumn<bool>("deciphers");
+    QTest::addColumn<bool>("readableAsIs");
+    QTest::newRow("under the request's key") << int(ScriptedAnswer::Cipher::Auto) << true << false;
+    QTest::newRow("unenciphered") << int(ScriptedAnswer::Cipher::Plain) << false << true;
+    QTest::newRow("under a wrong key") << int(ScriptedAnswer::Cipher::WrongKey) << false << false;
+}
+
+void TestLocalService::answerCiphers()
+{
+    QFETCH(int, cipher);
+    QFETCH(bool, deciphers);
+    QFETCH(bool, readableAsIs);
+    const QString path = QStringLiteral("/middle/cipher");
+    const QJsonObject fields{{QStringLiteral("value"), QStringLiteral("secret")}};
+    // Repeated, so that a wrong key cannot pass by a lucky padding.
+    for (int i = 0; i < 8; ++i)
+        service_->script(path, ScriptedAnswer::ok(fields).withCipher(ScriptedAnswer::Cipher(cipher)));
+    QJsonArray requests;
+    for (int i = 0; i < 8; ++i)
+        requests.append(QJsonObject{{QStringLiteral("path"), path}});
+    QJsonArray results;
+    QVERIFY(runClient(requests, &results));
+    for (const QJsonValue& v : results) {
+        const QJsonObject result = v.toObject();
+        QCOMPARE(result.value(QStringLiteral("status")).toInt(), 200);
+        QCOMPARE(result.value(QStringLiteral("deciphered")).toBool(), deciphers);
+        const QByteArray raw = QByteArray::fromBase64(result.value(QStringLiteral("raw_b64")).toString().toLatin1());
+        QCOMPARE(QJsonDocument::fromJson(raw).isObject(), readableAsIs);
+        if (deciphers || readableAsIs)
+            QCOMPARE(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("secret"));
+        else
+            QCOMPARE(raw.size() % 16, 0);
+    }
+}
+
+void TestLocalService::badEnvelopeIsRefused()
+{
+    const QString path = QStringLiteral("/middle/auth/net/check");
+    // A "dkey" that is not the service key's work.
+    const QJsonObject result = runOne({{QStringLiteral("path"), path},
+                                       {QStringLiteral("headers"), QJsonObject{{QStringLiteral("dkey"), QStringLiteral("bm90IGEga2V5")}}}});
+    QCOMPARE(result.value(QStringLiteral("status")).toInt(), 400);
+    QVERIFY(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("msg")).toString().contains(QStringLiteral("dkey")));
+    const auto r = service_->waitForRequest(path, 1000);
+    QVERIFY(r);
+    QVERIFY(!r->enciphered);
+    QVERIFY(!r->envelopeError.isEmpty());
+
+    // A plain body (no "dkey") is taken as it is and answered plainly.
+    const QJsonObject plain = runOne({{QStringLiteral("path"), path}, {QStringLiteral("encipher"), false}});
+    QCOMPARE(plain.value(QStringLiteral("status")).toInt(), 200);
+    QCOMPARE(plain.value(QStringLiteral("json")).toObject().value(QStringLiteral("code")).toInt(-1), 0);
+    const auto second = service_->waitForRequest(path, 1000, 1);
+    QVERIFY(second && !second->enciphered && second->envelopeError.isEmpty());
+    QVERIFY(second->headerProblems.contains(QStringLiteral("dkey missing")));
+}
+
+void TestLocalService::brokenExchanges_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("dropped connection") << int(ScriptedAnswer::Kind::DropConnection);
+    QTest::newRow("garbage on the wire") << int(ScriptedAnswer::Kind::GarbageWire);
+}
+
+void TestLocalService::brokenExchanges()
+{
+    QFETCH(int, kind);
+    const QString path = QStringLiteral("/middle/broken");
+    service_->script(path, kind == int(ScriptedAnswer::Kind::DropConnection) ? ScriptedAnswer::dropConnection()
+                                                                             : ScriptedAnswer::garbageWire());
+    CurlOptions o;
+    o.method = "POST";
+    o.body = "{}";
+    const CurlResult broken = curlExchange(*service_, path, o);
+    QVERIFY2(broken.code != CURLE_OK, curl_easy_strerror(broken.code));
+    QVERIFY(broken.code != CURLE_OPERATION_TIMEDOUT);
+    QVERIFY(broken.code != CURLE_PEER_FAILED_VERIFICATION);
+    QCOMPARE(service_->requestCount(path), 1);
+    // The service goes on serving after a broken exchange.
+    const CurlResult next = curlExchange(*service_, path, o);
+    QCOMPARE(next.code, CURLE_OK);
+    QCOMPARE(next.status, 404L);
+
+    // Python sees no answer either.
+    service_->script(path, kind == int(ScriptedAnswer::Kind::DropConnection) ? ScriptedAnswer::dropConnection()
+                                                                             : ScriptedAnswer::garbageWire());
+    const QJsonObject result = runOne({{QStringLiteral("path"), path}});
+    QVERIFY2(result.contains(QStringLiteral("error")), qPrintable(QJsonDocument(result).toJson()));
+}
+
+void TestLocalService::delayedAnswerArrivesLate()
+{
+    const QString path = QStringLiteral("/middle/slow");
+    service_->script(path, ScriptedAnswer::ok().delayed(3000));
+    CurlOptions o;
+    o.timeoutMs = 300;
+    QCOMPARE(curlExchange(*service_, path, o).code, CURLE_OPERATION_TIMEDOUT);
+
+    service_->script(path, ScriptedAnswer::ok({{QStringLiteral("late"), true}}).delayed(200));
+    QElapsedTimer timer;
+    timer.start();
+    const CurlResult late = curlExchange(*service_, path);
+    QCOMPARE(late.code, CURLE_OK);
+    QCOMPARE(late.status, 200L);
+    QVERIFY(timer.elapsed() >= 200);
+    QCOMPARE(QJsonDocument::fromJson(late.body).object().value(QStringLiteral("late")).toBool(), true);
+
+    // Garbage in a 200 answer: neither JSON nor whole cipher blocks.
+    service_->script(path, ScriptedAnswer::garbageBody());
+    const QJsonObject garbage = runOne({{QStringLiteral("path"), path}});
+    QCOMPARE(garbage.value(QStringLiteral("status")).toInt(), 200);
+    QVERIFY(!garbage.value(QStringLiteral("deciphered")).toBool());
+    QVERIFY(garbage.value(QStringLiteral("json")).isNull());
+}
+
+void TestLocalService::scriptsRunInOrderThenPersist()
+{
+    const QString path = QStringLiteral("/middle/order");
+    service_->script(path, ScriptedAnswer::ok({{QStringLiteral("n"), 1}}));
+    service_->script(path, ScriptedAnswer::ok({{QStringLiteral("n"), 2}}));
+    service_->scriptPersistent(path, ScriptedAnswer::ok({{QStringLiteral("n"), 9}}));
+    service_->script(QStringLiteral("*"), ScriptedAnswer::error(503, 503, QStringLiteral("any path")));
+    QList<int> seen;
+    for (int i = 0; i < 4; ++i)
+        seen << QJsonDocument::fromJson(curlExchange(*service_, path).body).object().value(QStringLiteral("n")).toInt();
+    QCOMPARE(seen, (QList<int>{1, 2, 9, 9}));
+    // The "*" script answers a path without scripts of its own, once.
+    QCOMPARE(curlExchange(*service_, QStringLiteral("/other")).status, 503L);
+    QCOMPARE(curlExchange(*service_, QStringLiteral("/other")).status, 404L);
+    service_->clearScripts(path);
+    QCOMPARE(curlExchange(*service_, path).status, 404L);
+
+    // A handler added for a new path, by prefix; the exact path wins over the prefix.
+    service_->setHandler(QStringLiteral("GET"), QStringLiteral("/middle/items/*"), [](const RecordedRequest& r) {
+        return ScriptedAnswer::ok({{QStringLiteral("item"), r.path.section(QLatin1Char('/'), -1)},
+                                   {QStringLiteral("q"), r.queryValue(QStringLiteral("q"))}});
+    });
+    service_->setHandler(QStringLiteral("*"), QStringLiteral("/middle/items/fixed"),
+                         [](const RecordedRequest&) { return ScriptedAnswer::ok({{QStringLiteral("item"), QStringLiteral("exact")}}); });
+    const QJsonObject item = QJsonDocument::fromJson(curlExchange(*service_, QStringLiteral("/middle/items/42?q=a%20b&x=1")).body).object();
+    QCOMPARE(item.value(QStringLiteral("item")).toString(), QStringLiteral("42"));
+    QCOMPARE(item.value(QStringLiteral("q")).toString(), QStringLiteral("a b"));
+    const auto r = service_->waitForRequest(QStringLiteral("/middle/items/42"), 1000);
+    QVERIFY(r);
+    QCOMPARE(r->query, QStringLiteral("q=a%20b&x=1"));
+    QCOMPARE(QJsonDocument::fromJson(curlExchange(*service_, QStringLiteral("/middle/items/fixed")).body).object().value(QStringLiteral("item")).toString(),
+             QStringLiteral("exact"));
+    service_->removeHandler(QStringLiteral("GET"), QStringLiteral("/middle/items/*"));
+    service_->removeHandler(QStringLiteral("*"), QStringLiteral("/middle/items/fixed"));
+    QCOMPARE(curlExchange(*service_, QStringLiteral("/middle/items/42")).status, 404L);
+}
+
+void TestLocalService::ruleAndHeaderCheck()
+{
+    const QString path = QStringLiteral("/middle/auth/net/check");
+    // A rule that refuses requests without a language.
+    service_->setRule([](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
+        if (r.hasHeader("Accept-Language"))
+            return std::nullopt;
+        return ScriptedAnswer::error(400, 1001, QStringLiteral("no language"));
+    });
+    QJsonArray results;
+    QVERIFY(runClient({QJsonObject{{QStringLiteral("path"), path}},
+                       QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("omit"), QJsonArray{QStringLiteral("Accept-Language"), QStringLiteral("from")}}},
+                       QJsonObject{{QStringLiteral("path"), path},
+                                   {QStringLiteral("token"), QStringLiteral("t")},
+                                   {QStringLiteral("account"), QStringLiteral("x")},
+                                   {QStringLiteral("headers"), QJsonObject{{QStringLiteral("traceId"), QStringLiteral("NOT-HEX")},
+                                                                           {QStringLiteral("newWin"), QStringLiteral("2")}}}}},
+                      &results));
+    QCOMPARE(results.at(0).toObject().value(QStringLiteral("status")).toInt(), 200);
+    QCOMPARE(results.at(1).toObject().value(QStringLiteral("status")).toInt(), 400);
+    QCOMPARE(results.at(1).toObject().value(QStringLiteral("json")).toObject().value(QStringLiteral("code")).toInt(), 1001);
+
+    const QList<RecordedRequest> recorded = service_->requests(path);
+    QCOMPARE(recorded.size(), 3);
+    QVERIFY(recorded.at(0).headerProblems.isEmpty());
+    QCOMPARE(recorded.at(1).headerProblems,
+             (QStringList{QStringLiteral("from is not PC_WIN"), QStringLiteral("Accept-Language is not zh-CN, en-US or zh-TW")}));
+    QCOMPARE(recorded.at(2).headerProblems,
+             (QStringList{QStringLiteral("traceId is not 32 lower-case hexadecimal digits"), QStringLiteral("newWin is not 0 or 1"),
+                          QStringLiteral("X-Account sent with a bearer token")}));
+    QCOMPARE(recorded.at(2).bearerToken(), QStringLiteral("t"));
+    QCOMPARE(recorded.at(2).sequence, recorded.at(1).sequence + 1);
+
+    // A service that refuses requests whose headers are wrong.
+    LocalService::Options options;
+    options.rejectHeaderProblems = true;
+    LocalService strict(options);
+    QVERIFY(strict.start());
+    QVERIFY(runClient({QJsonObject{{QStringLiteral("path"), path}},
+                       QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("omit"), QJsonArray{QStringLiteral("version")}}}},
+                      &results, &strict));
+    QCOMPARE(results.at(0).toObject().value(QStringLiteral("status")).toInt(), 200);
+    QCOMPARE(results.at(1).toObject().value(QStringLiteral("status")).toInt(), 400);
+    QCOMPARE(results.at(1).toObject().value(QStringLiteral("json")).toObject().value(QStringLiteral("msg")).toString(),
+             QStringLiteral("version missing"));
+}
+
+void TestLocalService::multipartUploadParsed()
+{
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("APP_20240102.zip"));
+    QByteArray content;
+    for (int i = 0; i < 4096; ++i)
+        content.append(char(i % 251));
+    QFile file(logPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    const QString path = QStringLiteral("/middle/client/log/upload");
+    service_->script(path, ScriptedAnswer::ok());
+    CurlOptions o;
+    o.fields = {{"creationTime", "2024-01-02 10:11:12"}, {"account", "张三"}};
+    o.files = {{"crashFile", logPath}};
+    const CurlResult result = curlExchange(*service_, path, o);
+    QCOMPARE(result.code, CURLE_OK);
+    QCOMPARE(result.status, 200L);
+
+    const auto r = service_->waitForRequest(path, 1000);
+    QVERIFY(r);
+    QVERIFY(r->header("Content-Type").startsWith("multipart/form-data; boundary="));
+    QCOMPARE(r->parts.size(), 3);
+    QCOMPARE(r->field(QStringLiteral("creationTime")), QStringLiteral("2024-01-02 10:11:12"));
+    QCOMPARE(r->field(QStringLiteral("account")), QStringLiteral("张三"));
+    const RecordedRequest::Part* crash = r->part(QStringLiteral("crashFile"));
+    QVERIFY(crash);
+    QVERIFY(crash->isFile());
+    QCOMPARE(crash->fileName, QStringLiteral("APP_20240102.zip"));
+    QCOMPARE(crash->content, content);
+    QVERIFY(!r->enciphered);
+    // An upload carries no Expect header; this one lacks the client's identity headers.
+    QVERIFY(r->headerProblems.contains(QStringLiteral("traceId missing")));
+    QVERIFY(!r->headerProblems.contains(QStringLiteral("Expect sent with an upload")));
+}
+
+void TestLocalService::downloadsRedirectsAndMissingFiles()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("pkg")));
+    QFile package(root.filePath(QStringLiteral("pkg/Tessaly-2.5.0.exe")));
+    QVERIFY(package.open(QIODevice::WriteOnly));
+    package.write(QByteArray(70000, 'P'));
+    package.close();
+    QTemporaryDir outside;
+    QFile secret(outside.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+    QVERIFY(QFile::link(secret.fileName(), root.filePath(QStringLiteral("pkg/link.txt"))));
+
+    StaticFiles& files = service_->files();
+    files.setRoot(root.path());
+    files.addFile(QStringLiteral("/download/readme.txt"), "hello");
+    files.addRedirect(QStringLiteral("/download/latest"), "/files/pkg/Tessaly-2.5.0.exe");
+
+    const CurlResult readme = curlExchange(*service_, QStringLiteral("/download/readme.txt"));
+    QCOMPARE(readme.status, 200L);
+    QCOMPARE(readme.body, QByteArray("hello"));
+    QVERIFY(readme.headerText.contains("Content-Type: text/plain"));
+
+    const CurlResult pkg = curlExchange(*service_, QStringLiteral("/files/pkg/Tessaly-2.5.0.exe"));
+    QCOMPARE(pkg.status, 200L);
+    QCOMPARE(pkg.body, QByteArray(70000, 'P'));
+
+    const CurlResult redirect = curlExchange(*service_, QStringLiteral("/download/latest"));
+    QCOMPARE(redirect.status, 302L);
+    QVERIFY2(redirect.headerText.contains(("Location: " + service_->baseUrl() + QStringLiteral("/files/pkg/Tessaly-2.5.0.exe")).toUtf8()),
+             redirect.headerText.constData());
+    CurlOptions follow;
+    follow.follow = true;
+    const CurlResult followed = curlExchange(*service_, QStringLiteral("/download/latest"), follow);
+    QCOMPARE(followed.status, 200L);
+    QCOMPARE(followed.body.size(), 70000);
+
+    CurlOptions asIs;
+    asIs.pathAsIs = true;
+    for (const QString& missing : {QStringLiteral("/files/pkg/none.exe"), QStringLiteral("/files/../") + QFileInfo(outside.path()).fileName() + QStringLiteral("/secret.txt"),
+                                   QStringLiteral("/files/pkg/link.txt"), QStringLiteral("/files/pkg"), QStringLiteral("/download/none")})
+        QCOMPARE(curlExchange(*service_, missing, asIs).status, 404L);
+    files.clear();
+    QCOMPARE(curlExchange(*service_, QStringLiteral("/download/readme.txt")).status, 404L);
+}
+
+void TestLocalService::sessionPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("member");   // a member the client reads from the answer
+
+    QTest::newRow("net check") << "/middle/auth/net/check" << false << 200 << "code";
+    QTest::newRow("nonce") << "/middle/meeting/getPortalRefNonce" << true << 200 << "nonce";
+    QTest::newRow("nonce without token") << "/middle/meeting/getPortalRefNonce" << false << 401 << "msg";
+    QTest::newRow("assist") << "/middle/auth/login/assist" << true << 200 << "userFunction";
+    QTest::newRow("user info") << "/middle/auth/login/info" << true << 200 << "accessToken";
+    QTest::newRow("user info without token") << "/middle/auth/login/info" << false << 401 << "msg";
+    QTest::newRow("update") << "/middle/sys/env/client/update" << false << 200 << "appCode";
+    QTest::newRow("heartbeat") << "/middle/client/client/isAlive" << true << 200 << "code";
+    QTest::newRow("heartbeat without token") << "/middle/client/client/isAlive" << false << 401 << "msg";
+}
+
+void TestLocalService::sessionPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, withToken);
+    QFETCH(int, status);
+    QFETCH(QString, member);
+    const QString token = service_->data().section(QStringLiteral("user")).value(QStringLiteral("accessToken")).toString();
+    QVERIFY(!token.isEmpty());
+    QJsonObject request{{QStringLiteral("path"), path},
+                        {QStringLiteral("json"), QJsonObject{{QStringLiteral("isAlive"), true}, {QStringLiteral("userId"), QStringLiteral("10001")}}}};
+    if (withToken)
+        request.insert(QStringLiteral("token"), token);
+    const QJsonObject result = runOne(request);
+    QCOMPARE(result.value(QStringLiteral("status")).toInt(), status);
+    QVERIFY(result.value(QStringLiteral("deciphered")).toBool());
+    const QJsonObject answer = result.value(QStringLiteral("json")).toObject();
+    QVERIFY2(answer.contains(member), qPrintable(QJsonDocument(answer).toJson()));
+    QCOMPARE(answer.value(QStringLiteral("code")).toInt(-1), status == 200 ? 0 : status);
+    if (member == QLatin1String("nonce"))
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(answer.value(member).toString()).hasMatch());
+    if (member == QLatin1String("accessToken"))
+        QCOMPARE(answer.value(member).toString(), token);
+    if (member == QLatin1String("appCode"))
+        QCOMPARE(answer.value(member).toInt(), 2);
+}
+
+void TestLocalService::waitForRequestTimesOut()
+{
+    QVERIFY(!service_->waitForRequest(QStringLiteral("/never"), 50));
+    std::thread client([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        curlExchange(*service_, QStringLiteral("/later"));
+    });
+    const auto r = service_->waitForRequest(QStringLiteral("/later"), 10000);
+    client.join();
+    QVERIFY(r);
+    QCOMPARE(r->method, QStringLiteral("GET"));
+    QVERIFY(!service_->waitForRequest(QStringLiteral("/later"), 50, 1));
+}
+
+void TestLocalService::stopEndsDelaysAndLeavesNoThread()
+{
+    const int before = threadCount();
+    {
+        LocalService service;
+        QVERIFY(service.start());
+        QVERIFY(threadCount() > before);
+        const QString path = QStringLiteral("/middle/hang");
+        service.scriptPersistent(path, ScriptedAnswer::ok().delayed(600000));
+        std::atomic<int> code{-1};
+        std::thread client([&] { code = curlExchange(service, path).code; });
+        QVERIFY(service.waitForRequest(path, 10000));
+        service.stop();
+        client.join();
+        QVERIFY(!service.isRunning());
+        QCOMPARE(threadCount(), before);
+        QVERIFY(code != -1);
+        // A stopped service can start again.
+        QVERIFY(service.start());
+        QCOMPARE(curlExchange(service, QStringLiteral("/middle/auth/net/check"), CurlOptions{"POST", "{}"}).status, 200L);
+    }
+    QCOMPARE(threadCount(), before);
+}
+
+QTEST_GUILESS_MAIN(TestLocalService)
+#include "tst_localservice.moc"
