@@ -1,11 +1,15 @@
 #pragma once
 
+#include "CDateTime.h"
+
 #include <QDateTime>
-#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class QFile;
 class QThread;
@@ -14,33 +18,26 @@ class LoggerWorker;
 // Levels of the program's log lines. WARN is 1 and INFO is 2: the tags are what readers rely on.
 enum LogLevel { LOG_DEBUG = 0, LOG_WARN = 1, LOG_INFO = 2, LOG_ERROR = 3, LOG_FATAL = 4 };
 
-// A timestamp that formats independently of the user's locale.
-class CDateTime : public QDateTime
-{
-public:
-    CDateTime() = default;
-    CDateTime(const QDateTime& other) : QDateTime(other) {}
-    static CDateTime currentDateTime();
-    QString toString(const QString& pattern) const;
-};
-
 struct LogEntry
 {
-    int channel = 0;
-    QString prefix;
+    int channel = 0;  // 0 application log, 1 SDK log
+    QString prefix;   // level tag and location block
     QString message;
-    bool withEpochMs = false;
+    bool withEpochMs = false;  // the written line ends with "(<ms since 1970>)"
 };
 
+// One destination of log lines: files dir/name_yyyyMMdd.log, one a day.
 struct LogChannel
 {
     QString dir;
     QString name;
-    QFile* file = nullptr;
-    QString date;
+    QFile* file = nullptr;  // owned: today's open file
+    QString date;           // "yyyyMMdd" of the open file
+    ~LogChannel();
 };
 
-// Process-wide asynchronous file logger: callers append entries, one worker thread enciphers and writes them.
+// Process-wide asynchronous file logger: callers on any thread append entries, one worker thread turns
+// them into enciphered records every 100 ms and appends them to the daily file of their channel.
 class Logger : public QObject
 {
     Q_OBJECT
@@ -48,21 +45,41 @@ public:
     static Logger* instance();
     ~Logger() override;
 
+    // The level's tag ("[INFO]" ...) followed by `prefix`; an unknown level gives `prefix` alone.
     static QString levelTag(const QString& prefix, int level);
 
+    // Prunes old files of the channel and the meeting engine's old day folders, opens today's file and
+    // registers the channel. An id that is already open keeps its first registration.
     void openChannel(int id, const QString& dir, const QString& name);
+    // Queues the entry; never blocks on I/O. Entries for a channel that was never opened are dropped.
     void log(const LogEntry& entry);
+    void log(LogEntry&& entry);
+
+    // Called on the worker thread with appDataLocation() + "/sdklogs/yyyyMMdd" when a channel's file rolls
+    // over to a new day, so the meeting engine can start its new day folder.
+    void setDayFolderHandler(std::function<void(const QString& folder)> handler);
+
+    // Test hooks: the clock behind the day decisions (file dates, roll-over, pruning); an empty function
+    // restores the local time. And a wait until everything queued so far is written.
+    void setClockForTesting(std::function<QDateTime()> clock);
+    void flushForTesting();
 
 private:
     explicit Logger(QObject* parent = nullptr);
     friend class LoggerWorker;
 
+    QDateTime currentTime();
+    void stopWorker();
+    static void stopAtExit();
+
     QMap<int, LogChannel*> channels;
-    QList<LogEntry> pending;
-    QList<LogEntry> spare;
+    std::vector<LogEntry> pending;
+    std::vector<LogEntry> spare;
     QMutex mutex;
-    LoggerWorker* worker = nullptr;
+    LoggerWorker* worker = nullptr;  // lives on `thread`, deleted there when the thread finishes
     QThread* thread = nullptr;
+    std::function<void(const QString&)> dayFolderHandler;
+    std::function<QDateTime()> clock;
 };
 
 // Source path as "Folder\File.cpp", relative to the source root.

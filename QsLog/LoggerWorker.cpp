@@ -1,0 +1,187 @@
+#include "LoggerWorker.h"
+
+#include "AppDataLocation.h"
+#include "LogCipher.h"
+#include "Logger.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TickMs = 100;
+// Above this many entries the batch lists give their memory back after a burst.
+constexpr size_t KeptCapacity = 16384;
+
+void appendUtf8(std::string& out, const QString& text)
+{
+    const ushort* p = text.utf16();
+    const ushort* const end = p + text.size();
+    while (p < end) {
+        uint c = *p++;
+        if (c < 0x80) {
+            out.push_back(char(c));
+            continue;
+        }
+        if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            c = QChar::surrogateToUcs4(ushort(c), *p++);
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        } else {
+            if (QChar::isSurrogate(c))  // unpaired: U+FFFD, as Qt's own conversion does
+                c = 0xFFFD;
+            out.push_back(char(0xE0 | (c >> 12)));
+        }
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// Where to end a piece of at most `limit` bytes starting at `begin`: before the first byte of a character.
+size_t cutPoint(const std::string& text, size_t begin, size_t limit)
+{
+    const size_t hard = begin + limit;
+    if (hard >= text.size())
+        return text.size();
+    size_t cut = hard;
+    while (cut > begin && hard - cut < 4 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut > begin && hard - cut < 4 ? cut : hard;  // not UTF-8 there: cut at the limit
+}
+
+}  // namespace
+
+LoggerWorker::LoggerWorker(Logger* logger) : m_logger(logger) {}
+
+LoggerWorker::~LoggerWorker() = default;
+
+QString LoggerWorker::dayText(const QDate& date)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%04d%02d%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text);
+}
+
+void LoggerWorker::start()
+{
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &LoggerWorker::onTimeout);
+    m_timer->start(TickMs);
+}
+
+void LoggerWorker::onTimeout()
+{
+    QMap<int, LogChannel*> channels;
+    std::function<void(const QString&)> dayFolderHandler;
+    std::vector<LogEntry>& batch = m_logger->spare;
+    {
+        QMutexLocker locker(&m_logger->mutex);
+        if (m_logger->pending.empty())
+            return;
+        std::swap(m_logger->pending, batch);
+        channels = m_logger->channels;  // channels are never removed while the worker runs
+        m_clock = m_logger->clock;
+        dayFolderHandler = m_logger->dayFolderHandler;
+    }
+    if (!m_cipher) {
+        m_cipher = std::make_unique<LogCipher>();
+        if (!m_cipher->isValid())
+            qWarning("Logger: the installation's log/key, log/iv or log/aad is missing or has the wrong length; "
+                     "log lines are dropped");
+    }
+
+    std::vector<LogChannel*> written;
+    for (const LogEntry& entry : batch) {
+        LogChannel* channel = channels.value(entry.channel);
+        if (!channel || !m_cipher->isValid())
+            continue;
+        const QString& day = today();
+        const bool newDay = day != channel->date;
+        if (newDay)
+            rollOver(channel, day);
+        composeLine(entry);
+        if (writeRecords(channel) && std::find(written.begin(), written.end(), channel) == written.end())
+            written.push_back(channel);
+        if (newDay && dayFolderHandler)
+            dayFolderHandler(appDataLocation() + QStringLiteral("/sdklogs/") + day);
+    }
+    // One flush per file and batch: a crash loses at most the lines of about one timer period.
+    for (LogChannel* channel : written)
+        channel->file->flush();
+
+    batch.clear();
+    if (batch.capacity() > KeptCapacity)
+        std::vector<LogEntry>().swap(batch);
+}
+
+const QString& LoggerWorker::today()
+{
+    if (m_clock) {
+        m_day = dayText(m_clock().date());
+        m_dayStart = m_dayEnd = 0;
+        return m_day;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now < m_dayStart || now >= m_dayEnd) {
+        const QDate date = QDateTime::fromMSecsSinceEpoch(now).date();
+        m_day = dayText(date);
+        m_dayStart = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
+        m_dayEnd = QDateTime(date.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    }
+    return m_day;
+}
+
+void LoggerWorker::rollOver(LogChannel* channel, const QString& day)
+{
+    channel->file->flush();
+    channel->file->close();
+    channel->file->setFileName(channel->dir + QLatin1Char('/') + channel->name + QLatin1Char('_') + day + QStringLiteral(".log"));
+    channel->file->open(QIODevice::WriteOnly | QIODevice::Append);
+    channel->date = day;
+}
+
+void LoggerWorker::composeLine(const LogEntry& entry)
+{
+    m_line.clear();
+    appendUtf8(m_line, entry.prefix);
+    m_line.push_back(' ');
+    appendUtf8(m_line, entry.message);
+    if (entry.withEpochMs) {
+        m_line.push_back('(');
+        m_line.append(std::to_string(QDateTime::currentMSecsSinceEpoch()));
+        m_line.push_back(')');
+    }
+    const size_t nul = m_line.find('\0');
+    if (nul != std::string::npos)
+        m_line.resize(nul);
+}
+
+bool LoggerWorker::writeRecords(LogChannel* channel)
+{
+    if (!channel->file->isOpen())
+        return false;
+    size_t begin = 0;
+    do {
+        const size_t end = cutPoint(m_line, begin, MaxRecordText);
+        const int size = int(end - begin);
+        const int payload = LogCipher::TagSize + size;
+        m_record.resize(size_t(payload) + 4);
+        m_record[0] = char(0xF0);
+        m_record[1] = char(payload >> 8);
+        m_record[2] = char(payload & 0xFF);
+        if (!m_cipher->encrypt(m_line.data() + begin, size, &m_record[3]))
+            return false;
+        m_record[size_t(payload) + 3] = char(0xFE);
+        channel->file->write(m_record.data(), qint64(m_record.size()));
+        begin = end;
+    } while (begin < m_line.size());
+    return true;
+}

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Reads the program's enciphered log files and prints one decoded line per record.
+
+Record: 0xF0, N (2 bytes, big-endian), N bytes of payload (16-byte AES-256-GCM tag, then the ciphertext),
+0xFE. Every record uses the same key, IV and additional data.
+
+    read_log.py --key HEX --iv HEX --aad HEX FILE...
+    read_log.py --installation installation.ini FILE...      (takes [log] key, iv and aad from the file)
+
+By default each record's text is printed followed by a newline. With --json each record is printed as one
+JSON object per line: {"file", "offset", "length" (N), "text"} - use it when texts may hold line breaks.
+The exit status is 0 when every record of every file was read, 1 on the first bad record (wrong marker,
+truncated, failed authentication, text that is not UTF-8) with a message on standard error, and 2 on bad
+arguments or an unreadable file.
+"""
+
+import argparse
+import configparser
+import json
+import sys
+
+from cryptography.exceptions import InvalidTag
+from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+
+START = 0xF0
+END = 0xFE
+TAG_SIZE = 16
+
+
+class BadRecord(Exception):
+    pass
+
+
+def records(data):
+    """Yields (offset, payload) for each record of `data`; raises BadRecord on a framing fault."""
+    offset = 0
+    while offset < len(data):
+        if data[offset] != START:
+            raise BadRecord("offset %d: start marker 0x%02x, expected 0xf0" % (offset, data[offset]))
+        if offset + 3 > len(data):
+            raise BadRecord("offset %d: record cut inside its length field" % offset)
+        length = int.from_bytes(data[offset + 1:offset + 3], "big")
+        end = offset + 3 + length
+        if end >= len(data):
+            raise BadRecord("offset %d: record of %d bytes runs past the end of the file" % (offset, length))
+        if data[end] != END:
+            raise BadRecord("offset %d: end marker 0x%02x, expected 0xfe" % (offset, data[end]))
+        if length < TAG_SIZE:
+            raise BadRecord("offset %d: payload of %d bytes is shorter than the tag" % (offset, length))
+        yield offset, data[offset + 3:end]
+        offset = end + 1
+
+
+def decode(cipher, iv, aad, payload, offset):
+    tag, ciphertext = payload[:TAG_SIZE], payload[TAG_SIZE:]
+    try:
+        plain = cipher.decrypt(iv, ciphertext + tag, aad)
+    except InvalidTag:
+        raise BadRecord("offset %d: authentication failed" % offset)
+    try:
+        return plain.decode("utf-8")
+    except UnicodeDecodeError as error:
+        raise BadRecord("offset %d: text is not UTF-8 (%s)" % (offset, error))
+
+
+def parameters(args):
+    if args.installation:
+        config = configparser.ConfigParser()
+        if not config.read(args.installation, encoding="utf-8"):
+            raise ValueError("cannot read %s" % args.installation)
+        values = [config.get("log", name, fallback="").strip().strip('"') for name in ("key", "iv", "aad")]
+    else:
+        values = [args.key, args.iv, args.aad]
+    if any(v is None for v in values):
+        raise ValueError("give --key, --iv and --aad, or --installation")
+    key, iv, aad = (bytes.fromhex(v) for v in values)
+    if (len(key), len(iv), len(aad)) != (32, 12, 16):
+        raise ValueError("key, iv and aad must be 32, 12 and 16 bytes")
+    return key, iv, aad
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Print the lines of enciphered log files, one per record.")
+    parser.add_argument("files", nargs="+", metavar="FILE")
+    parser.add_argument("--key", help="32-byte key, hex")
+    parser.add_argument("--iv", help="12-byte IV, hex")
+    parser.add_argument("--aad", help="16 bytes of additional data, hex")
+    parser.add_argument("--installation", help="installation file with [log] key, iv and aad")
+    parser.add_argument("--json", action="store_true", help="one JSON object per record")
+    args = parser.parse_args()
+    try:
+        key, iv, aad = parameters(args)
+    except ValueError as error:
+        parser.error(str(error))
+    cipher = AESGCM(key)
+    out = sys.stdout.buffer  # UTF-8 whatever the locale
+    for path in args.files:
+        try:
+            with open(path, "rb") as handle:
+                data = handle.read()
+        except OSError as error:
+            print("%s: %s" % (path, error), file=sys.stderr)
+            return 2
+        try:
+            for offset, payload in records(data):
+                text = decode(cipher, iv, aad, payload, offset)
+                if args.json:
+                    line = json.dumps({"file": path, "offset": offset, "length": len(payload), "text": text},
+                                      ensure_ascii=False)
+                else:
+                    line = text
+                out.write(line.encode("utf-8") + b"\n")
+        except BadRecord as error:
+            out.flush()
+            print("%s: %s" % (path, error), file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
