@@ -1,6 +1,9 @@
 #include "HWMInvoker.h"
 
 #include "QsLog/Logger.h"
+#include "Tools/AppDataLocation.h"
+
+#include <QDir>
 
 HWMInvoker* HWMInvoker::instance()
 {
@@ -19,4 +22,11 @@ int HWMInvoker::getUserState()
 void HWMInvoker::showToast(const QString& text, int seconds)
 {
     APP_LOG(LOG_INFO, QStringLiteral("[HWMInvoker][showToast] %1 (%2s)").arg(text).arg(seconds));
+}
+
+QString HWMInvoker::getUserSavePath()
+{
+    const QString folder = appDataLocation() + QStringLiteral("/records");
+    QDir().mkpath(folder);
+    return folder;
 }

@@ -14,6 +14,8 @@ public:
     int getUserState();
     // A toast inside the meeting window.
     void showToast(const QString& text, int seconds);
+    // The engine's local recording folder, created when missing.
+    QString getUserSavePath();
 
 private:
     HWMInvoker();
