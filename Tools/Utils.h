@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // Small helpers used across the program, all static. The bodies live in one file per area.
@@ -25,6 +27,39 @@ public:
     static class QNetworkProxy parseProxyUrl(const QString& text);
 
     // --- window helpers (UtilsWindow.cpp) ---
+    // Moves the widget to the reference's screen (the primary one without reference) and centres it on
+    // the reference's frame, or on that screen's available area with useScreen or without reference.
+    // The two integers have no effect.
+    static void centerWidget(QWidget* reference, QWidget* widget, int unused1 = 0, int unused2 = 0,
+                             bool useScreen = false);
+    static bool centerOnPrimaryScreen(QWidget* widget);
+    // Resizes keeping the frame's centre; an empty resize function sets the fixed size.
+    static void resizeAroundCenter(QWidget* widget, const class QSize& size,
+                                   const std::function<void(const class QSize&)>& resize = {});
+    static void moveWidget(QWidget* widget, int x, int y);
+    static void moveWidgetTo(QWidget* widget, const class QPoint& point);
+    static void restoreWindow(QWidget* window);
+    static void hideTopLevelWindows();
+    static void setFramelessShadow(QWidget* widget, int blurRadius, int xOffset, int yOffset, const QColor& colour);
+    static void setDropShadow(QWidget* widget, int blurRadius, int xOffset, int yOffset, const QColor& colour);
+    static void setStandardShadow(QWidget* widget, int blurRadius = 16);
+    static void applyDefaultShadow(QWidget* widget);
+    // Translucent frameless window whose children move onto an inner shadowed panel "widgetShadow";
+    // the window grows by 20 pixels each way.
+    static void wrapInShadowFrame(QWidget* widget, int blurRadius, int xOffset, int yOffset, const QColor& colour);
+    // Fades out in 400 ms, then closes the widget.
+    static void fadeOut(QWidget* widget);
+    static void preventDoubleClick(QObject* context, QWidget* widget);
+    // Disables the widget for `milliseconds`; it stays disabled when the context goes first.
+    static void disableFor(QObject* context, QWidget* widget, int milliseconds);
+    static void showToast(const QString& text, QWidget* widget);
+    static class WebCover* showWebCover(QWidget* parent, int width, int height, bool stopped);
+    static void setNetworkLoadingVisible(bool visible);
+    // Start-up hook, called once by the program's entry: registers the widget kit's resources.
+    static void initialize();
+    static class QRect outerFrameRect(const QWidget* window);
+    static bool hasTitleBar(const QWidget* widget);
+    static int scaleToScreenWidth(int length);
 
     // --- text helpers and validators (UtilsText.cpp) ---
     // (Types named "class X" below are only declared here, to keep this header light.)

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "Meet/MeetingBean.h"
+
+#include <QMap>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class DownloadNewVersion;
+class LoginInfoBean;
+class MainWindow;
+class NetworkDetection;
+class OpenEventFilter;
+class QThread;
+class QtSingleApplication;
+class Tessaly;
+class callbackProc;
+class notifyProc;
+
+// The process-wide session object: the logged-in user's record, the service's web origin and the client
+// version, the UI language, the current meeting, the main window, the meeting-engine receivers, the proxy,
+// the login status and the small flags that windows of different areas use to coordinate. Other code
+// reads and writes its members directly; its signals broadcast session events. GUI thread only: engine
+// and IM callbacks hand their writes to the GUI thread first.
+class DataCenter : public QObject
+{
+    Q_OBJECT
+public:
+    struct ServerInfo
+    {
+        QString networkCheckLabel; // put before each probe result by the network check; stays empty
+        QString serverBaseUrl;     // the service's web origin, no trailing "/"
+        QString clientVersion;     // "2.4.2"
+        bool updateAvailable = false;
+        bool optionalUpdateIgnored = false;
+    };
+
+    // Starts a program detached; true when it started.
+    using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+    static DataCenter* instance();
+    ~DataCenter() override;
+
+    // Creates the meeting-engine receivers; called once at start-up before the engine is initialised.
+    void init();
+
+    // 0 before the first login, 1 logged in, 2 logged out; only 1 counts as logged in. Request workers
+    // read it from their threads.
+    int loginStatus() const { return m_loginStatus.load(); }
+    void setLoginStatus(int status) { m_loginStatus.store(status); }
+
+    // Account kind by the user record's trial flag: 0 enterprise, 1 personal free (also when nobody is
+    // logged in), 2 province paid, 3 personal paid.
+    bool isEnterpriseAccount() const;
+    bool isPersonalFreeAccount() const;
+    bool isProvincePaidAccount() const;
+    bool isPersonalPaidAccount() const;
+    bool canShowAiAssistant() const;
+    bool canCloudRecord() const;
+    bool canSubtitleRecord() const;
+    bool canSmartRecord() const { return true; }
+    bool canScreenShare() const { return true; }
+    QString accessToken() const;
+    bool isEnglish() const { return languageCode == QLatin1String("en-US"); }
+    bool isInMeeting() const;
+    void showLoginWindow();
+
+    // Share permission per meeting id: 1 allowed, 2 refused, 0 unknown.
+    void setSharePermission(const QString& meetingId, int value);
+    int sharePermission(const QString& meetingId) const;
+    static int sharePermissionOf(bool allowed) { return allowed ? 1 : 2; }
+    // Whether a share may start in the current meeting. An unknown permission allows it and asks the
+    // service (queryShare); a refused one blocks it and says why inside the meeting.
+    bool confirmShareAllowed();
+
+    // How the DPI restart starts the program again (tests replace it).
+    void setProcessStarter(ProcessStarter starter);
+
+    QPointer<QWidget> joinPanel;
+    int imLoginErrorCode = 0;
+    bool updateRunning = false;
+    bool sharingActive = false;
+    LoginInfoBean* userInfo = nullptr; // not owned; logout empties it and keeps it
+    ServerInfo serverInfo;
+    QString languageCode; // "zh-CN", "en-US" or "zh-TW"
+    QThread* sessionThread = nullptr;
+    MeetingBean currentMeeting;
+    QString currentConfId; // as last reported by the engine
+    QString currentConfAltId;
+    std::array<QStringList, 3> versionParts;
+    bool justRegistered = false;
+    QPointer<MainWindow> mainWindow;
+    QPointer<Tessaly> homePage;
+    QPointer<NetworkDetection> networkDetection;
+    QPointer<DownloadNewVersion> downloadWindow;
+    int logoutInProgress = 0;
+    QString outsideMeetingId;
+    QString outsideMeetingPassword;
+    QString outsideMeetingRandom;
+    QtSingleApplication* application = nullptr;
+    OpenEventFilter* openEventFilter = nullptr;
+    QString proxyProtocol;
+    QNetworkProxy appProxy;
+    bool proxyEnabled = false;
+    std::unique_ptr<callbackProc> sdkCallback;
+    std::unique_ptr<notifyProc> sdkNotify; // destroyed before sdkCallback
+    bool clipboardWatch = false;
+    bool forcedUpdate = false;
+    bool updateCheckDeferred = false;
+    bool initialized = false;
+    QMap<QString, int> sharePermissions;
+
+public slots:
+    // A screen's DPI changed: offer to restart the program (the value is not used).
+    void logicalDotsPerInchChanged(double dpi);
+
+signals:
+    void outsideMeetingStart(bool fromOutside = false);
+    void switchScreenForMain(int screen);
+    void enterMeetingBtnEnable(bool enabled);
+    void networkLoadingVisiable(QVariant value, bool visible);
+    void popWindowCloseSignal();
+    void updateRollNotice();
+    void updateMeetSchedule(QString meetingId);
+    void onLoginResult(int code);
+    void newNonceOk(QString nonce);
+    void queryShare(QString meetingId);
+    void updateUserName();
+    void updateEmail();
+    void updateSettingConfigure();
+    void flushRecordList(QString meetingId);
+    void flushTransscription(QString meetingId);
+    void flushAIWidget();
+    void logoutClosePopWindow();
+
+private:
+    DataCenter();
+
+    std::atomic<int> m_loginStatus{0};
+    ProcessStarter m_processStarter;
+};

@@ -1,0 +1,3 @@
+#include "MDialogBase.h"
+
+MDialogBase::MDialogBase(QWidget* parent) : MWindowBase<QDialog>(parent) {}

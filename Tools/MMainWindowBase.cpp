@@ -1,0 +1,3 @@
+#include "MMainWindowBase.h"
+
+MMainWindowBase::MMainWindowBase(QWidget* parent) : MWindowBase<QMainWindow>(parent) {}

@@ -1,0 +1,3 @@
+#include "MWidgetBase.h"
+
+MWidgetBase::MWidgetBase(QWidget* parent) : MWindowBase<QWidget>(parent) {}

@@ -1,0 +1,3 @@
+#include "QBkgLabel.h"
+
+QBkgLabel::QBkgLabel(QWidget* parent) : QBkgBase<QLabel>(parent) {}

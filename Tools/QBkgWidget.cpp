@@ -1,0 +1,3 @@
+#include "QBkgWidget.h"
+
+QBkgWidget::QBkgWidget(QWidget* parent) : QBkgBase<QWidget>(parent) {}
