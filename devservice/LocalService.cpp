@@ -163,8 +163,6 @@ ScriptedAnswer LocalService::Impl::choose(const RecordedRequest& r)
             auto once = onceScripts.find(key);
             if (once != onceScripts.end() && !once->isEmpty())
                 return once->takeFirst();
-        }
-        for (const QString& key : {r.path, QStringLiteral("*")}) {
             const auto persistent = persistentScripts.constFind(key);
             if (persistent != persistentScripts.constEnd())
                 return *persistent;
@@ -347,6 +345,11 @@ bool LocalService::start(QString* error)
     server->set_keep_alive_timeout(1);
     server->set_read_timeout(5);
     server->set_write_timeout(5);
+    // The library's default adds SO_REUSEPORT, which would let a second service share a busy port unnoticed.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     Impl* impl = d.get();
     const auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res); };
     server->Get(".*", handler);

@@ -21,9 +21,9 @@ class StaticFiles;
 // record of every request.
 //
 // Order in which a request is answered: an envelope that does not come apart (400); a header problem when
-// rejectHeaderProblems is on (400); the rule; the scripted answers of the path (one-shot ones first, in the
-// order queued, then the persistent one; "*" scripts every path); the handler of the path; the download
-// files (GET); 404.
+// rejectHeaderProblems is on (400); the rule; the scripts of the path (one-shot ones first, in the order
+// queued, then the persistent one), then those of "*", which stand for every path; the handler of the path;
+// the download files (GET and HEAD); 404.
 class LocalService
 {
 public:

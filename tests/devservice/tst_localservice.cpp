@@ -697,7 +697,10 @@ void TestLocalService::stopEndsDelaysAndLeavesNoThread()
         QVERIFY(code != -1);
         // A stopped service can start again.
         QVERIFY(service.start());
-        QCOMPARE(curlExchange(service, QStringLiteral("/middle/auth/net/check"), CurlOptions{"POST", "{}"}).status, 200L);
+        CurlOptions post;
+        post.method = "POST";
+        post.body = "{}";
+        QCOMPARE(curlExchange(service, QStringLiteral("/middle/auth/net/check"), post).status, 200L);
     }
     QCOMPARE(threadCount(), before);
 }
