@@ -128,20 +128,16 @@ CrashClient* CrashClient::start(const std::string& handlerPath, const std::strin
         } while (got < 0 && errno == EINTR);
     }
     const bool confirmed = got == ssize_t(sizeof hello) && hello.magic == CrashProtocol::kMagic
-                           && hello.version == CrashProtocol::kVersion && hello.handlerPid > 0;
+                           && hello.version == CrashProtocol::kVersion && hello.handlerPid == spawned;
     if (!confirmed) {
         // Never confirmed in time (or died): make sure it is gone rather than half started.
         kill(spawned, SIGKILL);
         reap(spawned);
         return nullptr;
     }
-    // The handler detaches from us by forking once; the process we started then ends at once.
-    if (hello.handlerPid != spawned)
-        reap(spawned);
-
     // Under Yama's restricted ptrace the handler, which is not our ancestor, needs our leave to trace us.
     // Without Yama this fails with EINVAL and is not needed.
-    prctl(PR_SET_PTRACER, static_cast<unsigned long>(hello.handlerPid), 0, 0, 0);
+    prctl(PR_SET_PTRACER, static_cast<unsigned long>(spawned), 0, 0, 0);
 
     // Lives until the process ends; the signal handler may use it at any moment, even during exit.
     auto* client = new CrashClient(mine.release());

@@ -105,13 +105,8 @@ int CrashHandler::run()
         close_range(3, fd - 1, 0);
     close_range(fd + 1, ~0U, 0);
 
-    // Fork once so that we are not the client's child (no zombie for it to reap, no SIGCHLD);
-    // the process the client started ends at once, and a session of our own keeps terminal signals away.
-    const pid_t child = fork();
-    if (child > 0)
-        _exit(0);
-    if (child == 0)
-        setsid();
+    // A session of our own keeps the terminal's signals (Ctrl-C, hang-up) away from us.
+    setsid();
 
     const CrashProtocol::Hello hello{CrashProtocol::kMagic, CrashProtocol::kVersion, int32_t(getpid())};
     if (send(m_socket.get(), &hello, sizeof hello, MSG_NOSIGNAL) != ssize_t(sizeof hello))

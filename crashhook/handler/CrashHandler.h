@@ -16,7 +16,7 @@ class CrashHandler
 public:
     // Reads the command line; false (with a message on stderr) when it is not usable.
     bool parseArguments(int argc, char** argv);
-    // Detaches from the client's process tree, confirms, then serves until the client goes away.
+    // Confirms to the client, then serves it until it goes away.
     int run();
 
 private:

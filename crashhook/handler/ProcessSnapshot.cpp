@@ -18,6 +18,8 @@
 namespace {
 
 constexpr uint64_t kRedZone = 128;
+// The kernel's default gap below a growing stack.
+constexpr uint64_t kGuardGap = 1024 * 1024;
 constexpr int kStopWaitMs = 2000;
 
 std::string readWholeFile(const std::string& path)
@@ -263,8 +265,17 @@ void ProcessSnapshot::captureStack(ThreadSnapshot& thread) const
         return;
     const uint64_t sp = thread.regs.rsp;
     const Mapping* m = mappingAt(sp);
-    if (!m)
-        return;
+    if (!m) {
+        // A stack overflow leaves the stack pointer in the guard gap below the stack: keep the stack above it.
+        for (const auto& candidate : m_mappings) {
+            if (candidate.start > sp && candidate.start - sp <= kGuardGap) {
+                m = &candidate;
+                break;
+            }
+        }
+        if (!m)
+            return;
+    }
     const uint64_t start = std::max(m->start, (sp - kRedZone) & ~uint64_t(15));
     const uint64_t end = std::min(m->end, start + kMaxStack);
     thread.stack.start = start;

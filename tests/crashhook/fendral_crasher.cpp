@@ -1,0 +1,100 @@
+// Drives the crash hook the way the program does and then crashes on purpose.
+//   fendral_crasher DATABASE start   start the hook, print "client=1" or "client=0", exit normally
+//   fendral_crasher DATABASE segv    ... then write through a null pointer
+//   fendral_crasher DATABASE abort   ... then abort()
+//   fendral_crasher DATABASE overflow ... then recurse until the stack runs out
+// Two idle threads run beside the crashing one so that the dump has more than one thread.
+#include "Fendral.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::mutex idleLock;
+std::condition_variable idleWake;
+int idleReady = 0;
+
+extern "C" __attribute__((noinline)) void fendralTestIdleThread()
+{
+    std::unique_lock<std::mutex> guard(idleLock);
+    ++idleReady;
+    idleWake.notify_all();
+    idleWake.wait(guard, [] { return false; });
+}
+
+extern "C" __attribute__((noinline)) void fendralTestNullWrite(int value)
+{
+    volatile int* target = nullptr;
+    *target = value;
+}
+
+extern "C" __attribute__((noinline)) void fendralTestAbort()
+{
+    abort();
+}
+
+volatile int recursionLimit = 1 << 30;
+
+extern "C" __attribute__((noinline)) int fendralTestRecurse(int depth)
+{
+    volatile char frame[512];
+    frame[depth % sizeof frame] = char(depth);
+    if (depth >= recursionLimit)
+        return frame[0];
+    return fendralTestRecurse(depth + 1) + frame[0];
+}
+
+std::wstring widen(const char* utf8)
+{
+    std::mbstate_t state{};
+    std::wstring out(strlen(utf8) + 1, L'\0');
+    const char* src = utf8;
+    const size_t n = mbsrtowcs(out.data(), &src, out.size(), &state);
+    out.resize(n == size_t(-1) ? 0 : n);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    setlocale(LC_ALL, "C.UTF-8");
+    // The system's own core dump is not what is tested here.
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+
+    CrashClient* client = fnFendral(widen(argv[1]).c_str());
+    printf("client=%d\n", client ? 1 : 0);
+    fflush(stdout);
+
+    const std::string action = argv[2];
+    if (action == "start")
+        return 0;
+
+    std::vector<std::thread> idle;
+    for (int i = 0; i < 2; ++i)
+        idle.emplace_back(fendralTestIdleThread);
+    {
+        std::unique_lock<std::mutex> guard(idleLock);
+        idleWake.wait(guard, [] { return idleReady == 2; });
+    }
+    if (action == "segv")
+        fendralTestNullWrite(42);
+    else if (action == "abort")
+        fendralTestAbort();
+    else if (action == "overflow")
+        printf("%d\n", fendralTestRecurse(0));
+    for (auto& t : idle)
+        t.detach();
+    return 3;
+}
