@@ -254,6 +254,9 @@ void LocalService::Impl::send(const ScriptedAnswer& answer, const RecordedReques
         break;
     }
     res.status = answer.httpStatus();
+    // cpp-httplib cuts the body to the requested byte ranges itself; the status must say so.
+    if (res.status == 200 && !req.ranges.empty())
+        res.status = 206;
     for (const auto& h : answer.headers()) {
         QByteArray value = h.second;
         if (h.first.compare("Location", Qt::CaseInsensitive) == 0 && value.startsWith('/'))

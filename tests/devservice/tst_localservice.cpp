@@ -38,6 +38,7 @@ struct CurlOptions {
     long timeoutMs = 20000;
     bool follow = false;
     bool pathAsIs = false;
+    long resumeFrom = 0;
     QList<QPair<QByteArray, QByteArray>> fields;   // multipart text fields
     QList<QPair<QByteArray, QString>> files;       // multipart file parts: name, path
 };
@@ -65,6 +66,7 @@ CurlResult curlExchange(const LocalService& service, const QString& path, const 
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, o.follow ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, o.pathAsIs ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_RESUME_FROM, o.resumeFrom);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect);
@@ -600,6 +602,15 @@ void TestLocalService::downloadsRedirectsAndMissingFiles()
     const CurlResult pkg = curlExchange(*service_, QStringLiteral("/files/pkg/Tessaly-2.5.0.exe"));
     QCOMPARE(pkg.status, 200L);
     QCOMPARE(pkg.body, QByteArray(70000, 'P'));
+
+    // A download resumed part-way gets the rest of the file as a partial answer.
+    CurlOptions resume;
+    resume.resumeFrom = 65000;
+    const CurlResult rest = curlExchange(*service_, QStringLiteral("/files/pkg/Tessaly-2.5.0.exe"), resume);
+    QCOMPARE(rest.code, CURLE_OK);
+    QCOMPARE(rest.status, 206L);
+    QCOMPARE(rest.body, QByteArray(5000, 'P'));
+    QVERIFY(rest.headerText.contains("Content-Range: bytes 65000-69999/70000"));
 
     const CurlResult redirect = curlExchange(*service_, QStringLiteral("/download/latest"));
     QCOMPARE(redirect.status, 302L);
