@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// Saves a file that an embedded web page offers: asks where to save, fetches the address with one GET
+// and writes the body when the transfer has finished. Each transfer keeps its own target file, so
+// downloads may overlap. The outcome is told with a toast.
+class Downloader : public QObject
+{
+    Q_OBJECT
+public:
+    // Asks the user for the target path; an empty path means cancelled.
+    using SaveDialog = std::function<QString(const QString& caption, const QString& suggestedPath)>;
+
+    explicit Downloader(QObject* parent = nullptr);
+    ~Downloader() override;
+
+    // Returns at once; the save dialog opens 30 ms later from the event loop.
+    void startDownload(const QUrl& url, const QString& suggestedName);
+
+    // Replaces the save dialog (tests); an empty function restores QFileDialog.
+    void setSaveDialog(SaveDialog dialog);
+    // The path chosen last; empty at first and after a cancelled dialog.
+    QString targetPath() const { return m_targetPath; }
+
+private slots:
+    void downloadFinished(QNetworkReply* reply);
+    void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void onError(QNetworkReply::NetworkError code);
+
+private:
+    void askAndFetch(const QUrl& url, const QString& suggestedName);
+    static void showToast(const QString& text);
+
+    QNetworkAccessManager m_manager;
+    QString m_targetPath;
+    QHash<QNetworkReply*, QString> m_targets;
+    SaveDialog m_saveDialog;
+};
