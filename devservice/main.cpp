@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -31,6 +34,7 @@ void usage(FILE* out)
         "  --no-token-check          answer signed-in paths without a valid bearer token\n"
         "  --reject-header-problems  refuse requests whose common headers are wrong\n"
         "  --installation-out FILE   write the [service] settings the client needs to FILE\n"
+        "  --installation-base FILE  ... together with every other setting of FILE\n"
         "  --quiet                   no line per request\n",
         out);
 }
@@ -59,18 +63,38 @@ bool takeNumber(const QStringList& args, int& i, int& value)
     return true;
 }
 
-bool writeInstallation(const QString& path, const LocalService& service)
+// The settings the client needs for this service, over the lines of `basePath` (when given) without the
+// keys that are replaced, so that one file carries the whole installation.
+bool writeInstallation(const QString& path, const QString& basePath, const LocalService& service)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const QByteArray base = service.baseUrl().toUtf8();
-    file.write("[service]\n");
-    file.write("base_url=\"" + base + "\"\n");
-    file.write("web_origin=\"" + base + "\"\n");
-    file.write("rsa_public_key=\"" + service.publicKeyLine() + "\"\n");
-    file.write("ca_bundle=\"" + service.caFile().toUtf8() + "\"\n");
-    return true;
+    const QList<QPair<QByteArray, QByteArray>> values{{"base_url", base},
+                                                      {"web_origin", base},
+                                                      {"rsa_public_key", service.publicKeyLine()},
+                                                      {"ca_bundle", service.caFile().toUtf8()}};
+    QByteArray text;
+    if (!basePath.isEmpty()) {
+        QFile baseFile(basePath);
+        if (!baseFile.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray section;
+        for (const QByteArray& line : baseFile.readAll().split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.startsWith('[') && trimmed.endsWith(']'))
+                section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            const QByteArray key = trimmed.left(trimmed.indexOf('=')).trimmed();
+            const bool replaced = section == "service"
+                && std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == key; });
+            if (!replaced)
+                text += line + '\n';
+        }
+        text = text.trimmed() + "\n\n";
+    }
+    text += "[service]\n";
+    for (const auto& v : values)
+        text += v.first + "=\"" + v.second + "\"\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 }
 
@@ -85,6 +109,7 @@ int main(int argc, char** argv)
     QString stateDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/tessaly-local-service");
     QString installationOut;
+    QString installationBase;
     bool quiet = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -111,6 +136,8 @@ int main(int argc, char** argv)
             options.rejectHeaderProblems = true;
         else if (a == QLatin1String("--installation-out"))
             ok = takeValue(args, i, installationOut);
+        else if (a == QLatin1String("--installation-base"))
+            ok = takeValue(args, i, installationBase);
         else if (a == QLatin1String("--quiet"))
             quiet = true;
         else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -148,7 +175,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tessaly-local-service: %s\n", qPrintable(error));
         return 1;
     }
-    if (!installationOut.isEmpty() && !writeInstallation(installationOut, service)) {
+    if (!installationOut.isEmpty() && !writeInstallation(installationOut, installationBase, service)) {
         std::fprintf(stderr, "tessaly-local-service: cannot write %s\n", qPrintable(installationOut));
         return 1;
     }

@@ -1,6 +1,7 @@
 // The program tessaly-local-service as the README's run command starts it: it prints what the client's
 // installation needs, serves an independent client, keeps its key and CA between runs and stops on SIGTERM.
 
+#include "InstallationSettings.h"
 #include "TestEnv.h"
 
 #include <QFile>
@@ -84,8 +85,14 @@ void TestLocalServiceProgram::servesKeepsStateAndStops()
 {
     QTemporaryDir state;
     const QString installation = state.filePath(QStringLiteral("service.ini"));
+    const QString base = state.filePath(QStringLiteral("base.ini"));
+    QFile baseFile(base);
+    QVERIFY(baseFile.open(QIODevice::WriteOnly));
+    baseFile.write("; development values\n[service]\nbase_url=\"https://127.0.0.1:8443\"\nai_host=\"ai.local\"\n"
+                   "rsa_public_key=\"old\"\n\n[log]\nkey=\"00ff\"\n");
+    baseFile.close();
     const QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state-dir"), state.path(),
-                           QStringLiteral("--installation-out"), installation};
+                           QStringLiteral("--installation-out"), installation, QStringLiteral("--installation-base"), base};
     QProcess process;
     process.start(kProgram, args);
     Running first;
@@ -94,13 +101,15 @@ void TestLocalServiceProgram::servesKeepsStateAndStops()
     QCOMPARE(first.ca, state.filePath(QStringLiteral("certs/ca.pem")));
     QVERIFY(QFile::exists(state.filePath(QStringLiteral("service-key.pem"))));
 
-    QFile ini(installation);
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    const QByteArray iniText = ini.readAll();
-    QVERIFY(iniText.startsWith("[service]\n"));
-    QVERIFY(iniText.contains("base_url=\"" + first.baseUrl.toUtf8() + "\"\n"));
-    QVERIFY(iniText.contains("rsa_public_key=\"" + first.keyLine.toUtf8() + "\"\n"));
-    QVERIFY(iniText.contains("ca_bundle=\"" + first.ca.toUtf8() + "\"\n"));
+    // The written installation, read the way the client reads it: the service's values over the base file.
+    InstallationSettings* settings = InstallationSettings::instance();
+    QVERIFY(settings->load(installation));
+    QCOMPARE(settings->value(QStringLiteral("service/base_url")), first.baseUrl);
+    QCOMPARE(settings->value(QStringLiteral("service/web_origin")), first.baseUrl);
+    QCOMPARE(settings->value(QStringLiteral("service/rsa_public_key")), first.keyLine);
+    QCOMPARE(settings->value(QStringLiteral("service/ca_bundle")), first.ca);
+    QCOMPARE(settings->value(QStringLiteral("service/ai_host")), QStringLiteral("ai.local"));
+    QCOMPARE(settings->value(QStringLiteral("log/key")), QStringLiteral("00ff"));
 
     const QJsonObject result = ask(first, {{QStringLiteral("path"), QStringLiteral("/middle/auth/net/check")}});
     QCOMPARE(result.value(QStringLiteral("status")).toInt(), 200);
