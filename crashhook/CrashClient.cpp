@@ -135,8 +135,8 @@ CrashClient* CrashClient::start(const std::string& handlerPath, const std::strin
         reap(spawned);
         return nullptr;
     }
-    // Under Yama's restricted ptrace the handler, which is not our ancestor, needs our leave to trace us.
-    // Without Yama this fails with EINVAL and is not needed.
+    // Under Yama's restricted ptrace only an ancestor may trace us, and the handler is our child: it needs
+    // our leave. Without Yama this fails with EINVAL and is not needed (nor for root).
     prctl(PR_SET_PTRACER, static_cast<unsigned long>(spawned), 0, 0, 0);
 
     // Lives until the process ends; the signal handler may use it at any moment, even during exit.
@@ -144,8 +144,9 @@ CrashClient* CrashClient::start(const std::string& handlerPath, const std::strin
     g_client.store(client);
     if (!client->installHandlers()) {
         g_client.store(nullptr);
-        close(client->m_socket);
+        close(client->m_socket); // the handler sees its client gone and ends
         delete client;
+        reap(spawned);
         return nullptr;
     }
     return client;

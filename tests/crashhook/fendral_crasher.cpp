@@ -3,6 +3,7 @@
 //   fendral_crasher DATABASE segv    ... then write through a null pointer
 //   fendral_crasher DATABASE abort   ... then abort()
 //   fendral_crasher DATABASE overflow ... then recurse until the stack runs out
+//   fendral_crasher DATABASE orphan   ... then kill the handler (our only child) and write through null
 // Two idle threads run beside the crashing one so that the dump has more than one thread.
 #include "Fendral.h"
 
@@ -10,9 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
 #include <mutex>
+#include <signal.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -50,6 +56,29 @@ extern "C" __attribute__((noinline)) int fendralTestRecurse(int depth)
     if (depth >= recursionLimit)
         return frame[0];
     return fendralTestRecurse(depth + 1) + frame[0];
+}
+
+// Kills and reaps every child of this process (the handler is the only one).
+void killChildren()
+{
+    const std::string self = std::to_string(getpid());
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string state, parent;
+        fields >> state >> parent;
+        if (parent == self) {
+            const pid_t child = pid_t(atoi(entry->d_name));
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    if (proc)
+        closedir(proc);
 }
 
 std::wstring widen(const char* utf8)
@@ -92,7 +121,10 @@ int main(int argc, char** argv)
         fendralTestNullWrite(42);
     else if (action == "abort")
         fendralTestAbort();
-    else if (action == "overflow")
+    else if (action == "orphan") {
+        killChildren();
+        fendralTestNullWrite(7);
+    } else if (action == "overflow")
         printf("%d\n", fendralTestRecurse(0));
     for (auto& t : idle)
         t.detach();

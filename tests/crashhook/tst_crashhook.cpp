@@ -1,3 +1,4 @@
+#include "CrashClient.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -303,6 +304,21 @@ private slots:
         QCOMPARE(line.captured(1).remove(QLatin1Char('-')).toLower(), buildId);
 
         QVERIFY2(waitUntilNoneMention(QFile::encodeName(QStringLiteral("--database=") + db)), "the handler outlived its client");
+    }
+
+    // A handler that has gone away by the time of the crash: no dump, and the program dies of its
+    // signal at once instead of waiting for an answer that cannot come.
+    void crashWithoutHandler()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("Tessaly/crashes"));
+        const Run run = runProgram(QStringLiteral(FENDRAL_CRASHER), {db, QStringLiteral("orphan")}, {},
+                                   int(CrashClient::kDumpWait.count() / 2));
+        QVERIFY2(run.finished, "the crashing program waited for a handler that is gone");
+        QCOMPARE(run.output.trimmed(), QByteArray("client=1"));
+        QVERIFY(WIFSIGNALED(run.status));
+        QCOMPARE(WTERMSIG(run.status), SIGSEGV);
+        QVERIFY(QDir(db + QStringLiteral("/reports")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Without a crash nothing is written, and the handler ends with its client.
