@@ -77,8 +77,10 @@ void Utils::resizeAroundCenter(QWidget* widget, const QSize& size, const std::fu
         resize(size);
     else
         widget->setFixedSize(size);
-    const QSize frame = widget->frameGeometry().size();
-    widget->move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+    // QRect's own centre arithmetic, so that the same centre comes back exactly.
+    QRect frame(QPoint(0, 0), widget->frameGeometry().size());
+    frame.moveCenter(centre);
+    widget->move(frame.topLeft());
 }
 
 void Utils::moveWidget(QWidget* widget, int x, int y)
