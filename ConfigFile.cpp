@@ -51,10 +51,10 @@ void ConfigFile::load(const QString& path)
 QString ConfigFile::value(const QString& key)
 {
     const SettingKey k = splitKey(key);
-    QByteArray text;
     QReadLocker locker(&lock);
-    parser->value(k.section, k.name, &text);
-    return QString::fromUtf8(text);
+    // item() records no error, so readers can share the lock.
+    const IniItem* item = parser->item(k.section, k.name);
+    return item ? QString::fromUtf8(item->value) : QString();
 }
 
 void ConfigFile::change(const QString& what, const std::function<int(IniParser&)>& edit)

@@ -192,26 +192,28 @@ const IniSection* IniParser::findSection(const QByteArray& name) const
     return const_cast<IniParser*>(this)->findSection(name);
 }
 
-IniItem* IniParser::findItem(const QByteArray& sectionName, const QByteArray& key, int* code)
+const IniItem* IniParser::item(const QByteArray& sectionName, const QByteArray& key) const
 {
-    IniSection* section = findSection(sectionName);
-    if (!section) {
-        *code = fail(SectionNotFound, "not find the section " + sectionName);
+    const IniSection* section = findSection(sectionName);
+    if (!section)
         return nullptr;
+    for (const IniItem& entry : section->items) {
+        if (entry.unparsedLine.isEmpty() && entry.key == key)
+            return &entry;
     }
-    for (IniItem& item : section->items) {
-        if (item.unparsedLine.isEmpty() && item.key == key) {
-            *code = Ok;
-            return &item;
-        }
-    }
-    *code = fail(KeyNotFound, "not find the key " + key);
     return nullptr;
 }
 
-const IniItem* IniParser::findItem(const QByteArray& section, const QByteArray& key, int* code) const
+const IniItem* IniParser::findItem(const QByteArray& sectionName, const QByteArray& key, int* code) const
 {
-    return const_cast<IniParser*>(this)->findItem(section, key, code);
+    const IniItem* found = item(sectionName, key);
+    if (found)
+        *code = Ok;
+    else if (!findSection(sectionName))
+        *code = fail(SectionNotFound, "not find the section " + sectionName);
+    else
+        *code = fail(KeyNotFound, "not find the key " + key);
+    return found;
 }
 
 int IniParser::value(const QByteArray& section, const QByteArray& key, QByteArray* value) const
@@ -223,11 +225,11 @@ int IniParser::valueAndComment(const QByteArray& section, const QByteArray& key,
                                QByteArray* comment) const
 {
     int code = Ok;
-    if (const IniItem* item = findItem(section, key, &code)) {
+    if (const IniItem* found = findItem(section, key, &code)) {
         if (value)
-            *value = item->value;
+            *value = found->value;
         if (comment)
-            *comment = item->comment;
+            *comment = found->comment;
     }
     return code;
 }
@@ -409,9 +411,9 @@ int IniParser::commentText(const QByteArray& sectionName, const QByteArray& key,
         return Ok;
     }
     int code = Ok;
-    if (const IniItem* item = findItem(sectionName, key, &code)) {
+    if (const IniItem* found = findItem(sectionName, key, &code)) {
         if (out)
-            *out = target == CommentTarget ? item->comment : item->rightComment;
+            *out = target == CommentTarget ? found->comment : found->rightComment;
     }
     return code;
 }
@@ -476,11 +478,7 @@ void IniParser::removeSection(const QByteArray& name)
 
 bool IniParser::hasKey(const QByteArray& section, const QByteArray& key) const
 {
-    int code = Ok;
-    const QByteArray keepError = lastErrorText; // a yes/no question leaves the last error alone
-    const bool found = findItem(section, key, &code) != nullptr;
-    lastErrorText = keepError;
-    return found;
+    return item(section, key) != nullptr;
 }
 
 bool IniParser::hasSection(const QByteArray& name) const

@@ -14,7 +14,9 @@
 // A line that cannot be read is kept as it stands and written back unchanged (a bad header keeps the
 // lines under it with it), so a save never loses what a load could not understand; the load still
 // returns the first error. Text that would read back as other lines (a line break in a value, say) is
-// refused by the setters. Not thread-safe: the owner serialises access.
+// refused by the setters. Not thread-safe: the owner serialises access. Lookups that return a code record
+// their error in lastError(); item(), hasKey(), hasSection(), sectionNames() and sectionCount() change
+// nothing, so concurrent readers may call them side by side.
 class IniParser
 {
 public:
@@ -80,6 +82,9 @@ public:
     int setComment(const QByteArray& section, const QByteArray& key, const QByteArray& comment);
     int setRightComment(const QByteArray& section, const QByteArray& key, const QByteArray& comment);
 
+    // The first item of that key, or null; records no error.
+    const IniItem* item(const QByteArray& section, const QByteArray& key) const;
+
     void removeKey(const QByteArray& section, const QByteArray& key);
     void removeSection(const QByteArray& name);
     bool hasKey(const QByteArray& section, const QByteArray& key) const;
@@ -105,7 +110,6 @@ private:
     const IniSection* findSection(const QByteArray& name) const;
     // The first item of `key`, or null with 8/9 in *code and lastError set.
     const IniItem* findItem(const QByteArray& section, const QByteArray& key, int* code) const;
-    IniItem* findItem(const QByteArray& section, const QByteArray& key, int* code);
     int parseLine(const QByteArray& trimmed, QByteArray* pending, bool* inBadSection);
     int commentText(const QByteArray& section, const QByteArray& key, Target target, QByteArray* out) const;
     int setCommentText(const QByteArray& section, const QByteArray& key, Target target, const QByteArray& text);

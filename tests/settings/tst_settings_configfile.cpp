@@ -283,6 +283,8 @@ private slots:
                         if (!v.isEmpty() && !v.startsWith(QStringLiteral("w%1-r").arg(w)))
                             ++badReads;
                         config->exists(QStringLiteral("T%1/k2").arg(w));
+                        if (!config->value(QStringLiteral("Nowhere/x")).isEmpty() || config->exists(QStringLiteral("T%1/none").arg(w)))
+                            ++badReads;
                     }
                     QStringList sections;
                     config->downloadSections(&sections);

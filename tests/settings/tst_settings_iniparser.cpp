@@ -473,6 +473,9 @@ private slots:
             result = p.setRightComment(section, key, "c");
         QCOMPARE(result, code);
         QCOMPARE(p.lastError(), error);
+        // The yes/no lookups record nothing: concurrent readers share them.
+        QVERIFY(!p.hasKey("Nowhere", "k") && !p.item("S", "nothing") && !p.hasSection("Bad"));
+        QCOMPARE(p.lastError(), error);
         QCOMPARE(out, QByteArray("untouched"));
         QVERIFY(list.isEmpty());
     }
