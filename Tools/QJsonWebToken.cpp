@@ -18,6 +18,9 @@ QByteArray fromBase64Url(const QByteArray& data)
     return QByteArray::fromBase64(data, QByteArray::Base64UrlEncoding);
 }
 
+// All of the bytes as UTF-8: QString::fromUtf8(QByteArray) would stop at a zero byte.
+QString utf8Text(const QByteArray& bytes) { return QString::fromUtf8(bytes.constData(), bytes.size()); }
+
 // The fixed header text that setAlgorithmStr writes; the spacing is part of the format.
 QString defaultHeaderText(const QString& algorithm)
 {
@@ -150,8 +153,8 @@ bool QJsonWebToken::setToken(const QString& strToken)
 
     // Parts 1 and 2 are normally base64url; a token whose parts are the JSON texts themselves is read too.
     QJsonWebToken parsed;
-    bool encoded = parsed.setHeaderQStr(QString::fromUtf8(fromBase64Url(parts.at(0).toUtf8())))
-                   && parsed.setPayloadQStr(QString::fromUtf8(fromBase64Url(parts.at(1).toUtf8())));
+    bool encoded = parsed.setHeaderQStr(utf8Text(fromBase64Url(parts.at(0).toUtf8())))
+                   && parsed.setPayloadQStr(utf8Text(fromBase64Url(parts.at(1).toUtf8())));
     if (!encoded) {
         parsed = QJsonWebToken();
         if (!parsed.setHeaderQStr(parts.at(0)) || !parsed.setPayloadQStr(parts.at(1)))

@@ -240,6 +240,17 @@ private slots:
         QVERIFY(!token.isValid());  // "rawsig" as bytes is no HMAC
     }
 
+    void payloadTextWithZeroCharacterReadsBack()
+    {
+        // The decoded segment is read whole, not up to its first zero byte.
+        QJsonWebToken source;
+        QVERIFY(source.setPayloadQStr(QStringLiteral("{\"a\":\"x") + QChar(0) + QStringLiteral("y\"}")));
+        source.setSecret(QStringLiteral("k"));
+        QJsonWebToken token = QJsonWebToken::fromTokenAndSecret(source.getToken(), QStringLiteral("k"));
+        QCOMPARE(token.getPayloadQStr(), source.getPayloadQStr());
+        QVERIFY(token.isValid());
+    }
+
     void isValidIgnoresExpiryAndNeedsTheKey()
     {
         QJsonWebToken source = signedToken(QStringLiteral("HS384"), QStringLiteral("the key"),
