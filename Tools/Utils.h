@@ -84,6 +84,8 @@ public:
     static QString errorText(int code);
     static QString truncateToUtf8Budget(const QString& text, int byteBudget);
     static QString splitByUtf8Budget(const QString& text, int byteBudget);
+    // A tool tip that shows `text` as it is, even when it looks like markup (UtilsKit.cpp).
+    static QString plainToolTip(const QString& text);
     // Invitation text and QR card (UtilsInvitation.cpp).
     static QString meetingInvitationText(const QString& inviterName, bool guest, const class MeetingBean& bean);
     static bool saveInvitationQrImage(const QString& filePath, const QString& link, const QString& subject,
