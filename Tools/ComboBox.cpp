@@ -1,0 +1,22 @@
+#include "ComboBox.h"
+
+#include "StyledItemDelegate.h"
+#include "WidgetKitResources.h"
+
+#include <QFile>
+#include <QListView>
+
+ComboBox::ComboBox(QWidget* parent) : WheelIgnoredComboBox(parent)
+{
+    initWidgetKitResources();
+    setView(new QListView(this));
+    m_delegate = new StyledItemDelegate(this);
+    setItemDelegate(m_delegate);
+    QFile sheet(QStringLiteral(":/qss/combobox.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+void ComboBox::setCurrentItemColor(const QColor& colour) { m_delegate->setHighlightColor(colour); }
+
+void ComboBox::setCurrentItemIndent(int blanks) { m_delegate->setIndent(blanks); }
