@@ -20,14 +20,8 @@ ScriptedAnswer ScriptedAnswer::error(int httpStatus, int code, const QString& ms
 
 ScriptedAnswer ScriptedAnswer::json(const QJsonValue& value, int httpStatus)
 {
-    QByteArray text;
-    if (value.isObject())
-        text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    else if (value.isArray())
-        text = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    else
-        text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    return status(httpStatus, text);
+    const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return status(httpStatus, doc.toJson(QJsonDocument::Compact));
 }
 
 ScriptedAnswer ScriptedAnswer::status(int httpStatus, const QByteArray& body, const QByteArray& contentType)

@@ -25,6 +25,7 @@ public:
     static ScriptedAnswer ok(const QJsonObject& fields = {});
     // {"code":code,"msg":msg} with the HTTP status.
     static ScriptedAnswer error(int httpStatus, int code, const QString& msg);
+    // A JSON object or array.
     static ScriptedAnswer json(const QJsonValue& value, int httpStatus = 200);
     static ScriptedAnswer status(int httpStatus, const QByteArray& body = {},
                                  const QByteArray& contentType = "application/json");

@@ -131,12 +131,6 @@ bool SeedData::mergeFile(const QString& path, QString* error)
     return true;
 }
 
-QJsonObject SeedData::all() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return data_;
-}
-
 bool SeedData::isValidToken(const QString& token) const
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -22,7 +22,6 @@ public:
     // Each section of `seed` is merged into the section of the same name, member by member.
     void merge(const QJsonObject& seed);
     bool mergeFile(const QString& path, QString* error = nullptr);
-    QJsonObject all() const;
 
     // Access tokens: the user's "accessToken" is valid, and so is every issued one until revoked.
     bool isValidToken(const QString& token) const;

@@ -102,8 +102,6 @@ bool ServiceCrypto::loadOrCreate(const QString& pemPath, int bits, QString* erro
     return pemPath.isEmpty() || savePrivateKey(pemPath, error);
 }
 
-int ServiceCrypto::keyBits() const { return key_ ? EVP_PKEY_get_bits(key_.get()) : 0; }
-
 QByteArray ServiceCrypto::publicKeyPem() const
 {
     if (!key_)

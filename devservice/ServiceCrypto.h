@@ -28,7 +28,6 @@ public:
     bool loadOrCreate(const QString& pemPath, int bits, QString* error = nullptr);
 
     bool isValid() const { return key_ != nullptr; }
-    int keyBits() const;
     // "-----BEGIN PUBLIC KEY-----" block of the SubjectPublicKeyInfo.
     QByteArray publicKeyPem() const;
     // The same key as one line of Base64 over its DER form, as the client's installation setting takes it.

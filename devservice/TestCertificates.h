@@ -32,8 +32,6 @@ public:
     X509* serverCert() const { return serverCert_.get(); }
     EVP_PKEY* serverKey() const { return serverKey_.get(); }
 
-    static QString caFileName() { return QStringLiteral("ca.pem"); }
-
 private:
     struct X509Free { void operator()(X509* cert) const; };
     struct KeyFree { void operator()(EVP_PKEY* key) const; };

@@ -134,6 +134,7 @@ private slots:
     void downloadsRedirectsAndMissingFiles();
     void sessionPaths_data();
     void sessionPaths();
+    void tokensIssuedRevokedAndSeeded();
     void waitForRequestTimesOut();
     void stopEndsDelaysAndLeavesNoThread();
 
@@ -627,8 +628,12 @@ void TestLocalService::downloadsRedirectsAndMissingFiles()
     for (const QString& missing : {QStringLiteral("/files/pkg/none.exe"), QStringLiteral("/files/../") + QFileInfo(outside.path()).fileName() + QStringLiteral("/secret.txt"),
                                    QStringLiteral("/files/pkg/link.txt"), QStringLiteral("/files/pkg"), QStringLiteral("/download/none")})
         QCOMPARE(curlExchange(*service_, missing, asIs).status, 404L);
-    files.clear();
+    files.remove(QStringLiteral("/download/readme.txt"));
     QCOMPARE(curlExchange(*service_, QStringLiteral("/download/readme.txt")).status, 404L);
+    QCOMPARE(curlExchange(*service_, QStringLiteral("/download/latest")).status, 302L);
+    files.clear();
+    QCOMPARE(curlExchange(*service_, QStringLiteral("/download/latest")).status, 404L);
+    QCOMPARE(curlExchange(*service_, QStringLiteral("/files/pkg/Tessaly-2.5.0.exe")).status, 404L);
 }
 
 void TestLocalService::sessionPaths_data()
@@ -673,6 +678,38 @@ void TestLocalService::sessionPaths()
         QCOMPARE(answer.value(member).toString(), token);
     if (member == QLatin1String("appCode"))
         QCOMPARE(answer.value(member).toInt(), 2);
+}
+
+void TestLocalService::tokensIssuedRevokedAndSeeded()
+{
+    SeedData& data = service_->data();
+    const QString path = QStringLiteral("/middle/client/client/isAlive");
+    const QString issued = data.issueToken();
+    QVERIFY(data.isValidToken(issued));
+    auto heartbeat = [&](const QString& token) {
+        return runOne({{QStringLiteral("path"), path}, {QStringLiteral("token"), token}}).value(QStringLiteral("status")).toInt();
+    };
+    QCOMPARE(heartbeat(issued), 200);
+    // An ended session: the same token is refused from now on.
+    data.revokeToken(issued);
+    QCOMPARE(heartbeat(issued), 401);
+
+    // A new user record brings its own token, and the refreshed record answers with it.
+    const QJsonObject before = data.section(QStringLiteral("user"));
+    data.merge({{QStringLiteral("user"), QJsonObject{{QStringLiteral("accessToken"), QStringLiteral("second-user-token")},
+                                                    {QStringLiteral("username"), QStringLiteral("李四")}}}});
+    const QJsonObject info = runOne({{QStringLiteral("path"), QStringLiteral("/middle/auth/login/info")},
+                                     {QStringLiteral("token"), QStringLiteral("second-user-token")}})
+                                 .value(QStringLiteral("json")).toObject();
+    QCOMPARE(info.value(QStringLiteral("username")).toString(), QStringLiteral("李四"));
+    QCOMPARE(info.value(QStringLiteral("userId")).toString(), before.value(QStringLiteral("userId")).toString());
+    data.setSection(QStringLiteral("user"), before);
+
+    // Without the token requirement every request counts as signed in.
+    data.setTokenRequired(false);
+    QCOMPARE(heartbeat(QString()), 200);
+    data.setTokenRequired(true);
+    QCOMPARE(heartbeat(QString()), 401);
 }
 
 void TestLocalService::waitForRequestTimesOut()
