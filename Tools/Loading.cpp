@@ -14,7 +14,7 @@ int g_count = 0;
 }
 
 Loading::Loading(QWidget* parent, int timeoutMs)
-    : MDialogBase(parent), ui(std::make_unique<Ui::Loading>()), m_timeoutMs(timeoutMs)
+    : MDialogBase(parent), ui(std::make_unique<Ui::Loading>())
 {
     initWidgetResources();
     ui->setupUi(this);
@@ -29,7 +29,7 @@ Loading::Loading(QWidget* parent, int timeoutMs)
 
     // A lost hide request must not leave the application blocked: at the time-out every level goes.
     m_hideTimer.setSingleShot(true);
-    m_hideTimer.setInterval(m_timeoutMs);
+    m_hideTimer.setInterval(timeoutMs);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] {
         {
             QMutexLocker lock(&g_countMutex);

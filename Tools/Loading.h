@@ -32,5 +32,4 @@ private:
 
     std::unique_ptr<Ui::Loading> ui;
     QTimer m_hideTimer;
-    int m_timeoutMs;
 };

@@ -12,9 +12,9 @@ class QPainter;
 class ShadowBorder
 {
 public:
-    enum Piece { TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom, Left, Right, PieceCount };
+    enum Slice { TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom, Left, Right, SliceCount };
 
-    // One draw of a tiled edge: `source` within the piece, `target` in the window.
+    // One draw of a tiled edge: `source` within the slice, `target` in the window.
     struct Tile
     {
         QRect source;
@@ -25,18 +25,18 @@ public:
     bool split(const QPixmap& image, int width);
     bool isValid() const { return m_width > 0; }
     int width() const { return m_width; }
-    const QPixmap& piece(Piece p) const { return m_pieces[p]; }
+    const QPixmap& slice(Slice p) const { return m_slices[p]; }
 
     // Paints the border around a window of `size` and fills the inside with `fill`.
     void paint(QPainter& painter, QSize size, const QBrush& fill) const;
 
-    // Tiles a piece of `pieceSize` over `area`, left to right (horizontal) or top to bottom; a last
-    // piece that does not fit is cut, never scaled.
-    static QVector<Tile> tiles(QSize pieceSize, const QRect& area, Qt::Orientation orientation);
+    // Tiles a slice of `sliceSize` over `area`, left to right (horizontal) or top to bottom; a last
+    // slice that does not fit is cut, never scaled.
+    static QVector<Tile> tiles(QSize sliceSize, const QRect& area, Qt::Orientation orientation);
 
 private:
-    void paintTiled(QPainter& painter, Piece piece, const QRect& area, Qt::Orientation orientation) const;
+    void paintTiled(QPainter& painter, Slice slice, const QRect& area, Qt::Orientation orientation) const;
 
     int m_width = 0;
-    QPixmap m_pieces[PieceCount];
+    QPixmap m_slices[SliceCount];
 };

@@ -278,7 +278,7 @@ private slots:
 
     void edgeTiles()
     {
-        // 95 px with a 10 px piece: nine full pieces and the first five columns of a tenth.
+        // 95 px with a 10 px slice: nine full slices and the first five columns of a tenth.
         const auto tiles = ShadowBorder::tiles(QSize(10, 30), QRect(30, 0, 95, 30), Qt::Horizontal);
         QCOMPARE(tiles.size(), 10);
         for (int i = 0; i < 9; ++i) {
@@ -294,8 +294,8 @@ private slots:
         QCOMPARE(vertical[2].target, QRect(0, 50, 30, 5));
     }
 
-    // Each piece is cut from its own place: paint a test image whose quarters differ and check the pieces.
-    void splitPieces()
+    // Each slice is cut from its own place: paint a test image whose quarters differ and check the slices.
+    void splitSlices()
     {
         QImage image(124, 124, QImage::Format_ARGB32);
         for (int y = 0; y < 124; ++y)
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(!border.split(QPixmap(), 30));
         QVERIFY(!border.isValid());
         QVERIFY(border.split(QPixmap::fromImage(image), 30));
-        auto corner = [&](ShadowBorder::Piece p) { return border.piece(p).toImage().pixel(0, 0); };
+        auto corner = [&](ShadowBorder::Slice p) { return border.slice(p).toImage().pixel(0, 0); };
         QCOMPARE(corner(ShadowBorder::TopLeft), qRgba(0, 0, 0, 255));
         QCOMPARE(corner(ShadowBorder::TopRight), qRgba(94, 0, 0, 255));
         QCOMPARE(corner(ShadowBorder::BottomLeft), qRgba(0, 94, 0, 255));
@@ -314,8 +314,8 @@ private slots:
         QCOMPARE(corner(ShadowBorder::Bottom), qRgba(30, 94, 0, 255));
         QCOMPARE(corner(ShadowBorder::Left), qRgba(0, 30, 0, 255));
         QCOMPARE(corner(ShadowBorder::Right), qRgba(94, 30, 0, 255));
-        QCOMPARE(border.piece(ShadowBorder::Top).size(), QSize(10, 30));
-        QCOMPARE(border.piece(ShadowBorder::Left).size(), QSize(30, 10));
+        QCOMPARE(border.slice(ShadowBorder::Top).size(), QSize(10, 30));
+        QCOMPARE(border.slice(ShadowBorder::Left).size(), QSize(30, 10));
     }
 
     // A window narrower than two border widths gets its corners only; no top or bottom edge.
@@ -324,8 +324,8 @@ private slots:
         QImage source(124, 124, QImage::Format_ARGB32);
         source.fill(Qt::transparent);
         QPainter p(&source);
-        p.fillRect(0, 0, 30, 30, Qt::red);      // top-left corner piece
-        p.fillRect(30, 0, 10, 30, Qt::green);   // top edge piece
+        p.fillRect(0, 0, 30, 30, Qt::red);      // top-left corner slice
+        p.fillRect(30, 0, 10, 30, Qt::green);   // top edge slice
         p.end();
         ShadowBorder border;
         QVERIFY(border.split(QPixmap::fromImage(source), 30));
