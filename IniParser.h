@@ -11,7 +11,7 @@
 // writes it back whole. Comment blocks travel with the header or item below them; a comment at the end
 // of a line travels with that line. Works on byte strings and compares names byte for byte.
 //
-// A line that cannot be read is kept as it stands and written back unchanged (a bad header keeps the
+// A line that cannot be read is kept (trimmed) and written back in its place (a bad header keeps the
 // lines under it with it), so a save never loses what a load could not understand; the load still
 // returns the first error. Text that would read back as other lines (a line break in a value, say) is
 // refused by the setters. Not thread-safe: the owner serialises access. Lookups that return a code record
