@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label whose plain text scrolls to the left and re-enters from the right (the home page's
+// notice line). Rich text and pixmaps are shown still by QLabel. The scroll timer runs only while the
+// label is visible.
+class ScrollLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ScrollLabel(QWidget* parent = nullptr);
+    ~ScrollLabel() override;
+
+    // The text last given to setText, line breaks included.
+    QString text() const { return m_rawText; }
+    // Re-measures and starts or stops scrolling.
+    void updateScrolling();
+
+    int timerId() const { return m_timerId; }
+    int offset() const { return m_offset; }
+    int step() const { return m_step; }
+    int interval() const { return m_interval; }
+    int textWidth() const { return m_textWidth; }
+    int separatorWidth() const { return m_separatorWidth; }
+    bool isScrolling() const { return m_scrolling; }
+
+public slots:
+    // Line breaks are dropped; false when that leaves the shown text unchanged.
+    bool setText(const QString& text);
+    void setPixmap(const QPixmap& pixmap);
+    void setspeed(int step = 10, int interval = 300);
+
+signals:
+    void onClicked();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void startScrollTimer();
+    void stopScrollTimer();
+
+    int m_timerId = -1;
+    int m_textWidth = 0;
+    int m_interval = 80;
+    int m_step = 10;
+    int m_offset = 0;
+    QString m_separator;
+    int m_separatorWidth = 0;
+    QString m_shownText;
+    bool m_scrolling = false;
+    QString m_rawText;
+};

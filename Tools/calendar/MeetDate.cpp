@@ -1,0 +1,186 @@
+#include "MeetDate.h"
+
+#include "CalendarClock.h"
+#include "LabelDate.h"
+#include "WidgetKit2Resources.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+const char* const HeaderTextStyle = "color:black;font-weight:bold;font-size:16px;";
+
+QDate clampedDate(int year, int month, int day)
+{
+    const QDate first(year, month, 1);
+    return QDate(year, month, qMin(day, first.daysInMonth()));
+}
+}
+
+MeetDate::MeetDate(QWidget* parent, QDate date) : QDialog(parent), m_markedDate(date)
+{
+    initWidgetKit2Resources();
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    initUi(date);
+    setFixedSize(320, 360);
+    setDate(date, false);
+}
+
+void MeetDate::initUi(QDate date)
+{
+    setStyleSheet(QStringLiteral("background-color:white;border: 1px solid #C6CBD9;border-radius: 4px;"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 15, 24, 0);
+
+    auto* header = new QHBoxLayout;
+    m_yearCombo = new QComboBox(this);
+    m_yearCombo->setFixedSize(80, 28);
+    m_yearCombo->setView(new QListView(m_yearCombo));
+    m_yearCombo->setMaxVisibleItems(3);
+    m_yearCombo->setStyleSheet(QStringLiteral("QComboBox{%1border:none;}"
+                                              "QComboBox::drop-down{border:none;}"
+                                              "QComboBox::down-arrow{image:url(:/icon_drop_down.png);}"
+                                              "QComboBox QAbstractItemView::item{height:40px;}"
+                                              "QComboBox QAbstractItemView::item:selected{"
+                                              "background-color:rgba(8, 148, 247, 0.2);color:black;}")
+                                   .arg(QLatin1String(HeaderTextStyle)));
+    for (int year : {date.year(), date.year() + 1})
+        m_yearCombo->addItem(QString::number(year) + tr("年"), year);
+    connect(m_yearCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { onComboBoxChanged(m_yearCombo->itemText(index)); });
+    header->addWidget(m_yearCombo);
+
+    m_monthLabel = new QLabel(this);
+    m_monthLabel->setFixedSize(120, 28);
+    m_monthLabel->setAlignment(Qt::AlignCenter);
+    m_monthLabel->setStyleSheet(
+        QStringLiteral("%1border-radius:14px;border:none;").arg(QLatin1String(HeaderTextStyle)));
+    header->addWidget(m_monthLabel);
+    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    auto arrow = [this](const QString& image) {
+        auto* button = new QPushButton(this);
+        button->setFixedSize(16, 16);
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1);border:none;}").arg(image));
+        return button;
+    };
+    QPushButton* left = arrow(QStringLiteral(":/icon-left.png"));
+    QPushButton* right = arrow(QStringLiteral(":/icon-right.png"));
+    left->setObjectName(QStringLiteral("pushButton_left"));
+    right->setObjectName(QStringLiteral("pushButton_right"));
+    connect(left, &QPushButton::clicked, this, &MeetDate::onLeftBtnClicked);
+    connect(right, &QPushButton::clicked, this, &MeetDate::onRightBtnClicked);
+    header->addWidget(left);
+    header->addWidget(right);
+    layout->addLayout(header);
+
+    m_dayGrid = new QGridLayout;
+    m_dayGrid->setVerticalSpacing(15);
+    const QStringList heads{tr("日"), tr("一"), tr("二"), tr("三"), tr("四"), tr("五"), tr("六")};
+    for (int c = 0; c < heads.size(); ++c) {
+        auto* head = new QLabel(heads.at(c), this);
+        head->setFixedSize(28, 28);
+        head->setAlignment(Qt::AlignCenter);
+        head->setStyleSheet(QStringLiteral("color:gray;font-size:12px;border:none;"));
+        m_dayGrid->addWidget(head, 0, c);
+    }
+    layout->addLayout(m_dayGrid);
+    layout->addSpacing(15);
+}
+
+QDate MeetDate::gridStart(QDate dayOfMonth)
+{
+    const QDate first(dayOfMonth.year(), dayOfMonth.month(), 1);
+    return first.addDays(-first.dayOfWeek());
+}
+
+void MeetDate::setDate(QDate date, bool mark)
+{
+    if (!date.isValid())
+        return;
+    if (mark) {
+        m_pickedDate = date;
+        m_markedDate = date;
+    }
+    m_shownDate = date;
+    const int yearIndex = m_yearCombo->findData(date.year());
+    if (yearIndex >= 0) {
+        // The combo's own change handler would show the same month again.
+        const QSignalBlocker blocker(m_yearCombo);
+        m_yearCombo->setCurrentIndex(yearIndex);
+    }
+    m_monthLabel->setText(QString::number(date.month()) + tr("月"));
+
+    // A cell may be the sender of the press that led here: let it finish before it goes.
+    for (LabelDate* cell : qAsConst(m_cells)) {
+        m_dayGrid->removeWidget(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
+    m_cells.clear();
+    const QDate start = gridStart(date);
+    for (int r = 1; r <= GridRows; ++r) {
+        for (int c = 0; c < GridColumns; ++c) {
+            auto* cell = new LabelDate(this, start.addDays(7 * (r - 1) + c), m_markedDate);
+            if (cell->date() < m_minimumDate)
+                cell->setEnabled(false);
+            connect(cell, &LabelDate::pressed, this, &MeetDate::onLabelDateClicked);
+            m_dayGrid->addWidget(cell, r, c);
+            m_cells.append(cell);
+        }
+    }
+}
+
+void MeetDate::showMonth(int year, int month)
+{
+    setDate(clampedDate(year, month, m_shownDate.day()), false);
+}
+
+void MeetDate::onLeftBtnClicked()
+{
+    const QDate previous = QDate(m_shownDate.year(), m_shownDate.month(), 1).addMonths(-1);
+    if (previous.year() < m_minimumDate.year()
+        || (previous.year() == m_minimumDate.year() && previous.month() < m_minimumDate.month()))
+        return;
+    showMonth(previous.year(), previous.month());
+}
+
+void MeetDate::onRightBtnClicked()
+{
+    const QDate next = QDate(m_shownDate.year(), m_shownDate.month(), 1).addMonths(1);
+    if (next.year() > CalendarClock::today().year() + 1)
+        return;
+    showMonth(next.year(), next.month());
+}
+
+void MeetDate::onComboBoxChanged(const QString& text)
+{
+    const QDate year = QDate::fromString(text, QStringLiteral("yyyy") + tr("年"));
+    if (!year.isValid() || !m_shownDate.isValid())
+        return;
+    showMonth(year.year(), m_shownDate.month());
+}
+
+void MeetDate::onLabelDateClicked()
+{
+    auto* cell = qobject_cast<LabelDate*>(sender());
+    if (!cell)
+        return;
+    m_pickedDate = cell->date();
+    close();
+    emit clickedSignal();
+}
+
+void MeetDate::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    emit hideSignal();
+}
