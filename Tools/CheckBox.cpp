@@ -51,6 +51,7 @@ void CheckBox::setState(int state, bool notify)
     if (next != state)
         return;
     applyImage(state);
+    // Stored before reporting, so that a listener reads the new state and may change it again.
     m_state = state;
     if (notify && (state == Unchecked || state == Checked))
         emit checkedSignal(state == Checked);

@@ -1,0 +1,3 @@
+#include "TSListWidgetBean.h"
+
+TSListWidgetBean::TSListWidgetBean(QObject* parent) : QObject(parent) {}
