@@ -76,9 +76,14 @@ void appendDecimal(QString& out, qint64 value)
         out.append(QLatin1Char(digits[--n]));
 }
 
+// The build maps the source root away; a build folder inside the source tree still leaves "../" in front
+// of the path (relative source paths of the generator), which is dropped here as well.
 void appendSourcePath(QString& out, const char* file)
 {
-    for (const char* p = file; *p; ++p) {
+    const char* p = file;
+    while (p[0] == '.' && (p[1] == '/' || (p[1] == '.' && p[2] == '/')))
+        p += p[1] == '/' ? 2 : 3;
+    for (; *p; ++p) {
         if (static_cast<unsigned char>(*p) >= 0x80) {  // not ASCII: decode the rest as UTF-8
             out.append(QString::fromUtf8(p).replace(QLatin1Char('/'), QLatin1Char('\\')));
             return;

@@ -194,7 +194,7 @@ private slots:
         constexpr int PerPhase = 400;
         const int oldCount = readAll({appFile(Day1)}).size();
         QSemaphore phaseDone;
-        QSemaphore nextPhase;
+        QSemaphore nextPhase[2];
         std::vector<std::unique_ptr<QThread>> threads;
         for (int t = 0; t < Threads; ++t) {
             threads.emplace_back(QThread::create([t, &phaseDone, &nextPhase] {
@@ -202,7 +202,7 @@ private slots:
                     for (int i = 0; i < PerPhase; ++i)
                         APP_LOG(LOG_DEBUG, QStringLiteral("thread %1 line %2").arg(t).arg(phase * PerPhase + i));
                     phaseDone.release();
-                    nextPhase.acquire();
+                    nextPhase[phase].acquire();
                 }
             }));
             threads.back()->start();
@@ -213,10 +213,10 @@ private slots:
             QMutexLocker locker(&m_nowLock);
             m_now = Day2;
         }
-        nextPhase.release(Threads);
+        nextPhase[0].release(Threads);
         phaseDone.acquire(Threads);
         Logger::instance()->log(LogEntry{1, QStringLiteral("[FATAL][sdk]"), QStringLiteral("engine line"), false});
-        nextPhase.release(Threads);
+        nextPhase[1].release(Threads);
         for (auto& thread : threads)
             QVERIFY(thread->wait(30000));
         Logger::instance()->flushForTesting();
