@@ -12,10 +12,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include <atomic>
+#include <curl/curl.h>
 
-typedef void CURL;
-struct curl_slist;
+#include <atomic>
 
 // One exchange with the service over libcurl. The request object creates a worker on the GUI thread
 // (which takes the session snapshot there), moves it to a thread of its own and runs exactly one transfer
@@ -96,10 +95,13 @@ private:
     enum class Kind { Post, Get, Request };
     void transfer(Kind kind, const QString& method, const RequestContext& ctx, const QString& url,
                   const QByteArray& body, QVariantMap* option, QMap<QString, QString>* headers);
+    // Certificate checks, body buffer, keep-alive, limits (0 ms: no overall limit), no signals, and the
+    // progress callback (cancel, upload progress) when `progress` is set.
+    void applyTransferSettings(CURL* curl, QByteArray* body, long totalMs, bool progress);
+    // Appends to the QByteArray given as `buffer`: the body, and the header text where it is collected.
     static size_t writeCallback(char* data, size_t size, size_t count, void* buffer);
-    static size_t headerCallback(char* data, size_t size, size_t count, void* buffer);
-    static int progressCallback(void* worker, qint64 downloadTotal, qint64 downloadNow, qint64 uploadTotal,
-                                qint64 uploadNow);
+    static int progressCallback(void* worker, curl_off_t downloadTotal, curl_off_t downloadNow,
+                                curl_off_t uploadTotal, curl_off_t uploadNow);
 
     const RequestSnapshot m_snapshot;
     std::atomic<bool> cancelFlag{false};

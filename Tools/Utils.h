@@ -99,4 +99,15 @@ public:
     static bool defaultBrowserPath(QString& path, bool& isInternetExplorer);
     // The program part of a command line: the quoted first part, or the text up to the first blank.
     static QString executableFromCommand(const QString& commandLine);
+
+    // --- system probes (UtilsProbe.cpp) ---
+    // True only on Windows older than 10 (major version 9 or lower).
+    static bool isPreWindows10();
+    // Whether the WebView2 runtime is installed; never on systems without its loader.
+    static bool isWebView2Available();
+    // Product type followed by product version, as "windows10", "windows11", "debian12".
+    static QString windowsVersionText();
+    // The same from given values: on Windows a version 10 with kernel build 22000 or later reads "11".
+    static QString windowsVersionText(const QString& productType, const QString& productVersion,
+                                      const QString& kernelVersion);
 };

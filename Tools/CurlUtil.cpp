@@ -1,0 +1,243 @@
+#include "CurlUtil.h"
+
+#include "CurlHandles.h"
+#include "QsLog/Logger.h"
+#include "TlsTrust.h"
+#include "TransferLimits.h"
+
+#include <memory>
+
+namespace {
+const char* const kJsonContentType = "Content-Type: application/json";
+
+size_t discardCallback(char*, size_t size, size_t count, void*) { return size * count; }
+
+// Characters that may not stand in a URL as they are. "%" and the delimiters are not among them, so an
+// already encoded URL passes unchanged.
+bool mustEncode(unsigned char c)
+{
+    if (c <= 0x20 || c >= 0x7F)
+        return true;
+    switch (c) {
+    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+CurlUtil::CurlUtil(const RequestSnapshot& snapshot, QObject* parent)
+    : QObject(parent)
+    , m_snapshot(snapshot)
+{
+    // The result signals cross to the GUI thread queued, with the context and the option pointer.
+    RequestContext::registerMetaType();
+    qRegisterMetaType<QVariantMap*>("QVariantMap*");
+    qRegisterMetaType<QVariantMap*>("QMap<QString,QVariant>*");
+}
+
+CurlUtil::~CurlUtil() = default;
+
+void CurlUtil::cancel() { cancelFlag.store(true, std::memory_order_seq_cst); }
+
+void CurlUtil::resetCancel() { cancelFlag.store(false, std::memory_order_seq_cst); }
+
+QString CurlUtil::escape(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    char* escaped = curl_easy_escape(nullptr, utf8.constData(), utf8.size());
+    if (!escaped)
+        return QString();
+    const QString result = QString::fromLatin1(escaped);
+    curl_free(escaped);
+    return result;
+}
+
+QString CurlUtil::encodeQuery(const QList<QPair<QString, QString>>& items)
+{
+    QStringList parts;
+    parts.reserve(items.size());
+    for (const auto& item : items)
+        parts << escape(item.first) + QLatin1Char('=') + escape(item.second);
+    return parts.join(QLatin1Char('&'));
+}
+
+QString CurlUtil::encodeUrl(const QString& url)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = url.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (mustEncode(c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        } else {
+            out += ch;
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
+void CurlUtil::post(const RequestContext& ctx, QString url, QByteArray body, QVariantMap* option,
+                    QMap<QString, QString>* headers)
+{
+    transfer(Kind::Post, QString(), ctx, url, body, option, headers);
+}
+
+void CurlUtil::get(const RequestContext& ctx, QString url, QVariantMap* option)
+{
+    transfer(Kind::Get, QString(), ctx, url, QByteArray(), option, nullptr);
+}
+
+void CurlUtil::request(QString method, const RequestContext& ctx, QString url, QByteArray body, QVariantMap* option)
+{
+    transfer(Kind::Request, method, ctx, url, body, option, nullptr);
+}
+
+void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& ctx, const QString& url,
+                        const QByteArray& body, QVariantMap* option, QMap<QString, QString>* headers)
+{
+    const std::unique_ptr<QMap<QString, QString>> extraHeaders(headers);
+    const QString uuid = option ? option->value(QStringLiteral("_uuid_")).toString() : QString();
+    const QString account = option ? option->value(QStringLiteral("account")).toString() : QString();
+    QByteArray answer;
+    QByteArray headerText;
+
+    const CurlEasyPtr curl(curl_easy_init());
+    if (!curl) {
+        emit requestFail(2, QByteArray(), ctx, option, QString());
+        return;
+    }
+
+    QMap<QString, QString> map = buildHeaders(uuid, account);
+    if (kind == Kind::Post) {
+        map.insert(QStringLiteral("dkey"), option ? option->value(QStringLiteral("dkey")).toString() : QString());
+        if (extraHeaders) {
+            for (auto it = extraHeaders->cbegin(); it != extraHeaders->cend(); ++it)
+                map.insert(it.key(), it.value());
+        }
+    }
+    curl_slist* rawList = nullptr;
+    applyHeaders(curl.get(), &rawList, map);
+    const CurlSlistPtr headerList(rawList);
+
+    const QByteArray target = (kind == Kind::Get ? encodeUrl(url) : url).toUtf8();
+    curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
+    const QByteArray customMethod = method.toUtf8();
+    switch (kind) {
+    case Kind::Post:
+        curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        break;
+    case Kind::Get:
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
+        break;
+    case Kind::Request:
+        curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, customMethod.constData());
+        // No length: the body goes up to its first zero byte.
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.constData());
+        break;
+    }
+    applyTransferSettings(curl.get(), &answer, TransferLimits::totalMs(), kind != Kind::Request);
+    curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &CurlUtil::writeCallback);
+    curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &headerText);
+    applyProxy(curl.get(), option);
+
+    const CURLcode code = curl_easy_perform(curl.get());
+    if (kind == Kind::Post)
+        logTimings(curl.get(), uuid);
+    if (code != CURLE_OK) {
+        APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(int(code)));
+        emit requestFail(int(code), QByteArray(), ctx, option, QString::fromUtf8(headerText));
+        return;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    emit response(int(status), answer, ctx, option, QString::fromUtf8(headerText));
+}
+
+void CurlUtil::applyTransferSettings(CURL* curl, QByteArray* body, long totalMs, bool progress)
+{
+    TlsTrust::apply(curl);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlUtil::writeCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, body);
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE, 120L);
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL, 20L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, TransferLimits::connectMs());
+    if (progress) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlUtil::progressCallback);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
+}
+
+int CurlUtil::requestHeader(const RequestContext& ctx, QString url, QVariantMap* option)
+{
+    const CurlEasyPtr curl(curl_easy_init());
+    if (!curl) {
+        emit responseHeader(ctx, -1, option);
+        return -1;
+    }
+    const CurlSlistPtr headerList(curl_slist_append(nullptr, kJsonContentType));
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
+    const QByteArray target = url.toUtf8();
+    curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
+    TlsTrust::apply(curl.get());
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, TransferLimits::probeMs());
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, TransferLimits::probeMs());
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &discardCallback);
+    if (option)
+        applyProxy(curl.get(), option);
+    const int code = int(curl_easy_perform(curl.get()));
+    emit responseHeader(ctx, code, option);
+    return code;
+}
+
+bool CurlUtil::probeUrl(QString url, int timeoutSeconds)
+{
+    const CurlEasyPtr curl(curl_easy_init());
+    if (!curl)
+        return false;
+    const CurlSlistPtr headerList(curl_slist_append(nullptr, kJsonContentType));
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
+    const QByteArray target = url.toUtf8();
+    curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
+    TlsTrust::apply(curl.get());
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_NOBODY, 1L);
+    if (curl_easy_perform(curl.get()) != CURLE_OK)
+        return false;
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    return status >= 200 && status <= 399;
+}
+
+size_t CurlUtil::writeCallback(char* data, size_t size, size_t count, void* buffer)
+{
+    static_cast<QByteArray*>(buffer)->append(data, int(size * count));
+    return size * count;
+}
+
+int CurlUtil::progressCallback(void* worker, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)
+{
+    auto* self = static_cast<CurlUtil*>(worker);
+    if (!self)
+        return 0;
+    if (self->cancelFlag.load(std::memory_order_seq_cst))
+        return 1;
+    if (uploadTotal > 0)
+        emit self->uploadProgress(qlonglong(uploadNow), qlonglong(uploadTotal));
+    return 0;
+}
