@@ -1,0 +1,18 @@
+#include "ReportUser.h"
+
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+
+ReportUser ReportUser::current()
+{
+    ReportUser user;
+    const LoginInfoBean* record = DataCenter::instance()->userInfo;
+    if (!record)
+        return user;
+    user.exists = true;
+    user.account = record->property("account").toString();
+    user.userId = record->property("userId").toString();
+    user.accessToken = record->accessToken;
+    user.xlocation = record->property("xlocation").toString();
+    return user;
+}
