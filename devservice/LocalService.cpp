@@ -3,6 +3,7 @@
 #include "HeaderCheck.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
+#include "ReportPaths.h"
 #include "SessionPaths.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
@@ -291,8 +292,10 @@ LocalService::LocalService(const Options& options)
     : d(std::make_unique<Impl>(options))
 {
     d->data.setTokenRequired(options.requireToken);
-    if (options.sessionPaths)
+    if (options.sessionPaths) {
         SessionPaths::install(*this);
+        ReportPaths::install(*this);
+    }
 }
 
 LocalService::LocalService()
