@@ -13,4 +13,15 @@ public:
     ~MeetingBean() override;
 
     MeetingInviteInfo inviteInfo;
+
+    // Share links shown in invitations: "<server base>/share/<id>?xlocation=<user's xlocation>", with
+    // "&random=<value>" when the meeting has the matching password and its join link carries a random.
+    QString guestShareUrl() const;
+    QString audienceShareUrl() const;
+    QString randomFromUrl(const QString& url) const;
+    QString guestRandom() const;
+    QString audienceRandom() const;
+
+private:
+    QString shareUrl(const QString& joinUri, const QString& random) const;
 };
