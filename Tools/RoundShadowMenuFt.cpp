@@ -23,6 +23,10 @@ RoundShadowMenuFt::RoundShadowMenuFt(QWidget* parent, bool isSubMenu) : MDialogB
     m_check = QPixmap(QStringLiteral(":/res/menuCheck.png"));
     if (isSubMenu) {
         m_parentMenu = qobject_cast<RoundShadowMenuFt*>(parent);
+        // The top menu keeps the activation: a submenu that took it would leave nothing active when it
+        // closes, and the top menu would close on that deactivation.
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
     } else {
         qApp->installEventFilter(this);
         // Its own window without a Qt parent: it goes when the widget that made it goes.
@@ -297,6 +301,11 @@ bool RoundShadowMenuFt::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::WindowDeactivate:
+        // Our own submenu handing the activation to no window at all: the top menu takes it back.
+        if (watched == m_submenu.get() && !QApplication::activeWindow() && isVisible()) {
+            activateWindow();
+            break;
+        }
         if (m_submenu && m_submenu->isVisible()) {
             if (!isActiveWindow() && !m_submenu->isActiveWindow())
                 closeMenus();
