@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -60,46 +62,46 @@ void pruneDayFolders(const QString& sdkDir, int days, const QDate& today)
     }
 }
 
-void appendDecimal(QString& out, qint64 value)
+// The prefix is assembled as UTF-8 bytes in a stack buffer and turned into a QString once: the statement
+// runs on the caller's thread, so it should cost little more than one allocation and one locked append.
+using PrefixText = QVarLengthArray<char, 256>;
+
+void appendDecimal(PrefixText& out, int value)
 {
-    char digits[24];
+    char digits[12];
     int n = 0;
-    const bool negative = value < 0;
-    quint64 v = negative ? 0 - quint64(value) : quint64(value);
+    unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
     do {
         digits[n++] = char('0' + v % 10);
         v /= 10;
     } while (v);
-    if (negative)
-        out.append(QLatin1Char('-'));
+    if (value < 0)
+        out.append('-');
     while (n)
-        out.append(QLatin1Char(digits[--n]));
+        out.append(digits[--n]);
 }
 
 // The build maps the source root away; a build folder inside the source tree still leaves "../" in front
 // of the path (relative source paths of the generator), which is dropped here as well.
-void appendSourcePath(QString& out, const char* file)
+void appendSourcePath(PrefixText& out, const char* file)
 {
     const char* p = file;
     while (p[0] == '.' && (p[1] == '/' || (p[1] == '.' && p[2] == '/')))
         p += p[1] == '/' ? 2 : 3;
-    for (; *p; ++p) {
-        if (static_cast<unsigned char>(*p) >= 0x80) {  // not ASCII: decode the rest as UTF-8
-            out.append(QString::fromUtf8(p).replace(QLatin1Char('/'), QLatin1Char('\\')));
-            return;
-        }
-        out.append(QLatin1Char(*p == '/' ? '\\' : *p));
-    }
+    const int start = out.size();
+    out.append(p, int(std::strlen(p)));
+    std::replace(out.begin() + start, out.end(), '/', '\\');
 }
 
 // Local time as "yyyy-MM-dd HH:mm:ss.zzz" (the text CDateTime gives with that pattern). The date and time of
 // day are formatted once a second per thread; the statement then only adds the milliseconds.
-void appendLocalTimestamp(QString& out)
+void appendLocalTimestamp(PrefixText& out)
 {
     struct Cache
     {
         time_t second = -1;
         char text[64];
+        int size = 0;
     };
     static thread_local Cache cache;
     timespec now;
@@ -108,13 +110,14 @@ void appendLocalTimestamp(QString& out)
         tzset();  // follow a changed TZ the way QDateTime does
         tm local;
         localtime_r(&now.tv_sec, &local);
-        snprintf(cache.text, sizeof cache.text, "%04d-%02d-%02d %02d:%02d:%02d.", local.tm_year + 1900, local.tm_mon + 1,
-                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        cache.size = snprintf(cache.text, sizeof cache.text, "%04d-%02d-%02d %02d:%02d:%02d.", local.tm_year + 1900,
+                              local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
         cache.second = now.tv_sec;
     }
-    out.append(QLatin1String(cache.text));
+    out.append(cache.text, cache.size);
     const int ms = int(now.tv_nsec / 1000000);
-    out.append(QLatin1Char(char('0' + ms / 100))).append(QLatin1Char(char('0' + ms / 10 % 10))).append(QLatin1Char(char('0' + ms % 10)));
+    const char digits[3] = {char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
+    out.append(digits, 3);
 }
 
 }  // namespace
@@ -235,22 +238,23 @@ QDateTime Logger::currentTime()
 
 QString logSourcePath(const char* file)
 {
-    QString path;
+    PrefixText path;
     appendSourcePath(path, file);
-    return path;
+    return QString::fromUtf8(path.constData(), path.size());
 }
 
 void appLogWrite(int level, const char* file, int line, const QString& message, bool withEpochMs)
 {
-    // Built in one string: tag, "[" time "][" path ":" line "]".
-    QString prefix;
-    prefix.reserve(48 + int(std::strlen(file)));
-    prefix.append(tagOf(level)).append(QLatin1Char('['));
-    appendLocalTimestamp(prefix);
-    prefix.append(QLatin1String("]["));
-    appendSourcePath(prefix, file);
-    prefix.append(QLatin1Char(':'));
-    appendDecimal(prefix, line);
-    prefix.append(QLatin1Char(']'));
-    Logger::instance()->log(LogEntry{0, std::move(prefix), message, withEpochMs});
+    // tag, "[" time "][" path ":" line "]"
+    PrefixText text;
+    const QLatin1String tag = tagOf(level);
+    text.append(tag.data(), tag.size());
+    text.append('[');
+    appendLocalTimestamp(text);
+    text.append("][", 2);
+    appendSourcePath(text, file);
+    text.append(':');
+    appendDecimal(text, line);
+    text.append(']');
+    Logger::instance()->log(LogEntry{0, QString::fromUtf8(text.constData(), text.size()), message, withEpochMs});
 }

@@ -18,31 +18,33 @@ constexpr size_t KeptCapacity = 16384;
 
 void appendUtf8(std::string& out, const QString& text)
 {
+    const size_t start = out.size();
+    out.resize(start + 3 * size_t(text.size()));  // a UTF-16 unit never takes more than 3 bytes
+    auto* dst = reinterpret_cast<unsigned char*>(&out[start]);
     const ushort* p = text.utf16();
     const ushort* const end = p + text.size();
     while (p < end) {
         uint c = *p++;
         if (c < 0x80) {
-            out.push_back(char(c));
-            continue;
-        }
-        if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
-            c = QChar::surrogateToUcs4(ushort(c), *p++);
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            *dst++ = uchar(c);
+        } else if (c < 0x800) {
+            *dst++ = uchar(0xC0 | (c >> 6));
+            *dst++ = uchar(0x80 | (c & 0x3F));
         } else {
-            if (QChar::isSurrogate(c))  // unpaired: U+FFFD, as Qt's own conversion does
-                c = 0xFFFD;
-            out.push_back(char(0xE0 | (c >> 12)));
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+                c = QChar::surrogateToUcs4(ushort(c), *p++);
+                *dst++ = uchar(0xF0 | (c >> 18));
+                *dst++ = uchar(0x80 | ((c >> 12) & 0x3F));
+            } else {
+                if (QChar::isSurrogate(c))  // unpaired: U+FFFD, as Qt's own conversion does
+                    c = 0xFFFD;
+                *dst++ = uchar(0xE0 | (c >> 12));
+            }
+            *dst++ = uchar(0x80 | ((c >> 6) & 0x3F));
+            *dst++ = uchar(0x80 | (c & 0x3F));
         }
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
     }
+    out.resize(size_t(dst - reinterpret_cast<unsigned char*>(&out[0])));
 }
 
 // Where to end a piece of at most `limit` bytes starting at `begin`: before the first byte of a character.

@@ -3,7 +3,7 @@
 //    worker writes them);
 //  - the records per second a worker writes (a burst is queued while the worker is held, then timed
 //    from its release until the last line is in the file).
-// The figures and their ratios are printed at the end.
+// The figures (medians when run with --benchmark_repetitions) and their ratios are printed at the end.
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 
@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -188,20 +190,35 @@ BENCHMARK(BM_CallSpdlog)->UseRealTime();
 BENCHMARK(BM_WorkerAppLog)->UseRealTime();
 BENCHMARK(BM_WorkerSpdlog)->UseRealTime();
 
+// Keeps the items per second of every run; the summary uses the median of the repetitions.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> rates;  // items per second by benchmark
+    double median(const std::string& name)
+    {
+        std::vector<double>& values = m_rates[name];
+        if (values.empty())
+            return 0.0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             const auto it = run.counters.find("items_per_second");
-            if (run.run_type == Run::RT_Iteration && it != run.counters.end())
-                rates[run.run_name.function_name] = it->second.value;
+            if (it == run.counters.end())
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                m_rates[run.run_name.function_name].push_back(it->second.value);
+            else if (run.aggregate_name == "median")  // repetitions reported as aggregates only
+                m_rates[run.run_name.function_name] = {it->second.value};
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::map<std::string, std::vector<double>> m_rates;
 };
 
 }  // namespace
@@ -234,11 +251,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto rate = [&](const char* name) { return reporter.rates.count(name) ? reporter.rates[name] : 0.0; };
-    const double appCall = rate("BM_CallAppLog");
-    const double spdCall = rate("BM_CallSpdlog");
-    const double appWorker = rate("BM_WorkerAppLog");
-    const double spdWorker = rate("BM_WorkerSpdlog");
+    const double appCall = reporter.median("BM_CallAppLog");
+    const double spdCall = reporter.median("BM_CallSpdlog");
+    const double appWorker = reporter.median("BM_WorkerAppLog");
+    const double spdWorker = reporter.median("BM_WorkerSpdlog");
     if (appCall > 0 && spdCall > 0)
         std::printf("calling thread: APP_LOG %.1f ns, spdlog %.1f ns, ratio %.2f (target at most 1.5)\n", 1e9 / appCall,
                     1e9 / spdCall, spdCall / appCall);
