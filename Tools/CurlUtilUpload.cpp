@@ -107,6 +107,8 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
                 curl_mimepart* part = curl_mime_addpart(form.get());
                 curl_mime_name(part, crashFile ? "crashFile" : "file");
                 curl_mime_filename(part, kept.fileName.constData());
+                // Crash dumps and log archives: opaque bytes to the service.
+                curl_mime_type(part, "application/octet-stream");
                 curl_mime_data_cb(part, curl_off_t(kept.size), &readBuffer, &seekBuffer, &freeCursor,
                                   new BufferCursor{&kept, 0});
             } else {
