@@ -3,6 +3,7 @@
 #include "DiagEnv.h"
 #include "HttpRequrest.h"
 #include "LogReport.h"
+#include "ReportPaths.h"
 #include "ReportSigner.h"
 #include "../db/AppLog.h"
 
@@ -198,6 +199,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(r.header("Authorization")),
                  QStringLiteral("HMAC-SHA256 signature=") + opensslHmac(DiagEnv::signingKey(), DiagEnv::appId() + QLatin1Char(':') + timestamp));
         QCOMPARE(r.header("X-Location"), QByteArray("loc-9"));
+        QVERIFY(!ReportPaths::refuseBadSignature(m_env.service.data(), r));
         QTRY_COMPARE(reporterRequest()->pendingCount(), 0);
         center->currentMeeting.inviteInfo.webinar = false;
     }
