@@ -49,9 +49,11 @@ int AbstractWheelWidget::indexAt(int y) const
 
 bool AbstractWheelWidget::event(QEvent* event)
 {
-    const int h = entryHeight();
+    // Events arrive during construction too (the scroller's ChildAdded): the item virtuals are called only
+    // for the events below.
     switch (event->type()) {
     case QEvent::ScrollPrepare: {
+        const int h = entryHeight();
         auto* prepare = static_cast<QScrollPrepareEvent*>(event);
         QScroller::scroller(this)->setSnapPositionsY(ScrollOrigin, h);
         prepare->setViewportSize(size());
@@ -62,6 +64,7 @@ bool AbstractWheelWidget::event(QEvent* event)
         return true;
     }
     case QEvent::Scroll: {
+        const int h = entryHeight();
         auto* scroll = static_cast<QScrollEvent*>(event);
         const int d = static_cast<int>(scroll->contentPos().y() - ScrollOrigin);
         const int n = entryCount();
