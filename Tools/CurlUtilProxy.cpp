@@ -29,10 +29,11 @@ void CurlUtil::applyProxy(CURL* curl, QVariantMap* option) const
     default:
         return;
     }
-    // Given apart from the address, so that no character of the password is read as URL syntax.
+    // Given apart from the address. libcurl percent-decodes these two, so they go in encoded and arrive at
+    // the proxy exactly as typed, whatever characters they hold.
     if (withUser) {
-        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.user().toUtf8().constData());
-        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password().toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, escape(proxy.user()).toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, escape(proxy.password()).toUtf8().constData());
     }
 }
 
