@@ -1,0 +1,194 @@
+// The lazy user list over 100,000 participants: the time until the first page shows, and the cost of
+// one scroll step near the end of the list against the top (the list must not slow down with depth).
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "Meet/UserDataSrcBase.h"
+#include "UserListView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMap>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <cstdio>
+
+namespace {
+constexpr int Participants = 100000;
+constexpr int PageSize = 100;
+constexpr int VisibleRows = 10;
+constexpr int RowHeight = 56;
+
+ParticipantInfoRecord participant(int row)
+{
+    ParticipantInfoRecord record;
+    // Same length at every depth, so that painting a row costs the same at the top and at the end.
+    record.accountId = QStringLiteral("user%1@tessaly.test").arg(row, 6, 10, QLatin1Char('0'));
+    return record;
+}
+
+// Answers each page request on the next turn of the event loop, as an answer from the service would.
+class PagedSource : public UserDataSrcBase
+{
+public:
+    explicit PagedSource(bool preload)
+    {
+        if (preload) {
+            m_rows.reserve(Participants);
+            for (int i = 0; i < Participants; ++i)
+                m_rows.append(participant(i));
+        }
+    }
+    void fetch() override
+    {
+        QTimer::singleShot(0, this, [this] {
+            for (int i = 0; i < PageSize && m_rows.size() < Participants; ++i)
+                m_rows.append(participant(m_rows.size()));
+            emit fetch_more_end(true);
+        });
+    }
+    int total() const override { return Participants; }
+    int size() const override { return m_rows.size(); }
+    ParticipantInfoRecord item(int row) const override
+    {
+        return row >= 0 && row < m_rows.size() ? m_rows.at(row) : ParticipantInfoRecord();
+    }
+
+private:
+    QVector<ParticipantInfoRecord> m_rows;
+};
+
+// A participant row: avatar placeholder, name and account.
+class ParticipantListView : public UserListView
+{
+public:
+    ParticipantListView() { setFrameShape(QFrame::NoFrame); }
+
+protected:
+    QWidget* createRowWidget() override
+    {
+        auto* row = new QWidget;
+        row->resize(320, RowHeight);
+        auto* layout = new QHBoxLayout(row);
+        auto* avatar = new QLabel(row);
+        avatar->setFixedSize(32, 32);
+        avatar->setStyleSheet(QStringLiteral("background:#0894F7;border-radius:16px;"));
+        auto* name = new QLabel(row);
+        name->setObjectName(QStringLiteral("name"));
+        layout->addWidget(avatar);
+        layout->addWidget(name, 1);
+        return row;
+    }
+    void setRowData(QWidget* row, int index, ParticipantInfoRecord record) override
+    {
+        row->findChild<QLabel*>(QStringLiteral("name"))
+            ->setText(QStringLiteral("%1  %2").arg(index, 6, 10, QLatin1Char('0')).arg(record.accountId));
+    }
+};
+
+bool firstRowShown(UserListView& view)
+{
+    QWidget* row = view.rowWidget(0);
+    return row && row->isVisible();
+}
+
+void BM_FirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PagedSource source(false);
+        {
+            ParticipantListView view;
+            view.resize(340, VisibleRows * RowHeight);
+            view.setDataSource(&source);
+            view.show();
+            while (!firstRowShown(view))
+                QCoreApplication::processEvents();
+            QCoreApplication::processEvents(); // the page's rows painted
+            state.counters["row_widgets"] = view.rowWidgetCount();
+            state.counters["widgets"] = view.findChildren<QWidget*>().size();
+            state.PauseTiming();
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ScrollStep(benchmark::State& state)
+{
+    const int base = static_cast<int>(state.range(0));
+    PagedSource source(true);
+    ParticipantListView view;
+    view.resize(340, VisibleRows * RowHeight);
+    view.setDataSource(&source);
+    view.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(base);
+    QCoreApplication::processEvents();
+    if (view.topRow() != base) {
+        state.SkipWithError("the list did not scroll to the row");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        // One row down or back up, refilled and painted.
+        bar->setValue(base + (++step & 1));
+        QCoreApplication::processEvents();
+    }
+    state.counters["row_widgets"] = view.rowWidgetCount();
+    state.counters["widgets"] = view.findChildren<QWidget*>().size();
+}
+
+BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(99000)->Unit(benchmark::kMicrosecond);
+
+// Prints the depth ratio of the scroll step after the table.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // With repetitions the median stands for the benchmark; otherwise its single run.
+        for (const Run& run : runs) {
+            const QString name = QString::fromStdString(run.run_name.str());
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_times[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+                m_times[name] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double top = m_times.value(QStringLiteral("BM_ScrollStep/0"));
+        const double deep = m_times.value(QStringLiteral("BM_ScrollStep/99000"));
+        if (top > 0 && deep > 0)
+            std::printf("scroll step at row 99000 / row 0: %.3f (target <= 1.2)\n", deep / top);
+        else
+            std::printf("scroll step ratio: both scroll benchmarks must run (%s)\n",
+                        qPrintable(QStringList(m_times.keys()).join(QLatin1Char(' '))));
+    }
+
+private:
+    QMap<QString, double> m_times;
+};
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
