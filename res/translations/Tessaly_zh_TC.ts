@@ -1,4 +1,69 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>DateTime</name>
+    <message>
+        <source>%1小时%2分钟</source>
+        <translation>%1小時%2分鐘</translation>
+    </message>
+    <message>
+        <source>%1小时</source>
+        <translation>%1小時</translation>
+    </message>
+    <message>
+        <source>%1分钟</source>
+        <translation>%1分鐘</translation>
+    </message>
+</context>
+<context>
+    <name>Utils</name>
+    <message>
+        <source>星期一</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>请使用手机端「Tessaly」扫码入会</source>
+        <translation>請使用手機端「Tessaly」掃碼入會</translation>
+    </message>
+</context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>保存文件</source>
+        <translation>儲存檔案</translation>
+    </message>
+    <message>
+        <source>下载成功完成</source>
+        <translation>下載成功完成</translation>
+    </message>
+    <message>
+        <source>无法存储下载的文件</source>
+        <translation>無法儲存下載的檔案</translation>
+    </message>
+</context>
 </TS>

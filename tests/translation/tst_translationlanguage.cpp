@@ -81,6 +81,30 @@ private slots:
         QCOMPARE(translator.language(), language);
     }
 
+    void catalogueMessages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en duration") << ":/Tessaly_en_US.qm" << "DateTime" << "%1小时%2分钟" << "%1Hour%2Minutes";
+        QTest::newRow("en weekday") << ":/Tessaly_en_US.qm" << "Utils" << "星期日" << "Sunday";
+        QTest::newRow("tc download") << ":/Tessaly_zh_TC.qm" << "Downloader" << "保存文件" << "儲存檔案";
+        QTest::newRow("en unknown context") << ":/Tessaly_en_US.qm" << "Nowhere" << "星期日" << "";
+    }
+
+    void catalogueMessages()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        LanguageSetup::registerCatalogues();
+        QTranslator translator;
+        QVERIFY(translator.load(path, QString(), QString(), QString()));
+        QCOMPARE(translator.translate(context.toUtf8().constData(), source.toUtf8().constData()), expected);
+    }
+
     void simplifiedChineseCatalogueIsMagicOnly()
     {
         LanguageSetup::registerCatalogues();
