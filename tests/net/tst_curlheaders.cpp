@@ -1,5 +1,8 @@
 #include "AesHelper.h"
 #include "CryptoRSA.h"
+#include "DataCenter.h"
+#include "InstallationSettings.h"
+#include "Logon/LoginInfoBean.h"
 #include "LocalService.h"
 #include "NetTestSupport.h"
 #include "TestEnv.h"
@@ -218,6 +221,53 @@ private slots:
         const QStringList log = AppLog::lines();
         QVERIFY2(log.filter(expected).size() == 1, qPrintable(log.filter("http headers").join('\n')));
         QVERIFY(log.filter(token).isEmpty());
+    }
+
+    // The worker works from the session as it was when the request started: a logout, a new token or a
+    // language switch on the GUI thread while the transfer runs changes nothing in its headers.
+    void snapshotAtStart()
+    {
+        DataCenter* center = DataCenter::instance();
+        LoginInfoBean user;
+        user.accessToken = QStringLiteral("token-at-start");
+        user.setProperty("xlocation", QStringLiteral("sz-9"));
+        center->userInfo = &user;
+        center->setLoginStatus(1);
+        center->languageCode = QStringLiteral("en-US");
+        center->serverInfo.serverBaseUrl = QString();   // falls back to the installation's web origin
+        center->proxyEnabled = true;
+        center->appProxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9);
+        InstallationSettings::instance()->setValue(QStringLiteral("service/web_origin"), QStringLiteral("https://origin.test"));
+
+        WorkerRun run(RequestSnapshot::capture());   // as the worker's default argument does, on this thread
+        const RequestSnapshot& s = run.worker()->snapshot();
+        QCOMPARE(s.accessToken, QStringLiteral("token-at-start"));
+        QCOMPARE(s.locationTag, QStringLiteral("sz-9"));
+        QCOMPARE(s.loginStatus, 1);
+        QCOMPARE(s.languageCode, QStringLiteral("en-US"));
+        QCOMPARE(s.webOrigin, QStringLiteral("https://origin.test"));
+        QCOMPARE(s.clientVersion, QStringLiteral("2.4.2"));
+        QCOMPARE(s.rsaPublicKey, QString::fromLatin1(m_service->publicKeyLine()));
+        QVERIFY(s.proxyEnabled);
+        QCOMPARE(s.appProxy.port(), quint16(9));
+
+        center->setLoginStatus(2);
+        user.accessToken = QStringLiteral("token-later");
+        center->languageCode = QStringLiteral("zh-CN");
+        center->userInfo = nullptr;
+        center->proxyEnabled = false;
+        QVariantMap option{{"_uuid_", m_uuid}, {"_proxy_", "ftp://none"}};
+        const QString url = m_service->baseUrl() + QStringLiteral("/middle/snap");
+        run.start([&](CurlUtil* w) { w->post(RequestContext(), url, QByteArray(), &option, nullptr); });
+        QVERIFY(run.wait());
+        InstallationSettings::instance()->setValue(QStringLiteral("service/web_origin"), QString());
+        center->setLoginStatus(0);
+        const auto seen = m_service->waitForRequest(QStringLiteral("/middle/snap"));
+        QVERIFY(seen);
+        QCOMPARE(seen->bearerToken(), QStringLiteral("token-at-start"));
+        QCOMPARE(seen->header("Accept-Language"), QByteArray("en-US"));
+        QCOMPARE(seen->header("X-Location"), QByteArray("sz-9"));
+        QCOMPARE(seen->header("Origin"), QByteArray("https://origin.test"));
     }
 
     // Each key and value is encoded on its own, so "&", "=", "%" and spaces in a value stay in that value;
