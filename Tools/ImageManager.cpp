@@ -1,0 +1,3 @@
+#include "ImageManager.h"
+
+ImageManager::ImageManager(QObject* parent) : QObject(parent) {}
