@@ -1,0 +1,161 @@
+#include "CrashFile.h"
+
+#include "AppDataLocation.h"
+#include "HttpRequrest.h"
+#include "QsLog/CDateTime.h"
+#include "QsLog/Logger.h"
+#include "ReportUser.h"
+#include "LogReport.h"
+#include "Utils.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+
+#include <algorithm>
+
+namespace {
+QMutex g_runMutex;
+}
+
+CrashFile::CrashFile(QObject* parent)
+    : QObject(parent)
+    , request(new HttpRequrest(this))
+{
+    connect(request, &HttpRequrest::response, this, &CrashFile::handleHttpResponse, Qt::QueuedConnection);
+    connect(request, &HttpRequrest::requestFail, this, &CrashFile::handleHttpResponse, Qt::QueuedConnection);
+}
+
+CrashFile::~CrashFile() = default;
+
+QString CrashFile::reportsFolder() { return appDataLocation() + QStringLiteral("/crashes/reports/"); }
+
+bool CrashFile::isDone(const QFileInfo& file) { return file.size() == 0 || file.fileName().endsWith(QLatin1String(".bak")); }
+
+void CrashFile::uploadCrashFiles()
+{
+    if (!g_runMutex.tryLock()) {
+        APP_LOG(LOG_INFO, QStringLiteral("crash upload already running"));
+        return;
+    }
+    const QString folder = reportsFolder();
+    QDir dir(folder);
+    if (!dir.exists()) {
+        QDir().mkdir(folder);
+        g_runMutex.unlock();
+        return;
+    }
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files)) {
+        if (isDone(entry))
+            QFile::remove(entry.absoluteFilePath());
+    }
+
+    QStringList sent;
+    for (;;) {
+        dir.refresh();
+        QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::Readable | QDir::Writable);
+        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            return a.size() != b.size() ? a.size() < b.size() : a.fileName() > b.fileName();
+        });
+        const QDateTime settled = QDateTime::currentDateTime().addSecs(-kSettleSeconds);
+        int started = 0;
+        for (const QFileInfo& file : files) {
+            if (isDone(file)) {
+                QFile::remove(file.absoluteFilePath());
+            } else if (!sent.contains(file.fileName()) && file.lastModified() <= settled) {
+                upload(file);
+                sent.append(file.fileName());
+                ++started;
+            }
+        }
+        if (started == 0)
+            break;
+        // The answers arrive as queued calls on this thread.
+        QEventLoop wait;
+        m_wait = &wait;
+        if (m_pending > 0)
+            wait.exec();
+        m_wait = nullptr;
+    }
+    g_runMutex.unlock();
+}
+
+void CrashFile::upload(const QFileInfo& file)
+{
+    const ReportUser user = ReportUser::current();
+    const QString path = file.absoluteFilePath();
+    auto* fields = new QMap<QString, QString>{
+        {QStringLiteral("creationTime"), CDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {QStringLiteral("md5"), fileMd5(path)},
+        {QStringLiteral("sendfile"), path}};
+    QMap<QString, QString> headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + user.accessToken}};
+    if (!user.xlocation.isEmpty())
+        headers.insert(QStringLiteral("X-Location"), user.xlocation);
+    // Every outcome comes back (without a toast or a re-login prompt): the run waits for all of them.
+    auto* options = new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true},
+                                    {QStringLiteral("_HTTP_401_NOPOP_"), true},
+                                    {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
+                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true},
+                                    {QStringLiteral("noTimeout"), true},
+                                    {QStringLiteral("filePath"), path},
+                                    {QStringLiteral("headers"), QVariant::fromValue(headers)}};
+    ++m_pending;
+    request->sendFile(QString(), LogReport::serverBaseUrl() + QStringLiteral("/middle/client/log/collectCrashFile"), fields, options);
+}
+
+void CrashFile::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    Q_UNUSED(tag);
+    const QString path = options.value(QStringLiteral("filePath")).toString();
+    if (code == 0) {
+        if (!path.isEmpty())
+            QFile::rename(path, path + QStringLiteral(".bak"));
+    } else {
+        const QJsonObject answer = QJsonDocument::fromJson(body).object();
+        APP_LOG(LOG_ERROR, QStringLiteral("errocode: %1.msg: %2").arg(code).arg(answer.value(QStringLiteral("msg")).toVariant().toString()));
+    }
+    if (m_pending > 0 && --m_pending == 0 && m_wait)
+        m_wait->quit();
+}
+
+QString CrashFile::fileMd5(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    qint64 remaining = file.size();
+    while (remaining > 0) {
+        const QByteArray piece = file.read(qMin<qint64>(remaining, 10240));
+        if (piece.isEmpty())
+            break;
+        hash.addData(piece);
+        remaining -= piece.size();
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString CrashFile::createJwtToken() { return Utils::createJwtToken(); }
+
+void CrashFile::copyCrashReports(const QList<QFileInfo>& files, const QString& target)
+{
+    static const QStringList suffixes{QStringLiteral("crash"), QStringLiteral("hang"), QStringLiteral("ips"), QStringLiteral("panic")};
+    for (const QFileInfo& file : files) {
+        if (!file.fileName().contains(QLatin1String("Tessaly")) || !suffixes.contains(file.suffix().toLower()))
+            continue;
+        const QString copy = target + file.fileName().section(QLatin1Char('.'), 0, 0);
+        QFile source(file.absoluteFilePath());
+        if (source.copy(copy)) {
+            QFile::rename(copy, copy + QStringLiteral(".dmp"));
+            QFile::remove(file.absoluteFilePath());
+        } else {
+            APP_LOG(LOG_ERROR, QStringLiteral("copy file failed. source=%1, dst=%2, reason=%3")
+                                   .arg(file.absoluteFilePath(), copy, source.errorString()));
+        }
+    }
+}
