@@ -1,21 +1,37 @@
 #include "DataCenter.h"
 
+#include "ConfigFile.h"
+#include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
+#include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Settings/CheckUpdates.h"
+#include "Settings/Settings.h"
+#include "Tools/AesHelper.h"
+#include "Tools/HttpRequrest.h"
 #include "Tools/TipsWidget.h"
+#include "Tools/TipsWidgetSingle.h"
+#include "Tools/Utils.h"
 #include "Video/JoinMeetingDlgHandler.h"
 #include "platform/bridge/HWMInvoker.h"
+#include "platform/bridge/HWMSignals.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/notifyProc.h"
 #include "translation/translateText.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 namespace {
 // The restart question of the last DPI change, while it is open.
 QPointer<TipsWidget> g_restartPrompt;
+
+const QString kLoginInfoKey = QStringLiteral("General/login_info");
+const QString kNetCheckId = QStringLiteral("_net_check_id_");
+const QString kExpireKey = QStringLiteral("expire");
 }
 
 DataCenter* DataCenter::instance()
@@ -30,6 +46,15 @@ DataCenter::DataCenter()
           return QProcess::startDetached(program, arguments);
       })
 {
+    requester = new HttpRequrest(this);
+    connect(requester, &HttpRequrest::response, this, &DataCenter::handleHttpResponse);
+    connect(requester, &HttpRequrest::requestFail, this, &DataCenter::handleHttpResponse);
+    connect(HWMSignals::instance(), &HWMSignals::leaveMeeting, this, [this](int) {
+        if (updateCheckDeferred) {
+            updateCheckDeferred = false;
+            requestUpdateCheck();
+        }
+    });
 }
 
 DataCenter::~DataCenter() = default;
@@ -115,4 +140,212 @@ void DataCenter::logicalDotsPerInchChanged(double dpi)
             qvmSDKLog::write(QStringLiteral("[APP][DataCenter][logicalDotsPerInchChanged][重启失败]"));
     }
     g_restartPrompt = nullptr;
+}
+
+void DataCenter::killHeartbeat()
+{
+    if (heartbeatTimerId != 0)
+        killTimer(heartbeatTimerId);
+    heartbeatTimerId = 0;
+}
+
+void DataCenter::appLogoutCommon(std::function<void()> continuation)
+{
+    logoutInProgress = 1;
+    setLoginStatus(2);
+    ImSDK::instance()->logout();
+    APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
+
+    auto finish = [this, continuation] {
+        HWMInvoker::instance()->logout([](int code) {
+            if (code != 0) {
+                APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
+                                       .arg(code)
+                                       .arg(HWMInvoker::instance()->errorMessage(code)));
+            }
+        });
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->continue"));
+        if (userInfo)
+            userInfo->clear();
+        ConfigFile::instance()->remove(kLoginInfoKey);
+        killHeartbeat();
+        outsideMeetingId = QStringLiteral("");
+        outsideMeetingPassword = QStringLiteral("");
+        outsideMeetingRandom = QStringLiteral("");
+        updateCheckDeferred = false;
+        forcedUpdate = false;
+        clipboardWatch = false;
+        // TipsWidgetSingle relays this to its closeSignal, so the open message boxes close too.
+        emit logoutClosePopWindow();
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->before fn"));
+        if (continuation)
+            continuation();
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->end fn"));
+        Settings::instance()->updateUI();
+    };
+
+    if (isInMeeting()) {
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting!"));
+        HWMInvoker::instance()->leaveConf([finish](int code) {
+            if (code != 0) {
+                // The session ends here whatever the engine says: a user left logged in locally with a
+                // dead token would only meet failures.
+                APP_LOG(LOG_ERROR, QStringLiteral("离开会议失败. code=%1. message=%2")
+                                       .arg(code)
+                                       .arg(HWMInvoker::instance()->errorMessage(code)));
+            }
+            finish();
+            APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting end!"));
+        });
+    } else {
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting!"));
+        finish();
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting end!"));
+    }
+
+    JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
+    joinHandler->resetCreateState();
+    joinHandler->resetJoinState();
+    joinHandler->setUserInfoTimerActive(false);
+}
+
+void DataCenter::logoutWithReason(const QString& reason)
+{
+    appLogoutCommon([this, reason] {
+        APP_LOG(LOG_INFO, QStringLiteral("%1 提示重新登录弹窗").arg(reason));
+        TipsWidgetSingle::instance()->showKeyedTips(
+            kExpireKey, QString(), translateText(QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")),
+            translateText(QStringLiteral("确定")), QString(), [this](int) { showLoginWindow(); }, nullptr, false, false);
+    });
+}
+
+void DataCenter::saveLoginInfoToFile(const QByteArray& json)
+{
+    const QString key = Utils::processorId();
+    const QByteArray data = Utils::toUnpaddedBase64(json);
+    APP_LOG(LOG_DEBUG, QStringLiteral("[DataCenter][saveLoginInfoToFile] saving the login record"));
+    const QByteArray cipher = aesEcbEncrypt(data, key, 16);
+    ConfigFile::instance()->setValue(kLoginInfoKey, QString::fromLatin1(Utils::toUnpaddedBase64(cipher)));
+}
+
+void DataCenter::saveLoginInfo()
+{
+    if (userInfo)
+        saveLoginInfoToFile(userInfo->toJson());
+}
+
+QString DataCenter::getLoginInfoFromFile()
+{
+    const QString key = Utils::processorId();
+    const QString value = ConfigFile::instance()->value(kLoginInfoKey);
+    APP_LOG(LOG_DEBUG, QStringLiteral("[DataCenter][getLoginInfoFromFile] reading the login record"));
+    if (value.isEmpty())
+        return QString();
+    const QByteArray cipher = Utils::fromUnpaddedBase64(value.toUtf8());
+    const QByteArray data = aesEcbDecrypt(cipher, key, 16);
+    // A record from another machine or a damaged one does not decipher (the helper then hands its input
+    // back) or does not hold a JSON object: that is no stored login, and the value stays as it is.
+    const QByteArray json = data == cipher ? QByteArray() : Utils::fromUnpaddedBase64(data);
+    if (!QJsonDocument::fromJson(json).isObject()) {
+        APP_LOG(LOG_WARN, QStringLiteral("[DataCenter][getLoginInfoFromFile] the stored login record is unreadable"));
+        return QString();
+    }
+    return QString::fromUtf8(json);
+}
+
+void DataCenter::checkNetwork(std::function<void(bool)> callback)
+{
+    const quint64 id = ++m_nextNetCheckId;
+    m_netCheckCallbacks.insert(id, std::move(callback));
+    sendNetworkCheck(id);
+}
+
+void DataCenter::sendNetworkCheck(quint64 checkId)
+{
+    auto* option = new QVariantMap{{QStringLiteral("_HTTP_401_NOPOP_"), true},
+                                   {QStringLiteral("_NET_403_404_CALLBACK_"), true},
+                                   {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
+                                   {kNetCheckId, checkId}};
+    requester->post(QStringLiteral("%1/middle/auth/net/check").arg(serverInfo.serverBaseUrl), QJsonObject(),
+                    QStringLiteral("checkNet"), true, option);
+}
+
+void DataCenter::requestPortalNonce()
+{
+    requester->post(QStringLiteral("%1/middle/meeting/getPortalRefNonce").arg(serverInfo.serverBaseUrl), QJsonObject(),
+                    QStringLiteral("MAKE_NEW_NONCE"), false);
+}
+
+void DataCenter::requestAssist()
+{
+    requester->post(QStringLiteral("%1/middle/auth/login/assist").arg(serverInfo.serverBaseUrl), QJsonObject(),
+                    QStringLiteral("ASSIST"), true);
+}
+
+void DataCenter::requestUserInfoUpdate()
+{
+    requester->post(serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/login/info"), QJsonObject(),
+                    QStringLiteral("UPDATE_USER_LOGINFO"), true,
+                    new QVariantMap{{QStringLiteral("_net_failed_hide_"), true}});
+}
+
+void DataCenter::requestUpdateCheck()
+{
+    const bool inMeeting = isInMeeting();
+    if (!inMeeting && !TipsWidgetSingle::instance()->isShowing(kExpireKey)) {
+        const QJsonObject body{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
+                               {QStringLiteral("version"), serverInfo.clientVersion}};
+        requester->post(serverInfo.serverBaseUrl + QStringLiteral("/middle/sys/env/client/update"), body,
+                        QStringLiteral("CHECK_UPDATE"), true);
+    }
+    if (inMeeting)
+        updateCheckDeferred = true;
+}
+
+QString DataCenter::privacyPageUrl(bool record) const
+{
+    if (!userInfo)
+        return QStringLiteral("%1/privacy").arg(serverInfo.serverBaseUrl);
+    if (record)
+        return QStringLiteral("%1/privacy?record=true&xlocation=%2").arg(serverInfo.serverBaseUrl, userInfo->xlocation);
+    return QStringLiteral("%1/privacy?xlocation=%2").arg(serverInfo.serverBaseUrl, userInfo->xlocation);
+}
+
+void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
+{
+    const QJsonObject obj = QJsonDocument::fromJson(body).object();
+    if (tag == QLatin1String("checkNet")) {
+        // Each check answers its own caller's callback, once.
+        const auto callback = m_netCheckCallbacks.take(option.value(kNetCheckId).toULongLong());
+        if (callback)
+            callback(code == -1);
+        return;
+    }
+    if (code != 0) {
+        if (tag == QLatin1String("HEAERT"))
+            killHeartbeat();
+        else if (tag == QLatin1String("MAKE_NEW_NONCE"))
+            emit newNonceOk(QString());
+        return;
+    }
+    if (tag == QLatin1String("CHECK_UPDATE")) {
+        CheckUpdates::check(obj, true);
+    } else if (tag == QLatin1String("ASSIST")) {
+        if (!userInfo)
+            return;
+        userInfo->parseUserFunction(obj);
+        saveLoginInfoToFile(userInfo->toJson());
+        emit onLoginResult(0);
+        emit flushAIWidget();
+    } else if (tag == QLatin1String("MAKE_NEW_NONCE")) {
+        emit newNonceOk(obj.value(QStringLiteral("nonce")).toString());
+    } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {
+        LoginInfoBean fresh;
+        fresh.fromJson(obj);
+        if (fresh.accessToken.isEmpty() || !userInfo)
+            return;
+        userInfo->fromJson(obj);
+        saveLoginInfo();
+        requestAssist();
+    }
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class DownloadNewVersion;
+class HttpRequrest;
 class LoginInfoBean;
 class MainWindow;
 class NetworkDetection;
@@ -85,6 +86,32 @@ public:
     // How the DPI restart starts the program again (tests replace it).
     void setProcessStarter(ProcessStarter starter);
 
+    // Every way out of a session: signs out of IM, leaves a running meeting, signs out of the engine,
+    // forgets the stored login, stops the heartbeat, resets the session flags, closes the pop-ups, then
+    // runs `continuation` (may be empty). The local part finishes even when leaving the meeting fails.
+    void appLogoutCommon(std::function<void()> continuation);
+    // appLogoutCommon followed by the re-login prompt; `reason` goes to the log only.
+    void logoutWithReason(const QString& reason);
+
+    // The stored login ("General/login_info"): the user record's JSON, enciphered under a key bound to
+    // this machine's processor.
+    void saveLoginInfoToFile(const QByteArray& json);
+    void saveLoginInfo(); // the current user record; needs userInfo
+    // The stored record's JSON text; a null text when there is none or it does not decipher or parse.
+    QString getLoginInfoFromFile();
+
+    // Session requests; their answers arrive in handleHttpResponse.
+    // Checks that the service is reachable; `callback` gets true when the check failed without an answer.
+    // Each call's callback answers its own check.
+    void checkNetwork(std::function<void(bool failed)> callback);
+    void requestPortalNonce(); // answered by newNonceOk
+    void requestAssist();      // refreshes the permission flags
+    void requestUserInfoUpdate();
+    // Outside a meeting and unless the re-login box shows: asks for updates. In a meeting: deferred
+    // until the meeting is left.
+    void requestUpdateCheck();
+    QString privacyPageUrl(bool record) const;
+
     QPointer<QWidget> joinPanel;
     int imLoginErrorCode = 0;
     bool updateRunning = false;
@@ -117,9 +144,14 @@ public:
     bool forcedUpdate = false;
     bool updateCheckDeferred = false;
     bool initialized = false;
+    HttpRequrest* requester = nullptr; // child: the session's own requests
+    int heartbeatTimerId = 0;
     QMap<QString, int> sharePermissions;
 
 public slots:
+    // Answers of the session's requests: code 0 for HTTP 200, -1 for a transfer without answer, else
+    // the HTTP status.
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option);
     // A screen's DPI changed: offer to restart the program (the value is not used).
     void logicalDotsPerInchChanged(double dpi);
 
@@ -145,6 +177,12 @@ signals:
 private:
     DataCenter();
 
+    void sendNetworkCheck(quint64 checkId);
+    void killHeartbeat();
+
     std::atomic<int> m_loginStatus{0};
     ProcessStarter m_processStarter;
+    // Callbacks of network checks in flight, by the id their request carries.
+    QMap<quint64, std::function<void(bool)>> m_netCheckCallbacks;
+    quint64 m_nextNetCheckId = 0;
 };

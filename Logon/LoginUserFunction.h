@@ -4,6 +4,6 @@
 struct LoginUserFunction
 {
     bool canCloudRecording = false;
-    bool canSubtitleRecord = false;
+    bool canSubtitleRecord = false; // key "cansubtitleRecord"
     bool showAiAssistant = false;
 };

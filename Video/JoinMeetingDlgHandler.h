@@ -9,6 +9,12 @@ class JoinMeetingDlgHandler : public QObject
 public:
     static JoinMeetingDlgHandler* instance();
 
+    // Clear a pending create or join.
+    void resetCreateState();
+    void resetJoinState();
+    // Starts or stops the periodic refresh of the user record.
+    void setUserInfoTimerActive(bool active);
+
 private:
     JoinMeetingDlgHandler();
 };

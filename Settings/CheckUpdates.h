@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QJsonObject>
+
+// Judges the service's update offer: up to date, optional or forced update.
+class CheckUpdates
+{
+public:
+    // `answer` holds "version", "versionDescription", "url" and "appCode".
+    static void check(const QJsonObject& answer, bool fromSession);
+};

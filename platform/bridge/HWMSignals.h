@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// The meeting engine's events as Qt signals, on the GUI thread.
+class HWMSignals : public QObject
+{
+    Q_OBJECT
+public:
+    static HWMSignals* instance();
+
+signals:
+    // The meeting was left.
+    void leaveMeeting(int reason);
+
+private:
+    HWMSignals();
+};
