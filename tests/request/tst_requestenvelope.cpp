@@ -1,0 +1,209 @@
+// The body envelope: the per-request key, what goes over the wire (read back with the openssl command
+// under the service's private key), and answers that are plain, broken or under another key.
+#include "AesHelper.h"
+#include "BodyCipher.h"
+#include "HttpRequrest.h"
+#include "RequestTestService.h"
+#include "../db/AppLog.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+struct Answer
+{
+    bool ok = false;
+    int code = 0;
+    QByteArray body;
+    QVariantMap option;
+};
+
+// Runs one request and returns what its owner received (nothing: ok false, code 0, empty body).
+template <typename Start>
+QList<Answer> run(Start start)
+{
+    HttpRequrest requester;
+    QList<Answer> answers;
+    QObject::connect(&requester, &HttpRequrest::response,
+                     [&](int c, QByteArray b, QString, QVariantMap o) { answers.append({true, c, b, o}); });
+    QObject::connect(&requester, &HttpRequrest::requestFail,
+                     [&](int c, QByteArray b, QString, QVariantMap o) { answers.append({false, c, b, o}); });
+    start(requester);
+    if (!QTest::qWaitFor([&] { return requester.pendingCount() == 0; }, 15000))
+        qWarning("request did not finish");
+    return answers;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+}
+
+class TstRequestEnvelope : public QObject
+{
+    Q_OBJECT
+private:
+    RequestTestService m_service;
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::prepare();
+        AppLog::open();
+        DataCenter::instance()->init();
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+    }
+
+    void init()
+    {
+        m_service.service.clearScripts();
+        m_service.service.clearRequests();
+    }
+
+    void keyIsUuidDigitsThenDayAndTime()
+    {
+        const QDateTime at(QDate(2024, 5, 3), QTime(9, 5, 7));
+        const QString first = BodyCipher::makeKey(at);
+        const QString second = BodyCipher::makeKey(at);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}03090507$")).match(first).hasMatch());
+        QCOMPARE(second.right(8), first.right(8));
+        QVERIFY(second.left(8) != first.left(8));
+        QCOMPARE(BodyCipher::makeKey(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))).right(8), QStringLiteral("31235958"));
+    }
+
+    void cipherLengthRoundsUpToWholeBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty object, indented") << QJsonDocument(QJsonObject()).toJson() << 16;
+        QTest::newRow("one block exactly") << QByteArray(16, 'x') << 32;
+        QTest::newRow("seventeen") << QByteArray(17, 'x') << 32;
+    }
+
+    void cipherLengthRoundsUpToWholeBlocks()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(int, size);
+        QVariantMap option;
+        const QByteArray cipher = BodyCipher::encrypt(plain, &option, QString::fromLatin1(m_service.service.publicKeyLine()));
+        QCOMPARE(cipher.size(), size);
+        QCOMPARE(option.value(QStringLiteral("_aeskey_")).toString().size(), 16);
+        QCOMPARE(option.value(QStringLiteral("dkey")).toString().size(), 172);
+        QCOMPARE(BodyCipher::decrypt(cipher, option), plain);
+    }
+
+    void unusableServiceKeySendsNoDkey()
+    {
+        QVariantMap option;
+        BodyCipher::encrypt("{}", &option, QStringLiteral("not a key"));
+        QVERIFY(option.value(QStringLiteral("dkey")).toString().isEmpty());
+        QCOMPARE(option.value(QStringLiteral("_aeskey_")).toString().size(), 16);
+    }
+
+    // What the client sends comes apart with standard tools: the key with openssl's RSA decryption under
+    // the service's private key, the body with openssl's AES-128-ECB.
+    void opensslReadsTheEnvelope()
+    {
+        const QString path = QStringLiteral("/middle/test/envelope");
+        m_service.service.script(path, ScriptedAnswer::ok());
+        const QJsonObject body{{QStringLiteral("meetingTheme"), QStringLiteral("周会 weekly")},
+                               {QStringLiteral("attendees"), QJsonArray{1, 2, 3}},
+                               {QStringLiteral("nested"), QJsonObject{{QStringLiteral("a"), true}}}};
+        const QList<Answer> answers = run([&](HttpRequrest& r) { r.post(m_service.url(path), body, QStringLiteral("e"), true); });
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.at(0).code, 0);
+        const QString key = answers.at(0).option.value(QStringLiteral("_aeskey_")).toString();
+
+        const RecordedRequest sent = m_service.service.requests(path).at(0);
+        QVERIFY(sent.enciphered);
+        QCOMPARE(sent.header("Content-Type"), QByteArray("application/octet-stream"));
+        const QString dir = TestEnv::root();
+        QVERIFY(writeFile(dir + QStringLiteral("/dkey.bin"), QByteArray::fromBase64(sent.header("dkey"))));
+        QVERIFY(writeFile(dir + QStringLiteral("/body.bin"), sent.rawBody));
+
+        QByteArray out;
+        QByteArray err;
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("openssl"),
+                                     {QStringLiteral("pkeyutl"), QStringLiteral("-decrypt"), QStringLiteral("-inkey"),
+                                      RequestTestService::keyFile(), QStringLiteral("-pkeyopt"), QStringLiteral("rsa_padding_mode:pkcs1"),
+                                      QStringLiteral("-in"), dir + QStringLiteral("/dkey.bin")},
+                                     &out, &err),
+                 0);
+        QCOMPARE(QString::fromLatin1(out), key);
+
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("openssl"),
+                                     {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-128-ecb"), QStringLiteral("-K"),
+                                      QString::fromLatin1(out.toHex()), QStringLiteral("-in"), dir + QStringLiteral("/body.bin")},
+                                     &out, &err),
+                 0);
+        // The indented serialisation of the body, byte for byte.
+        QCOMPARE(out, QJsonDocument(body).toJson());
+    }
+
+    // An answer to a request that was not enciphered is handed on as received, even when it would happen
+    // to decipher under a key of zero bytes.
+    void plainAnswersPassThrough()
+    {
+        const QString path = QStringLiteral("/middle/test/plain");
+        const QByteArray lookalike = aesEcbEncrypt(R"({"code":0,"msg":"hidden"})", QString(), 16);
+        m_service.service.script(path, ScriptedAnswer::status(200, lookalike, "application/octet-stream").unenciphered());
+        const QList<Answer> answers = run([&](HttpRequrest& r) { r.get(m_service.url(path), QJsonObject(), QStringLiteral("p"), true); });
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.at(0).code, 0);
+        QCOMPARE(answers.at(0).body, lookalike);
+
+        // A gateway's plain error page to an enciphered request passes through too.
+        m_service.service.script(path, ScriptedAnswer::status(502, "<html>Bad Gateway</html>", "text/html").unenciphered());
+        const QList<Answer> failed = run([&](HttpRequrest& r) { r.post(m_service.url(path), QJsonObject(), QStringLiteral("p"), true); });
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).code, 502);
+        QCOMPARE(failed.at(0).body, QByteArray("<html>Bad Gateway</html>"));
+    }
+
+    void brokenAnswers_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 dropped, 1 garbage wire, 2 garbage body, 3 wrong key
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("code");
+        QTest::newRow("dropped connection") << 0 << false << -1;
+        QTest::newRow("garbage instead of HTTP") << 1 << false << -1;
+        QTest::newRow("garbage body") << 2 << true << 0;
+        QTest::newRow("answer under another key") << 3 << true << 0;
+    }
+
+    void brokenAnswers()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, ok);
+        QFETCH(int, code);
+        const QString path = QStringLiteral("/middle/test/broken");
+        const QJsonObject plain{{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("success")}};
+        const ScriptedAnswer answers[] = {ScriptedAnswer::dropConnection(), ScriptedAnswer::garbageWire(),
+                                          ScriptedAnswer::garbageBody(61), ScriptedAnswer::json(plain).underWrongKey()};
+        m_service.service.script(path, answers[kind]);
+        const QList<Answer> got = run([&](HttpRequrest& r) {
+            r.post(m_service.url(path), QJsonObject{{QStringLiteral("x"), 1}}, QStringLiteral("b"), true,
+                   new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}, {QStringLiteral("_net_failed_hide_"), true}});
+        });
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.at(0).ok, ok);
+        QCOMPARE(got.at(0).code, code);
+        if (ok) {
+            // What does not decipher reaches the owner as it came, and it is no answer object.
+            QVERIFY(!QJsonDocument::fromJson(got.at(0).body).isObject());
+            QVERIFY(!got.at(0).body.isEmpty());
+        } else {
+            QCOMPARE(QJsonDocument::fromJson(got.at(0).body).object().value(QStringLiteral("code")).toString(), QStringLiteral("-1"));
+        }
+    }
+};
+
+QTEST_MAIN(TstRequestEnvelope)
+#include "tst_requestenvelope.moc"
