@@ -75,16 +75,17 @@ QWidget* UserListView::makeRowWidget()
 
 void UserListView::buildRows()
 {
-    QWidget* row = createRowWidget();
-    row->setFixedHeight(row->height());
-    m_rowHeight = row->height();
+    m_rowHeight = makeRowWidget()->height();
     m_overlay->setFixedHeight(m_rowHeight * MaxVisibleRows);
-    m_rowLayout->addWidget(row);
-    row->hide();
     m_rowLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
-int UserListView::rowWidgetCount() const { return m_rowLayout->count() > 0 ? m_rowLayout->count() - 1 : 0; }
+int UserListView::rowWidgetCount() const
+{
+    // The layout ends with a spacer once the first row is built.
+    const int count = m_rowLayout->count();
+    return count > 0 && m_rowLayout->itemAt(count - 1)->spacerItem() ? count - 1 : count;
+}
 
 QWidget* UserListView::rowWidget(int slot)
 {
