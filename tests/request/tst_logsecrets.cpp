@@ -1,0 +1,126 @@
+// Logs are uploaded, so no secret of a request or an answer may reach them. This runs requests that carry
+// passwords, codes, tokens, signatures and nonces both ways (and the session's own requests, the stored
+// login and a logout), then reads the enciphered log files with the independent reader and looks for
+// every secret value used.
+#include "ConfigFile.h"
+#include "HttpRequrest.h"
+#include "Logon/LoginInfoBean.h"
+#include "RequestTestService.h"
+#include "../db/AppLog.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstLogSecrets : public QObject
+{
+    Q_OBJECT
+private:
+    RequestTestService m_service;
+    LoginInfoBean m_user;
+    QStringList m_secrets;
+
+    static void waitIdle(const HttpRequrest& requester)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 15000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::prepare();
+        ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
+        AppLog::open();
+        DataCenter::instance()->init();
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+    }
+
+    void noSecretReachesTheLog()
+    {
+        const QString path = QStringLiteral("/middle/auth/login/sms");
+        const QJsonObject loginBody{{QStringLiteral("account"), QStringLiteral("13800000001")},
+                                    {QStringLiteral("password"), QStringLiteral("Pw-Secret-1!")},
+                                    {QStringLiteral("smsCode"), QStringLiteral("834721")},
+                                    {QStringLiteral("verifyCode"), QStringLiteral("552199")},
+                                    {QStringLiteral("tokenX"), QStringLiteral("tkx-9f8e7d")},
+                                    {QStringLiteral("newPasswd"), QStringLiteral("NewPw-2@x")}};
+        const QJsonObject loginAnswer{{QStringLiteral("code"), 0},
+                                      {QStringLiteral("accessToken"), QStringLiteral("acc-answer-77aa")},
+                                      {QStringLiteral("userSig"), QStringLiteral("usig-66bb")},
+                                      {QStringLiteral("imUserSig"), QStringLiteral("imsig-55cc")},
+                                      {QStringLiteral("nonce"), QStringLiteral("nonce-44dd")},
+                                      {QStringLiteral("token"), QStringLiteral("tok-33ee")}};
+        m_secrets << QStringLiteral("Pw-Secret-1!") << QStringLiteral("834721") << QStringLiteral("552199")
+                  << QStringLiteral("tkx-9f8e7d") << QStringLiteral("NewPw-2@x") << QStringLiteral("acc-answer-77aa")
+                  << QStringLiteral("usig-66bb") << QStringLiteral("imsig-55cc") << QStringLiteral("nonce-44dd")
+                  << QStringLiteral("tok-33ee");
+        QStringList aesKeys;
+        HttpRequrest requester;
+        connect(&requester, &HttpRequrest::response, this,
+                [&](int, QByteArray, QString, QVariantMap o) {
+                    if (o.contains(QStringLiteral("_aeskey_")))
+                        aesKeys << o.value(QStringLiteral("_aeskey_")).toString();
+                });
+
+        // Logged out: the login itself, with the account for the identity header.
+        DataCenter* dc = DataCenter::instance();
+        dc->userInfo = nullptr;
+        dc->setLoginStatus(0);
+        m_service.service.script(path, ScriptedAnswer::json(loginAnswer));
+        requester.post(m_service.url(path), loginBody, QStringLiteral("LOGIN"), true,
+                       new QVariantMap{{QStringLiteral("account"), QStringLiteral("13800000001")}});
+        // A failure whose body holds secrets is logged with its body.
+        m_service.service.script(path, ScriptedAnswer::json(QJsonObject{{QStringLiteral("msg"), QStringLiteral("bad")},
+                                                                        {QStringLiteral("token"), QStringLiteral("err-token-88")}},
+                                                            500));
+        m_secrets << QStringLiteral("err-token-88");
+        requester.post(m_service.url(path), loginBody, QStringLiteral("LOGIN"), true);
+        // A GET with secrets in its query.
+        m_service.service.script(QStringLiteral("/middle/test/get"), ScriptedAnswer::ok());
+        requester.get(m_service.url(QStringLiteral("/middle/test/get")),
+                      QJsonObject{{QStringLiteral("passwd"), QStringLiteral("GetPw-22")}, {QStringLiteral("smsCode"), QStringLiteral("661122")}},
+                      QStringLiteral("GET"), true);
+        m_secrets << QStringLiteral("GetPw-22") << QStringLiteral("661122");
+        waitIdle(requester);
+
+        // Logged in: the bearer token on every request, the session's own requests and their answers.
+        const QJsonObject seedUser = SeedData::defaults().value(QStringLiteral("user")).toObject();
+        m_user.fromJson(seedUser);
+        dc->userInfo = &m_user;
+        dc->setLoginStatus(1);
+        dc->saveLoginInfo();
+        for (const char* key : {"accessToken", "userSig", "imUserSig", "nonce"})
+            m_secrets << seedUser.value(QLatin1String(key)).toString();
+        QSignalSpy nonce(dc, &DataCenter::newNonceOk);
+        dc->requestPortalNonce();
+        dc->requestUserInfoUpdate();
+        dc->checkNetwork([](bool) {});
+        m_service.service.script(path, ScriptedAnswer::json(loginAnswer));
+        requester.post(m_service.url(path), loginBody, QStringLiteral("CHANGE_PASSWORD"), true);
+        waitIdle(requester);
+        waitIdle(*dc->requester);
+        QCOMPARE(nonce.size(), 1);
+        m_secrets << nonce.at(0).at(0).toString();
+        QVERIFY(!m_secrets.last().isEmpty());
+        dc->appLogoutCommon({});
+
+        m_secrets += aesKeys;
+        QCOMPARE(aesKeys.size(), 2); // the two POSTs answered with 200
+        const QStringList lines = AppLog::lines();
+        // The check means something only when the requests and answers were logged at all.
+        QVERIFY(lines.filter(QStringLiteral("method:POST")).size() >= 3);
+        QVERIFY(lines.filter(QStringLiteral("response:")).size() >= 3);
+        QVERIFY(lines.filter(QStringLiteral("http headers:")).size() >= 3);
+        QVERIFY(lines.filter(QStringLiteral("******")).size() >= 3);
+        for (const QString& secret : qAsConst(m_secrets)) {
+            QVERIFY(secret.size() >= 6);
+            const QStringList leaks = lines.filter(secret);
+            QVERIFY2(leaks.isEmpty(), qPrintable(secret + QStringLiteral(" in: ") + leaks.value(0)));
+        }
+    }
+};
+
+QTEST_MAIN(TstLogSecrets)
+#include "tst_logsecrets.moc"
