@@ -217,21 +217,15 @@ void Calendar::preDateClickedSlot()
 
 void Calendar::writeTimeText(QTime time) { setText(QLocale::c().toString(time, TimeFormat)); }
 
-void Calendar::onHourChanged(int hour)
+QTime Calendar::textTimeOrDefault() const
 {
-    QTime time = parseTimeText(text());
-    if (!time.isValid())
-        time = CalendarClock::now().addSecs(DefaultLeadSecs).time();
-    writeTimeText(QTime(hour, time.minute()));
+    const QTime time = parseTimeText(text());
+    return time.isValid() ? time : CalendarClock::now().addSecs(DefaultLeadSecs).time();
 }
 
-void Calendar::onMinuteChanged(int minute)
-{
-    QTime time = parseTimeText(text());
-    if (!time.isValid())
-        time = CalendarClock::now().addSecs(DefaultLeadSecs).time();
-    writeTimeText(QTime(time.hour(), minute));
-}
+void Calendar::onHourChanged(int hour) { writeTimeText(QTime(hour, textTimeOrDefault().minute())); }
+
+void Calendar::onMinuteChanged(int minute) { writeTimeText(QTime(textTimeOrDefault().hour(), minute)); }
 
 void Calendar::correctTime()
 {

@@ -82,6 +82,8 @@ private:
     void remarkTextDate();
     void correctTime();
     void writeTimeText(QTime time);
+    // The field's time, or now + 30 min when the text holds none.
+    QTime textTimeOrDefault() const;
 
     std::unique_ptr<Ui::Calendar> ui;
     MeetDate* m_dayPopup = nullptr;

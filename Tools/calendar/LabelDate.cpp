@@ -2,6 +2,8 @@
 
 #include "CalendarClock.h"
 
+#include <QGridLayout>
+
 
 namespace {
 const char* const DisabledRule = "QLabel:disabled{background-color:white;color:gray;}";
@@ -69,3 +71,13 @@ void LabelDate::applyStyle(Style style)
 }
 
 void LabelDate::mousePressEvent(QMouseEvent*) { emit pressed(); }
+
+void LabelDate::discardCells(QList<LabelDate*>& cells, QGridLayout* grid)
+{
+    for (LabelDate* cell : qAsConst(cells)) {
+        grid->removeWidget(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
+    cells.clear();
+}

@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QList>
+
+class QGridLayout;
 
 // One round 28 x 28 cell of the day and month grids. It knows the day (or the first day of the month)
 // it stands for and the marked date it was built against, and reports any mouse press.
@@ -23,6 +26,10 @@ public:
     int kind() const { return m_kind; }
     bool isMonthCell() const { return m_monthCell; }
     Style style() const { return m_style; }
+
+    // Takes the cells out of their grid and deletes them once control returns to the event loop: a cell
+    // may be the sender of the press that led here.
+    static void discardCells(QList<LabelDate*>& cells, QGridLayout* grid);
 
 signals:
     void pressed();

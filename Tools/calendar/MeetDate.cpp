@@ -119,13 +119,7 @@ void MeetDate::setDate(QDate date, bool mark)
     }
     m_monthLabel->setText(QString::number(date.month()) + tr("月"));
 
-    // A cell may be the sender of the press that led here: let it finish before it goes.
-    for (LabelDate* cell : qAsConst(m_cells)) {
-        m_dayGrid->removeWidget(cell);
-        cell->hide();
-        cell->deleteLater();
-    }
-    m_cells.clear();
+    LabelDate::discardCells(m_cells, m_dayGrid);
     const QDate start = gridStart(date);
     for (int r = 1; r <= GridRows; ++r) {
         for (int c = 0; c < GridColumns; ++c) {

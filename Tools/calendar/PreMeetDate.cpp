@@ -55,13 +55,7 @@ void PreMeetDate::setDate(QDate date)
 {
     if (!date.isValid())
         date = CalendarClock::today();
-    // A cell may be the sender of the press that led here: let it finish before it goes.
-    for (LabelDate* cell : qAsConst(m_cells)) {
-        m_monthGrid->removeWidget(cell);
-        cell->hide();
-        cell->deleteLater();
-    }
-    m_cells.clear();
+    LabelDate::discardCells(m_cells, m_monthGrid);
 
     const QString year = QString::number(date.year());
     for (int i = 0; i < m_yearCombo->count(); ++i) {

@@ -14,6 +14,7 @@
 #include "MovePushButton.h"
 
 #include "TestEnv.h"
+#include "WheelEvents.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -39,13 +40,6 @@ protected:
 private:
     QEvent::Type m_type;
 };
-
-void sendWheel(QWidget* widget, int delta)
-{
-    QWheelEvent event(QPointF(10, 10), widget->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
 }
 
 class TstListHelpers : public QObject

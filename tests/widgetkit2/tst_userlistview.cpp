@@ -5,6 +5,7 @@
 #include "UserListView.h"
 
 #include "TestEnv.h"
+#include "WheelEvents.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -122,12 +123,6 @@ QStringList users(int first, int count)
     return list;
 }
 
-void sendWheel(QWidget* widget, int delta)
-{
-    QWheelEvent event(QPointF(10, 10), widget->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
 }
 
 class TstUserListView : public QObject

@@ -3,6 +3,7 @@
 #include "StringWheelWidget.h"
 
 #include "TestEnv.h"
+#include "WheelEvents.h"
 
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
@@ -16,13 +17,6 @@ QStringList numbers(int count)
     for (int i = 0; i < count; ++i)
         list << QString::number(i);
     return list;
-}
-
-void sendWheel(QWidget* widget, int delta)
-{
-    QWheelEvent event(QPointF(10, 10), widget->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
 }
 
 void sendScroll(QWidget* widget, qreal contentY)
