@@ -1,0 +1,214 @@
+// Sequential enciphered POSTs against the local HTTPS service, in one run:
+//  - through HttpRequrest (fresh key and RSA wrap, start log line, a thread and a transfer worker per
+//    request, the answer deciphered, logged and judged on the GUI thread);
+//  - with a bare libcurl easy handle per request sending the same enciphered bytes with the same headers
+//    and TLS settings (peer and host verified against the same CA bundle, no connection reuse, as the
+//    worker does).
+// Each benchmark iteration is one request. The medians of the repetitions and their ratio are printed at
+// the end (target: HttpRequrest at most 1.15 times the bare handle).
+#include "BodyCipher.h"
+#include "CurlUtil.h"
+#include "DataCenter.h"
+#include "HttpRequrest.h"
+#include "InstallationSettings.h"
+#include "LocalService.h"
+#include "QsLog/Logger.h"
+#include "RequestSnapshot.h"
+#include "TlsTrust.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kPath = QStringLiteral("/middle/bench/echo");
+
+LocalService* g_service = nullptr;
+QJsonObject g_body;
+
+QString url() { return g_service->baseUrl() + kPath; }
+
+void BM_HttpRequrest(benchmark::State& state)
+{
+    HttpRequrest requester;
+    QEventLoop loop;
+    int failures = 0;
+    QObject::connect(&requester, &HttpRequrest::response, &loop, [&](int code) {
+        failures += code != 0;
+        loop.quit();
+    });
+    QObject::connect(&requester, &HttpRequrest::requestFail, &loop, [&] {
+        ++failures;
+        loop.quit();
+    });
+    for (auto _ : state) {
+        requester.post(url(), g_body, QStringLiteral("BENCH"), true);
+        loop.exec();
+    }
+    if (failures)
+        state.SkipWithError("requests failed");
+}
+
+size_t collect(char* data, size_t size, size_t count, void* buffer)
+{
+    static_cast<QByteArray*>(buffer)->append(data, int(size * count));
+    return size * count;
+}
+
+void BM_BareCurl(benchmark::State& state)
+{
+    // The bytes and headers HttpRequrest's worker would send for this body.
+    QVariantMap option;
+    const QByteArray body = BodyCipher::encrypt(QJsonDocument(g_body).toJson(), &option,
+                                                InstallationSettings::instance()->value(QStringLiteral("service/rsa_public_key")));
+    const CurlUtil headersOf(RequestSnapshot::capture());
+    QMap<QString, QString> headers = headersOf.buildHeaders(QUuid::createUuid().toString(QUuid::Id128), QString());
+    headers.insert(QStringLiteral("dkey"), option.value(QStringLiteral("dkey")).toString());
+    std::vector<QByteArray> lines;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        lines.push_back(QStringLiteral("%1: %2").arg(it.key(), it.value()).toUtf8());
+    const QByteArray target = url().toUtf8();
+    const QByteArray bundle = TlsTrust::combinedBundle();
+    int failures = 0;
+
+    for (auto _ : state) {
+        CURL* curl = curl_easy_init();
+        curl_slist* list = nullptr;
+        for (const QByteArray& line : lines)
+            list = curl_slist_append(list, line.constData());
+        QByteArray answer;
+        curl_easy_setopt(curl, CURLOPT_URL, target.constData());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_blob blob{const_cast<char*>(bundle.constData()), size_t(bundle.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE, 120L);
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL, 20L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        long status = 0;
+        if (curl_easy_perform(curl) != CURLE_OK || (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status), status != 200))
+            ++failures;
+        curl_slist_free_all(list);
+        curl_easy_cleanup(curl);
+    }
+    if (failures)
+        state.SkipWithError("requests failed");
+}
+
+BENCHMARK(BM_HttpRequrest)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCurl)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Keeps the real time per request of every run; the summary uses the median of the repetitions.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    double median(const std::string& name)
+    {
+        std::vector<double>& values = m_times[name];
+        if (values.empty())
+            return 0.0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const double perRequestMs = run.GetAdjustedRealTime(); // in the benchmark's unit, milliseconds
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.function_name].push_back(perRequestMs);
+            else if (run.aggregate_name == "median")
+                m_times[run.run_name.function_name] = {perRequestMs};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaly"));
+    QApplication app(argc, argv);
+    curl_global_init(CURL_GLOBAL_ALL);
+
+    LocalService::Options options;
+    options.rsaBits = 1024; // the service's key size
+    LocalService service(options);
+    QString error;
+    if (!service.start(&error)) {
+        std::fprintf(stderr, "local service: %s\n", qPrintable(error));
+        return 1;
+    }
+    service.setHandler(QStringLiteral("POST"), kPath, [](const RecordedRequest& r) {
+        return ScriptedAnswer::ok({{QStringLiteral("echo"), r.json()}});
+    });
+    g_service = &service;
+
+    InstallationSettings* settings = InstallationSettings::instance();
+    settings->setValue(QStringLiteral("service/ca_bundle"), service.caFile());
+    settings->setValue(QStringLiteral("service/rsa_public_key"), QString::fromLatin1(service.publicKeyLine()));
+    settings->setValue(QStringLiteral("service/web_origin"), service.baseUrl());
+    settings->setValue(QStringLiteral("log/key"), QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"));
+    settings->setValue(QStringLiteral("log/iv"), QStringLiteral("a0a1a2a3a4a5a6a7a8a9aaab"));
+    settings->setValue(QStringLiteral("log/aad"), QStringLiteral("b0b1b2b3b4b5b6b7b8b9babbbcbdbebf"));
+    // The program logs every request; so does the benchmark.
+    Logger::instance()->openChannel(0, home.path() + QStringLiteral("/tslog"), QStringLiteral("APP"));
+    DataCenter* center = DataCenter::instance();
+    center->serverInfo.serverBaseUrl = service.baseUrl();
+    center->serverInfo.clientVersion = QStringLiteral("2.4.2");
+    center->languageCode = QStringLiteral("zh-CN");
+
+    g_body = QJsonObject{{QStringLiteral("meetingTheme"), QStringLiteral("项目周会")},
+                         {QStringLiteral("meetingStartTime"), QStringLiteral("2026-12-16 10:00:00")},
+                         {QStringLiteral("duration"), 60},
+                         {QStringLiteral("timeZone"), QStringLiteral("56")},
+                         {QStringLiteral("meetingType"), QStringLiteral("PRECONTRACT")}};
+
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double wrapped = reporter.median("BM_HttpRequrest");
+    const double bare = reporter.median("BM_BareCurl");
+    if (wrapped > 0 && bare > 0)
+        std::printf("per request: HttpRequrest %.3f ms, bare libcurl %.3f ms, ratio %.3f (target at most 1.15)\n", wrapped,
+                    bare, wrapped / bare);
+    service.stop();
+    return 0;
+}
