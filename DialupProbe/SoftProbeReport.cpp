@@ -184,19 +184,14 @@ void SoftProbeReport::postAlarmInfo(int event, QString beginTime, QString endTim
                            {QStringLiteral("traceId"), traceIds.join(QLatin1Char(';'))},
                            {QStringLiteral("beginTime"), beginTime},
                            {QStringLiteral("endTime"), endTime}};
-    auto* options = new QVariantMap{{QStringLiteral("_net_failed_hide_"), true},
-                                    {QStringLiteral("_HTTP_401_NOPOP_"), true},
-                                    {QStringLiteral("closeloading"), true}};
     // Logged out, the record is signed like an operation report (without X-Location); logged in, the
     // common headers with the bearer token identify it.
     QMap<QString, QString>* headers = nullptr;
     if (DataCenter::instance()->loginStatus() != 1) {
         headers = ReportSigner::envelopeHeaders();
-        if (!headers) {
-            delete options;
+        if (!headers)
             return;
-        }
     }
     request->post(LogReport::webOrigin() + QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info"),
-                  QJsonDocument(body).toJson(), QString(), true, options, headers);
+                  QJsonDocument(body).toJson(), QString(), true, LogReport::reportOptions(), headers);
 }

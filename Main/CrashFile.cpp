@@ -93,17 +93,11 @@ void CrashFile::upload(const QFileInfo& file)
         {QStringLiteral("creationTime"), CDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {QStringLiteral("md5"), fileMd5(path)},
         {QStringLiteral("sendfile"), path}};
-    QMap<QString, QString> headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + user.accessToken}};
-    if (!user.xlocation.isEmpty())
-        headers.insert(QStringLiteral("X-Location"), user.xlocation);
-    // Every outcome comes back (without a toast or a re-login prompt): the run waits for all of them.
-    auto* options = new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true},
-                                    {QStringLiteral("_HTTP_401_NOPOP_"), true},
-                                    {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                    {QStringLiteral("noTimeout"), true},
-                                    {QStringLiteral("filePath"), path},
-                                    {QStringLiteral("headers"), QVariant::fromValue(headers)}};
+    // Every outcome comes back: the run waits for all of them.
+    QVariantMap* options = LogReport::quietRequestOptions();
+    options->insert(QStringLiteral("noTimeout"), true);
+    options->insert(QStringLiteral("filePath"), path);
+    options->insert(QStringLiteral("headers"), QVariant::fromValue(user.bearerHeaders()));
     ++m_pending;
     request->sendFile(QString(), LogReport::serverBaseUrl() + QStringLiteral("/middle/client/log/collectCrashFile"), fields, options);
 }

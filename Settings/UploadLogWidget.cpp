@@ -237,18 +237,11 @@ void UploadLogWidget::startUpload()
 
     const QString url = QStringLiteral("%1/middle/client/log/roactivelyUpload").arg(LogReport::webOrigin());
     m_uploadId = QUuid::createUuid().toString(QUuid::Id128);
-    const ReportUser user = ReportUser::current();
-    QMap<QString, QString> headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + user.accessToken}};
-    if (!user.xlocation.isEmpty())
-        headers.insert(QStringLiteral("X-Location"), user.xlocation);
-    auto* options = new QVariantMap{{QStringLiteral("_HTTP_401_NOPOP_"), true},
-                                    {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                    {QStringLiteral("_net_failed_hide_common"), true},
-                                    {QStringLiteral("filePath"), m_archivePath},
-                                    {QStringLiteral("buid"), m_uploadId},
-                                    {QStringLiteral("noTimeout"), true},
-                                    {QStringLiteral("headers"), QVariant::fromValue(headers)}};
+    QVariantMap* options = LogReport::quietRequestOptions();
+    options->insert(QStringLiteral("filePath"), m_archivePath);
+    options->insert(QStringLiteral("buid"), m_uploadId);
+    options->insert(QStringLiteral("noTimeout"), true);
+    options->insert(QStringLiteral("headers"), QVariant::fromValue(ReportUser::current().bearerHeaders()));
     auto* fields = new QMap<QString, QString>{
         {QStringLiteral("file"), m_archivePath},
         {QStringLiteral("description"), ui->textEdit_question->toPlainText()},

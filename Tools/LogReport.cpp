@@ -117,6 +117,15 @@ QVariantMap* LogReport::reportOptions()
                            {QStringLiteral("closeloading"), true}};
 }
 
+QVariantMap* LogReport::quietRequestOptions()
+{
+    return new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true},
+                           {QStringLiteral("_HTTP_401_NOPOP_"), true},
+                           {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
+                           {QStringLiteral("_NET_403_404_CALLBACK_"), true},
+                           {QStringLiteral("closeloading"), true}};
+}
+
 void LogReport::postSigned(const QJsonObject& body, const QString& xlocation)
 {
     QMap<QString, QString>* headers = ReportSigner::envelopeHeaders(xlocation);
@@ -387,13 +396,9 @@ void LogReport::uploadNetLog()
         body = NetLogFile::uploadBody(content);
     }
     APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + QString::fromUtf8(body));
-    // Every outcome comes back (without a toast), so that only an accepted upload removes the copy.
-    auto* options = new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true},
-                                    {QStringLiteral("_HTTP_401_NOPOP_"), true},
-                                    {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                    {QStringLiteral("closeloading"), true}};
-    request->post(serverBaseUrl() + QStringLiteral("/middle/client/log/disconnection"), body, kNetLogTag, options);
+    // Every outcome comes back, so that only an accepted upload removes the copy.
+    request->post(serverBaseUrl() + QStringLiteral("/middle/client/log/disconnection"), body, kNetLogTag,
+                  quietRequestOptions());
 }
 
 void LogReport::ensureLogFolder()

@@ -86,6 +86,12 @@ public:
     void uploadNetLog();
     void ensureLogFolder();
 
+    // A new option map of a fire-and-forget report: no toast, no re-login prompt, no loading overlay.
+    static QVariantMap* reportOptions();
+    // A new option map of a background request whose every outcome (refusal, 401, network failure) comes
+    // back to its owner, with no toast, no re-login prompt and no loading overlay.
+    static QVariantMap* quietRequestOptions();
+
     // The server base URL that API paths are appended to, and the service's web origin.
     static QString serverBaseUrl();
     static QString webOrigin();
@@ -106,7 +112,6 @@ private:
     QDateTime now() const;
     // Signs and posts an operation report to "/middle/client/log/normal".
     void postSigned(const QJsonObject& body, const QString& xlocation);
-    static QVariantMap* reportOptions();
     static void addOperationTexts(QJsonObject& body, int operation, bool succeeded);
 
     QString deviceManufacturer;

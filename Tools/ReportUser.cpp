@@ -16,3 +16,11 @@ ReportUser ReportUser::current()
     user.xlocation = record->property("xlocation").toString();
     return user;
 }
+
+QMap<QString, QString> ReportUser::bearerHeaders() const
+{
+    QMap<QString, QString> headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + accessToken}};
+    if (!xlocation.isEmpty())
+        headers.insert(QStringLiteral("X-Location"), xlocation);
+    return headers;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // The fields of the current login record that reports and uploads send. The login record keeps the
@@ -14,4 +15,8 @@ struct ReportUser
 
     // GUI thread, or a thread that started while the record could not change (the crash upload).
     static ReportUser current();
+
+    // Headers of an upload in the user's name: "Authorization" with the bearer token, and "X-Location"
+    // when the record has one.
+    QMap<QString, QString> bearerHeaders() const;
 };

@@ -176,10 +176,8 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
         m_pendingFiles.insert(folder, files.size());
     }
     const ReportUser user = ReportUser::current();
-    QMap<QString, QString> headers{{QStringLiteral("Auth-Type"), QStringLiteral("API")},
-                                   {QStringLiteral("Authorization"), QStringLiteral("Bearer ") + user.accessToken}};
-    if (!user.xlocation.isEmpty())
-        headers.insert(QStringLiteral("X-Location"), user.xlocation);
+    QMap<QString, QString> headers = user.bearerHeaders();
+    headers.insert(QStringLiteral("Auth-Type"), QStringLiteral("API"));
     const QString url = LogReport::serverBaseUrl() + QStringLiteral("/middle/client/log/escalationClientLogFiles");
     for (const LogFileEntry& entry : files) {
         auto* fields = new QMap<QString, QString>{
@@ -190,14 +188,11 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
             {QStringLiteral("filename"), entry.filePath.split(QLatin1Char('/')).last()},
             {QStringLiteral("sendfile"), entry.filePath},
             {QStringLiteral("creationTime"), QLocale::c().toString(entry.creationTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
-        // Every outcome comes back here (without a toast or a re-login prompt) so the copy is removed.
-        auto* options = new QVariantMap{{QStringLiteral("filePath"), entry.filePath},
-                                        {QStringLiteral("_net_failed_hide_common"), true},
-                                        {QStringLiteral("_HTTP_401_NOPOP_"), true},
-                                        {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                        {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                        {QStringLiteral("noTimeout"), true},
-                                        {QStringLiteral("headers"), QVariant::fromValue(headers)}};
+        // Every outcome comes back here, so the copy is removed.
+        QVariantMap* options = LogReport::quietRequestOptions();
+        options->insert(QStringLiteral("filePath"), entry.filePath);
+        options->insert(QStringLiteral("noTimeout"), true);
+        options->insert(QStringLiteral("headers"), QVariant::fromValue(headers));
         m_request->sendFile(kUploadTag, url, fields, options);
     }
 }
