@@ -125,11 +125,11 @@ QString CrashFile::fileMd5(const QString& path)
     QCryptographicHash hash(QCryptographicHash::Md5);
     qint64 remaining = file.size();
     while (remaining > 0) {
-        const QByteArray piece = file.read(qMin<qint64>(remaining, 10240));
-        if (piece.isEmpty())
+        const QByteArray chunk = file.read(qMin<qint64>(remaining, 10240));
+        if (chunk.isEmpty())
             break;
-        hash.addData(piece);
-        remaining -= piece.size();
+        hash.addData(chunk);
+        remaining -= chunk.size();
     }
     return QString::fromLatin1(hash.result().toHex());
 }
