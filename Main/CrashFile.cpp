@@ -35,6 +35,8 @@ CrashFile::~CrashFile() = default;
 
 QString CrashFile::reportsFolder() { return appDataLocation() + QStringLiteral("/crashes/reports/"); }
 
+void CrashFile::setSettleSeconds(int seconds) { m_settleSeconds = qMax(0, seconds); }
+
 bool CrashFile::isDone(const QFileInfo& file) { return file.size() == 0 || file.fileName().endsWith(QLatin1String(".bak")); }
 
 void CrashFile::uploadCrashFiles()
@@ -62,7 +64,7 @@ void CrashFile::uploadCrashFiles()
         std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
             return a.size() != b.size() ? a.size() < b.size() : a.fileName() > b.fileName();
         });
-        const QDateTime settled = QDateTime::currentDateTime().addSecs(-kSettleSeconds);
+        const QDateTime settled = QDateTime::currentDateTime().addSecs(-m_settleSeconds);
         int started = 0;
         for (const QFileInfo& file : files) {
             if (isDone(file)) {

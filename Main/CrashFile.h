@@ -30,6 +30,8 @@ public:
 
     // One run; blocks the calling thread until every upload it started has been answered.
     void uploadCrashFiles();
+    // How long a dump must have been left alone before a run sends it (kSettleSeconds unless set).
+    void setSettleSeconds(int seconds);
 
     static QString fileMd5(const QString& path);
     // The client's signed token, as the core utilities build it.
@@ -46,6 +48,7 @@ private:
     static bool isDone(const QFileInfo& file);
 
     HttpRequrest* request = nullptr;
+    int m_settleSeconds = kSettleSeconds;
     int m_pending = 0;              // uploads of the current pass still waiting for an answer
     QEventLoop* m_wait = nullptr;   // the pass's wait, while it runs
 };
