@@ -2,6 +2,7 @@
 #include "ui_TipsWidget.h"
 
 #include "DataCenter.h"
+#include "TipsButtons.h"
 #include "Utils.h"
 #include "WidgetResources.h"
 
@@ -72,17 +73,8 @@ int TipsWidget::setContent(const QString& text, const QString& title, const QStr
             delete row->takeAt(last);
     }
 
-    if (!firstText.isEmpty() && !secondText.isEmpty()) {
-        ui->pushButton_left->setText(firstText);
-        ui->pushButton_left->show();
-        ui->pushButton_right->setText(secondText);
-        ui->pushButton_right->show();
-    } else if (!firstText.isEmpty() || !secondText.isEmpty()) {
-        ui->pushButton_right->setText(firstText.isEmpty() ? secondText : firstText);
-        ui->pushButton_right->show();
-    } else {
+    if (!TipsButtons::place(ui->pushButton_left, ui->pushButton_right, firstText, secondText))
         ui->widget_3->hide();
-    }
 
     // Long Chinese button texts need a wider button; English ones are laid out for 88 px.
     if (secondText.size() > 4 && DataCenter::instance()->languageCode != QLatin1String("en-US")) {

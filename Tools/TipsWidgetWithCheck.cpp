@@ -1,6 +1,7 @@
 #include "TipsWidgetWithCheck.h"
 #include "ui_TipsWidgetWithCheck.h"
 
+#include "TipsButtons.h"
 #include "Utils.h"
 
 TipsWidgetWithCheck::TipsWidgetWithCheck(QWidget* parent)
@@ -25,15 +26,7 @@ void TipsWidgetWithCheck::setContent(const QString& text, const QString& firstTe
     ui->label_tips->setVisible(!text.isEmpty());
     ui->pushButton_left->hide();
     ui->pushButton_right->hide();
-    if (!firstText.isEmpty() && !secondText.isEmpty()) {
-        ui->pushButton_left->setText(firstText);
-        ui->pushButton_left->show();
-        ui->pushButton_right->setText(secondText);
-        ui->pushButton_right->show();
-    } else if (!firstText.isEmpty() || !secondText.isEmpty()) {
-        ui->pushButton_right->setText(firstText.isEmpty() ? secondText : firstText);
-        ui->pushButton_right->show();
-    }
+    TipsButtons::place(ui->pushButton_left, ui->pushButton_right, firstText, secondText);
     const QString rightText = ui->pushButton_right->text();
     if (ui->pushButton_right->isVisibleTo(this) && rightText.size() > 4)
         ui->pushButton_right->setFixedWidth(ui->pushButton_right->fontMetrics().boundingRect(rightText).width() + 15);
