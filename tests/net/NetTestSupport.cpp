@@ -13,24 +13,19 @@ WorkerRun::WorkerRun(const RequestSnapshot& snapshot)
 {
     m_worker->moveToThread(&m_thread);
     CurlUtil* w = m_worker.get();
-    connect(w, &CurlUtil::response, this,
-            [this](int status, QByteArray body, RequestContext ctx, QVariantMap* option, QString headers) {
-                m_outcome.kind = TransferOutcome::Response;
-                m_outcome.code = status;
-                m_outcome.body = body;
-                m_outcome.ctx = ctx;
-                m_outcome.option = option;
-                m_outcome.headerText = headers;
-            });
-    connect(w, &CurlUtil::requestFail, this,
-            [this](int code, QByteArray body, RequestContext ctx, QVariantMap* option, QString headers) {
-                m_outcome.kind = TransferOutcome::Fail;
-                m_outcome.code = code;
-                m_outcome.body = body;
-                m_outcome.ctx = ctx;
-                m_outcome.option = option;
-                m_outcome.headerText = headers;
-            });
+    // An answer and a failure carry the same values; only the kind tells them apart.
+    const auto recordAs = [this](TransferOutcome::Kind kind) {
+        return [this, kind](int code, QByteArray body, RequestContext ctx, QVariantMap* option, QString headers) {
+            m_outcome.kind = kind;
+            m_outcome.code = code;
+            m_outcome.body = body;
+            m_outcome.ctx = ctx;
+            m_outcome.option = option;
+            m_outcome.headerText = headers;
+        };
+    };
+    connect(w, &CurlUtil::response, this, recordAs(TransferOutcome::Response));
+    connect(w, &CurlUtil::requestFail, this, recordAs(TransferOutcome::Fail));
     connect(w, &CurlUtil::responseHeader, this, [this](RequestContext ctx, int status, QVariantMap* option) {
         m_outcome.kind = TransferOutcome::Header;
         m_outcome.code = status;
@@ -66,6 +61,16 @@ bool WorkerRun::wait(int timeoutMs)
     // Progress signals queued before the result are delivered by now; pick up any stragglers too.
     QCoreApplication::processEvents();
     return m_outcome.kind != TransferOutcome::Pending;
+}
+
+std::unique_ptr<LocalService> startTrustedService(const QString& certDir)
+{
+    LocalService::Options options;
+    options.certDir = certDir;
+    auto service = std::make_unique<LocalService>(options);
+    if (!startTrustedService(*service))
+        return nullptr;
+    return service;
 }
 
 bool startTrustedService(LocalService& service, const QMap<QString, QString>& extra)

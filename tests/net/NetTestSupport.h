@@ -54,6 +54,8 @@ private:
 // Starts a local service on a free port and writes the test
 // installation with its CA trusted and the given extra values.
 bool startTrustedService(LocalService& service, const QMap<QString, QString>& extra = {});
+// The same for a service of its own with its certificates in certDir; null when it did not start.
+std::unique_ptr<LocalService> startTrustedService(const QString& certDir);
 
 // The Python server that answers with the request as seen on the wire (tests/net/wire_server.py).
 class WireServer

@@ -161,10 +161,8 @@ private slots:
     void initTestCase()
     {
         AppLog::open();
-        LocalService::Options options;
-        options.certDir = m_certDir.path();
-        m_service = std::make_unique<LocalService>(options);
-        QVERIFY(startTrustedService(*m_service));
+        m_service = startTrustedService(m_certDir.path());
+        QVERIFY(m_service);
         QVERIFY(m_open.start());
         QVERIFY(m_guarded.start(QStringLiteral("user"), m_password));
     }

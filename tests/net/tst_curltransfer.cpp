@@ -49,10 +49,8 @@ private slots:
     void initTestCase()
     {
         AppLog::open();
-        LocalService::Options options;
-        options.certDir = m_certDir.path();
-        m_service = std::make_unique<LocalService>(options);
-        QVERIFY(startTrustedService(*m_service));
+        m_service = startTrustedService(m_certDir.path());
+        QVERIFY(m_service);
     }
 
     void init()

@@ -45,10 +45,8 @@ private slots:
     void initTestCase()
     {
         AppLog::open();
-        LocalService::Options options;
-        options.certDir = m_certDir.path();
-        m_service = std::make_unique<LocalService>(options);
-        QVERIFY(startTrustedService(*m_service));
+        m_service = startTrustedService(m_certDir.path());
+        QVERIFY(m_service);
         for (int i = 0; i < 3000; ++i)
             m_crash.append(char(i % 256));   // zero bytes and CR LF inside
         m_crash.append("\r\n--boundary-like\r\n");
