@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "IniParser.h"
+#include "SettingsFiles.h"
 #include "TestEnv.h"
 
 #include <QtTest>
@@ -7,22 +8,6 @@
 #include <atomic>
 #include <thread>
 #include <vector>
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
-
-} // namespace
 
 // ConfigFile is a process-wide singleton: every test loads its own file into it first.
 class TestConfigFile : public QObject

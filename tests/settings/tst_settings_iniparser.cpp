@@ -1,4 +1,5 @@
 #include "IniParser.h"
+#include "SettingsFiles.h"
 #include "TestEnv.h"
 
 #include <QtTest>
@@ -7,18 +8,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
 
 QList<QByteArray> sectionNames(const IniParser& p)
 {
