@@ -28,6 +28,22 @@ void tick(ScrollLabel& label)
     QTimerEvent event(label.timerId());
     QApplication::sendEvent(&label, &event);
 }
+
+// A 1000 x 600 window at (100, 100) with a 400 wide panel on its right and a 300 wide one inside that strip.
+struct PanelWindow
+{
+    QWidget window;
+    QWidget* panel = new QWidget(&window);
+    QWidget* inner = new QWidget(&window);
+
+    PanelWindow()
+    {
+        window.setGeometry(100, 100, 1000, 600);
+        panel->setGeometry(600, 0, 400, 600);
+        inner->setGeometry(700, 0, 300, 600);
+        window.show();
+    }
+};
 }
 
 class TstLabelsPanels : public QObject
@@ -342,14 +358,11 @@ private slots:
     {
         QFETCH(int, pressX);
         QFETCH(bool, hidden);
-        QWidget window;
-        window.setGeometry(100, 100, 1000, 600);
-        auto* panel = new QWidget(&window);
-        panel->setGeometry(600, 0, 400, 600);
-        auto* exempt = new QWidget(&window);
-        exempt->setGeometry(700, 0, 300, 600);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PanelWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QWidget& window = shown.window;
+        QWidget* panel = shown.panel;
+        QWidget* exempt = shown.inner;
         WidgetWideManager manager;
         Widget record(panel, 0);
         Widget exemptRecord(exempt, 1, 7);
@@ -383,14 +396,11 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(bool, hidden);
-        QWidget window;
-        window.setGeometry(100, 100, 1000, 600);
-        auto* panel = new QWidget(&window);
-        panel->setGeometry(600, 0, 400, 600);
-        auto* exempt = new QWidget(&window);
-        exempt->setGeometry(700, 0, 300, 600);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PanelWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QWidget& window = shown.window;
+        QWidget* panel = shown.panel;
+        QWidget* exempt = shown.inner;
         WidgetWideManager manager;
         Widget record(panel, 0);
         Widget exemptRecord(exempt, 2);
@@ -403,14 +413,11 @@ private slots:
 
     void deletedPanelsAndRecordsAreSkipped()
     {
-        QWidget window;
-        window.setGeometry(100, 100, 1000, 600);
-        auto* panel = new QWidget(&window);
-        panel->setGeometry(600, 0, 400, 600);
-        auto* other = new QWidget(&window);
-        other->setGeometry(700, 0, 300, 600);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PanelWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QWidget& window = shown.window;
+        QWidget* panel = shown.panel;
+        QWidget* other = shown.inner;
         WidgetWideManager manager;
         Widget record(panel, 0);
         auto* otherRecord = new Widget(other, 0);
