@@ -339,7 +339,9 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
     const QVariantMap opt = *option;
     const QString uuid = opt.value(kUuid).toString();
 
-    APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. response: %2. network code:%3").arg(uuid, redactedBody(body)).arg(status));
+    // One pass: a "%3" inside the body must stay text.
+    APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. response: %2. network code:%3")
+                          .arg(uuid, redactedBody(body), QString::number(status)));
     if (opt.contains(kStartTime) && !opt.contains(kNoPrint)) {
         APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. http use time: %2ms. url:%3")
                               .arg(uuid)
