@@ -10,6 +10,7 @@
 #include "Settings/Settings.h"
 #include "Tools/AesHelper.h"
 #include "Tools/HttpRequrest.h"
+#include "Tools/LocalRecordScan.h"
 #include "Tools/TipsWidget.h"
 #include "Tools/TipsWidgetSingle.h"
 #include "Tools/Utils.h"
@@ -348,4 +349,9 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
         saveLoginInfo();
         requestAssist();
     }
+}
+
+QList<LocalRecordRow> DataCenter::findLocalRecords()
+{
+    return LocalRecordScan::find(HWMInvoker::instance()->getUserSavePath(), currentConfId, currentConfAltId);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meet/MeetingBean.h"
+#include "Tools/DbSource.h"
 
 #include <QMap>
 #include <QNetworkProxy>
@@ -99,6 +100,9 @@ public:
     void saveLoginInfo(); // the current user record; needs userInfo
     // The stored record's JSON text; a null text when there is none or it does not decipher or parse.
     QString getLoginInfoFromFile();
+
+    // The local recordings of the current meeting, from the engine's save folder.
+    QList<LocalRecordRow> findLocalRecords();
 
     // Session requests; their answers arrive in handleHttpResponse.
     // Checks that the service is reachable; `callback` gets true when the check failed without an answer.

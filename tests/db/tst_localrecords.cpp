@@ -1,4 +1,5 @@
 #include "AppDataLocation.h"
+#include "DataCenter.h"
 #include "HWMInvoker.h"
 #include "LocalRecordScan.h"
 #include "TestEnv.h"
@@ -66,11 +67,24 @@ private slots:
         }
     }
 
+    // The session object scans the engine's save folder for its current meeting.
+    void currentMeeting()
+    {
+        DataCenter* dc = DataCenter::instance();
+        dc->currentConfId = QStringLiteral("123456");
+        dc->currentConfAltId = QStringLiteral("alt-9");
+        const QList<LocalRecordRow> rows = dc->findLocalRecords();
+        QCOMPARE(paths(rows), (QStringList{"123456/a.mp4", "123456/b.mp4"}));
+        QCOMPARE(rows.first().confUuid, QStringLiteral("alt-9"));
+        dc->currentConfId.clear();
+        QVERIFY(dc->findLocalRecords().isEmpty());
+    }
+
     void missingSaveFolder()
     {
         QVERIFY(LocalRecordScan::find(m_save + QStringLiteral("/gone"), QStringLiteral("123456"), QStringLiteral("u")).isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalRecords)
+QTEST_MAIN(TestLocalRecords)
 #include "tst_localrecords.moc"
