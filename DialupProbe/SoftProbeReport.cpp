@@ -58,7 +58,7 @@ void SoftProbeReport::init(QString account, QString xlocation)
     this->xlocation = xlocation;
     // The converted bytes live until the end of each call's full expression.
     if (PellixInit(toGbk(applicationCode).constData(), "prod") == 0)
-        PellixSetBasicInfo(toGbk(account).constData(), "", "", "", "2.4.2", "");
+        PellixSetBasicInfo(toGbk(account).constData(), "", "", "", TESSALY_CLIENT_VERSION, "");
 }
 
 void SoftProbeReport::exitProbe() { PellixExit(); }

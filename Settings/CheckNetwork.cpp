@@ -2,7 +2,7 @@
 #include "ui_CheckNetwork.h"
 
 #include "DataCenter.h"
-#include "DiagnosticsResources.h"
+#include "AppResources.h"
 #include "LogReport.h"
 
 #include <QHostAddress>
@@ -27,7 +27,7 @@ CheckNetwork::CheckNetwork(QWidget* parent)
     : MDialogBase(parent)
     , ui(new Ui::CheckNetwork)
 {
-    initDiagnosticsResources();
+    initAppResources();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // Details are plain text apart from the line breaks this dialog puts in itself.

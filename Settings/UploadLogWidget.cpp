@@ -2,7 +2,7 @@
 #include "ui_UploadLogWidget.h"
 
 #include "DataCenter.h"
-#include "DiagnosticsResources.h"
+#include "AppResources.h"
 #include "HttpRequrest.h"
 #include "LogReport.h"
 #include "QsLog/Logger.h"
@@ -40,7 +40,7 @@ UploadLogWidget::UploadLogWidget(QWidget* parent)
     : MWidgetBase(parent)
     , ui(new Ui::UploadLogWidget)
 {
-    initDiagnosticsResources();
+    initAppResources();
     ui->setupUi(this);
     setWindowTitle(translateText(QStringLiteral("上传日志")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));

@@ -1,10 +1,10 @@
 #include "ArrowLabel.h"
 
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 ArrowLabel::ArrowLabel(QWidget* parent) : QLabel(parent)
 {
-    initWidgetKit2Resources();
+    initAppResources();
     setStyleSheet(QStringLiteral("QLabel{border-image: url(:/res/tools/buddle.png);}"));
     setFixedSize(16, 16);
     m_tips.showPersonalNumberHelp();

@@ -1,6 +1,6 @@
 #include "CLineEdit.h"
 
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +10,7 @@
 
 CLineEdit::CLineEdit(QWidget* parent) : QContextMenuEdit(parent)
 {
-    initWidgetKitResources();
+    initAppResources();
     m_clearButton = new QToolButton(this);
     m_clearButton->setIcon(QIcon(QStringLiteral(":/res/tools/linedit_close.png")));
     m_clearButton->setFixedSize(16, 16);

@@ -1,12 +1,12 @@
 #include "CheckBox.h"
 
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 #include "translation/translateText.h"
 #include "ui_CheckBox.h"
 
 CheckBox::CheckBox(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::CheckBox>())
 {
-    initWidgetKitResources();
+    initAppResources();
     ui->setupUi(this);
     m_baseStyle = ui->btn_check_box->styleSheet();
     applyImage(Unchecked);

@@ -1,14 +1,14 @@
 #include "ComboBox.h"
 
 #include "StyledItemDelegate.h"
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 
 #include <QFile>
 #include <QListView>
 
 ComboBox::ComboBox(QWidget* parent) : WheelIgnoredComboBox(parent)
 {
-    initWidgetKitResources();
+    initAppResources();
     setView(new QListView(this));
     m_delegate = new StyledItemDelegate(this);
     setItemDelegate(m_delegate);

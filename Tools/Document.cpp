@@ -1,11 +1,11 @@
 #include "Document.h"
 #include "ui_Document.h"
 
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 Document::Document(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::DocumentClass>())
 {
-    initWidgetKit2Resources();
+    initAppResources();
     ui->setupUi(this);
 }
 

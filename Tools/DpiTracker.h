@@ -3,7 +3,7 @@
 #include "DpiBuddy.h"
 #include "NativeMessageRule.h"
 #include "ShadowBorder.h"
-#include "WidgetResources.h"
+#include "AppResources.h"
 #include "WindowRegion.h"
 
 #include <QGuiApplication>
@@ -86,7 +86,7 @@ public:
     // Qt::WA_TranslucentBackground and insets its content with its own layout margins.
     void setDarkShadow()
     {
-        initWidgetResources();
+        initAppResources();
         const QPixmap image(QStringLiteral(":/res/newui/shadow_dark.png"));
         if (m_shadow.split(image, 30))
             this->update();

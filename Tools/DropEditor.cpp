@@ -4,7 +4,7 @@
 #include "ItemString.h"
 #include "NumberLineEdit.h"
 #include "QBkgPushButton.h"
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 #include "ui_DropEditor.h"
 
 #include <QDebug>
@@ -17,7 +17,7 @@ const QString kBlueFrame = QStringLiteral("#widgetP{border-radius: 4px;border: 1
 
 DropEditor::DropEditor(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::DropEditor>())
 {
-    initWidgetKitResources();
+    initAppResources();
     ui->setupUi(this);
     ui->widgetP->setStyleSheet(kGreyFrame);
     ui->pushButtonArrow->setImage(QStringLiteral(":/res/newui/down.png"));

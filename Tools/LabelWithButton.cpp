@@ -1,13 +1,13 @@
 #include "LabelWithButton.h"
 
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 #include "ui_LabelWithButton.h"
 
 #include <QMouseEvent>
 
 LabelWithButton::LabelWithButton(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::LabelWithButton>())
 {
-    initWidgetKitResources();
+    initAppResources();
     ui->setupUi(this);
     m_checked = false;
     setMouseTracking(true);

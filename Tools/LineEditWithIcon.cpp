@@ -1,6 +1,6 @@
 #include "LineEditWithIcon.h"
 
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 #include "ui_LineEditWithIcon.h"
 
 namespace {
@@ -11,7 +11,7 @@ const QString kGreyFrame = QStringLiteral("border-radius: 4px;border: 1px solid 
 LineEditWithIcon::LineEditWithIcon(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LineEditWithIconClass>())
 {
-    initWidgetKitResources();
+    initAppResources();
     ui->setupUi(this);
     ui->pushButton_delete->hide();
     ui->widget->setStyleSheet(kGreyFrame);

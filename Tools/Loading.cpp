@@ -3,7 +3,7 @@
 
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
-#include "WidgetResources.h"
+#include "AppResources.h"
 
 #include <QIcon>
 #include <QMutexLocker>
@@ -16,7 +16,7 @@ int g_count = 0;
 Loading::Loading(QWidget* parent, int timeoutMs)
     : MDialogBase(parent), ui(std::make_unique<Ui::Loading>())
 {
-    initWidgetResources();
+    initAppResources();
     ui->setupUi(this);
     setWindowTitle(QStringLiteral(" "));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));

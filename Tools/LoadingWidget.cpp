@@ -1,6 +1,6 @@
 #include "LoadingWidget.h"
 
-#include "WidgetResources.h"
+#include "AppResources.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +10,7 @@
 namespace {
 QString registeredMovie()
 {
-    initWidgetResources();
+    initAppResources();
     return QStringLiteral(":/res/video/loading.gif");
 }
 }

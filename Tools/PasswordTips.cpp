@@ -2,7 +2,7 @@
 #include "ui_PasswordTips.h"
 
 #include "DataCenter.h"
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 namespace {
 const QString ExplanationStyle =
@@ -13,7 +13,7 @@ bool englishLanguageCode() { return DataCenter::instance()->languageCode == QLat
 
 PasswordTips::PasswordTips(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::PasswordTips>())
 {
-    initWidgetKit2Resources();
+    initAppResources();
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground, true);

@@ -13,7 +13,7 @@ struct RequestSnapshot
     QString accessToken;    // of the current user record
     QString locationTag;    // the user record's "xlocation"
     QString webOrigin;      // header "Origin": scheme and host of the service, no trailing "/"
-    QString clientVersion = QStringLiteral("2.4.2");
+    QString clientVersion = QStringLiteral(TESSALY_CLIENT_VERSION);
     QString rsaPublicKey;   // the service's public key (installation "service/rsa_public_key")
     bool proxyEnabled = false;
     QNetworkProxy appProxy; // the application proxy, used when proxyEnabled

@@ -2,7 +2,7 @@
 #include "ui_RollWidget.h"
 
 #include "Utils.h"
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +11,7 @@
 
 RollWidget::RollWidget(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::RollWidget>())
 {
-    initWidgetKit2Resources();
+    initAppResources();
     ui->setupUi(this);
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical{width:8px;background:transparent;border-radius:4px;}"

@@ -1,6 +1,6 @@
 #include "RoundShadowMenuFt.h"
 
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,7 +12,7 @@
 
 RoundShadowMenuFt::RoundShadowMenuFt(QWidget* parent, bool isSubMenu) : MDialogBase(nullptr), m_isSubmenu(isSubMenu)
 {
-    initWidgetKitResources();
+    initAppResources();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     trackDpiChanges();

@@ -1,6 +1,6 @@
 #include "SearchEdit.h"
 
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 SearchEdit::SearchEdit(QWidget* parent) : QLineEdit(parent)
 {
-    initWidgetKitResources();
+    initAppResources();
     m_words = QStringList{QStringLiteral("例会"), QStringLiteral("周会"), QStringLiteral("评审会")};
     // Owned through their Qt parent (the field), so they go with it.
     m_model = new QStringListModel(m_words, this);

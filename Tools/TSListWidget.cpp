@@ -3,7 +3,7 @@
 #include "TSButton.h"
 #include "TSListWidgetBean.h"
 #include "Utils.h"
-#include "WidgetKitResources.h"
+#include "AppResources.h"
 #include "ui_TSListWidget.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -11,7 +11,7 @@
 
 TSListWidget::TSListWidget(QWidget* parent, bool shadow) : QWidget(parent), ui(std::make_unique<Ui::TSListWidget>())
 {
-    initWidgetKitResources();
+    initAppResources();
     ui->setupUi(this);
     ui->listWidget->setFocusPolicy(Qt::NoFocus);
     ui->listWidget->viewport()->setCursor(Qt::PointingHandCursor);
@@ -31,7 +31,7 @@ TSListWidget::TSListWidget(QWidget* parent, bool shadow) : QWidget(parent), ui(s
 TSListWidget::TSListWidget(TSListWidgetBean* bean, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TSListWidget>())
 {
-    initWidgetKitResources();
+    initAppResources();
     ui->setupUi(this);
     ui->listWidget->setFocusPolicy(Qt::NoFocus);
     ui->listWidget->viewport()->setCursor(Qt::PointingHandCursor);

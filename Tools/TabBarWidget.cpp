@@ -1,7 +1,7 @@
 #include "TabBarWidget.h"
 #include "ui_TabBarWidget.h"
 
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 #include <QPainter>
 
@@ -13,7 +13,7 @@ const char* const ToolTipStyle = "QToolTip{border:1px solid rgb(118, 118, 118); 
 TabBarWidget::TabBarWidget(const QPixmap& icon, const QString& title, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TabBarWidget>())
 {
-    initWidgetKit2Resources();
+    initAppResources();
     ui->setupUi(this);
     ui->label_icon->setPixmap(icon);
     setTitle(title);

@@ -2,7 +2,7 @@
 #include "ui_TabFloatWidget.h"
 
 #include "QsLog/Logger.h"
-#include "WidgetResources.h"
+#include "AppResources.h"
 
 #include <QIcon>
 #include <QMouseEvent>
@@ -10,7 +10,7 @@
 namespace {
 QIcon logo()
 {
-    initWidgetResources();
+    initAppResources();
     return QIcon(QStringLiteral(":/res/logo/128.png"));
 }
 }

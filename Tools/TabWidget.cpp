@@ -5,7 +5,7 @@
 #include "TSListWidget.h"
 #include "TSListWidgetBean.h"
 #include "TabBarWidget.h"
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 #include <QPushButton>
 
@@ -16,7 +16,7 @@ const QColor OtherColour(63, 63, 63);
 
 TabWidget::TabWidget(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TabWidget>())
 {
-    initWidgetKit2Resources();
+    initAppResources();
     ui->setupUi(this);
 
     m_sideButton = new QPushButton(this);

@@ -1,7 +1,7 @@
 #include "TimeZone.h"
 
 #include "DataCenter.h"
-#include "UtilsResources.h"
+#include "AppResources.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -19,7 +19,7 @@ const QString kUtcZone = QStringLiteral("26");
 const QJsonArray& zoneTable()
 {
     static const QJsonArray table = [] {
-        initUtilsResources();
+        initAppResources();
         QFile file(QStringLiteral(":/res/timezone.json"));
         if (!file.open(QIODevice::ReadOnly))
             return QJsonArray();

@@ -4,7 +4,7 @@
 #include "DataCenter.h"
 #include "TipsButtons.h"
 #include "Utils.h"
-#include "WidgetResources.h"
+#include "AppResources.h"
 
 #include <QKeyEvent>
 #include <QSpacerItem>
@@ -12,7 +12,7 @@
 TipsWidget::TipsWidget(QWidget* parent, bool closeOnLogout)
     : MDialogBase(parent), ui(std::make_unique<Ui::TipsWidgetClass>())
 {
-    initWidgetResources();
+    initAppResources();
     ui->setupUi(this);
     ui->label_tips->hide();
     ui->title->hide();

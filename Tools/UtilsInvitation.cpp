@@ -6,7 +6,7 @@
 #include "QRCodeGenerator.h"
 #include "QsLog/Logger.h"
 #include "QsLog/CDateTime.h"
-#include "UtilsResources.h"
+#include "AppResources.h"
 #include "translation/translateText.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ QString Utils::meetingInvitationText(const QString& inviterName, bool guest, con
 bool Utils::saveInvitationQrImage(const QString& filePath, const QString& link, const QString& subject,
                                   const QString& meetingNumber, const QDateTime& start, qreal scale)
 {
-    initUtilsResources();
+    initAppResources();
     const QImage templateImage(QStringLiteral(":/res/main/qr.png"));
     if (templateImage.isNull())
         return false;

@@ -2,7 +2,7 @@
 
 #include "ConfigFile.h"
 #include "InstallationSettings.h"
-#include "UtilsResources.h"
+#include "AppResources.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,8 +16,6 @@
 #include <QWidget>
 
 namespace {
-
-const char kClientVersion[] = "2.4.2";
 
 QString elide(const QFontMetrics& metrics, const QString& text, int width, bool trim)
 {
@@ -46,7 +44,7 @@ int charLength(const QString& text, int i)
 const QJsonObject& errorTable()
 {
     static const QJsonObject table = [] {
-        initUtilsResources();
+        initAppResources();
         QFile file(QStringLiteral(":/res/error.json"));
         if (!file.open(QIODevice::ReadOnly))
             return QJsonObject();
@@ -234,7 +232,7 @@ QString Utils::weekdayNameByLanguage(const QDate& date, bool english)
 
 bool Utils::isFourPartVersion()
 {
-    return QString::fromLatin1(kClientVersion).split(QLatin1Char('.')).size() == 4;
+    return QStringLiteral(TESSALY_CLIENT_VERSION).split(QLatin1Char('.')).size() == 4;
 }
 
 QString Utils::errorText(int code)

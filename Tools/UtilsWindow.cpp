@@ -4,7 +4,7 @@
 #include "DataCenter.h"
 #include "TipsDlg.h"
 #include "WebCover.h"
-#include "WidgetResources.h"
+#include "AppResources.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -215,7 +215,7 @@ void Utils::setNetworkLoadingVisible(bool visible)
     emit DataCenter::instance()->networkLoadingVisiable(QVariant(1), visible);
 }
 
-void Utils::initialize() { initWidgetResources(); }
+void Utils::initialize() { initAppResources(); }
 
 QRect Utils::outerFrameRect(const QWidget* window)
 {

@@ -1,11 +1,11 @@
 #include "WebCover.h"
 #include "ui_WebCover.h"
 
-#include "WidgetResources.h"
+#include "AppResources.h"
 
 WebCover::WebCover(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::WebCover>())
 {
-    initWidgetResources();
+    initAppResources();
     ui->setupUi(this);
     ui->labelLoading->setImage(QStringLiteral(":/res/loading_blue.gif"))->setImageSize(32, 32)->setCentered();
     ui->labelLoading->startMovie();

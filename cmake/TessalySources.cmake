@@ -28,6 +28,8 @@ file(GLOB TESSALY_CORE_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/core/
 
 add_library(tessaly_core STATIC ${TESSALY_CORE_SOURCES} ${TESSALY_CORE_HEADERS} ${TESSALY_CORE_RESOURCES})
 target_include_directories(tessaly_core PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Tools)
+# The client version, from the project version; one value for headers, reports and the probe.
+target_compile_definitions(tessaly_core PUBLIC TESSALY_CLIENT_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tessaly_core PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets OpenSSL::Crypto Threads::Threads)
 
 # Translation catalogues (Qt .qm files compiled from .ts sources) embedded as ":/Tessaly_*.qm".

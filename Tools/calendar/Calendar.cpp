@@ -6,7 +6,7 @@
 #include "MeetTime.h"
 #include "PreMeetDate.h"
 #include "TipsDlg.h"
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 #include <QApplication>
 #include <QHoverEvent>
@@ -23,7 +23,7 @@ const QString TimeFormat = QStringLiteral("hh:mm");
 Calendar::Calendar(QWidget* parent, QDate date, int mode)
     : QWidget(parent), ui(std::make_unique<Ui::Calendar>()), m_bookingDate(date), m_anchor(parent)
 {
-    initWidgetKit2Resources();
+    initAppResources();
     setupMode(mode);
 }
 

@@ -2,7 +2,7 @@
 
 #include "CalendarClock.h"
 #include "LabelDate.h"
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,7 +25,7 @@ QDate clampedDate(int year, int month, int day)
 
 MeetDate::MeetDate(QWidget* parent, QDate date) : QDialog(parent), m_markedDate(date)
 {
-    initWidgetKit2Resources();
+    initAppResources();
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     initUi(date);
     setFixedSize(320, 360);

@@ -2,7 +2,7 @@
 
 #include "CalendarClock.h"
 #include "LabelDate.h"
-#include "WidgetKit2Resources.h"
+#include "AppResources.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,7 +13,7 @@
 
 PreMeetDate::PreMeetDate(QWidget* parent, QDate date) : QDialog(parent), m_markedDate(date)
 {
-    initWidgetKit2Resources();
+    initAppResources();
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     initUi();
     setFixedSize(282, 171);

@@ -1,0 +1,21 @@
+#include "AppResources.h"
+
+#include <QtGlobal>
+
+#include <mutex>
+
+// Q_INIT_RESOURCE must be used outside any namespace; one call per res/*.qrc file.
+static void registerAppResources()
+{
+    Q_INIT_RESOURCE(diagnostics);
+    Q_INIT_RESOURCE(utils);
+    Q_INIT_RESOURCE(widgetkit);
+    Q_INIT_RESOURCE(widgetkit2);
+    Q_INIT_RESOURCE(widgets);
+}
+
+void initAppResources()
+{
+    static std::once_flag once;
+    std::call_once(once, registerAppResources);
+}
