@@ -4,7 +4,7 @@
 #include "CheckNetwork.h"
 #include "DiagEnv.h"
 #include "NetworkDetection.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // serialised.
 #include "CrashFile.h"
 #include "DiagEnv.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "LogReport.h"
 #include "ReportPaths.h"
 #include "ReportSigner.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

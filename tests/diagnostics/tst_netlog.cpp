@@ -5,7 +5,7 @@
 #include "LogReport.h"
 #include "NetLogFile.h"
 #include "NetworkDetection.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QFile>
 #include <QJsonArray>

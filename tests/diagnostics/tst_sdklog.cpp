@@ -5,7 +5,7 @@
 #include "HttpRequrest.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "../log/LogFileReader.h"
+#include "LogFileReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "ReportPaths.h"
 #include "ReportSigner.h"
 #include "SoftProbeReport.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QJsonDocument>
 #include <QLocale>

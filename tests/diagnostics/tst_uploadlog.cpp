@@ -7,7 +7,7 @@
 #include "UploadLogCompressWorker.h"
 #include "UploadLogWidget.h"
 #include "Utils.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "StaticFiles.h"
 #include "TestEnv.h"
 #include "TipsDlg.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QApplication>
 #include <QFile>

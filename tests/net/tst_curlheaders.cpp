@@ -7,7 +7,7 @@
 #include "NetTestSupport.h"
 #include "TestEnv.h"
 #include "Utils.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QJsonDocument>
 #include <QSysInfo>

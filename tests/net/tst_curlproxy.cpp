@@ -1,7 +1,7 @@
 #include "LocalService.h"
 #include "NetTestSupport.h"
 #include "TestEnv.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QElapsedTimer>
 #include <QFile>

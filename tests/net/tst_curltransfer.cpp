@@ -2,7 +2,7 @@
 #include "LocalService.h"
 #include "NetTestSupport.h"
 #include "TestEnv.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

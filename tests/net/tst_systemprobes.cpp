@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 #include "Utils.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QSysInfo>
 #include <QtTest>

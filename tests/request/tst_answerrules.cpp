@@ -7,7 +7,7 @@
 #include "RequestTestService.h"
 #include "platform/bridge/HWMInvoker.h"
 #include "platform/bridge/StandInCalls.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // query of a GET, uploads and the reachability probe.
 #include "HttpRequrest.h"
 #include "RequestTestService.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "HttpRequrest.h"
 #include "Logon/LoginInfoBean.h"
 #include "RequestTestService.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

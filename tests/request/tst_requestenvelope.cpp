@@ -4,7 +4,7 @@
 #include "BodyCipher.h"
 #include "HttpRequrest.h"
 #include "RequestTestService.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QFile>
 #include <QJsonArray>

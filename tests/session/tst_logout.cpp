@@ -9,7 +9,7 @@
 #include "TipsWidgetSingle.h"
 #include "platform/bridge/HWMInvoker.h"
 #include "platform/bridge/StandInCalls.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QLabel>
 #include <QPushButton>

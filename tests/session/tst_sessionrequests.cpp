@@ -10,7 +10,7 @@
 #include "platform/bridge/HWMSignals.h"
 #include "platform/bridge/StandInCalls.h"
 #include "../request/RequestTestService.h"
-#include "../db/AppLog.h"
+#include "AppLog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

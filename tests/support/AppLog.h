@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../log/LogFileReader.h"
+#include "LogFileReader.h"
 #include "AppDataLocation.h"
 #include "QsLog/Logger.h"
 
