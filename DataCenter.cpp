@@ -15,8 +15,8 @@
 #include "Tools/TipsWidgetSingle.h"
 #include "Tools/Utils.h"
 #include "Video/JoinMeetingDlgHandler.h"
-#include "platform/bridge/HWMInvoker.h"
-#include "platform/bridge/HWMSignals.h"
+#include "platform/bridge/EngineInvoker.h"
+#include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/notifyProc.h"
 #include "translation/translateText.h"
@@ -50,7 +50,7 @@ DataCenter::DataCenter()
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &DataCenter::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &DataCenter::handleHttpResponse);
-    connect(HWMSignals::instance(), &HWMSignals::leaveMeeting, this, [this](int) {
+    connect(EngineSignals::instance(), &EngineSignals::leaveMeeting, this, [this](int) {
         if (updateCheckDeferred) {
             updateCheckDeferred = false;
             requestUpdateCheck();
@@ -86,7 +86,7 @@ bool DataCenter::canSubtitleRecord() const { return !userInfo || userInfo->userF
 
 QString DataCenter::accessToken() const { return userInfo ? userInfo->accessToken : QString(); }
 
-bool DataCenter::isInMeeting() const { return HWMInvoker::instance()->getUserState() == 1; }
+bool DataCenter::isInMeeting() const { return EngineInvoker::instance()->getUserState() == 1; }
 
 void DataCenter::showLoginWindow()
 {
@@ -107,7 +107,7 @@ bool DataCenter::confirmShareAllowed()
         if (permission == 0)
             emit queryShare(meetingId);
         else if (permission == 2)
-            HWMInvoker::instance()->showToast(
+            EngineInvoker::instance()->showToast(
                 tr("该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效"), 5);
     }
     return allowed;
@@ -158,11 +158,11 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
     APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
 
     auto finish = [this, continuation] {
-        HWMInvoker::instance()->logout([](int code) {
+        EngineInvoker::instance()->logout([](int code) {
             if (code != 0) {
                 APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
                                        .arg(code)
-                                       .arg(HWMInvoker::instance()->errorMessage(code)));
+                                       .arg(EngineInvoker::instance()->errorMessage(code)));
             }
         });
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->continue"));
@@ -187,13 +187,13 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
 
     if (isInMeeting()) {
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting!"));
-        HWMInvoker::instance()->leaveConf([finish](int code) {
+        EngineInvoker::instance()->leaveConf([finish](int code) {
             if (code != 0) {
                 // The session ends here whatever the engine says: a user left logged in locally with a
                 // dead token would only meet failures.
                 APP_LOG(LOG_ERROR, QStringLiteral("离开会议失败. code=%1. message=%2")
                                        .arg(code)
-                                       .arg(HWMInvoker::instance()->errorMessage(code)));
+                                       .arg(EngineInvoker::instance()->errorMessage(code)));
             }
             finish();
             APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting end!"));
@@ -353,5 +353,5 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
 
 QList<LocalRecordRow> DataCenter::findLocalRecords()
 {
-    return LocalRecordScan::find(HWMInvoker::instance()->getUserSavePath(), currentConfId, currentConfAltId);
+    return LocalRecordScan::find(EngineInvoker::instance()->getUserSavePath(), currentConfId, currentConfAltId);
 }

@@ -32,11 +32,11 @@ void LoginInfoBean::fromJson(const QJsonObject& object)
     if (object.contains(QStringLiteral("sigExpireTime")))
         sigExpireTime = object.value(QStringLiteral("sigExpireTime")).toString().toUInt();
     readText(object, "corpId", corpId);
-    const QJsonObject meetingData = object.value(QStringLiteral("hwMeetingData")).toObject();
+    const QJsonObject meetingData = object.value(QStringLiteral("sdkMeetingData")).toObject();
     if (!meetingData.isEmpty()) {
-        readText(meetingData, "sdkDomain", hwMeetingData.sdkDomain);
-        readText(meetingData, "globalGuaranteedIp", hwMeetingData.globalGuaranteedIp);
-        readText(meetingData, "confCtrlAddress", hwMeetingData.confCtrlAddress);
+        readText(meetingData, "sdkDomain", sdkMeetingData.sdkDomain);
+        readText(meetingData, "globalGuaranteedIp", sdkMeetingData.globalGuaranteedIp);
+        readText(meetingData, "confCtrlAddress", sdkMeetingData.confCtrlAddress);
     }
 }
 
@@ -76,10 +76,10 @@ QJsonObject LoginInfoBean::toJsonObject() const
         {QStringLiteral("nonce"), nonce},
         {QStringLiteral("sigExpireTime"), QString::number(sigExpireTime)},
         {QStringLiteral("corpId"), corpId},
-        {QStringLiteral("hwMeetingData"),
-         QJsonObject{{QStringLiteral("sdkDomain"), hwMeetingData.sdkDomain},
-                     {QStringLiteral("globalGuaranteedIp"), hwMeetingData.globalGuaranteedIp},
-                     {QStringLiteral("confCtrlAddress"), hwMeetingData.confCtrlAddress}}},
+        {QStringLiteral("sdkMeetingData"),
+         QJsonObject{{QStringLiteral("sdkDomain"), sdkMeetingData.sdkDomain},
+                     {QStringLiteral("globalGuaranteedIp"), sdkMeetingData.globalGuaranteedIp},
+                     {QStringLiteral("confCtrlAddress"), sdkMeetingData.confCtrlAddress}}},
         {QStringLiteral("iotInfo"), QJsonObject{{QStringLiteral("endTime"), iotInfo.endTime},
                                                 {QStringLiteral("expiringPop"), iotInfo.expiringPop},
                                                 {QStringLiteral("expirePop"), iotInfo.expirePop}}},
@@ -105,5 +105,5 @@ void LoginInfoBean::clear()
     nonce.clear();
     sigExpireTime = 0;
     corpId.clear();
-    hwMeetingData = LoginHwMeetingData();
+    sdkMeetingData = LoginSdkMeetingData();
 }

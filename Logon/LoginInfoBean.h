@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QString>
 
-// The meeting engine's server addresses of the login record ("hwMeetingData").
-struct LoginHwMeetingData
+// The meeting engine's server addresses of the login record ("sdkMeetingData").
+struct LoginSdkMeetingData
 {
     QString sdkDomain;
     QString globalGuaranteedIp;
@@ -61,6 +61,6 @@ public:
     QString nonce;
     quint32 sigExpireTime = 0; // a decimal number held as a JSON string
     QString corpId;
-    LoginHwMeetingData hwMeetingData;
+    LoginSdkMeetingData sdkMeetingData;
     LoginIotInfo iotInfo;
 };

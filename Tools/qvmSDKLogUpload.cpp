@@ -156,7 +156,7 @@ void qvmSDKLog::compressSdkLogsInRange(QString dstDir, const QDateTime& start, c
     for (const QFileInfo& folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!inRange(folder, dayOfName(folder.fileName(), dayPattern), start, end))
             continue;
-        const QString archive = dstDir + QStringLiteral("/hwmsdklog_") + folder.fileName() + QStringLiteral(".zip");
+        const QString archive = dstDir + QStringLiteral("/meetsdklog_") + folder.fileName() + QStringLiteral(".zip");
         if (MZipCompress::compressDir(archive, folder.absoluteFilePath()))
             list.append({archive, fileTime(folder)});
         else

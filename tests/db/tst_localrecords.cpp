@@ -1,6 +1,6 @@
 #include "AppDataLocation.h"
 #include "DataCenter.h"
-#include "HWMInvoker.h"
+#include "EngineInvoker.h"
 #include "LocalRecordScan.h"
 #include "TestEnv.h"
 
@@ -34,7 +34,7 @@ private slots:
     void initTestCase()
     {
         TestEnv::prepare();
-        m_save = HWMInvoker::instance()->getUserSavePath();
+        m_save = EngineInvoker::instance()->getUserSavePath();
         QCOMPARE(m_save, appDataLocation() + QStringLiteral("/records"));
         QVERIFY(QFileInfo(m_save).isDir());
         for (const char* f : {"123456/a.mp4", "123456/b.tmp", "123456/notes.txt", "123456/sub.mp4/inner.mp4",

@@ -160,7 +160,7 @@ private slots:
                                   << QStringList{"APP_20240104.log", "APP_20240105.log", "extra.log"};
         QTest::newRow("lower-case other") << "other" << "2024-01-03" << "2024-01-03" << QStringList{"APP_20240103.log"};
         QTest::newRow("other") << "OTHER" << "2024-01-04" << "2024-01-04"
-                               << QStringList{"hwmsdklog_20240104.zip", "qvm_sdk_20240104.log"};
+                               << QStringList{"meetsdklog_20240104.zip", "qvm_sdk_20240104.log"};
     }
 
     void upload()

@@ -52,7 +52,7 @@ private slots:
         for (const char* name : {"20240310", "20240303", "20240302", "20200101", "2024030", "20241345", "notadate",
                                  "2024-03-01", "202403011"}) {
             QVERIFY(QDir().mkpath(m_sdk + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/inner")));
-            touch(m_sdk + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/inner/hwm.log"));
+            touch(m_sdk + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/inner/engine.log"));
         }
         touch(m_sdk + QStringLiteral("/20200103"));  // a file, not a folder
         QVERIFY(QFile::link(m_outside, m_sdk + QStringLiteral("/20200102")));

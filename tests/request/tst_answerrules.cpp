@@ -5,7 +5,7 @@
 #include "HttpRequrest.h"
 #include "Logon/LoginInfoBean.h"
 #include "RequestTestService.h"
-#include "platform/bridge/HWMInvoker.h"
+#include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/StandInCalls.h"
 #include "AppLog.h"
 
@@ -65,7 +65,7 @@ private slots:
     {
         ShownToUser::clear();
         StandInCalls::clear();
-        HWMInvoker::instance()->standIn = HWMInvoker::StandIn();
+        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
         m_service.service.clearScripts();
         m_service.service.clearRequests();
     }
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, dialog);
 
         setSession(session);
-        HWMInvoker::instance()->standIn.userState = inMeeting ? 1 : 0;
+        EngineInvoker::instance()->standIn.userState = inMeeting ? 1 : 0;
         const QJsonObject answer{{QStringLiteral("code"), status}, {QStringLiteral("msg"), msg}};
         if (outcome == Status)
             m_service.service.script(kPath, ScriptedAnswer::json(answer, status));

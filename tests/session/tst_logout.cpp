@@ -7,7 +7,7 @@
 #include "TestEnv.h"
 #include "TipsWidget.h"
 #include "TipsWidgetSingle.h"
-#include "platform/bridge/HWMInvoker.h"
+#include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/StandInCalls.h"
 #include "AppLog.h"
 
@@ -19,8 +19,8 @@
 namespace {
 const QString kKey = QStringLiteral("General/login_info");
 const QString kImLogout = QStringLiteral("ImSDK::logout");
-const QString kLeave = QStringLiteral("HWMInvoker::leaveConf");
-const QString kEngineLogout = QStringLiteral("HWMInvoker::logout");
+const QString kLeave = QStringLiteral("EngineInvoker::leaveConf");
+const QString kEngineLogout = QStringLiteral("EngineInvoker::logout");
 const QStringList kAfter{QStringLiteral("Settings::updateUI"), QStringLiteral("JoinMeetingDlgHandler::resetCreateState"),
                          QStringLiteral("JoinMeetingDlgHandler::resetJoinState"),
                          QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(0)")};
@@ -124,7 +124,7 @@ private slots:
     void init()
     {
         StandInCalls::clear();
-        HWMInvoker::instance()->standIn = HWMInvoker::StandIn();
+        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
         m_marker = QStringLiteral("test marker ") + QUuid::createUuid().toString();
         APP_LOG(LOG_INFO, m_marker);
     }
@@ -149,7 +149,7 @@ private slots:
     void inMeetingLeaves()
     {
         logIn();
-        HWMInvoker::instance()->standIn.userState = 1;
+        EngineInvoker::instance()->standIn.userState = 1;
         Seen seen;
         DataCenter::instance()->appLogoutCommon(recorder(&seen));
         verifyLoggedOut(seen);
@@ -168,8 +168,8 @@ private slots:
     void leavingTheMeetingFails()
     {
         logIn();
-        HWMInvoker::instance()->standIn.userState = 1;
-        HWMInvoker::instance()->standIn.leaveConfResult = 90000011;
+        EngineInvoker::instance()->standIn.userState = 1;
+        EngineInvoker::instance()->standIn.leaveConfResult = 90000011;
         Seen seen;
         DataCenter::instance()->appLogoutCommon(recorder(&seen));
         verifyLoggedOut(seen);
@@ -180,7 +180,7 @@ private slots:
     void engineLogoutFailureIsLogged()
     {
         logIn();
-        HWMInvoker::instance()->standIn.logoutResult = 7;
+        EngineInvoker::instance()->standIn.logoutResult = 7;
         Seen seen;
         DataCenter::instance()->appLogoutCommon(recorder(&seen));
         verifyLoggedOut(seen);

@@ -6,8 +6,8 @@
 #include "HttpRequrest.h"
 #include "Logon/LoginInfoBean.h"
 #include "TipsWidgetSingle.h"
-#include "platform/bridge/HWMInvoker.h"
-#include "platform/bridge/HWMSignals.h"
+#include "platform/bridge/EngineInvoker.h"
+#include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
 #include "../request/RequestTestService.h"
 #include "AppLog.h"
@@ -52,7 +52,7 @@ private slots:
     {
         ShownToUser::clear();
         StandInCalls::clear();
-        HWMInvoker::instance()->standIn = HWMInvoker::StandIn();
+        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
         m_service.service.clearScripts();
         m_service.service.clearRequests();
         m_user.clear();
@@ -191,18 +191,18 @@ private slots:
 
     void updateCheckWaitsForTheMeetingToEnd()
     {
-        HWMInvoker::instance()->standIn.userState = 1;
+        EngineInvoker::instance()->standIn.userState = 1;
         dc()->requestUpdateCheck();
         QVERIFY(dc()->updateCheckDeferred);
         QTest::qWait(100);
         QCOMPARE(m_service.service.requestCount(kUpdate), 0);
 
-        HWMInvoker::instance()->standIn.userState = 0;
-        emit HWMSignals::instance()->leaveMeeting(0);
+        EngineInvoker::instance()->standIn.userState = 0;
+        emit EngineSignals::instance()->leaveMeeting(0);
         QVERIFY(!dc()->updateCheckDeferred);
         waitIdle();
         QCOMPARE(m_service.service.requestCount(kUpdate), 1);
-        emit HWMSignals::instance()->leaveMeeting(0); // nothing deferred any more
+        emit EngineSignals::instance()->leaveMeeting(0); // nothing deferred any more
         waitIdle();
         QCOMPARE(m_service.service.requestCount(kUpdate), 1);
     }

@@ -6,7 +6,7 @@
 #include <functional>
 
 // Blocking front of the meeting engine.
-class HWMInvoker : public QObject
+class EngineInvoker : public QObject
 {
     Q_OBJECT
 public:
@@ -20,7 +20,7 @@ public:
         int logoutResult = 0;    // result of logout
     };
 
-    static HWMInvoker* instance();
+    static EngineInvoker* instance();
 
     // The engine's user state: 1 while in a meeting; 0 when the query fails.
     int getUserState();
@@ -39,5 +39,5 @@ public:
     StandIn standIn;
 
 private:
-    HWMInvoker();
+    EngineInvoker();
 };

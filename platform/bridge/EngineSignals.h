@@ -3,16 +3,16 @@
 #include <QObject>
 
 // The meeting engine's events as Qt signals, on the GUI thread.
-class HWMSignals : public QObject
+class EngineSignals : public QObject
 {
     Q_OBJECT
 public:
-    static HWMSignals* instance();
+    static EngineSignals* instance();
 
 signals:
     // The meeting was left.
     void leaveMeeting(int reason);
 
 private:
-    HWMSignals();
+    EngineSignals();
 };
