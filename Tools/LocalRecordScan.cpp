@@ -5,6 +5,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+bool LocalRecordScan::folderMatches(const QString& folderName, const QString& meetingId)
+{
+    if (meetingId.isEmpty() || !folderName.endsWith(meetingId))
+        return false;
+    // The engine may prefix the folder ("rec_123456"), but a digit before the id makes it another
+    // meeting's number: "1123456" is not a folder of "123456".
+    const int before = folderName.size() - meetingId.size() - 1;
+    return before < 0 || !folderName.at(before).isDigit();
+}
+
 QList<LocalRecordRow> LocalRecordScan::find(const QString& saveFolder, const QString& meetingId, const QString& confUuid)
 {
     QList<LocalRecordRow> rows;
@@ -18,8 +28,7 @@ QList<LocalRecordRow> LocalRecordScan::find(const QString& saveFolder, const QSt
     }
     const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        // Exact names only: "123456" must not collect the recordings of "23456".
-        if (!entry.isDir() || entry.fileName() != meetingId)
+        if (!entry.isDir() || !folderMatches(entry.fileName(), meetingId))
             continue;
         APP_LOG(LOG_INFO, QStringLiteral("findLocalRecords 找到了目录:%1").arg(entry.absoluteFilePath()));
         const QDir meetingFolder(entry.absoluteFilePath());

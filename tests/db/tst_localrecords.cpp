@@ -38,18 +38,48 @@ private slots:
         QCOMPARE(m_save, appDataLocation() + QStringLiteral("/records"));
         QVERIFY(QFileInfo(m_save).isDir());
         for (const char* f : {"123456/a.mp4", "123456/b.tmp", "123456/notes.txt", "123456/sub.mp4/inner.mp4",
-                              "23456/c.mp4", "abc123456/d.mp4", "123456abc/e.mp4"})
+                              "23456/c.mp4", "abc123456/d.mp4", "123456abc/e.mp4", "rec_123456/f.tmp",
+                              "1123456/g.mp4"})
             touch(QString::fromLatin1(f));
         touch(QStringLiteral("123456.mp4"));
+    }
+
+    // The folder rule on its own: the name ends with the id, and no digit stands right before it.
+    void folderRule_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("meetingId");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("exact") << "123456" << "123456" << true;
+        QTest::newRow("letter prefix") << "abc123456" << "123456" << true;
+        QTest::newRow("underscore prefix") << "rec_123456" << "123456" << true;
+        QTest::newRow("digit prefix") << "1123456" << "123456" << false;
+        QTest::newRow("id first") << "123456abc" << "123456" << false;
+        QTest::newRow("shorter name") << "23456" << "123456" << false;
+        QTest::newRow("empty id") << "123456" << "" << false;
+        QTest::newRow("empty id, empty name") << "" << "" << false;
+    }
+    void folderRule()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, meetingId);
+        QFETCH(bool, matches);
+        QCOMPARE(LocalRecordScan::folderMatches(folder, meetingId), matches);
     }
 
     void scan_data()
     {
         QTest::addColumn<QString>("meetingId");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("exact folder") << "123456" << QStringList{"123456/a.mp4", "123456/b.mp4"};
-        // Suffixes of other ids do not count: 23456 is not part of 123456's folders, nor the reverse.
+        // Listing order (by name); ".tmp" files are listed under their ".mp4" names.
+        QTest::newRow("123456") << "123456"
+                                << QStringList{"123456/a.mp4", "123456/b.mp4", "abc123456/d.mp4", "rec_123456/f.mp4"};
+        // 23456 is only a tail of 123456's folders: a digit stands before it there.
         QTest::newRow("suffix of another") << "23456" << QStringList{"23456/c.mp4"};
+        QTest::newRow("1123456") << "1123456" << QStringList{"1123456/g.mp4"};
+        QTest::newRow("abc123456") << "abc123456" << QStringList{"abc123456/d.mp4"};
+        QTest::newRow("rec_123456") << "rec_123456" << QStringList{"rec_123456/f.mp4"};
+        QTest::newRow("123456abc") << "123456abc" << QStringList{"123456abc/e.mp4"};
         // No meeting id: nothing, not every meeting's recordings.
         QTest::newRow("empty id") << "" << QStringList{};
         QTest::newRow("no folder") << "777" << QStringList{};
@@ -74,7 +104,7 @@ private slots:
         dc->currentConfId = QStringLiteral("123456");
         dc->currentConfAltId = QStringLiteral("alt-9");
         const QList<LocalRecordRow> rows = dc->findLocalRecords();
-        QCOMPARE(paths(rows), (QStringList{"123456/a.mp4", "123456/b.mp4"}));
+        QCOMPARE(paths(rows), (QStringList{"123456/a.mp4", "123456/b.mp4", "abc123456/d.mp4", "rec_123456/f.mp4"}));
         QCOMPARE(rows.first().confUuid, QStringLiteral("alt-9"));
         dc->currentConfId.clear();
         QVERIFY(dc->findLocalRecords().isEmpty());
