@@ -65,10 +65,12 @@ QDateTime DateTime::toUtc(const QString& text, const QString& zoneCode, const QS
 
 qint64 DateTime::toUtcSecs(const QString& text, const QString& zoneCode, const QString& pattern)
 {
-    return toUtc(text, zoneCode, pattern).toSecsSinceEpoch();
+    const QDateTime utc = toUtc(text, zoneCode, pattern);
+    return utc.isValid() ? utc.toSecsSinceEpoch() : InvalidTime;
 }
 
 qint64 DateTime::toUtcMSecs(const QString& text, const QString& zoneCode, const QString& pattern)
 {
-    return toUtc(text, zoneCode, pattern).toMSecsSinceEpoch();
+    const QDateTime utc = toUtc(text, zoneCode, pattern);
+    return utc.isValid() ? utc.toMSecsSinceEpoch() : InvalidTime;
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <limits>
+
 // Meeting dates, times and durations, formatted the same way everywhere. Zone work is TimeZone's.
 class DateTime : public QObject
 {
@@ -22,7 +24,12 @@ public:
     static QString durationText(qint64 seconds);
     static QString formatDuration(qint64 seconds);
 
-    // The text read as a wall-clock time in the zone, as seconds (milliseconds) since the epoch.
+    // What toUtcSecs and toUtcMSecs give for a text that does not match its pattern or a zone code without an
+    // offset; the same on every machine (Qt's own value for an invalid time depends on the machine's zone).
+    // No real time is this far from the epoch, so callers compare with it.
+    static constexpr qint64 InvalidTime = std::numeric_limits<qint64>::min();
+
+    // The text read as a wall-clock time in the zone, as seconds (milliseconds) since the epoch, or InvalidTime.
     static qint64 toUtcSecs(const QString& text, const QString& zoneCode, const QString& pattern);
     static qint64 toUtcMSecs(const QString& text, const QString& zoneCode, const QString& pattern);
 

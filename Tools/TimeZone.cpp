@@ -158,6 +158,8 @@ TimeZone::Offset TimeZone::gmtOffset(const QString& code)
 
 QString TimeZone::localZoneId()
 {
+    // The machine's real offset, daylight saving included: mktime(gmtime(now)) plus a flat hour for DST
+    // finds no row for zones whose summer shift is not an hour (Lord Howe Island: +10:30 -> +11:00).
     const int offset = QDateTime::currentDateTime().offsetFromUtc();
     QString prefix = QStringLiteral("(GMT");
     if (offset != 0) {

@@ -98,10 +98,11 @@ private slots:
     void traditionalChineseFallsBackToChinese()
     {
         const QList<TimeZoneEntry> chinese = TimeZone::zoneList();
+        const QString localZone = TimeZone::localZoneId(); // empty where no row has the machine's offset
         setLanguage("zh-TW");
         QCOMPARE(TimeZone::zoneList(), chinese);
         QCOMPARE(TimeZone::gmtText(QStringLiteral("56")), QStringLiteral("(GMT+08:00)"));
-        QVERIFY(!TimeZone::localZoneId().isEmpty());
+        QCOMPARE(TimeZone::localZoneId(), localZone);
         QCOMPARE(TimeZone::convertText(QStringLiteral("26"), QStringLiteral("2024-05-01 10:00"), pattern, QStringLiteral("56")),
                  QDateTime(QDate(2024, 5, 1), QTime(2, 0)));
         setLanguage("zh-CN");
@@ -171,6 +172,28 @@ private slots:
         QVERIFY(!TimeZone::convert(QStringLiteral("56"), ten, QString()).isValid());
         QVERIFY(!TimeZone::convertText(QStringLiteral("26"), QStringLiteral("2024-02-30 10:00"), pattern, QStringLiteral("56")).isValid());
         QVERIFY(!TimeZone::convertText(QStringLiteral("26"), QStringLiteral("garbage"), pattern, QStringLiteral("56")).isValid());
+    }
+
+    // One value for every invalid time, whatever the machine's zone: Qt's own depends on it.
+    void invalidTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("no such day") << "2024-02-30 10:00" << "56";
+        QTest::newRow("garbage") << "garbage" << "26";
+        QTest::newRow("empty text") << "" << "56";
+        QTest::newRow("unknown zone") << "2024-05-01 10:00" << "999";
+        QTest::newRow("empty zone") << "2024-05-01 10:00" << "";
+    }
+    void invalidTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, zone);
+        QCOMPARE(DateTime::InvalidTime, std::numeric_limits<qint64>::min());
+        QCOMPARE(DateTime::toUtcSecs(text, zone, pattern), DateTime::InvalidTime);
+        QCOMPARE(DateTime::toUtcMSecs(text, zone, pattern), DateTime::InvalidTime);
+        // A valid time never collides with it, not even the epoch itself.
+        QCOMPARE(DateTime::toUtcSecs(QStringLiteral("1970-01-01 00:00"), QStringLiteral("26"), pattern), qint64(0));
     }
 
     void localZone()
