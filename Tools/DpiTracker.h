@@ -83,14 +83,33 @@ public:
     bool isDpiRefreshPending() const { return m_dpiTimer.isActive(); }
 
     // Loads the dark shadow image and paints a 30-pixel shadow border from then on. The window sets
-    // Qt::WA_TranslucentBackground and insets its content with its own layout margins.
+    // Qt::WA_TranslucentBackground and insets its content with its own layout margins. Nothing changes
+    // when the image cannot be loaded.
     void setDarkShadow()
     {
         initAppResources();
         const QPixmap image(QStringLiteral(":/res/newui/shadow_dark.png"));
-        if (m_shadow.split(image, 30))
+        if (image.isNull())
+            return;
+        m_shadowImage = image;
+        m_shadowWidth = 30;
+        splitShadowImage();
+    }
+    // Cuts the shadow image into the border's eight pieces (corners of the shadow width, 10-pixel edge
+    // strips). Without an image nothing changes.
+    void splitShadowImage()
+    {
+        if (m_shadow.split(m_shadowImage, m_shadowWidth))
             this->update();
     }
+    // Stops painting the shadow border (for a window that takes the native frame instead).
+    void removeShadow()
+    {
+        m_shadow = ShadowBorder();
+        m_shadowImage = QPixmap();
+        this->update();
+    }
+    const ShadowBorder& shadowBorder() const { return m_shadow; }
     bool hasShadow() const { return m_shadow.isValid(); }
 
     // Rounds the corners of `kind` (1 all, 2 top, 3 bottom, 4 left, 5 right; 0 none) with `radius` in
@@ -194,5 +213,7 @@ private:
     int m_designHeight = 0;
     int m_cornerKind = 0;
     int m_cornerRadius = 20;
+    QPixmap m_shadowImage;
+    int m_shadowWidth = 30;
     ShadowBorder m_shadow;
 };

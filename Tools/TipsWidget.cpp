@@ -6,6 +6,8 @@
 #include "Utils.h"
 #include "AppResources.h"
 
+#include <QIcon>
+#include <QPalette>
 #include <QKeyEvent>
 #include <QSpacerItem>
 
@@ -112,6 +114,40 @@ void TipsWidget::setCloseButtonVisible(bool visible)
 void TipsWidget::setLeftButtonStyle(const QString& style) { ui->pushButton_left->setStyleSheet(style); }
 
 void TipsWidget::setRightButtonStyle(const QString& style) { ui->pushButton_right->setStyleSheet(style); }
+
+void TipsWidget::greyOutLeftButton()
+{
+    ui->pushButton_left->setStyleSheet(QStringLiteral(
+        "QPushButton{border:1px solid #D3D3D3;border-radius:4px;background:transparent;color:#D3D3D3;"
+        "font-size:16px;line-height:22px;}"));
+    ui->pushButton_left->setEnabled(false);
+}
+
+void TipsWidget::greyOutRightButton()
+{
+    ui->pushButton_right->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none;border-radius:4px;background:#D3D3D3;color:#FFFFFF;"
+        "font-size:16px;line-height:22px;}"));
+    ui->pushButton_right->setEnabled(false);
+}
+
+void TipsWidget::useNativeWindowLook()
+{
+    setWindowKind(2);
+    setWindowTitle(tr("Tessaly"));
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
+    // The translucent card also turned the system background off; the native window fills itself white.
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setAttribute(Qt::WA_NoSystemBackground, false);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    removeShadow();
+    ui->gridLayout_2->setContentsMargins(0, 0, 0, 0);
+    ui->frame->setStyleSheet(QStringLiteral("#frame{background:#FFFFFF;border:none;border-radius:0px;}"));
+    setDpiFixedSize(400, 162);
+}
 
 void TipsWidget::finish()
 {

@@ -31,6 +31,12 @@ public:
     void setCloseButtonVisible(bool visible);
     void setLeftButtonStyle(const QString& style);
     void setRightButtonStyle(const QString& style);
+    // Grey out ("#D3D3D3") and disable one button.
+    void greyOutLeftButton();
+    void greyOutRightButton();
+    // A native framed window titled "Tessaly" with the product icon and a plain white 400 × 162 look,
+    // instead of the frameless card with its painted shadow.
+    void useNativeWindowLook();
 
 signals:
     void pushButtonClicked(int index);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -351,6 +352,49 @@ private slots:
             QCOMPARE(box->width(), fixedWidth);
         else
             QVERIFY(box->width() >= 400);
+    }
+
+    // A greyed-out button shows the grey and cannot be pressed; the other button still works.
+    void greyedOutButtons()
+    {
+        auto* box = new TipsWidget(nullptr, false);
+        QSignalSpy clicks(box, &TipsWidget::pushButtonClicked);
+        box->setContent(QStringLiteral("grey"), QString(), QStringLiteral("取消"), QStringLiteral("确定"), false, false);
+        auto* left = box->findChild<QPushButton*>(QStringLiteral("pushButton_left"));
+        auto* right = box->findChild<QPushButton*>(QStringLiteral("pushButton_right"));
+        box->greyOutLeftButton();
+        QVERIFY(!left->isEnabled());
+        QVERIFY(left->styleSheet().contains(QLatin1String("#D3D3D3")));
+        QVERIFY(right->isEnabled());
+        QTest::mouseClick(left, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 0);
+        box->greyOutRightButton();
+        QVERIFY(!right->isEnabled());
+        QVERIFY(right->styleSheet().contains(QLatin1String("#D3D3D3")));
+        QTest::mouseClick(right, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 0);
+        QVERIFY(box->isVisible());
+    }
+
+    void nativeWindowLook()
+    {
+        auto* box = new TipsWidget(nullptr, false);
+        QVERIFY(box->hasShadow());
+        box->useNativeWindowLook();
+        QCOMPARE(box->windowTitle(), QStringLiteral("Tessaly"));
+        QVERIFY(!box->windowIcon().isNull());
+        // A native frame (Qt adds the title hint itself), no longer frameless or stay-on-top.
+        QVERIFY(box->windowFlags().testFlag(Qt::Window));
+        QVERIFY(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!box->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!box->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!box->hasShadow());
+        QCOMPARE(box->size(), QSize(400, 162));
+        box->setContent(QStringLiteral("native"), QString(), QString(), QStringLiteral("确定"), false, false);
+        QVERIFY(box->isVisible());
+        // The white look covers the whole window.
+        const QImage shot = box->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(2, 2)), QColor(Qt::white));
     }
 
     void checkBoxVariant()

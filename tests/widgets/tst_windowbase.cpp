@@ -353,10 +353,26 @@ private slots:
     {
         MDialogBase dialog;
         QVERIFY(!dialog.hasShadow());
+        dialog.splitShadowImage(); // no image yet: nothing to cut
+        QVERIFY(!dialog.hasShadow());
         dialog.setDarkShadow();
         QVERIFY(dialog.hasShadow());
         dialog.resize(200, 150);
         QCOMPARE(dialog.innerRect(), QRect(30, 30, 140, 90));
+
+        // The pieces are the image's own corners and edge strips; cutting again gives the same pieces.
+        const QImage image = QPixmap(QStringLiteral(":/res/newui/shadow_dark.png")).toImage();
+        QCOMPARE(image.size(), QSize(124, 124));
+        auto piece = [&](ShadowBorder::Slice p) { return dialog.shadowBorder().slice(p).toImage(); };
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(piece(ShadowBorder::TopLeft), image.copy(0, 0, 30, 30));
+            QCOMPARE(piece(ShadowBorder::BottomRight), image.copy(94, 94, 30, 30));
+            QCOMPARE(piece(ShadowBorder::Top), image.copy(30, 0, 10, 30));
+            QCOMPARE(piece(ShadowBorder::Right), image.copy(94, 30, 30, 10));
+            dialog.splitShadowImage();
+        }
+        dialog.removeShadow();
+        QVERIFY(!dialog.hasShadow());
     }
 };
 
