@@ -69,11 +69,11 @@ EditContextMenu::Actions EditContextMenu::actionsOf(QTextEdit* edit)
 QMenu* EditContextMenu::build(QWidget* owner, const State& state, const Actions& actions, bool translated)
 {
     auto* menu = new QMenu(owner);
-    addEntry(menu, menuText("复制", translated), state.hasSelection, actions.copy);
+    addEntry(menu, menuText(QT_TRANSLATE_NOOP("QContextMenuEdit", "复制"), translated), state.hasSelection, actions.copy);
     if (!state.readOnly) {
-        addEntry(menu, menuText("剪切", translated), state.hasSelection, actions.cut);
-        addEntry(menu, menuText("粘贴", translated), state.clipboardHasText, actions.paste);
-        addEntry(menu, menuText("全选", translated), state.hasText, actions.selectAll);
+        addEntry(menu, menuText(QT_TRANSLATE_NOOP("QContextMenuEdit", "剪切"), translated), state.hasSelection, actions.cut);
+        addEntry(menu, menuText(QT_TRANSLATE_NOOP("QContextMenuEdit", "粘贴"), translated), state.clipboardHasText, actions.paste);
+        addEntry(menu, menuText(QT_TRANSLATE_NOOP("QContextMenuEdit", "全选"), translated), state.hasText, actions.selectAll);
     }
     menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
     return menu;

@@ -214,7 +214,10 @@ QString Utils::defaultMeetingSubject(const QString& userName, bool booked)
 
 QString Utils::weekdayName(const QDate& date)
 {
-    static const char* const names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("Utils", "星期一"), QT_TRANSLATE_NOOP("Utils", "星期二"), QT_TRANSLATE_NOOP("Utils", "星期三"),
+        QT_TRANSLATE_NOOP("Utils", "星期四"), QT_TRANSLATE_NOOP("Utils", "星期五"), QT_TRANSLATE_NOOP("Utils", "星期六"),
+        QT_TRANSLATE_NOOP("Utils", "星期日")};
     if (!date.isValid())
         return QString();
     return QCoreApplication::translate("Utils", names[date.dayOfWeek() - 1]);

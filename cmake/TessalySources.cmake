@@ -47,6 +47,9 @@ if(TESSALY_TS_FILES)
   file(CONFIGURE OUTPUT ${_qrc} CONTENT "${_qrc_text}")
   target_sources(tessaly_core PRIVATE ${_qrc} ${TESSALY_QM_FILES})
 endif()
+# Refreshes the English and traditional-Chinese catalogues from the code (Qt's lupdate).
+add_custom_target(update_translations COMMAND ${CMAKE_SOURCE_DIR}/scripts/lupdate
+                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} USES_TERMINAL VERBATIM)
 
 set(_app_dirs Tools Tools/calendar Main Logon Video Meet Book Record Settings IM DialupProbe platform/bridge platform/os)
 set(TESSALY_APP_SOURCES)

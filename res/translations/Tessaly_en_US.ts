@@ -2,6 +2,197 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>Calendar</name>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>日期选择</source>
+        <translation>Select date</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间不得早于当前时间</source>
+        <translation>The start time cannot be earlier than the current time</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间需在一年内，请重新选择</source>
+        <translation>The start time must be within one year, please select again</translation>
+    </message>
+    <message>
+        <source>预约会议时差过小，请重新选择</source>
+        <translation>The start time is too close to the current time, please select again</translation>
+    </message>
+</context>
+<context>
+    <name>CheckBox</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CheckListWidget</name>
+    <message>
+        <source>选择麦克风</source>
+        <translation>Select microphone</translation>
+    </message>
+    <message>
+        <source>系统默认</source>
+        <translation>System default</translation>
+    </message>
+    <message>
+        <source>画廊模式</source>
+        <translation>Gallery view</translation>
+    </message>
+</context>
+<context>
+    <name>CheckNetwork</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>网络检测</source>
+        <translation>Network check</translation>
+    </message>
+    <message>
+        <source>请点击开始检测</source>
+        <translation>Click &quot;Start check&quot; to begin</translation>
+    </message>
+    <message>
+        <source>开始检测</source>
+        <translation>Start check</translation>
+    </message>
+    <message>
+        <source>正在检测（1/6）...</source>
+        <translation>Checking (1/6)...</translation>
+    </message>
+    <message>
+        <source>正在检测网络权限</source>
+        <translation>Checking network permission</translation>
+    </message>
+    <message>
+        <source>取消检测</source>
+        <translation>Cancel check</translation>
+    </message>
+    <message>
+        <source>网络权限</source>
+        <translation>Network permission</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>网络连接情况</source>
+        <translation>Network connection</translation>
+    </message>
+    <message>
+        <source>服务器连接情况</source>
+        <translation>Server connection</translation>
+    </message>
+    <message>
+        <source>媒体服务器连接情况</source>
+        <translation>Media server connection</translation>
+    </message>
+    <message>
+        <source>正在检测</source>
+        <translation>Checking</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px;&apos;&gt;127.0.0.1:443 第 1 次连接 耗时7ms 结果：-153  &lt;br&gt;127.0.0.1:443 第 2 次连接 耗时7ms 结果：-153 &lt;br&gt;127.0.0.1:443 第 3 次连接 耗时7ms 结果：-153&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;127.0.0.1:443 connection 1 took 7ms, result: -153  &lt;br&gt;127.0.0.1:443 connection 2 took 7ms, result: -153 &lt;br&gt;127.0.0.1:443 connection 3 took 7ms, result: -153&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>域名解析耗时</source>
+        <translation>DNS lookup time</translation>
+    </message>
+    <message>
+        <source>待检测</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>连接耗时</source>
+        <translation>Connection time</translation>
+    </message>
+    <message>
+        <source>退出检测</source>
+        <translation>Exit check</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>重新检测</source>
+        <translation>Check again</translation>
+    </message>
+    <message>
+        <source>正在检测网络连接情况</source>
+        <translation>Checking network connection</translation>
+    </message>
+    <message>
+        <source>正在检测服务器连接情况</source>
+        <translation>Checking server connection</translation>
+    </message>
+    <message>
+        <source>正在检测媒体服务器连接情况</source>
+        <translation>Checking media server connection</translation>
+    </message>
+    <message>
+        <source>正在检测域名解析耗时</source>
+        <translation>Checking DNS lookup time</translation>
+    </message>
+    <message>
+        <source>正在检测连接耗时</source>
+        <translation>Checking connection time</translation>
+    </message>
+    <message>
+        <source>网络状态正常</source>
+        <translation>Network is normal</translation>
+    </message>
+    <message>
+        <source>完成网络检测，当前网络状态良好</source>
+        <translation>Network check completed, the network is in good condition</translation>
+    </message>
+    <message>
+        <source>网络状态异常</source>
+        <translation>Network is abnormal</translation>
+    </message>
+    <message>
+        <source>完成网络检测，请切换其他良好网络</source>
+        <translation>Network check completed, please switch to a better network</translation>
+    </message>
+    <message>
+        <source>正在检测（%1/6）...</source>
+        <translation>Checking (%1/6)...</translation>
+    </message>
+    <message>
+        <source>异常</source>
+        <translation>Abnormal</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次连接 耗时7ms 结果：-153  &lt;br&gt;%2 第 2 次连接 耗时7ms 结果：-153 &lt;br&gt;%3 第 3 次连接 耗时7ms 结果：-153&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 connection 1 took 7ms, result: -153  &lt;br&gt;%2 connection 2 took 7ms, result: -153 &lt;br&gt;%3 connection 3 took 7ms, result: -153&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次连接 耗时7ms 结果：0  &lt;br&gt;%2 第 2 次连接 耗时7ms 结果：0 &lt;br&gt;%3 第 3 次连接 耗时7ms 结果：0&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 connection 1 took 7ms, result: 0  &lt;br&gt;%2 connection 2 took 7ms, result: 0 &lt;br&gt;%3 connection 3 took 7ms, result: 0&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DataCenter</name>
+    <message>
+        <source>该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效</source>
+        <translation>Sharing is not available in this meeting. The organizer can unlock it by upgrading to the Enterprise edition for more efficient collaboration</translation>
+    </message>
+</context>
+<context>
     <name>DateTime</name>
     <message>
         <source>%1小时%2分钟</source>
@@ -17,7 +208,292 @@
     </message>
 </context>
 <context>
+    <name>DocumentClass</name>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>保存文件</source>
+        <translation>Save File</translation>
+    </message>
+    <message>
+        <source>下载成功完成</source>
+        <translation>The download completed successfully</translation>
+    </message>
+    <message>
+        <source>无法存储下载的文件</source>
+        <translation>Downloaded files cannot be saved</translation>
+    </message>
+</context>
+<context>
+    <name>DropEditMenu</name>
+    <message>
+        <source>全部清除</source>
+        <translation>Clear all</translation>
+    </message>
+</context>
+<context>
+    <name>HoleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>HttpRequrest</name>
+    <message>
+        <source>确定</source>
+        <translation>Sure</translation>
+    </message>
+</context>
+<context>
+    <name>LabelWithButton</name>
+    <message>
+        <source>所有人</source>
+        <translation>Everyone</translation>
+    </message>
+</context>
+<context>
+    <name>LineEditClass</name>
+    <message>
+        <source>LineEdit</source>
+        <translation>LineEdit</translation>
+    </message>
+</context>
+<context>
+    <name>LineEditWithIconClass</name>
+    <message>
+        <source>LineEditWithIcon</source>
+        <translation>LineEditWithIcon</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingWidget</name>
+    <message>
+        <source>正在加载更多数据...</source>
+        <translation>Loading more data...</translation>
+    </message>
+</context>
+<context>
+    <name>MeetDate</name>
+    <message>
+        <source>年</source>
+        <translation> </translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation> </translation>
+    </message>
+</context>
+<context>
+    <name>PasswordTips</name>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px&apos;&gt;(1）密码长度8-20位，要求至少包含以下4种类别的3&lt;br&gt;种：大写字母、小写字母、数字、特殊符号； &lt;br&gt;(2）不能出现4位以上的重号、连号，例如1111，1234，abcd等；同一字母的大小写可以认定为不重复；键盘上相邻的字母不认定为连号；  &lt;br&gt;(3）手机号码中的连续4位或以上，不能作为密码或者密码的组成部分；  &lt;br&gt;(4) 允许使用以下特殊字符_.`~!@#$%^&amp;*()+=|{}&apos;:;&apos;,\&lt;br&gt;[\]&amp;lt;	&amp;gt;/?~！@#￥%……&amp;*（）——+|{}【】‘；：”&lt;br&gt;“’。，、&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px&apos;&gt;(1) 8-20 characters, with at least 3 of these 4&lt;br&gt;kinds: upper-case letters, lower-case letters, digits, special characters; &lt;br&gt;(2) no more than 4 repeated or consecutive characters, e.g. 1111, 1234, abcd; the upper and lower case of one letter are not repeats; letters next to each other on the keyboard are not consecutive;  &lt;br&gt;(3) 4 or more consecutive digits of your mobile number cannot be the password or part of it;  &lt;br&gt;(4) these special characters are allowed: _.`~!@#$%^&amp;*()+=|{}&apos;:;&apos;,\&lt;br&gt;[\]&amp;lt;	&amp;gt;/?~！@#￥%……&amp;*（）——+|{}【】‘；：”&lt;br&gt;“’。，、&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>个人会议号：会议号固定，方便记忆和传播，适用于快速创建会议。自动生成：会议号随机生成，可防止他人随意进入会议，适用于创建安全性较高的会议 。</source>
+        <translation>Personal meeting ID: the ID is fixed, easy to remember and share, suitable for quick meetings. Auto-generated: the ID is random, which keeps others from joining at will, suitable for meetings that need more security.</translation>
+    </message>
+    <message>
+        <source>其他参会人可以通过验证密钥的方式获得主持人权限，注意：任何知道主持人密钥的成员均有可能成为主持人，请谨慎分享</source>
+        <translation>Other participants can become host by verifying the host key. Note: anyone who knows the host key may become host, so share it with care</translation>
+    </message>
+    <message>
+        <source>开启后，加入会议始终不显示视频预览框</source>
+        <translation>When on, the video preview is never shown when joining a meeting</translation>
+    </message>
+    <message>
+        <source>开启后需要观众提前报名后，方可主动入会</source>
+        <translation>When on, audience members must register in advance before they can join</translation>
+    </message>
+    <message>
+        <source>设置后，仅范围内来宾可通过会议链接或会议号加入会议。</source>
+        <translation>When set, only guests within the range can join through the meeting link or meeting ID.</translation>
+    </message>
+    <message>
+        <source>预约此会议后，您修改的本设置项将用于此会议号对应的所有会议。</source>
+        <translation>After scheduling this meeting, this setting applies to all meetings with this meeting ID.</translation>
+    </message>
+    <message>
+        <source>会议主题规范：</source>
+        <translation>Meeting subject rules:</translation>
+    </message>
+    <message>
+        <source>请勿使用逗号、分号、顿号、冒号，或包含联系方式、社交账号、链接及金额。如含手机号，将自动屏蔽其中4位。请确保主题具体明确。</source>
+        <translation>Do not use commas, semicolons, enumeration commas or colons, or include contact details, social accounts, links or amounts. 4 digits of a mobile number are masked automatically. Keep the subject specific and clear.</translation>
+    </message>
+</context>
+<context>
+    <name>PreMeetDate</name>
+    <message>
+        <source>年</source>
+        <translation> </translation>
+    </message>
+</context>
+<context>
+    <name>PromptWidget</name>
+    <message>
+        <source>我知道了</source>
+        <translation>I see</translation>
+    </message>
+</context>
+<context>
+    <name>QContextMenuEdit</name>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>RollWidget</name>
+    <message>
+        <source>2022年中演示会议</source>
+        <translation>2022 Mid-year Demo Meeting</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>Seminar</translation>
+    </message>
+    <message>
+        <source>再次预约</source>
+        <translation>Schedule again</translation>
+    </message>
+</context>
+<context>
+    <name>SearchEdit</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>输入会议名称或ID</source>
+        <translation>Enter meeting name or ID</translation>
+    </message>
+</context>
+<context>
+    <name>TabBarWidget</name>
+    <message>
+        <source>独立展示</source>
+        <translation>Show separately</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidget</name>
+    <message>
+        <source>关闭侧边栏</source>
+        <translation>Close sidebar</translation>
+    </message>
+</context>
+<context>
+    <name>TextEditClass</name>
+    <message>
+        <source>TextEdit</source>
+        <translation>TextEdit</translation>
+    </message>
+</context>
+<context>
+    <name>TipsWidget</name>
+    <message>
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+</context>
+<context>
+    <name>TipsWidgetClass</name>
+    <message>
+        <source>提示</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>是否开启云录制？</source>
+        <translation>Start cloud recording?</translation>
+    </message>
+    <message>
+        <source>开启后，将录制会议中的音视频画面、共享屏幕内容，并告知所有参会人。</source>
+        <translation>When on, the audio, video and shared screen of the meeting are recorded, and all participants are notified.</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Sure</translation>
+    </message>
+</context>
+<context>
+    <name>TipsWidgetWithCheck</name>
+    <message>
+        <source>允许成员自我解除静音</source>
+        <translation>Allow participants to unmute themselves</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Sure</translation>
+    </message>
+</context>
+<context>
+    <name>UploadLogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>Utils</name>
+    <message>
+        <source>请使用手机端「Tessaly」扫码入会</source>
+        <translation>Scan QR code via &quot;Tessaly&quot; (APP) to join.</translation>
+    </message>
     <message>
         <source>星期一</source>
         <translation>Monday</translation>
@@ -45,25 +521,6 @@
     <message>
         <source>星期日</source>
         <translation>Sunday</translation>
-    </message>
-    <message>
-        <source>请使用手机端「Tessaly」扫码入会</source>
-        <translation>Scan with the Tessaly mobile app to join</translation>
-    </message>
-</context>
-<context>
-    <name>Downloader</name>
-    <message>
-        <source>保存文件</source>
-        <translation>Save File</translation>
-    </message>
-    <message>
-        <source>下载成功完成</source>
-        <translation>Download completed</translation>
-    </message>
-    <message>
-        <source>无法存储下载的文件</source>
-        <translation>Unable to save the downloaded file</translation>
     </message>
 </context>
 </TS>

@@ -2,22 +2,498 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>Calendar</name>
+    <message>
+        <source>日期</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>日期选择</source>
+        <translation>日期選擇</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间不得早于当前时间</source>
+        <translation>預約會議開始時間不得早於當前時間</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间需在一年内，请重新选择</source>
+        <translation>預約會議開始時間需在一年內，請重新選擇</translation>
+    </message>
+    <message>
+        <source>预约会议时差过小，请重新选择</source>
+        <translation>預約會議時差過小，請重新選擇</translation>
+    </message>
+</context>
+<context>
+    <name>CheckBox</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CheckListWidget</name>
+    <message>
+        <source>选择麦克风</source>
+        <translation>選擇麥克風</translation>
+    </message>
+    <message>
+        <source>系统默认</source>
+        <translation>系統預設</translation>
+    </message>
+    <message>
+        <source>画廊模式</source>
+        <translation>畫廊模式</translation>
+    </message>
+</context>
+<context>
+    <name>CheckNetwork</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>网络检测</source>
+        <translation>網路檢測</translation>
+    </message>
+    <message>
+        <source>请点击开始检测</source>
+        <translation>請點選開始檢測</translation>
+    </message>
+    <message>
+        <source>开始检测</source>
+        <translation>開始檢測</translation>
+    </message>
+    <message>
+        <source>正在检测（1/6）...</source>
+        <translation>正在檢測（1/6）...</translation>
+    </message>
+    <message>
+        <source>正在检测网络权限</source>
+        <translation>正在檢測網路權限</translation>
+    </message>
+    <message>
+        <source>取消检测</source>
+        <translation>取消檢測</translation>
+    </message>
+    <message>
+        <source>网络权限</source>
+        <translation>網路權限</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>网络连接情况</source>
+        <translation>網路連線情況</translation>
+    </message>
+    <message>
+        <source>服务器连接情况</source>
+        <translation>伺服器連線情況</translation>
+    </message>
+    <message>
+        <source>媒体服务器连接情况</source>
+        <translation>媒體伺服器連線情況</translation>
+    </message>
+    <message>
+        <source>正在检测</source>
+        <translation>正在檢測</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px;&apos;&gt;127.0.0.1:443 第 1 次连接 耗时7ms 结果：-153  &lt;br&gt;127.0.0.1:443 第 2 次连接 耗时7ms 结果：-153 &lt;br&gt;127.0.0.1:443 第 3 次连接 耗时7ms 结果：-153&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;127.0.0.1:443 第 1 次連線 耗時7ms 結果：-153  &lt;br&gt;127.0.0.1:443 第 2 次連線 耗時7ms 結果：-153 &lt;br&gt;127.0.0.1:443 第 3 次連線 耗時7ms 結果：-153&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>域名解析耗时</source>
+        <translation>域名解析耗時</translation>
+    </message>
+    <message>
+        <source>待检测</source>
+        <translation>待檢測</translation>
+    </message>
+    <message>
+        <source>连接耗时</source>
+        <translation>連線耗時</translation>
+    </message>
+    <message>
+        <source>退出检测</source>
+        <translation>退出檢測</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>重新检测</source>
+        <translation>重新檢測</translation>
+    </message>
+    <message>
+        <source>正在检测网络连接情况</source>
+        <translation>正在檢測網路連線情況</translation>
+    </message>
+    <message>
+        <source>正在检测服务器连接情况</source>
+        <translation>正在檢測伺服器連線情況</translation>
+    </message>
+    <message>
+        <source>正在检测媒体服务器连接情况</source>
+        <translation>正在檢測媒體伺服器連線情況</translation>
+    </message>
+    <message>
+        <source>正在检测域名解析耗时</source>
+        <translation>正在檢測域名解析耗時</translation>
+    </message>
+    <message>
+        <source>正在检测连接耗时</source>
+        <translation>正在檢測連線耗時</translation>
+    </message>
+    <message>
+        <source>网络状态正常</source>
+        <translation>網路狀態正常</translation>
+    </message>
+    <message>
+        <source>完成网络检测，当前网络状态良好</source>
+        <translation>完成網路檢測，當前網路狀態良好</translation>
+    </message>
+    <message>
+        <source>网络状态异常</source>
+        <translation>網路狀態異常</translation>
+    </message>
+    <message>
+        <source>完成网络检测，请切换其他良好网络</source>
+        <translation>完成網路檢測，請切換其他良好網路</translation>
+    </message>
+    <message>
+        <source>正在检测（%1/6）...</source>
+        <translation>正在檢測（%1/6）...</translation>
+    </message>
+    <message>
+        <source>异常</source>
+        <translation>異常</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次连接 耗时7ms 结果：-153  &lt;br&gt;%2 第 2 次连接 耗时7ms 结果：-153 &lt;br&gt;%3 第 3 次连接 耗时7ms 结果：-153&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次連線 耗時7ms 結果：-153  &lt;br&gt;%2 第 2 次連線 耗時7ms 結果：-153 &lt;br&gt;%3 第 3 次連線 耗時7ms 結果：-153&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次连接 耗时7ms 结果：0  &lt;br&gt;%2 第 2 次连接 耗时7ms 结果：0 &lt;br&gt;%3 第 3 次连接 耗时7ms 结果：0&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次連線 耗時7ms 結果：0  &lt;br&gt;%2 第 2 次連線 耗時7ms 結果：0 &lt;br&gt;%3 第 3 次連線 耗時7ms 結果：0&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DataCenter</name>
+    <message>
+        <source>该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效</source>
+        <translation>該會議無法發起共享，建議發起人升級為企業版即可解鎖功能，讓協作更高效</translation>
+    </message>
+</context>
+<context>
     <name>DateTime</name>
     <message>
         <source>%1小时%2分钟</source>
-        <translation>%1小時%2分鐘</translation>
+        <translation>%1小时%2分钟</translation>
     </message>
     <message>
         <source>%1小时</source>
-        <translation>%1小時</translation>
+        <translation>%1小时</translation>
     </message>
     <message>
         <source>%1分钟</source>
-        <translation>%1分鐘</translation>
+        <translation>%1分钟</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentClass</name>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>保存文件</source>
+        <translation>儲存檔案</translation>
+    </message>
+    <message>
+        <source>下载成功完成</source>
+        <translation>下載成功完成</translation>
+    </message>
+    <message>
+        <source>无法存储下载的文件</source>
+        <translation>無法儲存下載的檔案</translation>
+    </message>
+</context>
+<context>
+    <name>DropEditMenu</name>
+    <message>
+        <source>全部清除</source>
+        <translation>全部清除</translation>
+    </message>
+</context>
+<context>
+    <name>HoleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>HttpRequrest</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>LabelWithButton</name>
+    <message>
+        <source>所有人</source>
+        <translation>所有人</translation>
+    </message>
+</context>
+<context>
+    <name>LineEditClass</name>
+    <message>
+        <source>LineEdit</source>
+        <translation>LineEdit</translation>
+    </message>
+</context>
+<context>
+    <name>LineEditWithIconClass</name>
+    <message>
+        <source>LineEditWithIcon</source>
+        <translation>LineEditWithIcon</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingWidget</name>
+    <message>
+        <source>正在加载更多数据...</source>
+        <translation>正在載入更多資料...</translation>
+    </message>
+</context>
+<context>
+    <name>MeetDate</name>
+    <message>
+        <source>年</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>一</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>二</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>三</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>四</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>五</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>六</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>月</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordTips</name>
+    <message>
+        <source>&lt;p style=&apos;line-height:22px&apos;&gt;(1）密码长度8-20位，要求至少包含以下4种类别的3&lt;br&gt;种：大写字母、小写字母、数字、特殊符号； &lt;br&gt;(2）不能出现4位以上的重号、连号，例如1111，1234，abcd等；同一字母的大小写可以认定为不重复；键盘上相邻的字母不认定为连号；  &lt;br&gt;(3）手机号码中的连续4位或以上，不能作为密码或者密码的组成部分；  &lt;br&gt;(4) 允许使用以下特殊字符_.`~!@#$%^&amp;*()+=|{}&apos;:;&apos;,\&lt;br&gt;[\]&amp;lt;	&amp;gt;/?~！@#￥%……&amp;*（）——+|{}【】‘；：”&lt;br&gt;“’。，、&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height:22px&apos;&gt;(1）密碼長度8-20位，要求至少包含以下4種類別的3&lt;br&gt;種：大寫字母、小寫字母、數字、特殊符號； &lt;br&gt;(2）不能出現4位以上的重號、連號，例如1111，1234，abcd等；同一字母的大小寫可以認定為不重複；鍵盤上相鄰的字母不認定為連號；  &lt;br&gt;(3）手機號碼中的連續4位或以上，不能作為密碼或者密碼的組成部分；  &lt;br&gt;(4) 允許使用以下特殊字元_.`~!@#$%^&amp;*()+=|{}&apos;:;&apos;,\&lt;br&gt;[\]&amp;lt;	&amp;gt;/?~！@#￥%……&amp;*（）——+|{}【】‘；：”&lt;br&gt;“’。，、&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>个人会议号：会议号固定，方便记忆和传播，适用于快速创建会议。自动生成：会议号随机生成，可防止他人随意进入会议，适用于创建安全性较高的会议 。</source>
+        <translation>個人會議號：會議號固定，方便記憶和傳播，適用於快速建立會議。自動生成：會議號隨機生成，可防止他人隨意進入會議，適用於建立安全性較高的會議 。</translation>
+    </message>
+    <message>
+        <source>其他参会人可以通过验证密钥的方式获得主持人权限，注意：任何知道主持人密钥的成员均有可能成为主持人，请谨慎分享</source>
+        <translation>其他參會人可以透過驗證金鑰的方式獲得主持人權限，注意：任何知道主持人金鑰的成員均有可能成為主持人，請謹慎分享</translation>
+    </message>
+    <message>
+        <source>开启后，加入会议始终不显示视频预览框</source>
+        <translation>開啟後，加入會議始終不顯示視訊預覽框</translation>
+    </message>
+    <message>
+        <source>开启后需要观众提前报名后，方可主动入会</source>
+        <translation>開啟後需要觀眾提前報名後，方可主動入會</translation>
+    </message>
+    <message>
+        <source>设置后，仅范围内来宾可通过会议链接或会议号加入会议。</source>
+        <translation>設定後，僅範圍內來賓可透過會議連結或會議號加入會議。</translation>
+    </message>
+    <message>
+        <source>预约此会议后，您修改的本设置项将用于此会议号对应的所有会议。</source>
+        <translation>預約此會議後，您修改的本設定項將用於此會議號對應的所有會議。</translation>
+    </message>
+    <message>
+        <source>会议主题规范：</source>
+        <translation>會議主題規範：</translation>
+    </message>
+    <message>
+        <source>请勿使用逗号、分号、顿号、冒号，或包含联系方式、社交账号、链接及金额。如含手机号，将自动屏蔽其中4位。请确保主题具体明确。</source>
+        <translation>請勿使用逗號、分號、頓號、冒號，或包含聯絡方式、社交帳號、連結及金額。如含手機號，將自動遮蔽其中4位。請確保主題具體明確。</translation>
+    </message>
+</context>
+<context>
+    <name>PreMeetDate</name>
+    <message>
+        <source>年</source>
+        <translation>年</translation>
+    </message>
+</context>
+<context>
+    <name>PromptWidget</name>
+    <message>
+        <source>我知道了</source>
+        <translation>我知道了</translation>
+    </message>
+</context>
+<context>
+    <name>QContextMenuEdit</name>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>剪下</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼上</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+</context>
+<context>
+    <name>RollWidget</name>
+    <message>
+        <source>2022年中演示会议</source>
+        <translation>2022年中演示會議</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>研討</translation>
+    </message>
+    <message>
+        <source>再次预约</source>
+        <translation>再次預約</translation>
+    </message>
+</context>
+<context>
+    <name>SearchEdit</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>输入会议名称或ID</source>
+        <translation>輸入會議名稱或ID</translation>
+    </message>
+</context>
+<context>
+    <name>TabBarWidget</name>
+    <message>
+        <source>独立展示</source>
+        <translation>獨立展示</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidget</name>
+    <message>
+        <source>关闭侧边栏</source>
+        <translation>關閉側邊欄</translation>
+    </message>
+</context>
+<context>
+    <name>TextEditClass</name>
+    <message>
+        <source>TextEdit</source>
+        <translation>TextEdit</translation>
+    </message>
+</context>
+<context>
+    <name>TipsWidget</name>
+    <message>
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+</context>
+<context>
+    <name>TipsWidgetClass</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>是否开启云录制？</source>
+        <translation>是否開啟雲錄製？</translation>
+    </message>
+    <message>
+        <source>开启后，将录制会议中的音视频画面、共享屏幕内容，并告知所有参会人。</source>
+        <translation>開啟後，將錄製會議中的音視訊畫面、共享螢幕內容，並告知所有參會人。</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>TipsWidgetWithCheck</name>
+    <message>
+        <source>允许成员自我解除静音</source>
+        <translation>允許成員自我解除靜音</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>UploadLogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>Utils</name>
+    <message>
+        <source>请使用手机端「Tessaly」扫码入会</source>
+        <translation>請使用手機端「Tessaly」掃碼入會</translation>
+    </message>
     <message>
         <source>星期一</source>
         <translation>星期一</translation>
@@ -45,25 +521,6 @@
     <message>
         <source>星期日</source>
         <translation>星期日</translation>
-    </message>
-    <message>
-        <source>请使用手机端「Tessaly」扫码入会</source>
-        <translation>請使用手機端「Tessaly」掃碼入會</translation>
-    </message>
-</context>
-<context>
-    <name>Downloader</name>
-    <message>
-        <source>保存文件</source>
-        <translation>儲存檔案</translation>
-    </message>
-    <message>
-        <source>下载成功完成</source>
-        <translation>下載成功完成</translation>
-    </message>
-    <message>
-        <source>无法存储下载的文件</source>
-        <translation>無法儲存下載的檔案</translation>
     </message>
 </context>
 </TS>

@@ -3,10 +3,13 @@
 #include "StaticFiles.h"
 #include "TestEnv.h"
 #include "TipsDlg.h"
+#include "translation/LanguageSetup.h"
+#include "translation/translateText.h"
 #include "AppLog.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTranslator>
 #include <QtTest>
 
 // The downloader against the local HTTPS service, trusting its test CA through the installation setting.
@@ -204,6 +207,31 @@ private slots:
         answerDialog(downloader, {blocker + QStringLiteral("/inside.bin")});
         downloader.startDownload(url(QStringLiteral("/files/a.bin")), QStringLiteral("inside.bin"));
         QTRY_COMPARE(toasts(), QStringList{QStringLiteral("无法存储下载的文件")});
+    }
+
+    // Under the English interface the toasts and the save dialog's caption are the English texts.
+    void englishTexts()
+    {
+        LanguageSetup(QStringLiteral("US")).apply(*qApp);
+        Downloader downloader;
+        QStringList captions;
+        const QString target = m_dir + QStringLiteral("/english.bin");
+        const QString blocked = m_dir + QStringLiteral("/plainfile/inside.bin");
+        QFile(m_dir + QStringLiteral("/plainfile")).open(QIODevice::WriteOnly);
+        QStringList paths{target, blocked};
+        downloader.setSaveDialog([&](const QString& caption, const QString&) {
+            captions.append(caption);
+            return paths.takeFirst();
+        });
+        downloader.startDownload(url(QStringLiteral("/files/a.bin")), QStringLiteral("english.bin"));
+        QTRY_COMPARE(toasts(), QStringList{QStringLiteral("The download completed successfully")});
+        closeToasts();
+        downloader.startDownload(url(QStringLiteral("/files/a.bin")), QStringLiteral("inside.bin"));
+        QTRY_COMPARE(toasts(), QStringList{QStringLiteral("Downloaded files cannot be saved")});
+        QCOMPARE(captions, (QStringList{QStringLiteral("Save File"), QStringLiteral("Save File")}));
+        QCOMPARE(content(target), bytes('a', 1000));
+        qDeleteAll(qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly));
+        translateLanguage = QStringLiteral("cn");
     }
 
     void destroyedBeforeTheDialog()

@@ -8,10 +8,13 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/StandInCalls.h"
 #include "AppLog.h"
+#include "translation/LanguageSetup.h"
+#include "translation/translateText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -232,6 +235,25 @@ private slots:
         QCOMPARE(boxes, 1);
         // The later answers find no session left.
         QCOMPARE(StandInCalls::calls().count(QStringLiteral("ImSDK::logout")), 1);
+    }
+
+    // Under the English interface the session-ended box answers with the English button.
+    void sessionEndedBoxInEnglish()
+    {
+        LanguageSetup(QStringLiteral("US")).apply(*qApp);
+        setSession(true);
+        m_service.service.scriptPersistent(kPath, ScriptedAnswer::error(401, 401, QStringLiteral("expired")));
+        HttpRequrest requester;
+        requester.post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), QStringLiteral("expired"), 10000);
+        QString button;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
+                button = box->findChild<QPushButton*>(QStringLiteral("pushButton_right"))->text();
+        }
+        qDeleteAll(qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly));
+        translateLanguage = QStringLiteral("cn");
+        QCOMPARE(button, QStringLiteral("Sure"));
     }
 
     // A transfer that fails is written to the user's network event log, also when cancelled.

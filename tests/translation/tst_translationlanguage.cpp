@@ -1,4 +1,5 @@
 #include "ConfigFile.h"
+#include "DateTime.h"
 #include "TestEnv.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
@@ -103,6 +104,61 @@ private slots:
         QTranslator translator;
         QVERIFY(translator.load(path, QString(), QString(), QString()));
         QCOMPARE(translator.translate(context.toUtf8().constData(), source.toUtf8().constData()), expected);
+    }
+
+    // What the user sees under each language, for the texts whose wording the design fixes.
+    void shownTexts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("shown");
+        const QString share = QStringLiteral("该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效");
+        const QString scan = QStringLiteral("请使用手机端「Tessaly」扫码入会");
+        QTest::newRow("US session-ended button") << "US" << "HttpRequrest" << "确定" << "Sure";
+        QTest::newRow("US share refused") << "US" << "DataCenter" << share
+                                          << "Sharing is not available in this meeting. The organizer can unlock it by "
+                                             "upgrading to the Enterprise edition for more efficient collaboration";
+        QTest::newRow("US download done") << "US" << "Downloader" << "下载成功完成" << "The download completed successfully";
+        QTest::newRow("US download unsaved") << "US" << "Downloader" << "无法存储下载的文件" << "Downloaded files cannot be saved";
+        QTest::newRow("US scan hint") << "US" << "Utils" << scan << "Scan QR code via \"Tessaly\" (APP) to join.";
+        QTest::newRow("TC session-ended button") << "TC" << "HttpRequrest" << "确定" << "確定";
+        QTest::newRow("TC share refused") << "TC" << "DataCenter" << share
+                                          << "該會議無法發起共享，建議發起人升級為企業版即可解鎖功能，讓協作更高效";
+        QTest::newRow("TC scan hint") << "TC" << "Utils" << scan << "請使用手機端「Tessaly」掃碼入會";
+        QTest::newRow("CN shows the source") << "CN" << "HttpRequrest" << "确定" << "确定";
+    }
+    void shownTexts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, shown);
+        LanguageSetup(stored).apply(*qApp);
+        QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()), shown);
+    }
+
+    // Durations in English read "%1Hour%2Minutes"; traditional Chinese keeps the source texts.
+    void durations_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("US hours and minutes") << "US" << qint64(3660) << "1Hour1Minutes";
+        QTest::newRow("US hours") << "US" << qint64(7200) << "2Hour";
+        QTest::newRow("US minutes") << "US" << qint64(59) << "0Minutes";
+        QTest::newRow("TC hours and minutes") << "TC" << qint64(3660) << "1小时1分钟";
+        QTest::newRow("TC hours") << "TC" << qint64(3600) << "1小时";
+        QTest::newRow("TC minutes") << "TC" << qint64(120) << "2分钟";
+        QTest::newRow("CN hours and minutes") << "CN" << qint64(3660) << "1小时1分钟";
+    }
+    void durations()
+    {
+        QFETCH(QString, stored);
+        QFETCH(qint64, seconds);
+        QFETCH(QString, shown);
+        LanguageSetup(stored).apply(*qApp);
+        QCOMPARE(DateTime::durationText(seconds), shown);
     }
 
     void simplifiedChineseCatalogueIsMagicOnly()
