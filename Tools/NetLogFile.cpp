@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "PrivateFiles.h"
+
 NetLogFile::NetLogFile(const QString& folder)
     : m_folder(folder)
 {
@@ -18,14 +20,14 @@ bool NetLogFile::ensureFolder() const { return QDir(m_folder).exists() || QDir()
 
 bool NetLogFile::append(const QByteArray& entry)
 {
-    if (!QDir(m_folder).exists() && !QDir().mkpath(m_folder))
+    if (!PrivateFiles::makeFolder(m_folder))
         return false;
     const QString path = logPath();
     const qint64 size = QFileInfo(path).size();
     if (size + entry.size() > kMaxBytes)
         return writeWhole(path, keepNewest(readAll(path), kMaxBytes - entry.size()) + entry);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!PrivateFiles::prepareFile(path) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     return file.write(entry) == entry.size();
 }
@@ -98,7 +100,7 @@ QByteArray NetLogFile::readAll(const QString& path)
 bool NetLogFile::writeWhole(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::kFilePermissions))
         return false;
     file.write(content);
     return file.commit();
