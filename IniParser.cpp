@@ -174,8 +174,10 @@ int IniParser::saveAs(const QString& target)
     // The old file is replaced only by a complete new one.
     QSaveFile file(target);
     // The settings file holds the stored login: the user's alone, also when an earlier version left it open.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !file.setPermissions(PrivateFiles::kFilePermissions)
-        || file.write(content) != content.size()
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (opened)
+        file.setPermissions(PrivateFiles::kFilePermissions); // best effort, as on a file system without modes
+    if (!opened || file.write(content) != content.size()
         || !file.commit()) {
         return fail(WriteFailed, "cannot write " + target.toUtf8() + ": " + file.errorString().toUtf8());
     }

@@ -31,9 +31,10 @@ bool PrivateFiles::prepareFile(const QString& path)
     if (fd < 0)
         return false;
     struct stat st{};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && (st.st_mode & 077))
-        ok = ::fchmod(fd, st.st_mode & 0700) == 0;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Best effort: a file system without modes (a FAT stick) still gets its logs and settings.
+    if (regular && (st.st_mode & 077))
+        ::fchmod(fd, st.st_mode & 0700);
     ::close(fd);
-    return ok;
+    return regular;
 }

@@ -17,6 +17,7 @@ public:
 
     // Makes sure `path` exists as a user-only file before it is opened for writing: created empty as
     // 0600 when missing, an existing file loses every permission of group and others. The folder must
-    // exist. False when it cannot be created or is not a regular file.
+    // exist. False when it cannot be created or is not a regular file; a mode that cannot be changed (a
+    // file system without modes) is no failure.
     static bool prepareFile(const QString& path);
 };

@@ -187,8 +187,8 @@ void Logger::openChannel(int id, const QString& dir, const QString& name)
 
     auto* channel = new LogChannel{dir, name, nullptr, LoggerWorker::dayText(now.date())};
     channel->file = new QFile(dir + QLatin1Char('/') + name + QLatin1Char('_') + channel->date + QStringLiteral(".log"));
-    if (PrivateFiles::prepareFile(channel->file->fileName()))
-        channel->file->open(QIODevice::WriteOnly | QIODevice::Append);
+    PrivateFiles::prepareFile(channel->file->fileName());
+    channel->file->open(QIODevice::WriteOnly | QIODevice::Append);
 
     QMutexLocker locker(&mutex);
     if (channels.contains(id)) {  // opened meanwhile on another thread

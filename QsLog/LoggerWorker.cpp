@@ -147,8 +147,8 @@ void LoggerWorker::rollOver(LogChannel* channel, const QString& day)
     channel->file->flush();
     channel->file->close();
     channel->file->setFileName(channel->dir + QLatin1Char('/') + channel->name + QLatin1Char('_') + day + QStringLiteral(".log"));
-    if (PrivateFiles::prepareFile(channel->file->fileName()))
-        channel->file->open(QIODevice::WriteOnly | QIODevice::Append);
+    PrivateFiles::prepareFile(channel->file->fileName());
+    channel->file->open(QIODevice::WriteOnly | QIODevice::Append);
     channel->date = day;
 }
 

@@ -27,7 +27,8 @@ bool NetLogFile::append(const QByteArray& entry)
     if (size + entry.size() > kMaxBytes)
         return writeWhole(path, keepNewest(readAll(path), kMaxBytes - entry.size()) + entry);
     QFile file(path);
-    if (!PrivateFiles::prepareFile(path) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+    PrivateFiles::prepareFile(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     return file.write(entry) == entry.size();
 }
@@ -100,8 +101,9 @@ QByteArray NetLogFile::readAll(const QString& path)
 bool NetLogFile::writeWhole(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::kFilePermissions))
+    if (!file.open(QIODevice::WriteOnly))
         return false;
+    file.setPermissions(PrivateFiles::kFilePermissions);
     file.write(content);
     return file.commit();
 }
