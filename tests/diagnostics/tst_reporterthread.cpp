@@ -122,5 +122,12 @@ private slots:
     void cleanupTestCase() { m_env.service.stop(); }
 };
 
-QTEST_MAIN(TstReporterThread)
+int main(int argc, char** argv)
+{
+    TestEnv::prepare();
+    QApplication app(argc, argv);
+    TstReporterThread test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_reporterthread.moc"
