@@ -9,15 +9,24 @@ AltSignalStack::~AltSignalStack()
 {
     if (!m_mapping)
         return;
-    // Only when it is still ours: the thread's own code may have put another one in place.
+    const size_t guard = size_t(static_cast<char*>(m_stack) - static_cast<char*>(m_mapping));
     stack_t current{};
-    if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == m_stack && !(current.ss_flags & SS_DISABLE)) {
+    if (sigaltstack(nullptr, &current) != 0)
+        return;
+    if (current.ss_flags & SS_DISABLE) {
+        // Someone took it off this thread already, and may have unmapped it too (a sanitizer runtime
+        // does so at thread end): only the guard page is surely still ours to free.
+        munmap(m_mapping, guard);
+        return;
+    }
+    if (current.ss_sp == m_stack) {
         if (current.ss_flags & SS_ONSTACK)
             return; // never reached from a handler, but freeing a stack in use would be worse than a leak
         stack_t off{};
         off.ss_flags = SS_DISABLE;
         sigaltstack(&off, nullptr);
     }
+    // Ours, or replaced by the thread's own one: either way nobody else uses ours now.
     munmap(m_mapping, m_mappingSize);
 }
 
