@@ -4,7 +4,6 @@
 #include "CrashProtocol.h"
 #include "UniqueFd.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -77,7 +75,6 @@ bool startReaper(pid_t handler)
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    pthread_attr_setstacksize(&attr, 64 * 1024);
     pthread_t thread;
     const int rc = pthread_create(&thread, &attr, &reapHandler, reinterpret_cast<void*>(intptr_t(handler)));
     pthread_attr_destroy(&attr);
