@@ -1,9 +1,11 @@
 #include "ConfigFile.h"
 
 #include "IniParser.h"
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 
 namespace {
@@ -45,6 +47,7 @@ void ConfigFile::load(const QString& path)
     parser = std::make_unique<IniParser>();
     // A missing file is no error (the first save creates it); unreadable lines are kept for the next save.
     parser->load(QDir::toNativeSeparators(path));
+    filePath = path;
     loaded = true;
 }
 
@@ -62,6 +65,9 @@ void ConfigFile::change(const QString& what, const std::function<int(IniParser&)
     QByteArray error;
     {
         QWriteLocker locker(&lock);
+        // A missing folder is made user-only; a failure there shows up as the save's own error.
+        if (loaded)
+            PrivateFiles::makeFolder(QFileInfo(filePath).path());
         if (edit(*parser) != IniParser::Ok || (loaded && parser->save() != IniParser::Ok))
             error = parser->lastError();
     }

@@ -43,4 +43,5 @@ private:
     QReadWriteLock lock;
     std::unique_ptr<IniParser> parser;
     bool loaded = false;
+    QString filePath; // the loaded file, whose folder a save creates when missing
 };

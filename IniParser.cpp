@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "PrivateFiles.h"
+
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -171,7 +173,11 @@ int IniParser::saveAs(const QString& target)
     const QByteArray content = text();
     // The old file is replaced only by a complete new one.
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(content) != content.size()
+    // The settings file holds the stored login: the user's alone, also when an earlier version left it open.
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (opened)
+        file.setPermissions(PrivateFiles::kFilePermissions); // best effort, as on a file system without modes
+    if (!opened || file.write(content) != content.size()
         || !file.commit()) {
         return fail(WriteFailed, "cannot write " + target.toUtf8() + ": " + file.errorString().toUtf8());
     }

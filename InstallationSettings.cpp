@@ -15,13 +15,25 @@ InstallationSettings::InstallationSettings()
     load(defaultPath());
 }
 
+namespace {
+QString programFolder()
+{
+    // The executable's own folder, also before the application object exists (the first reader may come
+    // that early, and its result is kept): never the current folder, which anyone may have chosen.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (!exe.isEmpty())
+        return QFileInfo(exe).absolutePath();
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+} // namespace
+
 QString InstallationSettings::defaultPath()
 {
     const QByteArray fromEnv = qgetenv("TESSALY_INSTALLATION");
     if (!fromEnv.isEmpty())
         return QString::fromLocal8Bit(fromEnv);
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QStringLiteral(".");
-    return dir + QStringLiteral("/installation.ini");
+    const QString folder = programFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/installation.ini");
 }
 
 bool InstallationSettings::load(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "AppDataLocation.h"
 #include "LoggerWorker.h"
+#include "PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -182,10 +183,11 @@ void Logger::openChannel(int id, const QString& dir, const QString& name)
     const QDateTime now = currentTime();
     pruneLogFiles(dir, name, RetentionDays, now);
     pruneDayFolders(appDataLocation() + QStringLiteral("/sdklogs"), RetentionDays, now.date());
-    QDir().mkpath(dir);
+    PrivateFiles::makeFolder(dir);
 
     auto* channel = new LogChannel{dir, name, nullptr, LoggerWorker::dayText(now.date())};
     channel->file = new QFile(dir + QLatin1Char('/') + name + QLatin1Char('_') + channel->date + QStringLiteral(".log"));
+    PrivateFiles::prepareFile(channel->file->fileName());
     channel->file->open(QIODevice::WriteOnly | QIODevice::Append);
 
     QMutexLocker locker(&mutex);

@@ -3,6 +3,7 @@
 #include "AppDataLocation.h"
 #include "LogCipher.h"
 #include "Logger.h"
+#include "PrivateFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -146,6 +147,7 @@ void LoggerWorker::rollOver(LogChannel* channel, const QString& day)
     channel->file->flush();
     channel->file->close();
     channel->file->setFileName(channel->dir + QLatin1Char('/') + channel->name + QLatin1Char('_') + day + QStringLiteral(".log"));
+    PrivateFiles::prepareFile(channel->file->fileName());
     channel->file->open(QIODevice::WriteOnly | QIODevice::Append);
     channel->date = day;
 }

@@ -1,5 +1,6 @@
 #include "DbSource.h"
 
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 
 #include <QDateTime>
@@ -74,6 +75,12 @@ bool DbSource::init(const QString& path)
 bool DbSource::openAndCreateTables(bool* notADatabase)
 {
     QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    // SQLite would create the file (and its journal, which copies the file's mode) readable by everyone.
+    const QString path = db.databaseName();
+    if (!path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"))) {
+        PrivateFiles::makeFolder(QFileInfo(path).path());
+        PrivateFiles::prepareFile(path);
+    }
     if (!db.open()) {
         logDbError(QStringLiteral("Cannot open database"), db.lastError());
         *notADatabase = isUnreadableFile(db.lastError());

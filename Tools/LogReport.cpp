@@ -8,11 +8,13 @@
 #include "ReportSigner.h"
 #include "ReportUser.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QNetworkInterface>
 #include <QSysInfo>
+#include <QThread>
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
@@ -60,8 +62,15 @@ LogReport* LogReport::instance()
     static QAtomicPointer<LogReport> reporter;
     if (!reporter.loadAcquire()) {
         QMutexLocker lock(&reportMutex());
-        if (!reporter.loadAcquire())
-            reporter.storeRelease(new LogReport);
+        if (!reporter.loadAcquire()) {
+            auto* created = new LogReport;
+            // Its pending events, trace lists and request object belong to the GUI thread whoever asks
+            // first: a worker thread that created it would take them along when it ends.
+            const QCoreApplication* app = QCoreApplication::instance();
+            if (app && created->thread() != app->thread())
+                created->moveToThread(app->thread());
+            reporter.storeRelease(created);
+        }
     }
     return reporter.loadAcquire();
 }
@@ -92,6 +101,14 @@ QString LogReport::webOrigin()
 {
     const QString origin = InstallationSettings::instance()->value(QStringLiteral("service/web_origin"));
     return origin.isEmpty() ? serverBaseUrl() : origin;
+}
+
+bool LogReport::handedOver(const std::function<void()>& call)
+{
+    if (QThread::currentThread() == thread())
+        return false;
+    QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
+    return true;
 }
 
 void LogReport::setClockForTesting(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -145,6 +162,8 @@ void LogReport::addOperationTexts(QJsonObject& body, int operation, bool succeed
 
 void LogReport::reportLogin()
 {
+    if (handedOver([this] { reportLogin(); }))
+        return;
     const ReportUser user = ReportUser::current();
     if (!user.exists)
         return;
@@ -163,6 +182,8 @@ void LogReport::reportLogin()
 
 void LogReport::reportMeetingFailure(QString traceId, QString meetingSort, int operation)
 {
+    if (handedOver([=] { reportMeetingFailure(traceId, meetingSort, operation); }))
+        return;
     const ReportUser user = ReportUser::current();
     if (!user.exists)
         return;
@@ -194,6 +215,8 @@ void LogReport::reportMeetingFailure(QString traceId, QString meetingSort, int o
 
 void LogReport::reportMeetingOperation(int operation, bool succeeded, QString traceId)
 {
+    if (handedOver([=] { reportMeetingOperation(operation, succeeded, traceId); }))
+        return;
     const ReportUser user = ReportUser::current();
     if (!user.exists)
         return;
@@ -212,6 +235,8 @@ void LogReport::reportMeetingOperation(int operation, bool succeeded, QString tr
 
 void LogReport::reportSdkStatus(bool audioVideoOk, bool shareOk)
 {
+    if (handedOver([=] { reportSdkStatus(audioVideoOk, shareOk); }))
+        return;
     const ReportUser user = ReportUser::current();
     if (!user.exists)
         return;
@@ -228,6 +253,8 @@ void LogReport::reportSdkStatus(bool audioVideoOk, bool shareOk)
 
 void LogReport::reportOperationEvent(int operation, QString traceId, QString account)
 {
+    if (handedOver([=] { reportOperationEvent(operation, traceId, account); }))
+        return;
     const ReportUser user = ReportUser::current();
     QJsonObject body{{QStringLiteral("account"), account.isEmpty() && user.exists ? user.account : account},
                      {QStringLiteral("userId"), user.userId},
@@ -242,6 +269,8 @@ void LogReport::reportOperationEvent(int operation, QString traceId, QString acc
 
 void LogReport::startEvent(int event, QDateTime start)
 {
+    if (handedOver([=] { startEvent(event, start); }))
+        return;
     clearMeetingEntryEvents(event);
     removeEvent(event);
     eventStarts.insert(event, QLocale::c().toString(start, kTimeFormat));
@@ -251,6 +280,8 @@ void LogReport::startEvent(int event, QDateTime start)
 
 void LogReport::reportUserCollect(int event)
 {
+    if (handedOver([=] { reportUserCollect(event); }))
+        return;
     if (!eventStarts.contains(event))
         return;
     const QString startText = eventStarts.value(event);
@@ -291,6 +322,8 @@ void LogReport::reportUserCollect(int event)
 
 void LogReport::reportMeetingEntry()
 {
+    if (handedOver([this] { reportMeetingEntry(); }))
+        return;
     if (eventStarts.contains(EventJoinMeeting))
         reportUserCollect(EventJoinMeeting);
     else if (eventStarts.contains(EventQuickMeeting))
@@ -299,12 +332,16 @@ void LogReport::reportMeetingEntry()
 
 void LogReport::removeEvent(int event)
 {
+    if (handedOver([=] { removeEvent(event); }))
+        return;
     if (eventStarts.remove(event) > 0)
         collectTraceIds.clear();
 }
 
 void LogReport::clearMeetingEntryEvents(int event)
 {
+    if (handedOver([=] { clearMeetingEntryEvents(event); }))
+        return;
     if (event != EventQuickMeeting && event != EventJoinMeeting)
         return;
     removeEvent(EventJoinMeeting);
@@ -313,30 +350,40 @@ void LogReport::clearMeetingEntryEvents(int event)
 
 void LogReport::reportEventSince(int event, QDateTime start)
 {
+    if (handedOver([=] { reportEventSince(event, start); }))
+        return;
     eventStarts.insert(event, QLocale::c().toString(start, kTimeFormat));
     reportUserCollect(event);
 }
 
 void LogReport::restartEvent(int event)
 {
+    if (handedOver([=] { restartEvent(event); }))
+        return;
     if (eventStarts.contains(event))
         eventStarts.insert(event, QLocale::c().toString(now(), kTimeFormat));
 }
 
 void LogReport::addLoginTraceId(QString traceId)
 {
+    if (handedOver([=] { addLoginTraceId(traceId); }))
+        return;
     if (!loginTraceIds.contains(traceId))
         loginTraceIds.append(traceId);
 }
 
 void LogReport::addCollectTraceId(QString traceId)
 {
+    if (handedOver([=] { addCollectTraceId(traceId); }))
+        return;
     if (!collectTraceIds.contains(traceId))
         collectTraceIds.append(traceId);
 }
 
 void LogReport::appendNetLog(int kind, QString traceId, QString url, QString errorText)
 {
+    if (handedOver([=] { appendNetLog(kind, traceId, url, errorText); }))
+        return;
     const ReportUser user = ReportUser::current();
     if (!user.exists)
         return;
@@ -385,6 +432,8 @@ void LogReport::appendNetLog(int kind, QString traceId, QString url, QString err
 
 void LogReport::uploadNetLog()
 {
+    if (handedOver([this] { uploadNetLog(); }))
+        return;
     QByteArray body;
     {
         QMutexLocker lock(&reportMutex());

@@ -16,8 +16,10 @@
 class HttpRequrest;
 
 // The program-wide reporter of usage and error events: signed operation and error reports, user-operation
-// timing reports, and the network event log with its upload. Reports are fire-and-forget. GUI thread
-// only, except that the network event log file is guarded by the report mutex.
+// timing reports, and the network event log with its upload. Reports are fire-and-forget. It lives on
+// the GUI thread whoever creates it; a call from another thread (a request object's failure on its
+// worker thread, the engine's callbacks) is handed to it there, queued. The network event log file is
+// guarded by the report mutex.
 class LogReport : public QObject
 {
     Q_OBJECT
@@ -109,6 +111,8 @@ private slots:
 
 private:
     void readDeviceInfo();
+    // True when the caller is not on the reporter's thread: `call` then runs there later, queued.
+    bool handedOver(const std::function<void()>& call);
     QDateTime now() const;
     // Signs and posts an operation report to "/middle/client/log/normal".
     void postSigned(const QJsonObject& body, const QString& xlocation);

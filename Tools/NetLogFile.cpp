@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "PrivateFiles.h"
+
 NetLogFile::NetLogFile(const QString& folder)
     : m_folder(folder)
 {
@@ -18,13 +20,14 @@ bool NetLogFile::ensureFolder() const { return QDir(m_folder).exists() || QDir()
 
 bool NetLogFile::append(const QByteArray& entry)
 {
-    if (!QDir(m_folder).exists() && !QDir().mkpath(m_folder))
+    if (!PrivateFiles::makeFolder(m_folder))
         return false;
     const QString path = logPath();
     const qint64 size = QFileInfo(path).size();
     if (size + entry.size() > kMaxBytes)
         return writeWhole(path, keepNewest(readAll(path), kMaxBytes - entry.size()) + entry);
     QFile file(path);
+    PrivateFiles::prepareFile(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     return file.write(entry) == entry.size();
@@ -100,6 +103,7 @@ bool NetLogFile::writeWhole(const QString& path, const QByteArray& content)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    file.setPermissions(PrivateFiles::kFilePermissions);
     file.write(content);
     return file.commit();
 }

@@ -1,16 +1,17 @@
 #include "CrashClient.h"
 
+#include "AltSignalStack.h"
 #include "CrashProtocol.h"
 #include "UniqueFd.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -55,6 +56,30 @@ bool waitReadable(int fd, int64_t deadlineMs)
 void reap(pid_t pid)
 {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+}
+
+void* reapHandler(void* pid)
+{
+    reap(pid_t(reinterpret_cast<intptr_t>(pid)));
+    return nullptr;
+}
+
+// The handler is our child: when it dies while we run (killed, or crashed itself), something must collect
+// it or it stays a zombie until we end. A small detached thread waits for exactly that pid, with every
+// signal blocked so that the program's own signals never land on it.
+bool startReaper(pid_t handler)
+{
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const int rc = pthread_create(&thread, &attr, &reapHandler, reinterpret_cast<void*>(intptr_t(handler)));
+    pthread_attr_destroy(&attr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return rc == 0;
 }
 
 // Ends the thread's handling: the default action comes back and the signal is raised again, so the
@@ -149,29 +174,20 @@ CrashClient* CrashClient::start(const std::string& handlerPath, const std::strin
         reap(spawned);
         return nullptr;
     }
+    // Without a reaper a dead handler would only linger as a zombie; crash reporting still works.
+    startReaper(spawned);
     return client;
 }
 
 bool CrashClient::installHandlers()
 {
-    // An alternate stack for this thread, so that a stack overflow can still be reported.
+    // An alternate stack for this thread, so that a stack overflow can still be reported; kept, like the client.
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-        const long minimum = sysconf(_SC_SIGSTKSZ);
-        const size_t page = size_t(sysconf(_SC_PAGESIZE));
-        const size_t size = std::max<size_t>(size_t(minimum > 0 ? minimum : 0), 64 * 1024);
-        // One guard page below it; the mapping is never unmapped, like the client.
-        void* mem = mmap(nullptr, size + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mem == MAP_FAILED)
+        AltSignalStack stack;
+        if (!stack.install())
             return false;
-        mprotect(mem, page, PROT_NONE);
-        stack_t alt{};
-        alt.ss_sp = static_cast<char*>(mem) + page;
-        alt.ss_size = size;
-        if (sigaltstack(&alt, nullptr) != 0) {
-            munmap(mem, size + page);
-            return false;
-        }
+        stack.release();
     }
     struct sigaction action{};
     action.sa_sigaction = &CrashClient::onCrashSignal;

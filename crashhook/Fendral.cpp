@@ -2,9 +2,14 @@
 
 #include "CrashClient.h"
 #include "CrashProtocol.h"
+#include "ThreadStacks.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -78,6 +83,31 @@ bool makeDatabase(const std::string& folder)
     return makeFolder(folder) && makeFolder(folder + "/reports") && makeFolder(folder + "/new");
 }
 
+// A dump is written under "new" and moved into "reports" whole; one still there after a minute was cut
+// short (the handler killed or the machine stopped while writing) and would otherwise stay for ever.
+// Younger ones may belong to a handler of another instance that is writing right now.
+constexpr time_t kUnfinishedDumpAge = 60;
+
+void removeUnfinishedDumps(const std::string& database)
+{
+    const std::string folder = database + "/new";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const size_t length = strlen(entry->d_name);
+        if (length <= 4 || strcmp(entry->d_name + length - 4, ".dmp") != 0)
+            continue;
+        struct stat st{};
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (now - st.st_mtime > kUnfinishedDumpAge)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 } // namespace
 
 extern "C" CrashClient* fnFendral(const wchar_t* databaseFolder)
@@ -96,7 +126,11 @@ extern "C" CrashClient* fnFendral(const wchar_t* databaseFolder)
             return nullptr;
         if (!makeDatabase(database))
             return nullptr;
+        removeUnfinishedDumps(database);
         client = CrashClient::start(handler, database, kHandlerStartWait);
+        // From now on every new thread gets its own stack for the crash handler.
+        if (client)
+            ThreadStacks::enable();
         return client;
     } catch (...) {
         return nullptr;

@@ -1,7 +1,29 @@
 #include "InstallationSettings.h"
 #include "TestEnv.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+
+namespace {
+const char* const kPrintInstallation = "--print-installation";
+
+// The child's side: the first reader, before any application object exists, as early start-up reads it.
+int printInstallation()
+{
+    auto* s = InstallationSettings::instance();
+    printf("%s\n%s\n", qPrintable(s->path()), qPrintable(s->value(QStringLiteral("test/marker"), QStringLiteral("<none>"))));
+    return 0;
+}
+
+bool writeMarker(const QString& folder, const QByteArray& marker)
+{
+    QFile file(folder + QStringLiteral("/installation.ini"));
+    return file.open(QIODevice::WriteOnly) && file.write("[test]\nmarker=" + marker + "\n") > 0;
+}
+} // namespace
 
 class TestInstallationSettings : public QObject
 {
@@ -31,7 +53,55 @@ private slots:
         QCOMPARE(s->value(QStringLiteral("log/key"), QStringLiteral("d")), QStringLiteral("d"));
         TestEnv::writeInstallation();
     }
+
+    // A program started from a folder that holds someone's "installation.ini" reads the one beside the
+    // program (or the one the environment names), never the planted one; a real child process each time.
+    void lookupBesideProgram_data()
+    {
+        QTest::addColumn<bool>("fileBesideProgram");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("beside the program") << true << false << "beside";
+        QTest::newRow("none beside the program") << false << false << "<none>";
+        QTest::newRow("named by the environment") << true << true << "named";
+    }
+    void lookupBesideProgram()
+    {
+        QFETCH(bool, fileBesideProgram);
+        QFETCH(bool, named);
+        QFETCH(QString, marker);
+        QTemporaryDir current, programDir, namedDir;
+        QVERIFY(writeMarker(current.path(), "planted"));
+        QVERIFY(writeMarker(namedDir.path(), "named"));
+        // A copy of this program in a folder of its own, so that what lies beside it is the test's choice.
+        const QString program = programDir.filePath(QStringLiteral("tst_installationsettings"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        if (fileBesideProgram)
+            QVERIFY(writeMarker(programDir.path(), "beside"));
+
+        QProcess child;
+        child.setWorkingDirectory(current.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TESSALY_INSTALLATION"));
+        if (named)
+            env.insert(QStringLiteral("TESSALY_INSTALLATION"), namedDir.filePath(QStringLiteral("installation.ini")));
+        child.setProcessEnvironment(env);
+        child.start(program, {QString::fromLatin1(kPrintInstallation)});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), (named ? namedDir.path() : programDir.path()) + QStringLiteral("/installation.ini"));
+        QCOMPARE(lines.value(1), marker);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestInstallationSettings)
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kPrintInstallation) == 0)
+        return printInstallation();
+    QCoreApplication app(argc, argv);
+    TestInstallationSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_installationsettings.moc"

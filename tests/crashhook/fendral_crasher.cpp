@@ -4,6 +4,12 @@
 //   fendral_crasher DATABASE abort   ... then abort()
 //   fendral_crasher DATABASE overflow ... then recurse until the stack runs out
 //   fendral_crasher DATABASE orphan   ... then kill the handler (our only child) and write through null
+//   fendral_crasher DATABASE thread-overflow   ... then recurse on a thread started after the hook
+//   fendral_crasher DATABASE threads-overflow  ... the same on 8 threads at once
+//   fendral_crasher DATABASE kill-handler      ... kill the handler without collecting it, print "reaped=1"
+//                                             once it is gone from the process table ("reaped=0" after 10 s)
+//   fendral_crasher DATABASE thread-churn      ... start and join 500 threads one after another, print
+//                                             "mappings=N": how many more memory mappings there are afterwards
 // Two idle threads run beside the crashing one so that the dump has more than one thread.
 #include "Fendral.h"
 
@@ -20,6 +26,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -58,9 +65,10 @@ extern "C" __attribute__((noinline)) int fendralTestRecurse(int depth)
     return fendralTestRecurse(depth + 1) + frame[0];
 }
 
-// Kills and reaps every child of this process (the handler is the only one).
-void killChildren()
+// Children of this process (the handler is the only one).
+std::vector<pid_t> children()
 {
+    std::vector<pid_t> found;
     const std::string self = std::to_string(getpid());
     DIR* proc = opendir("/proc");
     while (dirent* entry = proc ? readdir(proc) : nullptr) {
@@ -71,14 +79,69 @@ void killChildren()
         std::istringstream fields(line.substr(line.rfind(')') + 2));
         std::string state, parent;
         fields >> state >> parent;
-        if (parent == self) {
-            const pid_t child = pid_t(atoi(entry->d_name));
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
+        if (parent == self)
+            found.push_back(pid_t(atoi(entry->d_name)));
     }
     if (proc)
         closedir(proc);
+    return found;
+}
+
+// Kills and reaps every child of this process.
+void killChildren()
+{
+    for (pid_t child : children()) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+// Kills every child and waits for someone else to collect it: a zombie keeps its /proc entry.
+bool killedChildrenReaped()
+{
+    const std::vector<pid_t> killed = children();
+    for (pid_t child : killed)
+        kill(child, SIGKILL);
+    for (int i = 0; i < 1000; ++i) {
+        bool left = false;
+        for (pid_t child : killed)
+            left = left || access(("/proc/" + std::to_string(child)).c_str(), F_OK) == 0;
+        if (!left)
+            return !killed.empty();
+        usleep(10 * 1000);
+    }
+    return false;
+}
+
+int mappingCount()
+{
+    std::ifstream maps("/proc/self/maps");
+    int lines = 0;
+    for (std::string line; std::getline(maps, line);)
+        ++lines;
+    return lines;
+}
+
+// Threads that overflow their stacks together, released at once.
+void overflowOnThreads(int count)
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    int ready = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&] {
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                ++ready;
+                wake.notify_all();
+                wake.wait(guard, [&] { return ready == count; });
+            }
+            printf("%d\n", fendralTestRecurse(0));
+        });
+    }
+    for (auto& t : threads)
+        t.join();
 }
 
 std::wstring widen(const char* utf8)
@@ -109,6 +172,18 @@ int main(int argc, char** argv)
     const std::string action = argv[2];
     if (action == "start")
         return 0;
+    if (action == "thread-churn") {
+        std::thread([] {}).join(); // the thread cache and the first stack are not what is counted
+        const int before = mappingCount();
+        for (int i = 0; i < 500; ++i)
+            std::thread([] {}).join();
+        printf("mappings=%d\n", mappingCount() - before);
+        return 0;
+    }
+    if (action == "kill-handler") {
+        printf("reaped=%d\n", killedChildrenReaped() ? 1 : 0);
+        return 0;
+    }
 
     std::vector<std::thread> idle;
     for (int i = 0; i < 2; ++i)
@@ -126,6 +201,10 @@ int main(int argc, char** argv)
         fendralTestNullWrite(7);
     } else if (action == "overflow")
         printf("%d\n", fendralTestRecurse(0));
+    else if (action == "thread-overflow")
+        overflowOnThreads(1);
+    else if (action == "threads-overflow")
+        overflowOnThreads(8);
     for (auto& t : idle)
         t.detach();
     return 3;

@@ -245,6 +245,9 @@ private slots:
         QTest::newRow("null write") << "segv" << SIGSEGV << "SIGSEGV" << "fendralTestNullWrite";
         QTest::newRow("abort") << "abort" << SIGABRT << "SIGABRT" << "fendralTestAbort";
         QTest::newRow("stack overflow") << "overflow" << SIGSEGV << "SIGSEGV" << "fendralTestRecurse";
+        // Threads started after the hook have their own stack for the handler too.
+        QTest::newRow("stack overflow on a later thread") << "thread-overflow" << SIGSEGV << "SIGSEGV" << "fendralTestRecurse";
+        QTest::newRow("8 threads overflow at once") << "threads-overflow" << SIGSEGV << "SIGSEGV" << "fendralTestRecurse";
     }
     void crashLeavesMinidump()
     {
@@ -280,19 +283,22 @@ private slots:
                              QStringLiteral("-o"), QStringLiteral("thread backtrace all -c 40"), QStringLiteral("-o"), QStringLiteral("image list")},
                             &out);
         const QString text = QString::fromUtf8(out);
-        // The selected (crashing) thread comes first, marked with '*', up to the next thread.
-        const int crashStart = text.indexOf(QStringLiteral("* thread #"));
-        QVERIFY2(crashStart >= 0, qPrintable(text));
-        const int crashEnd = text.indexOf(QStringLiteral("\n  thread #"), crashStart);
-        const QString crashing = text.mid(crashStart, crashEnd < 0 ? -1 : crashEnd - crashStart);
+        // Each thread's backtrace, up to the next thread; the selected (crashing) one is marked with '*'.
+        const int firstThread = text.indexOf(QRegularExpression(QStringLiteral("\n[ *] thread #")));
+        QVERIFY2(firstThread >= 0, qPrintable(text));
+        const int listEnd = text.indexOf(QStringLiteral("\n(lldb) "), firstThread);
+        const QStringList threads = text.mid(firstThread + 1, listEnd < 0 ? -1 : listEnd - firstThread - 1)
+                                        .split(QRegularExpression(QStringLiteral("\n(?=[ *] thread #)")), Qt::SkipEmptyParts);
+        const QStringList crashingThreads = threads.filter(QRegularExpression(QStringLiteral("^\\* thread #")));
+        QVERIFY2(crashingThreads.size() == 1, qPrintable(text));
+        const QString crashing = crashingThreads.first();
         QVERIFY2(crashing.contains(QStringLiteral("stop reason = signal ") + signalName), qPrintable(text));
         QVERIFY2(crashing.contains(QStringLiteral("fendral_crasher`") + function)
                      || crashing.contains(QStringLiteral("::") + function + QLatin1Char('(')),
                  qPrintable(text));
         // The other threads are in the dump too, with their own stacks.
-        QVERIFY(crashEnd > 0);
-        const QStringList others = text.mid(crashEnd).split(QStringLiteral("\n  thread #"), Qt::SkipEmptyParts);
-        const auto idle = std::count_if(others.begin(), others.end(),
+        QVERIFY2(threads.size() > 1, qPrintable(text));
+        const auto idle = std::count_if(threads.begin(), threads.end(),
                                         [](const QString& t) { return t.contains(QLatin1String("fendralTestIdleThread")); });
         QVERIFY2(idle == 2, qPrintable(text));
         // The program's module carries its build id, so the debugger matched the file to the dump.
@@ -319,6 +325,56 @@ private slots:
         QVERIFY(WIFSIGNALED(run.status));
         QCOMPARE(WTERMSIG(run.status), SIGSEGV);
         QVERIFY(QDir(db + QStringLiteral("/reports")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A dump cut short stays under "new"; the next start removes it once it is a minute old, and leaves
+    // younger ones (another instance's handler may be writing them) and other files alone.
+    void unfinishedDumpsRemoved()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("Tessaly/crashes"));
+        const QString pending = db + QStringLiteral("/new/");
+        QVERIFY(QDir().mkpath(pending));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<QPair<QString, int>> planted = {{QStringLiteral("0b8c1e7e-cut-short.dmp"), 120},
+                                                    {QStringLiteral("4d2f9a10-writing.dmp"), 5},
+                                                    {QStringLiteral("notes.txt"), 3600}};
+        for (const auto& p : planted) {
+            QFile f(pending + p.first);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("MDMP partial");
+            QVERIFY(f.flush());
+            QVERIFY(f.setFileTime(now.addSecs(-p.second), QFileDevice::FileModificationTime));
+        }
+        const Run run = runProgram(QStringLiteral(FENDRAL_CRASHER), {db, QStringLiteral("start")});
+        QVERIFY(run.finished && WIFEXITED(run.status));
+        QCOMPARE(run.output.trimmed(), QByteArray("client=1"));
+        QCOMPARE(QDir(pending).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({QStringLiteral("4d2f9a10-writing.dmp"), QStringLiteral("notes.txt")}));
+        QVERIFY(waitUntilNoneMention(QFile::encodeName(QStringLiteral("--database=") + db)));
+    }
+
+    // A handler that dies while the program runs is collected, not left a zombie.
+    void killedHandlerReaped()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("Tessaly/crashes"));
+        const Run run = runProgram(QStringLiteral(FENDRAL_CRASHER), {db, QStringLiteral("kill-handler")});
+        QVERIFY(run.finished && WIFEXITED(run.status));
+        QCOMPARE(WEXITSTATUS(run.status), 0);
+        QCOMPARE(run.output, QByteArray("client=1\nreaped=1\n"));
+    }
+
+    // The signal stack of a thread is freed when the thread ends: 500 threads later there are not 500
+    // more mappings.
+    void threadStacksFreed()
+    {
+        QTemporaryDir dir;
+        const Run run = runProgram(QStringLiteral(FENDRAL_CRASHER), {dir.filePath(QStringLiteral("crashes")), QStringLiteral("thread-churn")});
+        QVERIFY(run.finished && WIFEXITED(run.status));
+        const auto m = QRegularExpression(QStringLiteral("client=1\nmappings=(-?\\d+)\n")).match(QString::fromLatin1(run.output));
+        QVERIFY2(m.hasMatch(), run.output.constData());
+        QVERIFY2(m.captured(1).toInt() < 20, run.output.constData());
     }
 
     // Without a crash nothing is written, and the handler ends with its client.
