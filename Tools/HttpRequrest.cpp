@@ -308,7 +308,7 @@ void HttpRequrest::coreUploadProgress(qlonglong bytesSent, qlonglong totalBytes)
 
 QString HttpRequrest::redactedBody(const QByteArray& body)
 {
-    return LogRedactor::redactJson(body);
+    return LogRedactor::redactBody(body);
 }
 
 bool HttpRequrest::sessionActive()
