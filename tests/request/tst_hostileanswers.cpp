@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(m_raw.requests().filter(QStringLiteral("/nested")).size(), 1);
     }
 
+    // The installation's answer limit: a positive number of bytes, 64 MiB otherwise, never above 1 GiB.
+    void answerLimitSetting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("bytes");
+        const qint64 mib = 1 << 20;
+        QTest::newRow("absent") << QString() << 64 * mib;
+        QTest::newRow("not a number") << "lots" << 64 * mib;
+        QTest::newRow("zero") << "0" << 64 * mib;
+        QTest::newRow("negative") << "-5" << 64 * mib;
+        QTest::newRow("small") << " 4096 " << qint64(4096);
+        QTest::newRow("over the ceiling") << "8589934592" << 1024 * mib;
+    }
+
+    void answerLimitSetting()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, bytes);
+        InstallationSettings::instance()->setValue(QStringLiteral("net/max_answer_bytes"), text);
+        QCOMPARE(InstallationSettings::instance()->maxAnswerBytes(), bytes);
+    }
+
     // Answers past the limit end as failures with a line of their own; the program lives on.
     void answerPastTheLimit_data()
     {

@@ -6,6 +6,7 @@
 #include "ConfigFile.h"
 #include "Downloader.h"
 #include "HttpRequrest.h"
+#include "LogReport.h"
 #include "StaticFiles.h"
 #include "Logon/LoginInfoBean.h"
 #include "RequestTestService.h"
@@ -175,6 +176,21 @@ private slots:
         downloader.startDownload(address, QStringLiteral("secret.bin"));
         QTRY_VERIFY(QFileInfo(target).size() == 100);
         secrets << QStringLiteral("dl-tok-1177");
+
+        // A failed request to an address with a token: the network event log is uploaded as well.
+        m_user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
+        dc->userInfo = &m_user;
+        m_service.service.script(path, ScriptedAnswer::dropConnection());
+        requester.post(m_service.url(path + QStringLiteral("?token=netlog-tok-3391&id=5")), QJsonObject{}, QStringLiteral("NETLOG"), true,
+                       new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true}});
+        waitIdle(requester);
+        dc->userInfo = nullptr;
+        secrets << QStringLiteral("netlog-tok-3391");
+        QFile netLog(LogReport::instance()->netLogFilePath());
+        QVERIFY(netLog.open(QIODevice::ReadOnly));
+        const QByteArray netLogText = netLog.readAll();
+        QVERIFY2(netLogText.contains(path.toUtf8() + "?token=******&id=5"), netLogText.constData());
+        verifyNoLeak({QString::fromUtf8(netLogText)}, secrets);
 
         const QStringList lines = AppLog::lines();
         QCOMPARE(lines.filter(QStringLiteral("Download url:") + m_service.url(QStringLiteral("/files/secret.bin?token=******&name=secret.bin"))).size(), 1);
