@@ -158,7 +158,7 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     if (kind == Kind::Post)
         logTimings(curl.get(), uuid);
     if (code != CURLE_OK) {
-        const int failure = failureCode(code, answer, headerText);
+        const int failure = failureCode(code, answer, &headerText);
         APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
         emit requestFail(failure, QByteArray(), ctx, option, QString::fromUtf8(headerText.data()));
         return;
@@ -168,14 +168,14 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     emit response(int(status), answer.data(), ctx, option, QString::fromUtf8(headerText.data()));
 }
 
-int CurlUtil::failureCode(CURLcode code, const AnswerSink& body, const AnswerSink& headers)
+int CurlUtil::failureCode(CURLcode code, const AnswerSink& body, const AnswerSink* headers)
 {
     // libcurl refuses an answer whose announced length is over the limit before any of it arrives.
-    if (body.overLimit() || headers.overLimit() || code == CURLE_FILESIZE_EXCEEDED) {
+    if (body.overLimit() || (headers && headers->overLimit()) || code == CURLE_FILESIZE_EXCEEDED) {
         APP_LOG(LOG_ERROR, QStringLiteral("answer larger than %1 bytes, transfer stopped").arg(body.limit()));
         return int(CURLE_FILESIZE_EXCEEDED);
     }
-    if (body.outOfMemory() || headers.outOfMemory()) {
+    if (body.outOfMemory() || (headers && headers->outOfMemory())) {
         APP_LOG(LOG_ERROR, QStringLiteral("answer does not fit in memory, transfer stopped"));
         return int(CURLE_OUT_OF_MEMORY);
     }

@@ -105,15 +105,15 @@ private:
     enum class Kind { Post, Get, Request };
     void transfer(Kind kind, const QString& method, const RequestContext& ctx, const QString& url,
                   const QByteArray& body, QVariantMap* option, QMap<QString, QString>* headers);
-    // Certificate checks, answer sink (and its limit), keep-alive, limits (0 ms: no overall limit), no signals, and the
-    // progress callback (cancel, upload progress) when `progress` is set.
+    // Certificate checks, answer sink (and its limit), keep-alive, limits (0 ms: no overall limit), no
+    // signals, and the progress callback (cancel, upload progress) when `progress` is set.
     void applyTransferSettings(CURL* curl, AnswerSink* body, long totalMs, bool progress);
     // Appends to the AnswerSink given as `sink`: the body, and the header text where it is collected.
     // Refuses (returns 0) past the sink's limit or when memory runs out; never throws.
     static size_t writeCallback(char* data, size_t size, size_t count, void* sink);
-    // The failure code of a transfer that ended with `code`: the sink's own reason when it refused the
-    // answer (logged here), otherwise `code`.
-    static int failureCode(CURLcode code, const AnswerSink& body, const AnswerSink& headers);
+    // The failure code of a transfer that ended with `code`: the sinks' own reason when one refused the
+    // answer (logged here), otherwise `code`. `headers` may be null (uploads keep no header text).
+    static int failureCode(CURLcode code, const AnswerSink& body, const AnswerSink* headers);
     static int progressCallback(void* worker, curl_off_t downloadTotal, curl_off_t downloadNow,
                                 curl_off_t uploadTotal, curl_off_t uploadNow);
 

@@ -133,7 +133,7 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     const CURLcode code = curl_easy_perform(curl.get());
     logTimings(curl.get(), uuid);
     if (code != CURLE_OK) {
-        const int failure = failureCode(code, answer, AnswerSink(answer.limit()));
+        const int failure = failureCode(code, answer, nullptr);
         APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
         emit requestFail(failure, QByteArray(), ctx, option, QString());
     } else {

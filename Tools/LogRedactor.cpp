@@ -317,6 +317,14 @@ QString redactJsonAt(const QString& text, int depth)
     return out.result();
 }
 
+// Headers that carry credentials under names of their own.
+bool isSecretHeader(const QString& name)
+{
+    const QString lower = name.trimmed().toLower();
+    return LogRedactor::isSecretName(name) || lower == QLatin1String("proxy-authorization")
+        || lower == QLatin1String("cookie") || lower == QLatin1String("set-cookie");
+}
+
 bool looksLikeJson(const QString& text)
 {
     const int first = skipSpaces(text.constData(), text.size(), 0);
@@ -446,7 +454,7 @@ QMap<QString, QString> LogRedactor::redactHeaders(const QMap<QString, QString>& 
 {
     QMap<QString, QString> result = headers;
     for (auto it = result.begin(); it != result.end(); ++it) {
-        if (isSecretName(it.key()) && !it.value().isEmpty())
+        if (isSecretHeader(it.key()) && !it.value().isEmpty())
             it.value() = kMask;
     }
     return result;
@@ -455,7 +463,7 @@ QMap<QString, QString> LogRedactor::redactHeaders(const QMap<QString, QString>& 
 QString LogRedactor::redactHeaderLine(const QString& line)
 {
     const int colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0 || !isSecretName(line.left(colon)))
+    if (colon < 0 || !isSecretHeader(line.left(colon)))
         return line;
     return line.left(colon + 1) + QLatin1Char(' ') + kMask;
 }

@@ -50,7 +50,8 @@ public:
     // user part masked; everything else kept as written.
     static QString redactUrl(const QString& url);
 
-    // A header map: secret values replaced by the mask, names and order kept.
+    // A header map: secret values (and "Proxy-Authorization", "Cookie", "Set-Cookie") replaced by the
+    // mask, names and order kept.
     static QMap<QString, QString> redactHeaders(const QMap<QString, QString>& headers);
     // One header line "Name: value".
     static QString redactHeaderLine(const QString& line);

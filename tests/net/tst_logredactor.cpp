@@ -185,7 +185,9 @@ private slots:
                                         {"X-Account", "cipher"},
                                         {"token", "t"},
                                         {"traceId", "1"},
-                                        {"dkey", "wrapped"}};
+                                        {"dkey", "wrapped"},
+                                        {"Proxy-Authorization", "Basic cHc="},
+                                        {"Cookie", "sid=1"}};
         const QMap<QString, QString> out = LogRedactor::redactHeaders(in);
         QCOMPARE(out.keys(), in.keys());
         QCOMPARE(out.value("Authorization"), QStringLiteral("******"));
@@ -193,6 +195,8 @@ private slots:
         QCOMPARE(out.value("X-Account"), QStringLiteral("cipher"));
         QCOMPARE(out.value("traceId"), QStringLiteral("1"));
         QCOMPARE(out.value("dkey"), QStringLiteral("wrapped"));
+        QCOMPARE(out.value("Proxy-Authorization"), QStringLiteral("******"));
+        QCOMPARE(out.value("Cookie"), QStringLiteral("******"));
     }
 
     void headerLine_data()
@@ -202,6 +206,7 @@ private slots:
         QTest::newRow("authorization") << "Authorization: Bearer abc" << "Authorization: ******";
         QTest::newRow("lower case") << "authorization:Bearer abc" << "authorization: ******";
         QTest::newRow("ordinary") << "traceId: 123" << "traceId: 123";
+        QTest::newRow("set-cookie") << "Set-Cookie: sid=abc; Path=/" << "Set-Cookie: ******";
         QTest::newRow("no colon") << "HTTP/1.1 200 OK" << "HTTP/1.1 200 OK";
     }
 
