@@ -26,6 +26,20 @@ bool mustEncode(unsigned char c)
         return false;
     }
 }
+// An HTTP method: letters, digits and the few marks a token allows; no space, no control character.
+bool isMethodToken(const QString& method)
+{
+    if (method.isEmpty())
+        return false;
+    for (const QChar c : method) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')
+            || QByteArrayLiteral("!#$%&'*+-.^_`|~").contains(char(u));
+        if (!ok || u > 0x7E)
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 CurlUtil::CurlUtil(const RequestSnapshot& snapshot, QObject* parent)
@@ -122,6 +136,12 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
             for (auto it = extraHeaders->cbegin(); it != extraHeaders->cend(); ++it)
                 map.insert(it.key(), it.value());
         }
+    }
+    // The method goes out as the request line's first word: anything but a token would change the request.
+    if (kind == Kind::Request && !isMethodToken(method)) {
+        APP_LOG(LOG_ERROR, QStringLiteral("http method refused: not a single word, request not sent"));
+        emit requestFail(int(CURLE_BAD_FUNCTION_ARGUMENT), QByteArray(), ctx, option, QString());
+        return;
     }
     if (!headersSafe(map)) {
         emit requestFail(int(CURLE_BAD_FUNCTION_ARGUMENT), QByteArray(), ctx, option, QString());

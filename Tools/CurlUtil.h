@@ -52,6 +52,7 @@ public:
     // value on its own), and a value holding "&", "=" or "%" cannot change the query.
     void get(const RequestContext& ctx, QString url, QVariantMap* option);
     // Exchange with a caller-chosen method; the body is sent up to its first zero byte. Not cancellable.
+    // A method that is not a single HTTP token (a space, a line break) fails at once with requestFail(43).
     void request(QString method, const RequestContext& ctx, QString url, QByteArray body, QVariantMap* option);
     // Multipart upload: form keys "sendfile" (part "crashFile") and "file" (part "file") name files,
     // every other key is a text field. Base headers from option "headers"; "noTimeout" lifts the overall

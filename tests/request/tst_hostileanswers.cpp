@@ -2,6 +2,7 @@
 // of the test's own: answers nested 100,000 levels deep, answers past the size limit or without end, and
 // header values that would add header lines of their own.
 #include "ConfigFile.h"
+#include "CurlUtil.h"
 #include "HttpRequrest.h"
 #include "InstallationSettings.h"
 #include "LogRedactor.h"
@@ -174,6 +175,61 @@ private slots:
             QCOMPARE(linesOf(heard.uuid).filter(QStringLiteral("http failed.errorCode: 63")).size(), 1);
         }
         stillWorks();
+    }
+
+    // An upload keeps its answer under the same limit.
+    void uploadAnswerPastTheLimit()
+    {
+        InstallationSettings::instance()->setValue(QStringLiteral("net/max_answer_bytes"), QStringLiteral("1048576"));
+        const QString stopped = QStringLiteral("answer larger than 1048576 bytes, transfer stopped");
+        const int before = AppLog::count(stopped);
+        HttpRequrest requester;
+        Heard heard;
+        connect(&requester, &HttpRequrest::requestFail, &requester, [&heard](int code, QByteArray, QString, QVariantMap o) {
+            heard = Heard{true, true, code, {}, o.value(QStringLiteral("_uuid_")).toString()};
+        });
+        requester.sendFile(QStringLiteral("UPLOAD"), m_raw.url(QStringLiteral("/size?bytes=1048577")),
+                           new QMap<QString, QString>{{QStringLiteral("field"), QStringLiteral("x")}}, failureOptions());
+        QTRY_VERIFY_WITH_TIMEOUT(heard.done && requester.pendingCount() == 0, 30000);
+        QCOMPARE(heard.code, -1);
+        QCOMPARE(AppLog::count(stopped), before + 1);
+        QCOMPARE(linesOf(heard.uuid).filter(QStringLiteral("http failed.errorCode: 63")).size(), 1);
+        stillWorks();
+    }
+
+    // The method of a custom exchange is the request line's first word: one with a space or a line break
+    // would rewrite the request, so nothing is sent.
+    void methodWithLineBreak_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("PUT") << "PUT" << true;
+        QTest::newRow("line break") << "GET /x HTTP/1.1\r\nX-Injected: m" << false;
+        QTest::newRow("space") << "GET /other" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void methodWithLineBreak()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, sent);
+        const int connectionsBefore = m_raw.connections();
+        CurlUtil worker;   // on this thread: the signal comes before request() returns
+        int failure = 0;
+        int status = 0;
+        connect(&worker, &CurlUtil::requestFail, this, [&failure](int code) { failure = code; });
+        connect(&worker, &CurlUtil::response, this, [&status](int code) { status = code; });
+        QVariantMap option;
+        worker.request(method, RequestContext{}, m_raw.url(QStringLiteral("/size?bytes=2&length=1")), QByteArray("{}"), &option);
+        if (sent) {
+            QCOMPARE(status, 200);
+            QTRY_COMPARE(m_raw.connections(), connectionsBefore + 1);
+        } else {
+            QCOMPARE(failure, int(CURLE_BAD_FUNCTION_ARGUMENT));
+            QTest::qWait(200);
+            QCOMPARE(m_raw.connections(), connectionsBefore);
+            QCOMPARE(AppLog::lines().filter(QStringLiteral("X-Injected")).size(), 0);
+        }
     }
 
     // A header value with a line break fails the request at once: no connection, no header line in the
