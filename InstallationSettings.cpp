@@ -75,6 +75,17 @@ QByteArray InstallationSettings::hexValue(const QString& key) const
     return QByteArray::fromHex(text);
 }
 
+qint64 InstallationSettings::maxAnswerBytes() const
+{
+    constexpr qint64 fallback = qint64(64) << 20;
+    constexpr qint64 ceiling = qint64(1) << 30;
+    bool ok = false;
+    const qint64 bytes = value(QStringLiteral("net/max_answer_bytes")).trimmed().toLongLong(&ok);
+    if (!ok || bytes <= 0)
+        return fallback;
+    return qMin(bytes, ceiling);
+}
+
 bool InstallationSettings::contains(const QString& key) const
 {
     QReadLocker locker(&m_lock);

@@ -15,6 +15,7 @@
 //   jwt/hmac_key, jwt/client_id
 //   report/app_id, report/signing_key
 //   probe/app_code, meeting/app_key, im/app_id, test/exempt_mobile
+//   net/timeout_ms, net/connect_timeout_ms, net/probe_timeout_ms, net/max_answer_bytes
 class InstallationSettings
 {
 public:
@@ -29,6 +30,10 @@ public:
     // A value written as hexadecimal digits, decoded. Empty when missing or not hexadecimal.
     QByteArray hexValue(const QString& key) const;
     bool contains(const QString& key) const;
+
+    // Largest API answer a transfer keeps in memory ("net/max_answer_bytes"): 64 MiB unless the file gives
+    // another positive number; at most 1 GiB (an answer is held whole, and copied when it is deciphered).
+    qint64 maxAnswerBytes() const;
 
     // Changes a value in memory only (tests, and values derived at start-up such as a test service's port).
     void setValue(const QString& key, const QString& value);

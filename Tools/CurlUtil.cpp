@@ -1,6 +1,7 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
+#include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "TlsTrust.h"
 #include "TransferLimits.h"
@@ -24,6 +25,20 @@ bool mustEncode(unsigned char c)
     default:
         return false;
     }
+}
+// An HTTP method: letters, digits and the few marks a token allows; no space, no control character.
+bool isMethodToken(const QString& method)
+{
+    if (method.isEmpty())
+        return false;
+    for (const QChar c : method) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')
+            || QByteArrayLiteral("!#$%&'*+-.^_`|~").contains(char(u));
+        if (!ok || u > 0x7E)
+            return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -104,8 +119,9 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     const std::unique_ptr<QMap<QString, QString>> extraHeaders(headers);
     const QString uuid = option ? option->value(QStringLiteral("_uuid_")).toString() : QString();
     const QString account = option ? option->value(QStringLiteral("account")).toString() : QString();
-    QByteArray answer;
-    QByteArray headerText;
+    const qint64 limit = InstallationSettings::instance()->maxAnswerBytes();
+    AnswerSink answer(limit);
+    AnswerSink headerText(limit);
 
     const CurlEasyPtr curl(curl_easy_init());
     if (!curl) {
@@ -120,6 +136,16 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
             for (auto it = extraHeaders->cbegin(); it != extraHeaders->cend(); ++it)
                 map.insert(it.key(), it.value());
         }
+    }
+    // The method goes out as the request line's first word: anything but a token would change the request.
+    if (kind == Kind::Request && !isMethodToken(method)) {
+        APP_LOG(LOG_ERROR, QStringLiteral("http method refused: not a single word, request not sent"));
+        emit requestFail(int(CURLE_BAD_FUNCTION_ARGUMENT), QByteArray(), ctx, option, QString());
+        return;
+    }
+    if (!headersSafe(map)) {
+        emit requestFail(int(CURLE_BAD_FUNCTION_ARGUMENT), QByteArray(), ctx, option, QString());
+        return;
     }
     curl_slist* rawList = nullptr;
     applyHeaders(curl.get(), &rawList, map);
@@ -152,21 +178,37 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     if (kind == Kind::Post)
         logTimings(curl.get(), uuid);
     if (code != CURLE_OK) {
-        APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(int(code)));
-        emit requestFail(int(code), QByteArray(), ctx, option, QString::fromUtf8(headerText));
+        const int failure = failureCode(code, answer, &headerText);
+        APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
+        emit requestFail(failure, QByteArray(), ctx, option, QString::fromUtf8(headerText.data()));
         return;
     }
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-    emit response(int(status), answer, ctx, option, QString::fromUtf8(headerText));
+    emit response(int(status), answer.data(), ctx, option, QString::fromUtf8(headerText.data()));
 }
 
-void CurlUtil::applyTransferSettings(CURL* curl, QByteArray* body, long totalMs, bool progress)
+int CurlUtil::failureCode(CURLcode code, const AnswerSink& body, const AnswerSink* headers)
+{
+    // libcurl refuses an answer whose announced length is over the limit before any of it arrives.
+    if (body.overLimit() || (headers && headers->overLimit()) || code == CURLE_FILESIZE_EXCEEDED) {
+        APP_LOG(LOG_ERROR, QStringLiteral("answer larger than %1 bytes, transfer stopped").arg(body.limit()));
+        return int(CURLE_FILESIZE_EXCEEDED);
+    }
+    if (body.outOfMemory() || (headers && headers->outOfMemory())) {
+        APP_LOG(LOG_ERROR, QStringLiteral("answer does not fit in memory, transfer stopped"));
+        return int(CURLE_OUT_OF_MEMORY);
+    }
+    return int(code);
+}
+
+void CurlUtil::applyTransferSettings(CURL* curl, AnswerSink* body, long totalMs, bool progress)
 {
     TlsTrust::apply(curl);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlUtil::writeCallback);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, body);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(body->limit()));
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE, 120L);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL, 20L);
@@ -224,10 +266,9 @@ bool CurlUtil::probeUrl(QString url, int timeoutSeconds)
     return status >= 200 && status <= 399;
 }
 
-size_t CurlUtil::writeCallback(char* data, size_t size, size_t count, void* buffer)
+size_t CurlUtil::writeCallback(char* data, size_t size, size_t count, void* sink)
 {
-    static_cast<QByteArray*>(buffer)->append(data, int(size * count));
-    return size * count;
+    return AnswerSink::write(data, size, count, sink);
 }
 
 int CurlUtil::progressCallback(void* worker, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)

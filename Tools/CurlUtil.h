@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnswerSink.h"
 #include "FileBuffer.h"
 #include "RequestContext.h"
 #include "RequestSnapshot.h"
@@ -24,6 +25,12 @@
 // Ownership: the option map belongs to the caller (read only here, handed back as the same pointer); the
 // extra-header map of post() and the form-field map of sendFile() are deleted by the worker on every path.
 //
+// Answers are kept up to the installation setting "net/max_answer_bytes" (64 MiB by default): a larger
+// one ends the exchange with requestFail(63) and a log line of its own; an answer that does not fit in
+// memory ends it with requestFail(27). A header whose name or value holds CR, LF or NUL would go out as
+// lines of its own: the exchange then fails at once with requestFail(43), nothing is sent, and the log
+// names the header but never shows its value.
+//
 // Every transfer verifies the server's certificate and host name against the system's CAs plus the CA
 // file named by the installation setting "service/ca_bundle". Time limits are 30 s overall and 20 s to
 // connect (3 s for requestHeader); the installation settings "net/timeout_ms", "net/connect_timeout_ms"
@@ -45,6 +52,7 @@ public:
     // value on its own), and a value holding "&", "=" or "%" cannot change the query.
     void get(const RequestContext& ctx, QString url, QVariantMap* option);
     // Exchange with a caller-chosen method; the body is sent up to its first zero byte. Not cancellable.
+    // A method that is not a single HTTP token (a space, a line break) fails at once with requestFail(43).
     void request(QString method, const RequestContext& ctx, QString url, QByteArray body, QVariantMap* option);
     // Multipart upload: form keys "sendfile" (part "crashFile") and "file" (part "file") name files,
     // every other key is a text field. Base headers from option "headers"; "noTimeout" lifts the overall
@@ -72,6 +80,9 @@ public:
     // Appends one "Name: value" line per entry to *list, logs them (secrets masked) and sets *list as the
     // transfer's header list. The caller frees the list after the transfer.
     static void applyHeaders(CURL* curl, curl_slist** list, const QMap<QString, QString>& headers);
+    // False, with an ERROR log line naming the first offending header (never its value), when a header
+    // name or value holds CR, LF or NUL.
+    static bool headersSafe(const QMap<QString, QString>& headers);
     // Option "_proxy_" when set, otherwise the application proxy when switched on; nothing else.
     void applyProxy(CURL* curl, QVariantMap* option) const;
     static TransferTimings readTimings(CURL* curl);
@@ -95,11 +106,15 @@ private:
     enum class Kind { Post, Get, Request };
     void transfer(Kind kind, const QString& method, const RequestContext& ctx, const QString& url,
                   const QByteArray& body, QVariantMap* option, QMap<QString, QString>* headers);
-    // Certificate checks, body buffer, keep-alive, limits (0 ms: no overall limit), no signals, and the
-    // progress callback (cancel, upload progress) when `progress` is set.
-    void applyTransferSettings(CURL* curl, QByteArray* body, long totalMs, bool progress);
-    // Appends to the QByteArray given as `buffer`: the body, and the header text where it is collected.
-    static size_t writeCallback(char* data, size_t size, size_t count, void* buffer);
+    // Certificate checks, answer sink (and its limit), keep-alive, limits (0 ms: no overall limit), no
+    // signals, and the progress callback (cancel, upload progress) when `progress` is set.
+    void applyTransferSettings(CURL* curl, AnswerSink* body, long totalMs, bool progress);
+    // Appends to the AnswerSink given as `sink`: the body, and the header text where it is collected.
+    // Refuses (returns 0) past the sink's limit or when memory runs out; never throws.
+    static size_t writeCallback(char* data, size_t size, size_t count, void* sink);
+    // The failure code of a transfer that ended with `code`: the sinks' own reason when one refused the
+    // answer (logged here), otherwise `code`. `headers` may be null (uploads keep no header text).
+    static int failureCode(CURLcode code, const AnswerSink& body, const AnswerSink* headers);
     static int progressCallback(void* worker, curl_off_t downloadTotal, curl_off_t downloadNow,
                                 curl_off_t uploadTotal, curl_off_t uploadNow);
 

@@ -46,3 +46,21 @@ void CurlUtil::applyHeaders(CURL* curl, curl_slist** list, const QMap<QString, Q
     APP_LOG(LOG_INFO, QStringLiteral("http headers: ") + logged.join(QLatin1Char(',')));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, *list);
 }
+
+bool CurlUtil::headersSafe(const QMap<QString, QString>& headers)
+{
+    const auto breaksLine = [](const QString& text) {
+        return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+    };
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (!breaksLine(it.key()) && !breaksLine(it.value()))
+            continue;
+        // The name only, with its control characters shown as escapes; the value may be a secret.
+        QString name = it.key();
+        name.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        name.replace(QChar(0), QLatin1String("\\0"));
+        APP_LOG(LOG_ERROR, QStringLiteral("http header %1 refused: line break in its name or value, request not sent").arg(name));
+        return false;
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
+#include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "TransferLimits.h"
 #include "Utils.h"
@@ -65,7 +66,7 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
 {
     const std::unique_ptr<QMap<QString, QString>> fields(formFields);
     const QString uuid = option ? option->value(QStringLiteral("_uuid_")).toString() : QString();
-    QByteArray answer;
+    AnswerSink answer(InstallationSettings::instance()->maxAnswerBytes());
 
     const CurlEasyPtr curl(curl_easy_init());
     if (!curl) {
@@ -82,6 +83,10 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     headers.insert(QStringLiteral("version"), m_snapshot.clientVersion);
     headers.insert(QStringLiteral("OSVersion"), QSysInfo::kernelVersion());
     headers.insert(QStringLiteral("OSModel"), Utils::windowsVersionText());
+    if (!headersSafe(headers)) {
+        emit requestFail(int(CURLE_BAD_FUNCTION_ARGUMENT), QByteArray(), ctx, option, QString());
+        return;
+    }
     curl_slist* rawList = nullptr;
     applyHeaders(curl.get(), &rawList, headers);
     const CurlSlistPtr headerList(rawList);
@@ -128,12 +133,13 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     const CURLcode code = curl_easy_perform(curl.get());
     logTimings(curl.get(), uuid);
     if (code != CURLE_OK) {
-        APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(int(code)));
-        emit requestFail(int(code), QByteArray(), ctx, option, QString());
+        const int failure = failureCode(code, answer, nullptr);
+        APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
+        emit requestFail(failure, QByteArray(), ctx, option, QString());
     } else {
         long status = 0;
         curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-        emit response(int(status), answer, ctx, option, QString());
+        emit response(int(status), answer.data(), ctx, option, QString());
     }
     for (FileBuffer& buffer : buffers)
         releaseBuffer(&buffer);

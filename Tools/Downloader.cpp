@@ -2,6 +2,7 @@
 
 #include "DataCenter.h"
 #include "InstallationSettings.h"
+#include "LogRedactor.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "TipsDlg.h"
@@ -71,7 +72,8 @@ void Downloader::askAndFetch(const QUrl& url, const QString& suggestedName)
     request.setSslConfiguration(tlsConfiguration());
     // Never from https down to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    APP_LOG(LOG_INFO, QStringLiteral("Download url:") + url.toString());
+    // Download addresses may carry a token in their query: the line keeps its form, secrets masked.
+    APP_LOG(LOG_INFO, QStringLiteral("Download url:") + LogRedactor::redactUrl(url.toString()));
 
     QNetworkReply* reply = m_manager.get(request);
     m_targets.insert(reply, m_targetPath);

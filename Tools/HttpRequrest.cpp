@@ -308,7 +308,7 @@ void HttpRequrest::coreUploadProgress(qlonglong bytesSent, qlonglong totalBytes)
 
 QString HttpRequrest::redactedBody(const QByteArray& body)
 {
-    return LogRedactor::redactJson(body);
+    return LogRedactor::redactBody(body);
 }
 
 bool HttpRequrest::sessionActive()
@@ -422,7 +422,8 @@ void HttpRequrest::onCurlFail(Key key, int curlCode, const QByteArray& data, QVa
         if (toastsAllowed(opt))
             showToast(connectionFailureText());
     }
-    LogReport::instance()->appendNetLog(3, uuid, opt.value(kUrl).toString(),
+    // The network log is uploaded too: an address with a token in its query keeps it masked there.
+    LogReport::instance()->appendNetLog(3, uuid, LogRedactor::redactUrl(opt.value(kUrl).toString()),
                                         QStringLiteral("network code:") + QString::number(curlCode));
     if (opt.contains(kStartTime) && !opt.contains(kNoPrint)) {
         APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. http use time: %2ms. url:%3")

@@ -2,6 +2,7 @@
 
 #include "DataCenter.h"
 #include "DefaultBrowser.h"
+#include "LogRedactor.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "TipsWidgetSingle.h"
@@ -40,7 +41,7 @@ QStringList fallbackBrowsers()
 
 bool Utils::openUrl(const QString& url, QWidget* parent)
 {
-    APP_LOG(LOG_INFO, QStringLiteral("open web browser %1").arg(url));
+    APP_LOG(LOG_INFO, QStringLiteral("open web browser %1").arg(LogRedactor::redactUrl(url)));
     return openUrlInBrowser(QUrl(url, QUrl::TolerantMode), parent);
 }
 
@@ -48,7 +49,8 @@ bool Utils::openUrlInBrowser(const QUrl& url, QWidget* parent)
 {
     // Only web pages: a file, a custom scheme or a script address must never reach a program.
     if (!isWebAddress(url)) {
-        APP_LOG(LOG_ERROR, QStringLiteral("open web browser refused, not a web address. url: %1").arg(url.toString()));
+        APP_LOG(LOG_ERROR, QStringLiteral("open web browser refused, not a web address. url: %1")
+                               .arg(LogRedactor::redactUrl(url.toString())));
         return false;
     }
     if (UrlOpener::openWithSystem(url))
@@ -58,7 +60,7 @@ bool Utils::openUrlInBrowser(const QUrl& url, QWidget* parent)
         if (UrlOpener::startDetached(program, {text}))
             return true;
     }
-    APP_LOG(LOG_ERROR, QStringLiteral("open web browser failed. url: %1").arg(url.toString()));
+    APP_LOG(LOG_ERROR, QStringLiteral("open web browser failed. url: %1").arg(LogRedactor::redactUrl(url.toString())));
     QWidget* owner = parent ? parent : DataCenter::instance()->mainWindow.data();
     TipsWidgetSingle::instance()->showTips(
         translateText(QStringLiteral("由于您的系统未设置默认浏览器，无法自动打开页面，请您手动设置默认浏览器。")),

@@ -40,6 +40,24 @@ private slots:
         QTest::newRow("cut off") << "{\"password\":\"abc" << "{\"password\":\"******\"";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("chinese") << "{\"name\":\"张三\",\"password\":\"密码\"}" << "{\"name\":\"张三\",\"password\":\"******\"}";
+        // Names count as decoded.
+        QTest::newRow("escaped names") << "{\"access\\u0054oken\":\"t1\",\"\\u0070wd\":\"x\",\"name\":\"\\u0041\"}"
+                                       << "{\"access\\u0054oken\":\"******\",\"\\u0070wd\":\"******\",\"name\":\"\\u0041\"}";
+        QTest::newRow("broken escape in a name") << "{\"a\\u00zz\":\"v\",\"token\":\"t\"}"
+                                                 << "{\"a\\u00zz\":\"v\",\"token\":\"******\"}";
+        // JSON held in a string is redacted and written again as a string; untouched ones stay as written.
+        QTest::newRow("JSON inside a string") << "{\"data\":\"{\\\"accessToken\\\":\\\"abc\\\",\\\"id\\\":1}\",\"x\":1}"
+                                              << "{\"data\":\"{\\\"accessToken\\\":\\\"******\\\",\\\"id\\\":1}\",\"x\":1}";
+        QTest::newRow("JSON string without secrets") << "{\"data\":\"{\\\"id\\\":\\\"\\\\u0041\\\"}\"}"
+                                                     << "{\"data\":\"{\\\"id\\\":\\\"\\\\u0041\\\"}\"}";
+        QTest::newRow("JSON two strings deep") << "{\"d\":\"{\\\"e\\\":\\\"{\\\\\\\"nonce\\\\\\\":\\\\\\\"n\\\\\\\"}\\\"}\"}"
+                                               << "{\"d\":\"{\\\"e\\\":\\\"{\\\\\\\"nonce\\\\\\\":\\\\\\\"******\\\\\\\"}\\\"}\"}";
+        QTest::newRow("JSON strings in an array") << "[\"{\\\"password\\\":\\\"p\\\"}\",\"plain\"]"
+                                                  << "[\"{\\\"password\\\":\\\"******\\\"}\",\"plain\"]";
+        QTest::newRow("address in a string") << "{\"webPortal\":\"https://h/p?token=abc&x=1\",\"n\":\"a=b\"}"
+                                             << "{\"webPortal\":\"https://h/p?token=******&x=1\",\"n\":\"a=b\"}";
+        QTest::newRow("form in a string") << "{\"raw\":\"password=p\\u0026smsCode=1\"}"
+                                          << "{\"raw\":\"password=******&smsCode=******\"}";
     }
 
     void json()
@@ -48,6 +66,77 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(LogRedactor::redactJson(input), expected);
         QCOMPARE(LogRedactor::redactJson(input.toUtf8()), expected);
+    }
+
+    // Nesting past the bound is masked whole; the levels above it keep their layout. Linear in the text,
+    // so a hostile answer of 100,000 levels passes at once.
+    void depthBound_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<int>("levels");
+        QTest::newRow("objects, just past") << "{\"a\":" << "}" << LogRedactor::MaxDepth + 1;
+        QTest::newRow("objects, 100000") << "{\"a\":" << "}" << 100000;
+        QTest::newRow("arrays, 100000") << "[" << "]" << 100000;
+        QTest::newRow("mixed, 100000") << "[{\"k\":" << "}]" << 50000;
+    }
+
+    void depthBound()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        QFETCH(int, levels);
+        const QString inner = QStringLiteral("{\"password\":\"deep-secret\"}");
+        const QString text = open.repeated(levels) + inner + close.repeated(levels);
+        const QString out = LogRedactor::redactJson(text);
+        const int shown = (LogRedactor::MaxDepth + 1) / (open.count(QLatin1Char('{')) + open.count(QLatin1Char('[')));
+        QVERIFY(!out.contains(QStringLiteral("deep-secret")));
+        QVERIFY(out.size() < 2 * shown * (open.size() + close.size()) + 16);
+        QVERIFY(out.startsWith(open.repeated(shown - 1)));
+        QVERIFY(out.contains(QStringLiteral("\"******\"")));
+        QVERIFY(out.endsWith(close.repeated(shown - 1)));
+        // Within the bound nothing is masked but the secret.
+        const QString shallow = open.repeated(3) + inner + close.repeated(3);
+        QCOMPARE(LogRedactor::redactJson(shallow), open.repeated(3) + QStringLiteral("{\"password\":\"******\"}") + close.repeated(3));
+    }
+
+    void depthBoundInStrings()
+    {
+        // Every string level counts as one level of nesting.
+        QString text = QStringLiteral("{\"token\":\"t\"}");
+        for (int i = 0; i < 12; ++i) {
+            QString quoted = text;
+            quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+            text = QStringLiteral("{\"s\":[[\"") + quoted + QStringLiteral("\"]]}");
+        }
+        const QString out = LogRedactor::redactJson(text);
+        QVERIFY(out.startsWith(QStringLiteral("{\"s\":[[\"{")));
+        QVERIFY(out.contains(QStringLiteral("******")));
+        QVERIFY(!out.contains(QStringLiteral(":\\\"t\\\"")));
+        QVERIFY(out.size() < text.size());
+    }
+
+    // Whatever form a body has, its secrets go.
+    void body_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("form") << "account=a&password=p%26q&smsCode=1&x=" << "account=a&password=******&smsCode=******&x=";
+        QTest::newRow("form, encoded names") << "pass%77ord=x&access_t%6Fken=y&a+b=c" << "pass%77ord=******&access_t%6Fken=******&a+b=c";
+        QTest::newRow("json") << " {\"password\":\"p\"}" << " {\"password\":\"******\"}";
+        QTest::newRow("json array") << "[{\"nonce\":\"n\"}]" << "[{\"nonce\":\"******\"}]";
+        QTest::newRow("free text") << "error: token=abc; path=/ userSig=s" << "error: token=******; path=/ userSig=******";
+        QTest::newRow("html") << "<a href=\"https://h/x?nonce=n1&a=1\">x</a>" << "<a href=\"https://h/x?nonce=******&a=1\">x</a>";
+        QTest::newRow("plain text") << "Bad Gateway" << "Bad Gateway";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void body()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(LogRedactor::redactBody(input), expected);
+        QCOMPARE(LogRedactor::redactBody(input.toUtf8()), expected);
     }
 
     void query_data()
@@ -75,6 +164,12 @@ private slots:
         QTest::newRow("no query") << "https://h/middle/x" << "https://h/middle/x";
         QTest::newRow("query") << "https://h/p?nonce=n1&a=b" << "https://h/p?nonce=******&a=b";
         QTest::newRow("fragment kept") << "https://h/p?userSig=s#frag" << "https://h/p?userSig=******#frag";
+        QTest::newRow("download token") << "https://h/files/a.zip?token=abc&name=a.zip" << "https://h/files/a.zip?token=******&name=a.zip";
+        QTest::newRow("encoded name") << "https://h/p?access%5Ftoken=abc" << "https://h/p?access%5Ftoken=******";
+        QTest::newRow("route in the fragment") << "https://h/#/dl?token=abc&id=2" << "https://h/#/dl?token=******&id=2";
+        QTest::newRow("user part") << "https://u:secret@h:8443/p?x=1" << "https://u:******@h:8443/p?x=1";
+        QTest::newRow("user without password") << "https://u@h/p" << "https://u@h/p";
+        QTest::newRow("at sign in the path") << "https://h/p/a:b@c" << "https://h/p/a:b@c";
     }
 
     void url()
@@ -90,7 +185,9 @@ private slots:
                                         {"X-Account", "cipher"},
                                         {"token", "t"},
                                         {"traceId", "1"},
-                                        {"dkey", "wrapped"}};
+                                        {"dkey", "wrapped"},
+                                        {"Proxy-Authorization", "Basic cHc="},
+                                        {"Cookie", "sid=1"}};
         const QMap<QString, QString> out = LogRedactor::redactHeaders(in);
         QCOMPARE(out.keys(), in.keys());
         QCOMPARE(out.value("Authorization"), QStringLiteral("******"));
@@ -98,6 +195,8 @@ private slots:
         QCOMPARE(out.value("X-Account"), QStringLiteral("cipher"));
         QCOMPARE(out.value("traceId"), QStringLiteral("1"));
         QCOMPARE(out.value("dkey"), QStringLiteral("wrapped"));
+        QCOMPARE(out.value("Proxy-Authorization"), QStringLiteral("******"));
+        QCOMPARE(out.value("Cookie"), QStringLiteral("******"));
     }
 
     void headerLine_data()
@@ -107,6 +206,7 @@ private slots:
         QTest::newRow("authorization") << "Authorization: Bearer abc" << "Authorization: ******";
         QTest::newRow("lower case") << "authorization:Bearer abc" << "authorization: ******";
         QTest::newRow("ordinary") << "traceId: 123" << "traceId: 123";
+        QTest::newRow("set-cookie") << "Set-Cookie: sid=abc; Path=/" << "Set-Cookie: ******";
         QTest::newRow("no colon") << "HTTP/1.1 200 OK" << "HTTP/1.1 200 OK";
     }
 

@@ -1,9 +1,13 @@
 // Logs are uploaded, so no secret of a request or an answer may reach them. This runs requests that carry
 // passwords, codes, tokens, signatures and nonces both ways (and the session's own requests, the stored
 // login and a logout), then reads the enciphered log files with the independent reader and looks for
-// every secret value used.
+// every secret value used. A second flow carries secrets in the forms that name-based masking misses
+// easily: form-encoded bodies, escaped member names, JSON held in strings, addresses with a token.
 #include "ConfigFile.h"
+#include "Downloader.h"
 #include "HttpRequrest.h"
+#include "LogReport.h"
+#include "StaticFiles.h"
 #include "Logon/LoginInfoBean.h"
 #include "RequestTestService.h"
 #include "AppLog.h"
@@ -24,6 +28,15 @@ private:
     static void waitIdle(const HttpRequrest& requester)
     {
         QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 15000);
+    }
+
+    static void verifyNoLeak(const QStringList& lines, const QStringList& secrets)
+    {
+        for (const QString& secret : secrets) {
+            QVERIFY(secret.size() >= 6);
+            const QStringList leaks = lines.filter(secret);
+            QVERIFY2(leaks.isEmpty(), qPrintable(secret + QStringLiteral(" in: ") + leaks.value(0)));
+        }
     }
 
 private slots:
@@ -114,11 +127,76 @@ private slots:
         QVERIFY(lines.filter(QStringLiteral("response:")).size() >= 3);
         QVERIFY(lines.filter(QStringLiteral("http headers:")).size() >= 3);
         QVERIFY(lines.filter(QStringLiteral("******")).size() >= 3);
-        for (const QString& secret : qAsConst(m_secrets)) {
-            QVERIFY(secret.size() >= 6);
-            const QStringList leaks = lines.filter(secret);
-            QVERIFY2(leaks.isEmpty(), qPrintable(secret + QStringLiteral(" in: ") + leaks.value(0)));
-        }
+        verifyNoLeak(lines, m_secrets);
+    }
+
+    void secretsInOtherForms()
+    {
+        DataCenter* dc = DataCenter::instance();
+        dc->userInfo = nullptr;
+        dc->setLoginStatus(0);
+        const QString path = QStringLiteral("/middle/test/forms");
+        QStringList secrets;
+        HttpRequrest requester;
+        int answered = 0;
+        QByteArray bodies;
+        connect(&requester, &HttpRequrest::response, this, [&](int, QByteArray body, QString, QVariantMap) {
+            ++answered;
+            bodies += body;
+        });
+
+        // A form-encoded body, both ways: as the request and as a failed answer.
+        m_service.service.script(path, ScriptedAnswer::status(500, "password=err-form-9965&smsCode=err-code-4410", "text/plain"));
+        requester.post(m_service.url(path), QByteArray("account=13800000002&password=Form-Pw-91&smsCode=447120&pass%77d=enc-name-3308"),
+                       QStringLiteral("FORM"), true);
+        secrets << QStringLiteral("err-form-9965") << QStringLiteral("err-code-4410") << QStringLiteral("Form-Pw-91")
+                << QStringLiteral("447120") << QStringLiteral("enc-name-3308");
+        // An answer whose member names are escaped, one with JSON held in a string, and a request body
+        // holding JSON in a string.
+        m_service.service.script(path, ScriptedAnswer::status(200, "{\"code\":0,\"data\":{\"access\\u0054oken\":\"esc-tok-5521\",\"\\u0070assword\":\"esc-pw-6610\"}}"));
+        requester.post(m_service.url(path), QJsonObject{{QStringLiteral("q"), 1}}, QStringLiteral("ESCAPED"), true);
+        m_service.service.script(path, ScriptedAnswer::ok({{QStringLiteral("data"),
+            QStringLiteral("{\"accessToken\":\"inner-tok-6632\",\"more\":\"{\\\"userSig\\\":\\\"inner-sig-7743\\\"}\"}")}}));
+        requester.post(m_service.url(path),
+                       QJsonObject{{QStringLiteral("payload"), QStringLiteral("{\"password\":\"str-pw-8854\"}")},
+                                   {QStringLiteral("link"), QStringLiteral("https://h/x?token=link-tok-2290&a=1")}},
+                       QStringLiteral("INNER"), true);
+        secrets << QStringLiteral("esc-tok-5521") << QStringLiteral("esc-pw-6610") << QStringLiteral("inner-tok-6632")
+                << QStringLiteral("inner-sig-7743") << QStringLiteral("str-pw-8854") << QStringLiteral("link-tok-2290");
+        waitIdle(requester);
+        QCOMPARE(answered, 2);
+        QVERIFY(bodies.contains("inner-sig-7743"));   // the owner gets the answers as they were
+
+        // A download whose address carries a token: the line keeps its form with the value masked.
+        m_service.service.files().addFile(QStringLiteral("/files/secret.bin"), QByteArray(100, 's'));
+        const QString target = TestEnv::root() + QStringLiteral("/secret.bin");
+        Downloader downloader;
+        downloader.setSaveDialog([target](const QString&, const QString&) { return target; });
+        const QUrl address(m_service.url(QStringLiteral("/files/secret.bin?token=dl-tok-1177&name=secret.bin")));
+        downloader.startDownload(address, QStringLiteral("secret.bin"));
+        QTRY_VERIFY(QFileInfo(target).size() == 100);
+        secrets << QStringLiteral("dl-tok-1177");
+
+        // A failed request to an address with a token: the network event log is uploaded as well.
+        m_user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
+        dc->userInfo = &m_user;
+        m_service.service.script(path, ScriptedAnswer::dropConnection());
+        requester.post(m_service.url(path + QStringLiteral("?token=netlog-tok-3391&id=5")), QJsonObject{}, QStringLiteral("NETLOG"), true,
+                       new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true}});
+        waitIdle(requester);
+        dc->userInfo = nullptr;
+        secrets << QStringLiteral("netlog-tok-3391");
+        QFile netLog(LogReport::instance()->netLogFilePath());
+        QVERIFY(netLog.open(QIODevice::ReadOnly));
+        const QByteArray netLogText = netLog.readAll();
+        QVERIFY2(netLogText.contains(path.toUtf8() + "?token=******&id=5"), netLogText.constData());
+        verifyNoLeak({QString::fromUtf8(netLogText)}, secrets);
+
+        const QStringList lines = AppLog::lines();
+        QCOMPARE(lines.filter(QStringLiteral("Download url:") + m_service.url(QStringLiteral("/files/secret.bin?token=******&name=secret.bin"))).size(), 1);
+        QVERIFY(lines.filter(QStringLiteral("account=13800000002&password=******&smsCode=******&pass%77d=******")).size() == 1);
+        QVERIFY(lines.filter(QStringLiteral("\"access\\u0054oken\":\"******\"")).size() == 1);
+        verifyNoLeak(lines, secrets);
     }
 };
 
