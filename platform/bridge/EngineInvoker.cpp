@@ -83,7 +83,7 @@ void EngineInvoker::checkResult(const QString& name, int code)
 
 EngineInvoker::PendingWait* EngineInvoker::expect(int operation)
 {
-    m_waits.push_back(PendingWait{operation, 0, false, nullptr});
+    m_waits.push_back(PendingWait{operation, 0, false, false, nullptr});
     return &m_waits.back();
 }
 
@@ -95,7 +95,12 @@ void EngineInvoker::forget(PendingWait* wait)
 void EngineInvoker::operationEnded(int operation, int code)
 {
     // The oldest wait of that operation takes the result; a result nobody waits for (a late one) is dropped.
-    for (PendingWait& w : m_waits) {
+    for (auto it = m_waits.begin(); it != m_waits.end(); ++it) {
+        PendingWait& w = *it;
+        if (w.operation == operation && w.sink) {
+            m_waits.erase(it);
+            return;
+        }
         if (w.operation == operation && !w.ended) {
             w.code = code;
             w.ended = true;
@@ -300,8 +305,10 @@ void EngineInvoker::createConf(const EngineConfParam& param, CreateHandler done)
     PendingWait* pending = expect(EngineResultStore::CreateConf);
     const int code = CreateConf(block.get(), entries.empty() ? nullptr : entries.data(), unsigned(entries.size()));
     if (store()->createDone) {
-        // The engine reported the result during the call.
-        forget(pending);
+        // The engine reported the result during the call; its end is still queued and must not end a
+        // later create's wait.
+        pending->ended = true;
+        pending->sink = true;
         const int result = store()->createResult;
         store()->createDone = false;
         store()->createResult = 0;

@@ -83,6 +83,7 @@ private:
         int operation = 0;
         int code = 0;
         bool ended = false;
+        bool sink = false;    // ended already; only swallows its operation's result that is still on its way
         void* loop = nullptr; // the QEventLoop while it runs
     };
 
