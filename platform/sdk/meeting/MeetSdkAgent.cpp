@@ -875,4 +875,6 @@ bool waitIdle(int timeoutMs)
 
 bool onAgentThread() { return engine().onThread(); }
 
+QWidget* meetingWindow() { return MeetSdkWindow::current(); }
+
 } // namespace meetsdkcontrol

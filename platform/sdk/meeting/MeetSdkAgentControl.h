@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace meetsdkcontrol {
 
 struct RecordedCall
@@ -49,6 +51,10 @@ MEETSDK_API void setSavePath(const std::string& folder);
 MEETSDK_API void setErrorText(int code, const std::optional<std::string>& text);
 // Shows the meeting window of the running default (on for the program, off after reset()).
 MEETSDK_API void setMeetingWindowEnabled(bool enabled);
+// The open meeting window (GUI thread), or null. It carries the engine's window-class name as its
+// "windowClass" property; its labels and buttons are named "subject", "number", "watermark", "toast",
+// "invite", "share", "info" and "leave".
+MEETSDK_API QWidget* meetingWindow();
 
 // Runs on the agent's thread after `delayMs`, with the interface objects handed over at Init (nothing
 // runs when Init has not been called).
