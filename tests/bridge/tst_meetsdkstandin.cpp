@@ -6,12 +6,19 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
 
 using namespace meetsdkagent;
+
+// The program's catalogues live in a static library; outside any namespace, as the macro requires.
+static void initTranslations()
+{
+    Q_INIT_RESOURCE(translations);
+}
 
 namespace {
 
@@ -246,6 +253,38 @@ private slots:
         QVERIFY(heard(QStringLiteral("ended 0")));
         QTRY_VERIFY(!guard);
         QVERIFY(!g_heard.offAgentThread);
+    }
+
+    // The window's texts come from the program's catalogues.
+    void meetingWindowTranslated_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("English") << ":/Tessaly_en_US.qm" << QStringList{"Invite", "Share", "Meeting info", "Leave meeting"};
+        QTest::newRow("traditional Chinese") << ":/Tessaly_zh_TC.qm" << QStringList{"邀請", "共享", "會議資訊", "離開會議"};
+    }
+    void meetingWindowTranslated()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, buttons);
+        initTranslations();
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue));
+        QCoreApplication::installTranslator(&translator);
+        meetsdkcontrol::setMeetingWindowEnabled(true);
+        MeetJoinByIdParam join{};
+        strcpy(join.confId, "123456789");
+        QCOMPARE(JoinConfById(&join), 0);
+        QTRY_VERIFY(meetsdkcontrol::meetingWindow());
+        QWidget* window = meetsdkcontrol::meetingWindow();
+        QStringList texts;
+        for (const char* name : {"invite", "share", "info", "leave"})
+            texts.append(window->findChild<QPushButton*>(QLatin1String(name))->text());
+        QCOMPARE(texts, buttons);
+        QPointer<QWidget> guard(window);
+        QCOMPARE(LeaveConf(), 0);
+        QTRY_VERIFY(!guard);
+        QCoreApplication::removeTranslator(&translator);
     }
 };
 
