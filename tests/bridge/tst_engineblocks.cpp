@@ -123,9 +123,9 @@ private slots:
         TestEnv::prepare();
         QVERIFY(MeetEngineStandIn::start());
         EngineInvoker::instance()->setWaitLimitMs(5000);
-        m_user.userFunction.gustPwd = QStringLiteral("654321");
-        m_user.userFunction.callInRestriction = 3;
-        m_user.userFunction.supportWaitingRoom = true;
+        // The personal room's own settings, as the login record carries them.
+        m_user.parseUserFunction(QJsonDocument::fromJson(
+            R"({"userFunction": {"gustPwd": "654321", "callInRestriction": 3, "supportWaitingRoom": true}})").object());
         DataCenter::instance()->userInfo = &m_user;
     }
 
