@@ -70,6 +70,9 @@ EngineInvoker* EngineInvoker::instance()
 
 EngineInvoker::EngineInvoker()
 {
+    // The waits live on the GUI thread whoever asks first; results reach them queued.
+    if (QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
     connect(EngineResultStore::instance(), &EngineResultStore::operationEnded, this, &EngineInvoker::operationEnded);
 }
 
@@ -118,6 +121,7 @@ int EngineInvoker::wait(PendingWait* pending, const QString& name, int limitMs, 
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
+        limit.setTimerType(Qt::PreciseTimer); // a login time-out is a promise to the caller
         connect(&limit, &QTimer::timeout, &loop, [pending, &loop, announceTimeout] {
             if (pending->ended)
                 return;

@@ -11,6 +11,7 @@
 #include "platform/bridge/notifyProc.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -263,6 +264,15 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, silent);
         QCOMPARE(EngineInvoker::isSilentResult(code), silent);
+    }
+
+    void defaultSaveFolder()
+    {
+        const QString folder = EngineInvoker::instance()->defaultUserSavePath();
+        QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/localRecordFiles/"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QDir(folder).removeRecursively();
+        QVERIFY(QFileInfo(EngineInvoker::instance()->defaultUserSavePath()).isDir());
     }
 
     // ---- initialisation follow-up ----

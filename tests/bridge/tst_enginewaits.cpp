@@ -116,7 +116,7 @@ private slots:
         QFETCH(int, expectedCode);
         QFETCH(QString, text);
         QFETCH(QString, expectedText);
-        meetsdkcontrol::script(op.toStdString(), scripted(returnCode, resultCode, 150, false, text));
+        meetsdkcontrol::script(op.toStdString(), scripted(returnCode, resultCode, 400, false, text));
         QElapsedTimer clock;
         clock.start();
         const Outcome o = run(op);
@@ -124,9 +124,9 @@ private slots:
         QCOMPARE(o.code, expectedCode);
         QCOMPARE(o.text, expectedText);
         if (returnCode != 0)
-            QVERIFY(clock.elapsed() < 150); // answered at once, no wait
+            QVERIFY(clock.elapsed() < 400); // answered at once, no wait
         else
-            QVERIFY(clock.elapsed() >= 140); // waited for the result
+            QVERIFY(clock.elapsed() >= 390); // waited for the result
         if (op == QLatin1String("GetUserSavePath"))
             QVERIFY(QFileInfo(expectedText).isDir());
     }

@@ -142,10 +142,15 @@ private slots:
         QFETCH(int, state);
         MeetLoginParam p{};
         strncpy(p.userSig, signature.toUtf8().constData(), sizeof(p.userSig) - 1);
-        g_callReturned = false;
         g_resultBeforeReturn = false;
-        QCOMPARE(Login(&p), 0);
-        g_callReturned = true;
+        // Called from a callback on the agent's own thread: the result must still wait for the call's end.
+        std::atomic<int> returned{-1};
+        meetsdkcontrol::deliver([p, &returned](MeetAgentCallback*) {
+            g_callReturned = false;
+            returned = Login(&p);
+            g_callReturned = true;
+        });
+        QTRY_COMPARE(returned.load(), 0);
         // The state the result's own query read back: the login has settled when the result is reported.
         const QString prefix = QStringLiteral("login %1 state %2 ").arg(code).arg(state);
         QVERIFY(QTest::qWaitFor([&prefix] {

@@ -26,6 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr size_t kMaxRecordedCalls = 20000;
+
 struct Timed
 {
     Clock::time_point due;
@@ -199,6 +201,9 @@ void record(const char* function, std::vector<std::vector<char>> blocks = {}, st
 {
     Engine& e = engine();
     std::lock_guard<std::mutex> lock(e.mutex);
+    // A running program calls for as long as it runs: keep the newest calls only.
+    if (e.calls.size() >= kMaxRecordedCalls)
+        e.calls.erase(e.calls.begin(), e.calls.begin() + kMaxRecordedCalls / 2);
     e.calls.push_back(RecordedCall{function, std::move(blocks), std::move(values), std::move(text)});
 }
 

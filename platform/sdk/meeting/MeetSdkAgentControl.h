@@ -38,6 +38,7 @@ struct Script
 
 MEETSDK_API void reset();   // forgets scripts, records and state; the meeting window stays off
 MEETSDK_API void script(const std::string& function, const Script& script);
+// The calls since the last reset, oldest first (the newest 10000 to 20000 of a long run).
 MEETSDK_API std::vector<RecordedCall> calls();
 MEETSDK_API std::vector<RecordedCall> calls(const std::string& function);
 MEETSDK_API void clearCalls();
