@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <QtTest>
 
@@ -70,6 +71,10 @@ public:
     }
     void OnJoinConfByIdResult(int result, const char*) override { g_heard.add(QStringLiteral("join %1").arg(result)); }
     void OnLeaveConfResult(int result, const char*) override { g_heard.add(QStringLiteral("leave %1").arg(result)); }
+    void OnGetUserSavePathResult(int result, const char*, const MeetSavePathInfo* info) override
+    {
+        g_heard.add(QStringLiteral("save %1 %2").arg(result).arg(QString::fromUtf8(info->path)));
+    }
     void OnGetLoginStateResult(int, const char*, const int* s) override { state = s ? *s : -1; }
     void OnGetUserStateResult(int, const char*, int s) override { userState = s; }
     int state = -1;
@@ -198,6 +203,17 @@ private slots:
         QCOMPARE(JoinConfById(&join), 0);
         QVERIFY(heard(QStringLiteral("join 0")));
         QVERIFY(heard(QStringLiteral("entry 2 123456789")));
+    }
+
+    // The save folder: the data folder's until one is set, then the one set.
+    void saveFolder()
+    {
+        QCOMPARE(GetUserSavePath(0), 0);
+        QVERIFY(heard(QStringLiteral("save 0 ") + QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                      + QStringLiteral("/localRecordFiles")));
+        QCOMPARE(SetUserSavePath(0, "/tmp/录制"), 0);
+        QCOMPARE(GetUserSavePath(0), 0);
+        QVERIFY(heard(QStringLiteral("save 0 /tmp/录制")));
     }
 
     void scriptedReasonAndDelay()

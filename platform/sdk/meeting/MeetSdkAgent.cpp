@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QString>
 
 #include <algorithm>
@@ -591,10 +592,15 @@ int GetUserSavePath(int kind)
     return operation("GetUserSavePath", 0, [kind](int result, const std::string& reason, const std::string& text) {
         MeetSavePathInfo info{};
         info.kind = kind;
-        {
+        std::string folder = text;
+        if (folder.empty()) {
             std::lock_guard<std::mutex> lock(engine().mutex);
-            put(info.path, text.empty() ? engine().savePath : text);
+            folder = engine().savePath;
         }
+        // Until a folder is set the engine records under the application's data folder.
+        if (folder.empty())
+            folder = (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/localRecordFiles")).toStdString();
+        put(info.path, folder);
         withCallback([&](MeetAgentCallback* cb) { cb->OnGetUserSavePathResult(result, reason.c_str(), &info); });
     });
 }
