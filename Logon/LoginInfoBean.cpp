@@ -47,6 +47,9 @@ void LoginInfoBean::parseUserFunction(const QJsonObject& object)
         userFunction.canCloudRecording = functions.value(QStringLiteral("canCloudRecording")).toBool();
         userFunction.canSubtitleRecord = functions.value(QStringLiteral("cansubtitleRecord")).toBool();
         userFunction.showAiAssistant = functions.value(QStringLiteral("showAiAssistant")).toBool();
+        userFunction.gustPwd = functions.value(QStringLiteral("gustPwd")).toString();
+        userFunction.callInRestriction = functions.value(QStringLiteral("callInRestriction")).toVariant().toInt();
+        userFunction.supportWaitingRoom = functions.value(QStringLiteral("supportWaitingRoom")).toBool();
     }
     if (object.contains(QStringLiteral("iotInfo"))) {
         const QJsonObject iot = object.value(QStringLiteral("iotInfo")).toObject();
@@ -71,7 +74,10 @@ QJsonObject LoginInfoBean::toJsonObject() const
         {QStringLiteral("userFunction"),
          QJsonObject{{QStringLiteral("canCloudRecording"), userFunction.canCloudRecording},
                      {QStringLiteral("cansubtitleRecord"), userFunction.canSubtitleRecord},
-                     {QStringLiteral("showAiAssistant"), userFunction.showAiAssistant}}},
+                     {QStringLiteral("showAiAssistant"), userFunction.showAiAssistant},
+                     {QStringLiteral("gustPwd"), userFunction.gustPwd},
+                     {QStringLiteral("callInRestriction"), userFunction.callInRestriction},
+                     {QStringLiteral("supportWaitingRoom"), userFunction.supportWaitingRoom}}},
         {QStringLiteral("trialFlag"), trialFlag},
         {QStringLiteral("nonce"), nonce},
         {QStringLiteral("sigExpireTime"), QString::number(sigExpireTime)},

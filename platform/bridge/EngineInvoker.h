@@ -1,43 +1,103 @@
 #pragma once
 
+#include "AttendeeParam.h"
+#include "EngineConfParam.h"
+#include "SdkInitParam.h"
+#include "SdkLoginParam.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
+#include <list>
 
-// Blocking front of the meeting engine.
+// Copies `text` as UTF-8 into a zero-filled field of `size` bytes: at most size - 1 bytes, cut at the last
+// whole character, so the field always ends with a zero byte and decodes as UTF-8.
+void copyUtf8Field(char* destination, const QString& text, int size);
+template <size_t N>
+void copyUtf8Field(char (&destination)[N], const QString& text)
+{
+    copyUtf8Field(destination, text, int(N));
+}
+// The one front of the meeting engine, on the GUI thread. Operations whose result comes later wait for
+// it in a nested event loop (the interface stays live and callers may be re-entered); each wait ends only
+// on its own operation's result, or with 90001 when none comes in time.
 class EngineInvoker : public QObject
 {
     Q_OBJECT
 public:
     using ResultHandler = std::function<void(int code)>;
+    using CreateHandler = std::function<void(int code, QString confId)>;
 
-    // What the engine answers until it is attached; tests script it.
-    struct StandIn
-    {
-        int userState = 0;       // 1: in a meeting
-        int leaveConfResult = 0; // result of leaveConf
-        int logoutResult = 0;    // result of logout
-    };
+    // The code of a wait that no result ended in time.
+    static constexpr int kWaitTimeout = 90001;
 
     static EngineInvoker* instance();
 
-    // The engine's user state: 1 while in a meeting; 0 when the query fails.
+    // Lifecycle.
+    void init(const SdkInitParam& param);
+    const SdkInitParam& initParam() const { return m_initParam; }
+    void exit();
+    // `timeoutMs` 0: the generous limit of every other wait.
+    void login(const SdkLoginParam& param, ResultHandler done, int timeoutMs);
+    void logout(ResultHandler done);
+    int getLoginState();
     int getUserState();
-    // A toast inside the meeting window.
-    void showToast(const QString& text, int seconds);
-    // The engine's local recording folder, created when missing.
-    QString getUserSavePath();
-    // Leaves the running meeting: waits in a local event loop for the engine's result and calls the
-    // handler with it before returning.
-    void leaveConf(ResultHandler handler);
-    // Signs out of the engine; returns at once, the handler runs when the engine reports.
-    void logout(ResultHandler handler);
-    // The user-visible text of an engine result code.
-    QString errorMessage(int code);
 
-    StandIn standIn;
+    // Meetings.
+    void joinConf(const EngineConfParam& param, ResultHandler done);
+    void createConf(const EngineConfParam& param, CreateHandler done);
+    void leaveConf(ResultHandler done);
+    void config();
+    QList<AttendeeParam> getAttendeeList();
+    void setAttendeeInfos(const QList<AttendeeParam>& attendees);
+
+    // Settings and texts.
+    QString errorMessage(int code);
+    static bool isSilentResult(int code);
+    void setLanguage(const QString& code);
+    void setServerAddress(const QString& address, quint16 port);
+    void setGuaranteedIpAddresses(const QString& addresses);
+    void setGlobalGuaranteedIpAddresses(const QString& domain, const QString& addresses);
+    void setLogPath(const QString& folder);
+    void setWaterMark(const QString& text);
+    void setMeetMemberHeaderIcon();
+    void setTransparentWnd(const QList<quintptr>& windows);
+    void showToast(const QString& text, int seconds);
+    QString defaultUserSavePath();
+    QString getUserSavePath();
+    void setLocalRecordPath(const QString& folder);
+
+    // Logs the call's return code ("[DEBUG]" for 0, "[ERROR]" otherwise).
+    void checkResult(const QString& name, int code);
+
+    // The limit of the waits other than a login with its own time-out (tests shorten it).
+    void setWaitLimitMs(int ms) { m_waitLimitMs = ms; }
+    int waitLimitMs() const { return m_waitLimitMs; }
 
 private:
+    struct PendingWait
+    {
+        int operation = 0;
+        int code = 0;
+        bool ended = false;
+        bool sink = false;    // ended already; only swallows its operation's result that is still on its way
+        void* loop = nullptr; // the QEventLoop while it runs
+    };
+
     EngineInvoker();
+
+    // Registered before the agent call, so that a result that comes at once is not lost.
+    PendingWait* expect(int operation);
+    void forget(PendingWait* wait);
+    // Runs the nested loop until the wait's result or `limitMs`; returns the code and forgets the wait.
+    int wait(PendingWait* wait, const QString& name, int limitMs, bool announceTimeout = false);
+    void operationEnded(int operation, int code);
+    void enableMedia(const EngineConfParam& param);
+
+    SdkInitParam m_initParam;
+    std::list<PendingWait> m_waits; // GUI thread only; oldest first
+    int m_waitLimitMs = 120000;
 };

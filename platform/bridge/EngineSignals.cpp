@@ -6,4 +6,10 @@ EngineSignals* EngineSignals::instance()
     return hub;
 }
 
-EngineSignals::EngineSignals() = default;
+void EngineSignals::registerMetaTypes()
+{
+    qRegisterMetaType<MeetSdkConfInfo>("MeetSdkConfInfo");
+    qRegisterMetaType<QList<MeetSdkConfInfo>>("QList<MeetSdkConfInfo>");
+}
+
+EngineSignals::EngineSignals() { registerMetaTypes(); }

@@ -1,17 +1,38 @@
 #pragma once
 
-#include <QObject>
+#include "MeetSdkConfInfo.h"
 
-// The meeting engine's events as Qt signals, on the GUI thread.
+#include <QObject>
+#include <QString>
+
+// The one object through which the meeting engine's results and notifications reach the program. It
+// belongs to the GUI thread; signals emitted on the engine's threads reach their listeners queued.
 class EngineSignals : public QObject
 {
     Q_OBJECT
 public:
+    // The process-wide hub, created on first use (the session object's constructor, GUI thread).
     static EngineSignals* instance();
+    // Registers MeetSdkConfInfo and its list for queued signals; start-up calls it, the hub does too.
+    static void registerMetaTypes();
 
 signals:
-    // The meeting was left.
+    // An engine result arrived, with its code. Kept for listeners; the invoker's waits end on the result
+    // of their own operation (EngineResultStore::operationEnded).
+    void async_call_end(int code);
+    void notify_kickedOut();
+    void show_external_confInfoWnd(int x, int y);
+    void notify_meetListFlush(QList<MeetSdkConfInfo> list);
+    void notify_meetHistoryListFlush();
+    void notify_invite();
+    void meetingPre();
+    void meetingGo();
     void leaveMeeting(int reason);
+    void sdkLoginEnd(int state);
+    void joinHistory(QString number, QString subject);
+    void makeLocalRecord(QString a, QString b, QString c);
+    void shareStateChanged(bool sharing);
+    void hideFloatWindow();
 
 private:
     EngineSignals();

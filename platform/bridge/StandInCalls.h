@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Calls that reached the parts of the program which still stand in for their subsystem (the meeting
-// engine front, the IM channel, the create/join controller, the settings window), in the order they
+// Calls that reached the parts of the program which still stand in for their subsystem (the IM
+// channel, the create/join controller, the settings window), in the order they
 // came, so that call sequences across them can be checked.
 class StandInCalls
 {

@@ -1,11 +1,13 @@
 #pragma once
 
-// Receiver of the meeting engine's notifications.
-class notifyProc
+#include "MeetSdkAgent.h"
+
+// Receiver of the meeting engine's notifications; handed to the engine at initialisation.
+class notifyProc : public meetsdkagent::MeetAgentNotify
 {
 public:
     notifyProc() = default;
-    virtual ~notifyProc() = default;
+    ~notifyProc() override = default;
     notifyProc(const notifyProc&) = delete;
     notifyProc& operator=(const notifyProc&) = delete;
 };

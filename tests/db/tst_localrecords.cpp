@@ -1,6 +1,7 @@
 #include "AppDataLocation.h"
 #include "DataCenter.h"
 #include "EngineInvoker.h"
+#include "MeetEngineStandIn.h"
 #include "LocalRecordScan.h"
 #include "TestEnv.h"
 
@@ -34,6 +35,8 @@ private slots:
     void initTestCase()
     {
         TestEnv::prepare();
+        QVERIFY(MeetEngineStandIn::start());
+        meetsdkcontrol::setSavePath((appDataLocation() + QStringLiteral("/records")).toStdString());
         m_save = EngineInvoker::instance()->getUserSavePath();
         QCOMPARE(m_save, appDataLocation() + QStringLiteral("/records"));
         QVERIFY(QFileInfo(m_save).isDir());

@@ -5,7 +5,7 @@
 #include "HttpRequrest.h"
 #include "Logon/LoginInfoBean.h"
 #include "RequestTestService.h"
-#include "platform/bridge/EngineInvoker.h"
+#include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "AppLog.h"
 #include "translation/LanguageSetup.h"
@@ -60,6 +60,7 @@ private slots:
         TestEnv::prepare();
         AppLog::open();
         DataCenter::instance()->init();
+        QVERIFY(MeetEngineStandIn::start());
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
     }
@@ -68,7 +69,7 @@ private slots:
     {
         ShownToUser::clear();
         StandInCalls::clear();
-        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
+        meetsdkcontrol::reset();
         m_service.service.clearScripts();
         m_service.service.clearRequests();
     }
@@ -143,7 +144,7 @@ private slots:
         QFETCH(QString, dialog);
 
         setSession(session);
-        EngineInvoker::instance()->standIn.userState = inMeeting ? 1 : 0;
+        meetsdkcontrol::setUserState(inMeeting ? 1 : 0);
         const QJsonObject answer{{QStringLiteral("code"), status}, {QStringLiteral("msg"), msg}};
         if (outcome == Status)
             m_service.service.script(kPath, ScriptedAnswer::json(answer, status));

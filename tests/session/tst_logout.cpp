@@ -7,7 +7,7 @@
 #include "TestEnv.h"
 #include "TipsWidget.h"
 #include "TipsWidgetSingle.h"
-#include "platform/bridge/EngineInvoker.h"
+#include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "AppLog.h"
 
@@ -19,8 +19,8 @@
 namespace {
 const QString kKey = QStringLiteral("General/login_info");
 const QString kImLogout = QStringLiteral("ImSDK::logout");
-const QString kLeave = QStringLiteral("EngineInvoker::leaveConf");
-const QString kEngineLogout = QStringLiteral("EngineInvoker::logout");
+const QString kLeave = QStringLiteral("LeaveConf");
+const QString kEngineLogout = QStringLiteral("Logout");
 const QStringList kAfter{QStringLiteral("Settings::updateUI"), QStringLiteral("JoinMeetingDlgHandler::resetCreateState"),
                          QStringLiteral("JoinMeetingDlgHandler::resetJoinState"),
                          QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(0)")};
@@ -34,7 +34,8 @@ struct Seen
     QString token;
     bool stored = true;
     int heartbeat = -1;
-    QStringList calls;
+    QStringList calls;       // the stand-in calls of the program
+    QStringList engineCalls; // the meeting engine's leave and logout
     bool outsideCleared = false;
     bool flagsCleared = false;
 };
@@ -76,6 +77,7 @@ private:
             seen->stored = ConfigFile::instance()->exists(kKey);
             seen->heartbeat = dc->heartbeatTimerId;
             seen->calls = StandInCalls::calls();
+            seen->engineCalls = MeetEngineStandIn::calls({kLeave, kEngineLogout});
             seen->outsideCleared = dc->outsideMeetingId == QLatin1String("") && !dc->outsideMeetingId.isNull()
                                    && dc->outsideMeetingPassword.isEmpty() && dc->outsideMeetingRandom.isEmpty();
             seen->flagsCleared = !dc->updateCheckDeferred && !dc->forcedUpdate && !dc->clipboardWatch;
@@ -119,12 +121,13 @@ private slots:
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         AppLog::open();
         DataCenter::instance()->init();
+        QVERIFY(MeetEngineStandIn::start());
     }
 
     void init()
     {
         StandInCalls::clear();
-        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
+        meetsdkcontrol::reset();
         m_marker = QStringLiteral("test marker ") + QUuid::createUuid().toString();
         APP_LOG(LOG_INFO, m_marker);
     }
@@ -136,8 +139,10 @@ private slots:
         DataCenter::instance()->appLogoutCommon(recorder(&seen));
         verifyLoggedOut(seen);
         // IM first; the engine logout is asked for before the continuation runs.
-        QCOMPARE(seen.calls, (QStringList{kImLogout, kEngineLogout}));
-        QCOMPARE(StandInCalls::calls(), QStringList({kImLogout, kEngineLogout}) + kAfter);
+        QCOMPARE(seen.calls, (QStringList{kImLogout}));
+        QCOMPARE(seen.engineCalls, (QStringList{kEngineLogout}));
+        QCOMPARE(StandInCalls::calls(), QStringList({kImLogout}) + kAfter);
+        QCOMPARE(MeetEngineStandIn::calls({kLeave, kEngineLogout}), (QStringList{kEngineLogout}));
         QCOMPARE(sequenceLines(), (QStringList{QStringLiteral("appLogoutCommon->ImSDK::logout okay!"),
                                                QStringLiteral("appLogoutCommon->out meeting!"),
                                                QStringLiteral("appLogoutCommon->continue"),
@@ -149,12 +154,13 @@ private slots:
     void inMeetingLeaves()
     {
         logIn();
-        EngineInvoker::instance()->standIn.userState = 1;
+        meetsdkcontrol::setUserState(1);
         Seen seen;
         DataCenter::instance()->appLogoutCommon(recorder(&seen));
         verifyLoggedOut(seen);
-        QCOMPARE(seen.calls, (QStringList{kImLogout, kLeave, kEngineLogout}));
-        QCOMPARE(StandInCalls::calls(), QStringList({kImLogout, kLeave, kEngineLogout}) + kAfter);
+        QCOMPARE(seen.calls, (QStringList{kImLogout}));
+        QCOMPARE(seen.engineCalls, (QStringList{kLeave, kEngineLogout}));
+        QCOMPARE(StandInCalls::calls(), QStringList({kImLogout}) + kAfter);
         QCOMPARE(sequenceLines(), (QStringList{QStringLiteral("appLogoutCommon->ImSDK::logout okay!"),
                                                QStringLiteral("appLogoutCommon->in meeting!"),
                                                QStringLiteral("appLogoutCommon->continue"),
@@ -168,19 +174,24 @@ private slots:
     void leavingTheMeetingFails()
     {
         logIn();
-        EngineInvoker::instance()->standIn.userState = 1;
-        EngineInvoker::instance()->standIn.leaveConfResult = 90000011;
+        meetsdkcontrol::setUserState(1);
+        meetsdkcontrol::Script failed;
+        failed.resultCode = 90000011;
+        meetsdkcontrol::script("LeaveConf", failed);
         Seen seen;
         DataCenter::instance()->appLogoutCommon(recorder(&seen));
         verifyLoggedOut(seen);
-        QCOMPARE(StandInCalls::calls(), QStringList({kImLogout, kLeave, kEngineLogout}) + kAfter);
+        QCOMPARE(seen.engineCalls, (QStringList{kLeave, kEngineLogout}));
+        QCOMPARE(StandInCalls::calls(), QStringList({kImLogout}) + kAfter);
         QCOMPARE(AppLog::count(QStringLiteral("离开会议失败. code=90000011.")), 1);
     }
 
     void engineLogoutFailureIsLogged()
     {
         logIn();
-        EngineInvoker::instance()->standIn.logoutResult = 7;
+        meetsdkcontrol::Script refused;
+        refused.returnCode = 7;
+        meetsdkcontrol::script("Logout", refused);
         Seen seen;
         DataCenter::instance()->appLogoutCommon(recorder(&seen));
         verifyLoggedOut(seen);

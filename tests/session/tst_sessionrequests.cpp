@@ -6,7 +6,7 @@
 #include "HttpRequrest.h"
 #include "Logon/LoginInfoBean.h"
 #include "TipsWidgetSingle.h"
-#include "platform/bridge/EngineInvoker.h"
+#include "MeetEngineStandIn.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
 #include "../request/RequestTestService.h"
@@ -44,6 +44,7 @@ private slots:
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         AppLog::open();
         dc()->init();
+        QVERIFY(MeetEngineStandIn::start());
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
     }
@@ -52,7 +53,7 @@ private slots:
     {
         ShownToUser::clear();
         StandInCalls::clear();
-        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
+        meetsdkcontrol::reset();
         m_service.service.clearScripts();
         m_service.service.clearRequests();
         m_user.clear();
@@ -191,13 +192,13 @@ private slots:
 
     void updateCheckWaitsForTheMeetingToEnd()
     {
-        EngineInvoker::instance()->standIn.userState = 1;
+        meetsdkcontrol::setUserState(1);
         dc()->requestUpdateCheck();
         QVERIFY(dc()->updateCheckDeferred);
         QTest::qWait(100);
         QCOMPARE(m_service.service.requestCount(kUpdate), 0);
 
-        EngineInvoker::instance()->standIn.userState = 0;
+        meetsdkcontrol::setUserState(0);
         emit EngineSignals::instance()->leaveMeeting(0);
         QVERIFY(!dc()->updateCheckDeferred);
         waitIdle();

@@ -1,0 +1,125 @@
+#include "MeetSdkWindow.h"
+
+#include "MeetSdkEngine.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace meetsdkagent;
+
+namespace {
+
+QPointer<MeetSdkWindow> g_window;
+
+// Runs `fn` on the GUI thread, when there is a widgets application at all.
+void onGui(std::function<void()> fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app))
+        return;
+    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+} // namespace
+
+const char* const MeetSdkWindow::kWindowClass = "FrameWorkWnd";
+
+MeetSdkWindow::MeetSdkWindow(const QString& subject, const QString& number, const QString& watermark)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("windowClass", QString::fromLatin1(kWindowClass));
+    setWindowTitle(tr("会议"));
+    setMinimumSize(480, 300);
+
+    m_subject = new QLabel(subject, this);
+    m_subject->setObjectName(QStringLiteral("subject"));
+    m_number = new QLabel(tr("会议号：%1").arg(number), this);
+    m_number->setObjectName(QStringLiteral("number"));
+    m_watermark = new QLabel(watermark, this);
+    m_watermark->setObjectName(QStringLiteral("watermark"));
+    m_watermark->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 60);"));
+    m_toast = new QLabel(this);
+    m_toast->setObjectName(QStringLiteral("toast"));
+    m_toast->setAlignment(Qt::AlignCenter);
+    m_toast->hide();
+
+    auto* invite = new QPushButton(tr("邀请"), this);
+    invite->setObjectName(QStringLiteral("invite"));
+    auto* share = new QPushButton(tr("共享"), this);
+    share->setObjectName(QStringLiteral("share"));
+    auto* info = new QPushButton(tr("会议信息"), this);
+    info->setObjectName(QStringLiteral("info"));
+    auto* leave = new QPushButton(tr("离开会议"), this);
+    leave->setObjectName(QStringLiteral("leave"));
+
+    // The buttons the client customised hand their clicks back through the notification interface.
+    connect(invite, &QPushButton::clicked, this, [] {
+        meetsdkengine::raise([](MeetAgentNotify* n) { n->OnClickInjectBtn(0, 0, "invite"); });
+    });
+    connect(share, &QPushButton::clicked, this, [] {
+        meetsdkengine::raise([](MeetAgentNotify* n) { n->OnClickInjectBtn(4, 0, "share"); });
+    });
+    connect(info, &QPushButton::clicked, this, [info] {
+        const QPoint at = info->mapToGlobal(QPoint(0, info->height()));
+        meetsdkengine::raise([at](MeetAgentNotify* n) { n->OnShowExternalConfInfoWnd(at.x(), at.y()); });
+    });
+    connect(leave, &QPushButton::clicked, this, [] { meetsdkengine::endMeeting(0); });
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {invite, share, info, leave})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_subject);
+    layout->addWidget(m_number);
+    layout->addStretch();
+    layout->addWidget(m_watermark, 0, Qt::AlignCenter);
+    layout->addWidget(m_toast);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void MeetSdkWindow::open(const QString& subject, const QString& number, const QString& watermark)
+{
+    onGui([subject, number, watermark] {
+        if (g_window)
+            g_window->close();
+        g_window = new MeetSdkWindow(subject, number, watermark); // deletes itself when closed
+        g_window->show();
+    });
+}
+
+void MeetSdkWindow::showToast(const QString& text, int seconds)
+{
+    onGui([text, seconds] {
+        if (!g_window)
+            return;
+        QLabel* toast = g_window->m_toast;
+        toast->setText(text);
+        toast->show();
+        QTimer::singleShot(std::max(1, seconds) * 1000, toast, [toast, text] {
+            if (toast->text() == text)
+                toast->hide();
+        });
+    });
+}
+
+void MeetSdkWindow::setWaterMark(const QString& text)
+{
+    onGui([text] {
+        if (g_window)
+            g_window->m_watermark->setText(text);
+    });
+}
+
+void MeetSdkWindow::close()
+{
+    onGui([] {
+        if (g_window)
+            g_window->QWidget::close();
+    });
+}
+
+MeetSdkWindow* MeetSdkWindow::current() { return g_window; }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DataCenter.h"
+#include "MeetSdkAgentControl.h"
+#include "platform/bridge/EngineInvoker.h"
+#include "platform/bridge/EngineResultStore.h"
+
+#include <QStringList>
+#include <QtTest>
+
+// The meeting SDK stand-in as tests use it: the session object's receivers handed over at
+// initialisation, scripts and records reset between cases.
+struct MeetEngineStandIn
+{
+    // Initialises the engine once per process (after the session object's init) and waits for its
+    // result; then forgets every script and record.
+    static bool start(const QString& language = QStringLiteral("CN"))
+    {
+        meetsdkcontrol::reset();
+        DataCenter* dc = DataCenter::instance();
+        if (!dc->initialized)
+            dc->init();
+        if (!EngineResultStore::instance()->initDone) {
+            SdkInitParam param;
+            param.language = language;
+            EngineInvoker::instance()->init(param);
+            if (!QTest::qWaitFor([] { return EngineResultStore::instance()->initDone; }, 5000))
+                return false;
+        }
+        meetsdkcontrol::waitIdle();
+        meetsdkcontrol::reset();
+        return true;
+    }
+
+    // The names of the recorded agent calls, oldest first; `only` keeps just those names.
+    static QStringList calls(const QStringList& only = {})
+    {
+        QStringList names;
+        for (const meetsdkcontrol::RecordedCall& c : meetsdkcontrol::calls()) {
+            const QString name = QString::fromStdString(c.function);
+            if (only.isEmpty() || only.contains(name))
+                names.append(name);
+        }
+        return names;
+    }
+};
