@@ -4,6 +4,7 @@
 #include "DataCenter.h"
 #include "HttpRequrest.h"
 #include "InstallationSettings.h"
+#include "LogRedactor.h"
 #include "QsLog/Logger.h"
 #include "ReportSigner.h"
 #include "ReportUser.h"
@@ -444,7 +445,7 @@ void LogReport::uploadNetLog()
         m_uploadInFlight = true;
         body = NetLogFile::uploadBody(content);
     }
-    APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + QString::fromUtf8(body));
+    APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + LogRedactor::redactBody(body));
     // Every outcome comes back, so that only an accepted upload removes the copy.
     request->post(serverBaseUrl() + QStringLiteral("/middle/client/log/disconnection"), body, kNetLogTag,
                   quietRequestOptions());

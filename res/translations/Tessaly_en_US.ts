@@ -237,6 +237,21 @@
     </message>
 </context>
 <context>
+    <name>EngineInvoker</name>
+    <message>
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+    <message>
+        <source>登录信息过期，请尝试重新登录（HY-10011）</source>
+        <translation>Your login information has expired. Please log in again (HY-10011)</translation>
+    </message>
+    <message>
+        <source>服务暂时开小差了，工程师正在全力修复！请联系客服（HY%1）</source>
+        <translation>The service is temporarily unavailable and our engineers are fixing it. Please contact customer service (HY%1)</translation>
+    </message>
+</context>
+<context>
     <name>HoleWidget</name>
     <message>
         <source>Form</source>
@@ -315,6 +330,33 @@
     <message>
         <source>月</source>
         <translation> </translation>
+    </message>
+</context>
+<context>
+    <name>MeetSdkWindow</name>
+    <message>
+        <source>会议</source>
+        <translation>Meeting</translation>
+    </message>
+    <message>
+        <source>会议号：%1</source>
+        <translation>Meeting ID: %1</translation>
+    </message>
+    <message>
+        <source>邀请</source>
+        <translation>Invite</translation>
+    </message>
+    <message>
+        <source>共享</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>会议信息</source>
+        <translation>Meeting info</translation>
+    </message>
+    <message>
+        <source>离开会议</source>
+        <translation>Leave meeting</translation>
     </message>
 </context>
 <context>
@@ -521,48 +563,6 @@
     <message>
         <source>星期日</source>
         <translation>Sunday</translation>
-    </message>
-</context>
-<context>
-    <name>MeetSdkWindow</name>
-    <message>
-        <source>会议</source>
-        <translation>Meeting</translation>
-    </message>
-    <message>
-        <source>会议号：%1</source>
-        <translation>Meeting ID: %1</translation>
-    </message>
-    <message>
-        <source>邀请</source>
-        <translation>Invite</translation>
-    </message>
-    <message>
-        <source>共享</source>
-        <translation>Share</translation>
-    </message>
-    <message>
-        <source>会议信息</source>
-        <translation>Meeting info</translation>
-    </message>
-    <message>
-        <source>离开会议</source>
-        <translation>Leave meeting</translation>
-    </message>
-</context>
-<context>
-    <name>EngineInvoker</name>
-    <message>
-        <source>Tessaly</source>
-        <translation>Tessaly</translation>
-    </message>
-    <message>
-        <source>登录信息过期，请尝试重新登录（HY-10011）</source>
-        <translation>Your login information has expired. Please log in again (HY-10011)</translation>
-    </message>
-    <message>
-        <source>服务暂时开小差了，工程师正在全力修复！请联系客服（HY%1）</source>
-        <translation>The service is temporarily unavailable and our engineers are fixing it. Please contact customer service (HY%1)</translation>
     </message>
 </context>
 </TS>

@@ -237,6 +237,21 @@
     </message>
 </context>
 <context>
+    <name>EngineInvoker</name>
+    <message>
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+    <message>
+        <source>登录信息过期，请尝试重新登录（HY-10011）</source>
+        <translation>登錄資訊過期，請嘗試重新登錄（HY-10011）</translation>
+    </message>
+    <message>
+        <source>服务暂时开小差了，工程师正在全力修复！请联系客服（HY%1）</source>
+        <translation>服務暫時開小差了，工程師正在全力修復！請聯繫客服（HY%1）</translation>
+    </message>
+</context>
+<context>
     <name>HoleWidget</name>
     <message>
         <source>Form</source>
@@ -315,6 +330,33 @@
     <message>
         <source>月</source>
         <translation>月</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSdkWindow</name>
+    <message>
+        <source>会议</source>
+        <translation>會議</translation>
+    </message>
+    <message>
+        <source>会议号：%1</source>
+        <translation>會議號：%1</translation>
+    </message>
+    <message>
+        <source>邀请</source>
+        <translation>邀請</translation>
+    </message>
+    <message>
+        <source>共享</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>会议信息</source>
+        <translation>會議資訊</translation>
+    </message>
+    <message>
+        <source>离开会议</source>
+        <translation>離開會議</translation>
     </message>
 </context>
 <context>
@@ -521,48 +563,6 @@
     <message>
         <source>星期日</source>
         <translation>星期日</translation>
-    </message>
-</context>
-<context>
-    <name>MeetSdkWindow</name>
-    <message>
-        <source>会议</source>
-        <translation>會議</translation>
-    </message>
-    <message>
-        <source>会议号：%1</source>
-        <translation>會議號：%1</translation>
-    </message>
-    <message>
-        <source>邀请</source>
-        <translation>邀請</translation>
-    </message>
-    <message>
-        <source>共享</source>
-        <translation>共享</translation>
-    </message>
-    <message>
-        <source>会议信息</source>
-        <translation>會議資訊</translation>
-    </message>
-    <message>
-        <source>离开会议</source>
-        <translation>離開會議</translation>
-    </message>
-</context>
-<context>
-    <name>EngineInvoker</name>
-    <message>
-        <source>Tessaly</source>
-        <translation>Tessaly</translation>
-    </message>
-    <message>
-        <source>登录信息过期，请尝试重新登录（HY-10011）</source>
-        <translation>登錄資訊過期，請嘗試重新登錄（HY-10011）</translation>
-    </message>
-    <message>
-        <source>服务暂时开小差了，工程师正在全力修复！请联系客服（HY%1）</source>
-        <translation>服務暫時開小差了，工程師正在全力修復！請聯繫客服（HY%1）</translation>
     </message>
 </context>
 </TS>
