@@ -1,6 +1,7 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
+#include "CurlShare.h"
 #include "QsLog/Logger.h"
 #include "TlsTrust.h"
 #include "TransferLimits.h"
@@ -107,7 +108,8 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     QByteArray answer;
     QByteArray headerText;
 
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = (kind == Kind::Get ? encodeUrl(url) : url).toUtf8();
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
     if (!curl) {
         emit requestFail(2, QByteArray(), ctx, option, QString());
         return;
@@ -125,7 +127,6 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     applyHeaders(curl.get(), &rawList, map);
     const CurlSlistPtr headerList(rawList);
 
-    const QByteArray target = (kind == Kind::Get ? encodeUrl(url) : url).toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     const QByteArray customMethod = method.toUtf8();
     switch (kind) {
@@ -151,13 +152,15 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     const CURLcode code = curl_easy_perform(curl.get());
     if (kind == Kind::Post)
         logTimings(curl.get(), uuid);
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    // Back to the pool before the outcome is announced, so that the next request finds the connection free.
+    curl.release();
     if (code != CURLE_OK) {
         APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(int(code)));
         emit requestFail(int(code), QByteArray(), ctx, option, QString::fromUtf8(headerText));
         return;
     }
-    long status = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     emit response(int(status), answer, ctx, option, QString::fromUtf8(headerText));
 }
 
@@ -182,14 +185,14 @@ void CurlUtil::applyTransferSettings(CURL* curl, QByteArray* body, long totalMs,
 
 int CurlUtil::requestHeader(const RequestContext& ctx, QString url, QVariantMap* option)
 {
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = url.toUtf8();
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
     if (!curl) {
         emit responseHeader(ctx, -1, option);
         return -1;
     }
     const CurlSlistPtr headerList(curl_slist_append(nullptr, kJsonContentType));
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
-    const QByteArray target = url.toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     TlsTrust::apply(curl.get());
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, TransferLimits::probeMs());
@@ -199,18 +202,20 @@ int CurlUtil::requestHeader(const RequestContext& ctx, QString url, QVariantMap*
     if (option)
         applyProxy(curl.get(), option);
     const int code = int(curl_easy_perform(curl.get()));
+    curl.release();
     emit responseHeader(ctx, code, option);
     return code;
 }
 
 bool CurlUtil::probeUrl(QString url, int timeoutSeconds)
 {
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = url.toUtf8();
+    // No proxy here: the pool's proxy state is left as it is.
+    const CurlLease curl = CurlShare::instance()->acquire(target);
     if (!curl)
         return false;
     const CurlSlistPtr headerList(curl_slist_append(nullptr, kJsonContentType));
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
-    const QByteArray target = url.toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     TlsTrust::apply(curl.get());
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));

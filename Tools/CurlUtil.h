@@ -100,6 +100,9 @@ private:
     void applyTransferSettings(CURL* curl, QByteArray* body, long totalMs, bool progress);
     // Appends to the QByteArray given as `buffer`: the body, and the header text where it is collected.
     static size_t writeCallback(char* data, size_t size, size_t count, void* buffer);
+    // Names the application proxy settings of this worker's snapshot (empty when off), so that the pool
+    // sees a change of them.
+    QByteArray proxyKey() const;
     static int progressCallback(void* worker, curl_off_t downloadTotal, curl_off_t downloadNow,
                                 curl_off_t uploadTotal, curl_off_t uploadNow);
 

@@ -1,6 +1,7 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
+#include "CurlShare.h"
 #include "QsLog/Logger.h"
 #include "TransferLimits.h"
 #include "Utils.h"
@@ -67,7 +68,8 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     const QString uuid = option ? option->value(QStringLiteral("_uuid_")).toString() : QString();
     QByteArray answer;
 
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = url.toUtf8();
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
     if (!curl) {
         emit requestFail(2, QByteArray(), ctx, option, QString());
         return;
@@ -86,7 +88,6 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     applyHeaders(curl.get(), &rawList, headers);
     const CurlSlistPtr headerList(rawList);
 
-    const QByteArray target = url.toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     curl_easy_setopt(curl.get(), CURLOPT_HEADER, 0L);
 
@@ -127,12 +128,14 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
 
     const CURLcode code = curl_easy_perform(curl.get());
     logTimings(curl.get(), uuid);
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    // Back to the pool before the outcome is announced, so that the next request finds the connection free.
+    curl.release();
     if (code != CURLE_OK) {
         APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(int(code)));
         emit requestFail(int(code), QByteArray(), ctx, option, QString());
     } else {
-        long status = 0;
-        curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
         emit response(int(status), answer, ctx, option, QString());
     }
     for (FileBuffer& buffer : buffers)
