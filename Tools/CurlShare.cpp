@@ -5,9 +5,15 @@
 
 #include <mutex>
 
+#include <sys/socket.h>
+#include <cerrno>
+
 namespace {
 // Idle handles kept beyond this many are closed with their connections.
 const int kMaxIdleHandles = 16;
+// A pooled connection idle for longer is not used again: servers commonly close theirs after 75 s, and
+// one closed just as a request goes out would fail that request.
+const long kMaxIdleSeconds = 60;
 
 QByteArray originOf(const QByteArray& url)
 {
@@ -76,27 +82,47 @@ CurlLease CurlShare::acquire(const QByteArray& url, const QByteArray& proxyKey)
     return acquire(url);
 }
 
+bool CurlShare::serverGaveUp(curl_socket_t socket)
+{
+    if (socket == CURL_SOCKET_BAD)
+        return false;
+    char byte = 0;
+    const ssize_t n = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    // 0: closed; data: a TLS close alert (libcurl takes a readable connection for a live one and would
+    // send the request into it); an error other than "nothing yet": broken.
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 CurlLease CurlShare::acquire(const QByteArray& url)
 {
     const QByteArray origin = originOf(url);
     std::shared_ptr<Share> share;
     CURL* handle = nullptr;
+    QVector<Idle> gone;
     {
         QMutexLocker lock(&m_mutex);
-        int pick = -1;
-        for (int i = m_idle.size() - 1; i >= 0 && pick < 0; --i) {
-            if (m_idle[i].origin == origin)
-                pick = i;
+        while (!handle && !m_idle.isEmpty()) {
+            int pick = m_idle.size() - 1;
+            for (int i = m_idle.size() - 1; i >= 0; --i) {
+                if (m_idle[i].origin == origin) {
+                    pick = i;
+                    break;
+                }
+            }
+            Idle idle = m_idle.takeAt(pick);
+            if (serverGaveUp(idle.socket)) {
+                gone.append(std::move(idle));
+                continue;
+            }
+            handle = idle.handle;
+            share = std::move(idle.share);
         }
-        if (pick < 0 && !m_idle.isEmpty())
-            pick = m_idle.size() - 1;
-        if (pick >= 0) {
-            handle = m_idle[pick].handle;
-            share = m_idle[pick].share;
-            m_idle.remove(pick);
-        } else {
+        if (!handle)
             share = m_share;
-        }
+    }
+    for (Idle& idle : gone) {
+        curl_easy_cleanup(idle.handle);
+        idle.share.reset();
     }
     if (!handle) {
         handle = curl_easy_init();
@@ -110,13 +136,16 @@ CurlLease CurlShare::acquire(const QByteArray& url)
 
 void CurlShare::giveBack(CURL* handle, std::shared_ptr<Share> share, const QByteArray& origin)
 {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK)
+        socket = CURL_SOCKET_BAD;
     // Options go, the open connections stay (and the share with them).
     curl_easy_reset(handle);
     QVector<Idle> surplus;
     {
         QMutexLocker lock(&m_mutex);
         if (share == m_share) {
-            m_idle.append({handle, origin, std::move(share)});
+            m_idle.append({handle, origin, std::move(share), socket});
             handle = nullptr;
             while (m_idle.size() > kMaxIdleHandles)
                 surplus.append(m_idle.takeFirst());
@@ -162,8 +191,32 @@ CurlLease::CurlLease(CurlLease&& other) noexcept
     : m_handle(other.m_handle)
     , m_share(std::move(other.m_share))
     , m_origin(std::move(other.m_origin))
+    , m_sends(std::move(other.m_sends))
 {
     other.m_handle = nullptr;
+    other.m_sends = std::make_unique<Sends>();
+}
+
+int CurlLease::beforeSend(void* sends, char*, char*, int, int)
+{
+    auto* s = static_cast<Sends*>(sends);
+    if (s->count++ == 0)
+        return CURL_PREREQFUNC_OK;
+    s->refused = true;
+    return CURL_PREREQFUNC_ABORT;
+}
+
+CURLcode CurlLease::perform()
+{
+    if (!m_handle)
+        return CURLE_FAILED_INIT;
+    *m_sends = Sends();
+    // Called each time a request is about to go out on a connection, a resent one included.
+    curl_easy_setopt(m_handle, CURLOPT_PREREQFUNCTION, &CurlLease::beforeSend);
+    curl_easy_setopt(m_handle, CURLOPT_PREREQDATA, m_sends.get());
+    curl_easy_setopt(m_handle, CURLOPT_MAXAGE_CONN, kMaxIdleSeconds);
+    const CURLcode code = curl_easy_perform(m_handle);
+    return code != CURLE_OK && m_sends->refused ? CURLE_GOT_NOTHING : code;
 }
 
 CurlLease& CurlLease::operator=(CurlLease&& other) noexcept
@@ -173,6 +226,7 @@ CurlLease& CurlLease::operator=(CurlLease&& other) noexcept
         m_handle = other.m_handle;
         m_share = std::move(other.m_share);
         m_origin = std::move(other.m_origin);
+        std::swap(m_sends, other.m_sends);
         other.m_handle = nullptr;
     }
     return *this;

@@ -20,8 +20,11 @@ class CurlLease;
 //
 // libcurl matches a pooled connection to a transfer itself: a connection through a proxy is never used
 // for a direct transfer or another proxy, and one that a cancelled or failed transfer left half used is
-// closed, not pooled. A kept-alive connection that the server has closed meanwhile is retried once by
-// libcurl on a new connection.
+// closed, not pooled. A kept-alive connection that the server has closed (or begun to close) while it
+// was idle is found before it is used, and the transfer opens a new one. A request is sent at most once: when a
+// reused connection dies after the request went out, libcurl would send it again on a new connection,
+// and the server may have acted on the first one (a booking made twice, a dump uploaded twice); that
+// transfer fails as if the server had answered nothing.
 class CurlShare
 {
 public:
@@ -48,7 +51,10 @@ private:
         CURL* handle = nullptr;
         QByteArray origin;
         std::shared_ptr<Share> share;
+        curl_socket_t socket = CURL_SOCKET_BAD;   // its last connection's, open while the handle is idle
     };
+    // Whether the server has hung up or begun to (an idle connection has nothing to read otherwise).
+    static bool serverGaveUp(curl_socket_t socket);
     CurlShare();
     void giveBack(CURL* handle, std::shared_ptr<Share> share, const QByteArray& origin);
 
@@ -73,6 +79,8 @@ public:
 
     CURL* get() const { return m_handle; }
     explicit operator bool() const { return m_handle != nullptr; }
+    // curl_easy_perform with the send-once rule above: CURLE_GOT_NOTHING where libcurl would resend.
+    CURLcode perform();
     // Gives the handle back now; the lease is empty afterwards.
     void release();
 
@@ -80,7 +88,14 @@ private:
     friend class CurlShare;
     CurlLease(CURL* handle, std::shared_ptr<CurlShare::Share> share, QByteArray origin);
 
+    struct Sends {
+        int count = 0;
+        bool refused = false;
+    };
+    static int beforeSend(void* sends, char*, char*, int, int);
+
     CURL* m_handle = nullptr;
     std::shared_ptr<CurlShare::Share> m_share;
     QByteArray m_origin;
+    std::unique_ptr<Sends> m_sends = std::make_unique<Sends>();
 };

@@ -149,7 +149,7 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &headerText);
     applyProxy(curl.get(), option);
 
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = curl.perform();
     if (kind == Kind::Post)
         logTimings(curl.get(), uuid);
     long status = 0;
@@ -201,7 +201,7 @@ int CurlUtil::requestHeader(const RequestContext& ctx, QString url, QVariantMap*
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &discardCallback);
     if (option)
         applyProxy(curl.get(), option);
-    const int code = int(curl_easy_perform(curl.get()));
+    const int code = int(curl.perform());
     curl.release();
     emit responseHeader(ctx, code, option);
     return code;
@@ -211,7 +211,7 @@ bool CurlUtil::probeUrl(QString url, int timeoutSeconds)
 {
     const QByteArray target = url.toUtf8();
     // No proxy here: the pool's proxy state is left as it is.
-    const CurlLease curl = CurlShare::instance()->acquire(target);
+    CurlLease curl = CurlShare::instance()->acquire(target);
     if (!curl)
         return false;
     const CurlSlistPtr headerList(curl_slist_append(nullptr, kJsonContentType));
@@ -222,7 +222,7 @@ bool CurlUtil::probeUrl(QString url, int timeoutSeconds)
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_NOBODY, 1L);
-    if (curl_easy_perform(curl.get()) != CURLE_OK)
+    if (curl.perform() != CURLE_OK)
         return false;
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

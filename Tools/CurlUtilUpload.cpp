@@ -126,7 +126,7 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     applyTransferSettings(curl.get(), &answer, unlimited ? 0L : TransferLimits::totalMs(), true);
     applyProxy(curl.get(), option);
 
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = curl.perform();
     logTimings(curl.get(), uuid);
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

@@ -1,3 +1,4 @@
+#include "CurlShare.h"
 #include "LocalService.h"
 #include "NetTestSupport.h"
 #include "TestEnv.h"
@@ -99,7 +100,12 @@ private slots:
         QVERIFY(m_guarded.start(QStringLiteral("user"), m_password));
     }
 
-    void init() { m_service->clearRequests(); }
+    void init()
+    {
+        m_service->clearRequests();
+        // Each case starts without pooled connections, so a request through the proxy shows as a tunnel.
+        CurlShare::instance()->dropConnections();
+    }
 
     void cleanupTestCase()
     {

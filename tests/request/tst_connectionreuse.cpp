@@ -298,6 +298,42 @@ private slots:
         QCOMPARE(echoes.last().json().value(QStringLiteral("n")).toInt(), 3);
     }
 
+    void droppedRequestIsNotSentTwice_data()
+    {
+        QTest::addColumn<QString>("op");
+        for (const char* op : {"post", "get", "sendFile"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+
+    // The server takes the request on a kept-alive connection and hangs up without an answer. libcurl would
+    // send it again on a new connection; the request fails instead, and the server saw it once.
+    void droppedRequestIsNotSentTwice()
+    {
+        QFETCH(QString, op);
+        const QString path = QStringLiteral("/middle/test/dropped");
+        QCOMPARE(echo(1), 1);
+        QCOMPARE(counts().accepted, 1);
+        m_service.service.script(path, ScriptedAnswer::dropConnection());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("small.log"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("log line\n") > 0);
+        out.close();
+
+        DirectRun run;
+        const QString target = m_service.url(path);
+        if (op == QLatin1String("post"))
+            run.worker.post(RequestContext(), target, QByteArray("{}"), nullptr, nullptr);
+        else if (op == QLatin1String("get"))
+            run.worker.get(RequestContext(), target, nullptr);
+        else
+            run.worker.sendFile(RequestContext(), target, new QMap<QString, QString>{{QStringLiteral("file"), file}}, nullptr);
+        QVERIFY(!run.answered);
+        QCOMPARE(run.code, int(CURLE_GOT_NOTHING));
+        QCOMPARE(m_service.service.requestCount(path), 1);
+        QCOMPARE(echo(2), 2);
+    }
+
     void closedConnectionIsReplaced_data()
     {
         QTest::addColumn<bool>("restart");
