@@ -274,6 +274,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    const LocalService::ConnectionCounts counts = service.connectionCounts();
+    std::printf("service: %d connections, %d full and %d resumed TLS handshakes\n", counts.accepted,
+                counts.fullHandshakes, counts.resumedHandshakes);
     const double pooled = reporter.median("BM_HttpRequrest");
     const double keptAlive = reporter.median("BM_BareCurlKeptAlive");
     const double perRequest = reporter.median("BM_BareCurlPerRequest");

@@ -6,8 +6,10 @@
 #include "CurlShare.h"
 #include "CurlUtil.h"
 #include "HttpRequrest.h"
+#include "InstallationSettings.h"
 #include "RequestSnapshot.h"
 #include "RequestTestService.h"
+#include "TlsTrust.h"
 #include "AppLog.h"
 #include "TinyProxy.h"
 
@@ -17,6 +19,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <openssl/x509.h>
 
 #include <memory>
 #include <thread>
@@ -398,6 +402,60 @@ private slots:
         trusted = serviceOnPort(port, trustedCertDir());
         QVERIFY(trusted);
         QCOMPARE(echo(4, nullptr, base), 4);
+    }
+
+    // The trusted CAs are parsed into one store that every connection shares, and parsed again only when
+    // the installation's CA file changes: a CA added to that file is trusted from then on.
+    void trustStoreBuiltOnceAndOnChange()
+    {
+        const auto sameStore = [] {
+            X509_STORE* first = TlsTrust::store();
+            X509_STORE* second = TlsTrust::store();
+            const bool same = first && first == second;
+            X509_STORE_free(first);
+            X509_STORE_free(second);
+            return same;
+        };
+        QVERIFY(sameStore());
+
+        QTemporaryDir dir;
+        QTemporaryDir strangerCerts;
+        const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
+        QVERIFY(QFile::copy(m_service.service.caFile(), caFile));
+        const QString trustedCa = m_service.service.caFile();
+        const auto trust = [](const QString& file) {
+            TestEnv::writeInstallation({{QStringLiteral("service/ca_bundle"), file},
+                                        {QStringLiteral("service/rsa_public_key"),
+                                         InstallationSettings::instance()->value(QStringLiteral("service/rsa_public_key"))},
+                                        {QStringLiteral("service/web_origin"),
+                                         InstallationSettings::instance()->value(QStringLiteral("service/web_origin"))}});
+        };
+        trust(caFile);
+        X509_STORE* before = TlsTrust::store();
+        QVERIFY(before);
+        QVERIFY(sameStore());
+
+        std::unique_ptr<LocalService> stranger = serviceOnPort(freePort(), strangerCerts.path());
+        QVERIFY(stranger);
+        DirectRun refused;
+        refused.worker.get(RequestContext(), stranger->baseUrl() + kEcho, nullptr);
+        QCOMPARE(refused.code, int(CURLE_PEER_FAILED_VERIFICATION));
+
+        QFile file(caFile);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("\n" + stranger->caPem()) > 0);
+        file.close();
+        X509_STORE* after = TlsTrust::store();
+        QVERIFY(after && after != before);
+        X509_STORE_free(before);
+        X509_STORE_free(after);
+        // A new connection: the one that was refused is gone, and the pool's others are not the stranger's.
+        CurlShare::instance()->dropConnections();
+        DirectRun accepted;
+        accepted.worker.get(RequestContext(), stranger->baseUrl() + kEcho, nullptr);
+        QVERIFY(accepted.answered);
+        trust(trustedCa);
+        QCOMPARE(echo(1), 1);
     }
 };
 
