@@ -139,6 +139,9 @@ void CurlShare::giveBack(CURL* handle, std::shared_ptr<Share> share, const QByte
     curl_socket_t socket = CURL_SOCKET_BAD;
     if (curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK)
         socket = CURL_SOCKET_BAD;
+    // A form still set points back into the handle: unbind it now, while the caller's form is alive and
+    // before another transfer may take the handle.
+    curl_easy_setopt(handle, CURLOPT_MIMEPOST, static_cast<curl_mime*>(nullptr));
     // Options go, the open connections stay (and the share with them).
     curl_easy_reset(handle);
     QVector<Idle> surplus;
