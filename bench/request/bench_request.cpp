@@ -4,7 +4,8 @@
 //  - with one bare libcurl easy handle reused for every request, sending the same enciphered bytes with
 //    the same headers and TLS settings (kept alive: the floor);
 //  - with a bare libcurl easy handle per request (a new connection, a full handshake and the CA bundle
-//    parsed every time: how requests went before they were pooled).
+//    parsed every time: how requests went before they were pooled);
+//  - for reference, the transfer worker's post alone on the benchmark's thread (pooled).
 // Each benchmark iteration is one request. The medians of the repetitions and their ratios are printed at
 // the end (targets: HttpRequrest at most 1.5 times the kept-alive floor and at least 5 times faster than a
 // handle per request). Then five fresh connections measure the wait for the first answer after the TLS
@@ -80,6 +81,7 @@ struct BareRequest
     std::vector<QByteArray> lines;
     QByteArray target;
     QByteArray bundle;
+    QString dkey;
 
     BareRequest()
     {
@@ -88,7 +90,8 @@ struct BareRequest
                                    InstallationSettings::instance()->value(QStringLiteral("service/rsa_public_key")));
         const CurlUtil headersOf(RequestSnapshot::capture());
         QMap<QString, QString> headers = headersOf.buildHeaders(QUuid::createUuid().toString(QUuid::Id128), QString());
-        headers.insert(QStringLiteral("dkey"), option.value(QStringLiteral("dkey")).toString());
+        dkey = option.value(QStringLiteral("dkey")).toString();
+        headers.insert(QStringLiteral("dkey"), dkey);
         for (auto it = headers.cbegin(); it != headers.cend(); ++it)
             lines.push_back(QStringLiteral("%1: %2").arg(it.key(), it.value()).toUtf8());
         target = url().toUtf8();
@@ -188,6 +191,22 @@ double firstAnswerWaitMs()
     return waits[waits.size() / 2];
 }
 
+// The pooled transfer alone: the worker's post on the benchmark's thread, without the request object's
+// thread, cipher, logging and answer rules around it.
+void BM_CurlUtilDirect(benchmark::State& state)
+{
+    const BareRequest request;
+    CurlUtil worker(RequestSnapshot::capture());
+    int failures = 0;
+    QObject::connect(&worker, &CurlUtil::requestFail, [&] { ++failures; });
+    for (auto _ : state) {
+        QVariantMap option{{QStringLiteral("dkey"), request.dkey}};
+        worker.post(RequestContext(), url(), request.body, &option, nullptr);
+    }
+    if (failures)
+        state.SkipWithError("requests failed");
+}
+BENCHMARK(BM_CurlUtilDirect)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HttpRequrest)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCurlKeptAlive)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCurlPerRequest)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -277,11 +296,13 @@ int main(int argc, char** argv)
     const LocalService::ConnectionCounts counts = service.connectionCounts();
     std::printf("service: %d connections, %d full and %d resumed TLS handshakes\n", counts.accepted,
                 counts.fullHandshakes, counts.resumedHandshakes);
+    const double direct = reporter.median("BM_CurlUtilDirect");
     const double pooled = reporter.median("BM_HttpRequrest");
     const double keptAlive = reporter.median("BM_BareCurlKeptAlive");
     const double perRequest = reporter.median("BM_BareCurlPerRequest");
     std::printf("per request: HttpRequrest (pooled) %.3f ms, bare libcurl kept alive %.3f ms, bare libcurl handle per "
                 "request %.3f ms\n", pooled, keptAlive, perRequest);
+    std::printf("(the pooled transfer alone, CurlUtil on the calling thread: %.3f ms)\n", direct);
     if (pooled > 0 && keptAlive > 0 && perRequest > 0)
         std::printf("HttpRequrest / kept alive %.2f (target at most 1.5); handle per request / HttpRequrest %.2f "
                     "(target at least 5)\n", pooled / keptAlive, perRequest / pooled);
