@@ -175,6 +175,7 @@ private slots:
     void concurrentRequestsUseNoMoreConnectionsThanInFlight()
     {
         constexpr int kCount = 20;
+        QCOMPARE(echo(-5), -5);
         HttpRequrest requester;
         Answers answers;
         answers.watch(&requester, this);
@@ -185,7 +186,9 @@ private slots:
             QCOMPARE(answers.echoed.value(n), n);
         const Counts c = counts();
         QVERIFY2(c.accepted >= 1 && c.accepted <= kCount, qPrintable(QString::number(c.accepted)));
-        // Later connections resume the first one's TLS session rather than starting over.
+        // Every connection made a handshake the service saw through; sessions held by the pool may be
+        // resumed (libcurl keeps one per host, and TLS 1.3 tickets are meant for one use, so connections
+        // opened at the same moment may not all resume).
         QCOMPARE(c.fullHandshakes + c.resumedHandshakes, c.accepted);
 
         // The next burst finds the connections kept alive.
