@@ -165,23 +165,28 @@ void BM_BareCurlPerRequest(benchmark::State& state)
         state.SkipWithError("requests failed");
 }
 
-// Median over five fresh connections (new handle, no session to resume) of the time from the end of the
-// TLS handshake to the first answer byte, in milliseconds; negative when a request failed.
+// Median over five fresh connections (a new handle each, nothing to resume) of the time from the end of
+// the TLS handshake to the first answer byte, in milliseconds, for a small request as the curl command
+// sends it; negative when a request failed.
 double firstAnswerWaitMs()
 {
-    const BareRequest request;
+    const QByteArray target = (g_service->baseUrl() + QStringLiteral("/middle/auth/net/check")).toUtf8();
+    const QByteArray ca = g_service->caFile().toLocal8Bit();
     std::vector<double> waits;
     for (int i = 0; i < 5; ++i) {
         CURL* curl = curl_easy_init();
-        curl_slist* list = nullptr;
         QByteArray answer;
-        request.prepare(curl, &list, &answer);
+        curl_easy_setopt(curl, CURLOPT_URL, target.constData());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "{}");
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         const bool ok = BareRequest::succeeded(curl, curl_easy_perform(curl));
         curl_off_t appConnect = 0;
         curl_off_t startTransfer = 0;
         curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &appConnect);
         curl_easy_getinfo(curl, CURLINFO_STARTTRANSFER_TIME_T, &startTransfer);
-        curl_slist_free_all(list);
         curl_easy_cleanup(curl);
         if (!ok)
             return -1.0;
