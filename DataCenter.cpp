@@ -9,6 +9,7 @@
 #include "Settings/CheckUpdates.h"
 #include "Settings/Settings.h"
 #include "Tools/AesHelper.h"
+#include "Tools/CurlShare.h"
 #include "Tools/HttpRequrest.h"
 #include "Tools/LocalRecordScan.h"
 #include "Tools/TipsWidget.h"
@@ -168,6 +169,8 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->continue"));
         if (userInfo)
             userInfo->clear();
+        // The next session starts on fresh connections and TLS sessions.
+        CurlShare::instance()->dropConnections();
         ConfigFile::instance()->remove(kLoginInfoKey);
         killHeartbeat();
         outsideMeetingId = QStringLiteral("");

@@ -6,6 +6,9 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <cstdio>
 #include <memory>
 
@@ -43,13 +46,32 @@ QByteArray toPem(const QString& keyText)
     return QByteArray(kBeginMarker) + '\n' + text + "\n-----END PUBLIC KEY-----\n";
 }
 
-Pkey readPublicKey(const QString& keyText)
+Pkey parsePublicKey(const QString& keyText)
 {
     const QByteArray pem = toPem(keyText);
     std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), pem.size()));
     if (!bio)
         return nullptr;
     return Pkey(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+}
+
+// Every request wraps its body key with the same service key, and parsing it costs far more than the
+// encryption: the last key read is kept (a key is only read from, so threads may share it).
+Pkey readPublicKey(const QString& keyText)
+{
+    static QMutex mutex;
+    static QString cachedText;
+    static Pkey cached;
+    QMutexLocker lock(&mutex);
+    if (!cached || keyText != cachedText) {
+        Pkey parsed = parsePublicKey(keyText);
+        if (!parsed)
+            return nullptr;
+        cached = std::move(parsed);
+        cachedText = keyText;
+    }
+    EVP_PKEY_up_ref(cached.get());
+    return Pkey(cached.get());
 }
 
 }  // namespace

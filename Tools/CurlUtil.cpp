@@ -2,6 +2,7 @@
 
 #include "CurlHandles.h"
 #include "InstallationSettings.h"
+#include "CurlShare.h"
 #include "QsLog/Logger.h"
 #include "TlsTrust.h"
 #include "TransferLimits.h"
@@ -123,7 +124,8 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     AnswerSink answer(limit);
     AnswerSink headerText(limit);
 
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = (kind == Kind::Get ? encodeUrl(url) : url).toUtf8();
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
     if (!curl) {
         emit requestFail(2, QByteArray(), ctx, option, QString());
         return;
@@ -151,7 +153,6 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     applyHeaders(curl.get(), &rawList, map);
     const CurlSlistPtr headerList(rawList);
 
-    const QByteArray target = (kind == Kind::Get ? encodeUrl(url) : url).toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     const QByteArray customMethod = method.toUtf8();
     switch (kind) {
@@ -174,17 +175,19 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &headerText);
     applyProxy(curl.get(), option);
 
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = curl.perform();
     if (kind == Kind::Post)
         logTimings(curl.get(), uuid);
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    // Back to the pool before the outcome is announced, so that the next request finds the connection free.
+    curl.release();
     if (code != CURLE_OK) {
         const int failure = failureCode(code, answer, &headerText);
         APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
         emit requestFail(failure, QByteArray(), ctx, option, QString::fromUtf8(headerText.data()));
         return;
     }
-    long status = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     emit response(int(status), answer.data(), ctx, option, QString::fromUtf8(headerText.data()));
 }
 
@@ -224,14 +227,14 @@ void CurlUtil::applyTransferSettings(CURL* curl, AnswerSink* body, long totalMs,
 
 int CurlUtil::requestHeader(const RequestContext& ctx, QString url, QVariantMap* option)
 {
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = url.toUtf8();
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
     if (!curl) {
         emit responseHeader(ctx, -1, option);
         return -1;
     }
     const CurlSlistPtr headerList(curl_slist_append(nullptr, kJsonContentType));
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
-    const QByteArray target = url.toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     TlsTrust::apply(curl.get());
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, TransferLimits::probeMs());
@@ -240,26 +243,28 @@ int CurlUtil::requestHeader(const RequestContext& ctx, QString url, QVariantMap*
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &discardCallback);
     if (option)
         applyProxy(curl.get(), option);
-    const int code = int(curl_easy_perform(curl.get()));
+    const int code = int(curl.perform());
+    curl.release();
     emit responseHeader(ctx, code, option);
     return code;
 }
 
 bool CurlUtil::probeUrl(QString url, int timeoutSeconds)
 {
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = url.toUtf8();
+    // No proxy here: the pool's proxy state is left as it is.
+    CurlLease curl = CurlShare::instance()->acquire(target);
     if (!curl)
         return false;
     const CurlSlistPtr headerList(curl_slist_append(nullptr, kJsonContentType));
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
-    const QByteArray target = url.toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     TlsTrust::apply(curl.get());
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_NOBODY, 1L);
-    if (curl_easy_perform(curl.get()) != CURLE_OK)
+    if (curl.perform() != CURLE_OK)
         return false;
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

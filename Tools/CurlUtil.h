@@ -115,6 +115,9 @@ private:
     // The failure code of a transfer that ended with `code`: the sinks' own reason when one refused the
     // answer (logged here), otherwise `code`. `headers` may be null (uploads keep no header text).
     static int failureCode(CURLcode code, const AnswerSink& body, const AnswerSink* headers);
+    // Names the application proxy settings of this worker's snapshot (empty when off), so that the pool
+    // sees a change of them.
+    QByteArray proxyKey() const;
     static int progressCallback(void* worker, curl_off_t downloadTotal, curl_off_t downloadNow,
                                 curl_off_t uploadTotal, curl_off_t uploadNow);
 

@@ -3,6 +3,7 @@
 #include "QsLog/Logger.h"
 #include "Utils.h"
 
+#include <QCryptographicHash>
 #include <QNetworkProxy>
 
 void CurlUtil::applyProxy(CURL* curl, QVariantMap* option) const
@@ -35,6 +36,16 @@ void CurlUtil::applyProxy(CURL* curl, QVariantMap* option) const
         curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, escape(proxy.user()).toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, escape(proxy.password()).toUtf8().constData());
     }
+}
+
+QByteArray CurlUtil::proxyKey() const
+{
+    if (!m_snapshot.proxyEnabled)
+        return QByteArray();
+    const QNetworkProxy& p = m_snapshot.appProxy;
+    // Hashed: the pool need not hold the proxy password.
+    const QString text = QStringLiteral("%1|%2|%3|%4|%5").arg(int(p.type())).arg(p.hostName()).arg(p.port()).arg(p.user(), p.password());
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
 TransferTimings CurlUtil::readTimings(CURL* curl)

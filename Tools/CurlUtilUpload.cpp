@@ -2,6 +2,7 @@
 
 #include "CurlHandles.h"
 #include "InstallationSettings.h"
+#include "CurlShare.h"
 #include "QsLog/Logger.h"
 #include "TransferLimits.h"
 #include "Utils.h"
@@ -68,7 +69,8 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     const QString uuid = option ? option->value(QStringLiteral("_uuid_")).toString() : QString();
     AnswerSink answer(InstallationSettings::instance()->maxAnswerBytes());
 
-    const CurlEasyPtr curl(curl_easy_init());
+    const QByteArray target = url.toUtf8();
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
     if (!curl) {
         emit requestFail(2, QByteArray(), ctx, option, QString());
         return;
@@ -91,7 +93,6 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     applyHeaders(curl.get(), &rawList, headers);
     const CurlSlistPtr headerList(rawList);
 
-    const QByteArray target = url.toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
     curl_easy_setopt(curl.get(), CURLOPT_HEADER, 0L);
 
@@ -130,15 +131,17 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     applyTransferSettings(curl.get(), &answer, unlimited ? 0L : TransferLimits::totalMs(), true);
     applyProxy(curl.get(), option);
 
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = curl.perform();
     logTimings(curl.get(), uuid);
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    // Back to the pool before the outcome is announced, so that the next request finds the connection free.
+    curl.release();
     if (code != CURLE_OK) {
         const int failure = failureCode(code, answer, nullptr);
         APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
         emit requestFail(failure, QByteArray(), ctx, option, QString());
     } else {
-        long status = 0;
-        curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
         emit response(int(status), answer.data(), ctx, option, QString());
     }
     for (FileBuffer& buffer : buffers)

@@ -10,6 +10,10 @@
 #include <QMutexLocker>
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 namespace {
 const char* const kFallbackSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
@@ -27,7 +31,82 @@ QByteArray readAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The installation's CA file and its state; a new key means the store is built again.
+QString caFileKey(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    return QStringLiteral("%1|%2|%3").arg(info.absoluteFilePath()).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+// Adds every certificate of a PEM text to the store; the number added.
+int addPem(X509_STORE* store, const QByteArray& pem)
+{
+    BIO* bio = BIO_new_mem_buf(pem.constData(), pem.size());
+    if (!bio)
+        return 0;
+    int added = 0;
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        added += X509_STORE_add_cert(store, cert) == 1;
+        X509_free(cert);
+    }
+    ERR_clear_error();
+    BIO_free(bio);
+    return added;
+}
+
+X509_STORE* buildStore(const QString& extra)
+{
+    X509_STORE* store = X509_STORE_new();
+    if (!store)
+        return nullptr;
+    const QByteArray system = systemBundlePath().toLocal8Bit();
+    if (X509_STORE_load_file(store, system.constData()) != 1) {
+        ERR_clear_error();
+        APP_LOG(LOG_WARN, QStringLiteral("system CA bundle cannot be read: %1").arg(QString::fromLocal8Bit(system)));
+    }
+    if (!extra.isEmpty() && addPem(store, readAll(extra)) == 0)
+        APP_LOG(LOG_WARN, QStringLiteral("CA file of the installation cannot be read: %1").arg(extra));
+    return store;
+}
+
+// Hands the shared store to the TLS context of a new connection, after libcurl has set it up. With no
+// store the context trusts nothing, so verification fails rather than being skipped.
+CURLcode shareStore(CURL*, void* context, void*)
+{
+    X509_STORE* store = TlsTrust::store();
+    if (!store)
+        return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), store);
+    X509_STORE_free(store);
+    return CURLE_OK;
+}
 }  // namespace
+
+X509_STORE* TlsTrust::store()
+{
+    static QMutex mutex;
+    static QString cachedKey;
+    static X509_STORE* cached = nullptr;
+
+    const QString extra = InstallationSettings::instance()->value(QStringLiteral("service/ca_bundle"));
+    const QString key = caFileKey(extra);
+    QMutexLocker lock(&mutex);
+    if (!cached || key != cachedKey) {
+        X509_STORE* fresh = buildStore(extra);
+        if (!fresh)
+            return nullptr;
+        // Contexts that use the old store keep their own reference to it.
+        if (cached)
+            X509_STORE_free(cached);
+        cached = fresh;
+        cachedKey = key;
+    }
+    X509_STORE_up_ref(cached);
+    return cached;
+}
 
 QByteArray TlsTrust::combinedBundle()
 {
@@ -64,12 +143,8 @@ void TlsTrust::apply(CURL* curl)
 {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray bundle = combinedBundle();
-    if (bundle.isEmpty())
-        return;
-    curl_blob blob;
-    blob.data = const_cast<char*>(bundle.constData());
-    blob.len = size_t(bundle.size());
-    blob.flags = CURL_BLOB_COPY;
-    curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+    // libcurl loads no CA file of its own: the shared store holds the system's CAs and the installation's.
+    curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &shareStore);
 }

@@ -1,5 +1,6 @@
 #include "LocalService.h"
 
+#include "ConnectionTracker.h"
 #include "HeaderCheck.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
@@ -68,6 +69,7 @@ struct LocalService::Impl {
     ServiceCrypto crypto;
     SeedData data;
     StaticFiles files;
+    ConnectionTracker connections;
     std::unique_ptr<QTemporaryDir> certTempDir;
     bool prepared = false;
 
@@ -272,6 +274,12 @@ void LocalService::Impl::send(const ScriptedAnswer& answer, const RecordedReques
 
 void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& res)
 {
+    // The read limit stops at the request's last byte and starts again once the answer is on its way.
+    struct InHand {
+        const SSL* ssl;
+        explicit InHand(const SSL* s) : ssl(s) { ConnectionTracker::beginRequest(ssl); }
+        ~InHand() { ConnectionTracker::endRequest(ssl); }
+    } inHand(req.ssl);
     const RecordedRequest r = record(req);
     const ScriptedAnswer answer = choose(r);
     QString outcome;
@@ -339,7 +347,9 @@ bool LocalService::start(QString* error)
 
     X509* cert = d->certs.serverCert();
     EVP_PKEY* key = d->certs.serverKey();
-    auto server = std::make_unique<httplib::SSLServer>([cert, key](SSL_CTX& ctx) {
+    ConnectionTracker* tracker = &d->connections;
+    auto server = std::make_unique<httplib::SSLServer>([cert, key, tracker](SSL_CTX& ctx) {
+        tracker->attach(&ctx);
         return SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION) == 1 && SSL_CTX_use_certificate(&ctx, cert) == 1
             && SSL_CTX_use_PrivateKey(&ctx, key) == 1 && SSL_CTX_check_private_key(&ctx) == 1;
     });
@@ -347,8 +357,12 @@ bool LocalService::start(QString* error)
         return fail(QStringLiteral("the TLS context could not be set up"));
     const size_t threads = size_t(std::max(1, d->options.threads));
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Short keep-alive and read limits, so that stop() does not wait long on idle connections.
-    server->set_keep_alive_timeout(1);
+    // The first answer on a connection goes out at once (the tracker also sets it on each accepted socket).
+    server->set_tcp_nodelay(true);
+    // stop() closes idle connections itself, so keep-alive can last a page's burst of requests.
+    server->set_keep_alive_timeout(std::max(1, d->options.keepAliveSeconds));
+    // The library's default closes a connection after its fifth request.
+    server->set_keep_alive_max_count(100000);
     server->set_read_timeout(5);
     server->set_write_timeout(5);
     // The library's default adds SO_REUSEPORT, which would let a second service share a busy port unnoticed.
@@ -377,6 +391,7 @@ bool LocalService::start(QString* error)
     d->stopping = false;
     httplib::SSLServer* raw = server.get();
     d->server = std::move(server);
+    d->connections.start(d->options.readLimitMs);
     d->listener = std::thread([raw] { raw->listen_after_bind(); });
     // stop() only takes effect once the accept loop runs.
     while (!raw->is_running())
@@ -394,6 +409,7 @@ void LocalService::stop()
     }
     d->changed.notify_all();
     d->server->stop();
+    d->connections.closeAll();
     if (d->listener.joinable())
         d->listener.join();
     d->server.reset();
@@ -499,6 +515,21 @@ std::optional<RecordedRequest> LocalService::waitForRequest(const QString& path,
     });
     return found;
 }
+
+LocalService::ConnectionCounts LocalService::connectionCounts() const
+{
+    const ConnectionTracker::Counts c = d->connections.counts();
+    ConnectionCounts out;
+    out.accepted = c.accepted;
+    out.fullHandshakes = c.fullHandshakes;
+    out.resumedHandshakes = c.resumedHandshakes;
+    out.cut = c.cut;
+    return out;
+}
+
+void LocalService::resetConnectionCounts() { d->connections.resetCounts(); }
+
+int LocalService::openConnections() const { return d->connections.openConnections(); }
 
 void LocalService::setLogSink(LogSink sink)
 {

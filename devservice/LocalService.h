@@ -35,7 +35,12 @@ public:
         int rsaBits = 2048;
         QString seedFile;             // JSON merged into the built-in data at start
         QString filesDir;             // served below "/files/"
-        int threads = 8;
+        // Enough workers that a few slow or idle clients cannot hold up the program's own requests.
+        int threads = 48;
+        // A connection that neither completes a request nor receives answer bytes for this long is cut,
+        // so clients that send a byte now and then cannot keep workers for ever.
+        int readLimitMs = 15000;
+        int keepAliveSeconds = 5;     // long enough for a page's burst of requests
         bool sessionPaths = true;     // install the handlers of the session paths
         bool requireToken = true;     // paths of a signed-in user answer 401 without a valid bearer token
         bool rejectHeaderProblems = false;
@@ -85,6 +90,19 @@ public:
     void clearRequests();
     // Waits until the request number `index` (from 0) to `path` (any path when empty) has arrived.
     std::optional<RecordedRequest> waitForRequest(const QString& path, int timeoutMs = 5000, int index = 0) const;
+
+    // What the service saw at the connection level since it was made (kept across restarts), so tests
+    // can tell a reused connection and a resumed TLS session from new ones.
+    struct ConnectionCounts {
+        int accepted = 0;            // TCP connections that reached the TLS layer
+        int fullHandshakes = 0;      // TLS handshakes without session resumption
+        int resumedHandshakes = 0;   // TLS handshakes that resumed a session
+        int cut = 0;                 // connections closed for passing the read limit
+    };
+    ConnectionCounts connectionCounts() const;
+    void resetConnectionCounts();
+    // Connections open at this moment.
+    int openConnections() const;
 
     // One line per request (method, path, answer).
     void setLogSink(LogSink sink);

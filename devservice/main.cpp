@@ -30,7 +30,7 @@ void usage(FILE* out)
         "  --rsa-bits N              size of a newly made service key (default 2048)\n"
         "  --seed FILE               JSON data merged into the built-in data\n"
         "  --files DIR               files offered for download below /files/\n"
-        "  --threads N               worker threads (default 8)\n"
+        "  --threads N               worker threads (default 48)\n"
         "  --no-token-check          answer signed-in paths without a valid bearer token\n"
         "  --reject-header-problems  refuse requests whose common headers are wrong\n"
         "  --installation-out FILE   write the [service] settings the client needs to FILE\n"

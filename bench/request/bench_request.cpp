@@ -1,11 +1,15 @@
 // Sequential enciphered POSTs against the local HTTPS service, in one run:
 //  - through HttpRequrest (fresh key and RSA wrap, start log line, a thread and a transfer worker per
-//    request, the answer deciphered, logged and judged on the GUI thread);
-//  - with a bare libcurl easy handle per request sending the same enciphered bytes with the same headers
-//    and TLS settings (peer and host verified against the same CA bundle, no connection reuse, as the
-//    worker does).
-// Each benchmark iteration is one request. The medians of the repetitions and their ratio are printed at
-// the end (target: HttpRequrest at most 1.15 times the bare handle).
+//    request, the answer deciphered, logged and judged on the GUI thread), over the pooled connections;
+//  - with one bare libcurl easy handle reused for every request, sending the same enciphered bytes with
+//    the same headers and TLS settings (kept alive: the floor);
+//  - with a bare libcurl easy handle per request (a new connection, a full handshake and the CA bundle
+//    parsed every time: how requests went before they were pooled);
+//  - for reference, the transfer worker's post alone on the benchmark's thread (pooled).
+// Each benchmark iteration is one request. The medians of the repetitions and their ratios are printed at
+// the end (targets: HttpRequrest at most 1.5 times the kept-alive floor and at least 5 times faster than a
+// handle per request). Then five fresh connections measure the wait for the first answer after the TLS
+// handshake (target: median under 10 ms).
 #include "BodyCipher.h"
 #include "CurlUtil.h"
 #include "DataCenter.h"
@@ -70,30 +74,37 @@ size_t collect(char* data, size_t size, size_t count, void* buffer)
     return size * count;
 }
 
-void BM_BareCurl(benchmark::State& state)
+// The bytes and headers HttpRequrest's worker would send for the benchmark's body, and the CA bundle.
+struct BareRequest
 {
-    // The bytes and headers HttpRequrest's worker would send for this body.
-    QVariantMap option;
-    const QByteArray body = BodyCipher::encrypt(QJsonDocument(g_body).toJson(), &option,
-                                                InstallationSettings::instance()->value(QStringLiteral("service/rsa_public_key")));
-    const CurlUtil headersOf(RequestSnapshot::capture());
-    QMap<QString, QString> headers = headersOf.buildHeaders(QUuid::createUuid().toString(QUuid::Id128), QString());
-    headers.insert(QStringLiteral("dkey"), option.value(QStringLiteral("dkey")).toString());
+    QByteArray body;
     std::vector<QByteArray> lines;
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        lines.push_back(QStringLiteral("%1: %2").arg(it.key(), it.value()).toUtf8());
-    const QByteArray target = url().toUtf8();
-    const QByteArray bundle = TlsTrust::combinedBundle();
-    int failures = 0;
+    QByteArray target;
+    QByteArray bundle;
+    QString dkey;
 
-    for (auto _ : state) {
-        CURL* curl = curl_easy_init();
-        curl_slist* list = nullptr;
+    BareRequest()
+    {
+        QVariantMap option;
+        body = BodyCipher::encrypt(QJsonDocument(g_body).toJson(), &option,
+                                   InstallationSettings::instance()->value(QStringLiteral("service/rsa_public_key")));
+        const CurlUtil headersOf(RequestSnapshot::capture());
+        QMap<QString, QString> headers = headersOf.buildHeaders(QUuid::createUuid().toString(QUuid::Id128), QString());
+        dkey = option.value(QStringLiteral("dkey")).toString();
+        headers.insert(QStringLiteral("dkey"), dkey);
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+            lines.push_back(QStringLiteral("%1: %2").arg(it.key(), it.value()).toUtf8());
+        target = url().toUtf8();
+        bundle = TlsTrust::combinedBundle();
+    }
+
+    // Sets every option of one request on `curl`; the list and the answer belong to the caller.
+    void prepare(CURL* curl, curl_slist** list, QByteArray* answer) const
+    {
         for (const QByteArray& line : lines)
-            list = curl_slist_append(list, line.constData());
-        QByteArray answer;
+            *list = curl_slist_append(*list, line.constData());
         curl_easy_setopt(curl, CURLOPT_URL, target.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, *list);
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
@@ -102,16 +113,51 @@ void BM_BareCurl(benchmark::State& state)
         curl_blob blob{const_cast<char*>(bundle.constData()), size_t(bundle.size()), CURL_BLOB_COPY};
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, answer);
         curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE, 120L);
         curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL, 20L);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    }
+
+    static bool succeeded(CURL* curl, CURLcode code)
+    {
         long status = 0;
-        if (curl_easy_perform(curl) != CURLE_OK || (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status), status != 200))
-            ++failures;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        return code == CURLE_OK && status == 200;
+    }
+};
+
+void BM_BareCurlKeptAlive(benchmark::State& state)
+{
+    const BareRequest request;
+    CURL* curl = curl_easy_init();
+    curl_slist* list = nullptr;
+    QByteArray answer;
+    request.prepare(curl, &list, &answer);
+    int failures = 0;
+    for (auto _ : state) {
+        answer.clear();
+        failures += !BareRequest::succeeded(curl, curl_easy_perform(curl));
+    }
+    curl_slist_free_all(list);
+    curl_easy_cleanup(curl);
+    if (failures)
+        state.SkipWithError("requests failed");
+}
+
+void BM_BareCurlPerRequest(benchmark::State& state)
+{
+    const BareRequest request;
+    int failures = 0;
+    for (auto _ : state) {
+        CURL* curl = curl_easy_init();
+        curl_slist* list = nullptr;
+        QByteArray answer;
+        request.prepare(curl, &list, &answer);
+        failures += !BareRequest::succeeded(curl, curl_easy_perform(curl));
         curl_slist_free_all(list);
         curl_easy_cleanup(curl);
     }
@@ -119,8 +165,56 @@ void BM_BareCurl(benchmark::State& state)
         state.SkipWithError("requests failed");
 }
 
+// Median over five fresh connections (a new handle each, nothing to resume) of the time from the end of
+// the TLS handshake to the first answer byte, in milliseconds, for a small request as the curl command
+// sends it; negative when a request failed.
+double firstAnswerWaitMs()
+{
+    const QByteArray target = (g_service->baseUrl() + QStringLiteral("/middle/auth/net/check")).toUtf8();
+    const QByteArray ca = g_service->caFile().toLocal8Bit();
+    std::vector<double> waits;
+    for (int i = 0; i < 5; ++i) {
+        CURL* curl = curl_easy_init();
+        QByteArray answer;
+        curl_easy_setopt(curl, CURLOPT_URL, target.constData());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "{}");
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        const bool ok = BareRequest::succeeded(curl, curl_easy_perform(curl));
+        curl_off_t appConnect = 0;
+        curl_off_t startTransfer = 0;
+        curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &appConnect);
+        curl_easy_getinfo(curl, CURLINFO_STARTTRANSFER_TIME_T, &startTransfer);
+        curl_easy_cleanup(curl);
+        if (!ok)
+            return -1.0;
+        waits.push_back(double(startTransfer - appConnect) / 1000.0);
+    }
+    std::sort(waits.begin(), waits.end());
+    return waits[waits.size() / 2];
+}
+
+// The pooled transfer alone: the worker's post on the benchmark's thread, without the request object's
+// thread, cipher, logging and answer rules around it.
+void BM_CurlUtilDirect(benchmark::State& state)
+{
+    const BareRequest request;
+    CurlUtil worker(RequestSnapshot::capture());
+    int failures = 0;
+    QObject::connect(&worker, &CurlUtil::requestFail, [&] { ++failures; });
+    for (auto _ : state) {
+        QVariantMap option{{QStringLiteral("dkey"), request.dkey}};
+        worker.post(RequestContext(), url(), request.body, &option, nullptr);
+    }
+    if (failures)
+        state.SkipWithError("requests failed");
+}
+BENCHMARK(BM_CurlUtilDirect)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HttpRequrest)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCurl)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCurlKeptAlive)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCurlPerRequest)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Keeps the real time per request of every run; the summary uses the median of the repetitions.
 class SummaryReporter : public benchmark::ConsoleReporter
@@ -204,11 +298,25 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double wrapped = reporter.median("BM_HttpRequrest");
-    const double bare = reporter.median("BM_BareCurl");
-    if (wrapped > 0 && bare > 0)
-        std::printf("per request: HttpRequrest %.3f ms, bare libcurl %.3f ms, ratio %.3f (target at most 1.15)\n", wrapped,
-                    bare, wrapped / bare);
+    const LocalService::ConnectionCounts counts = service.connectionCounts();
+    std::printf("service: %d connections, %d full and %d resumed TLS handshakes\n", counts.accepted,
+                counts.fullHandshakes, counts.resumedHandshakes);
+    const double direct = reporter.median("BM_CurlUtilDirect");
+    const double pooled = reporter.median("BM_HttpRequrest");
+    const double keptAlive = reporter.median("BM_BareCurlKeptAlive");
+    const double perRequest = reporter.median("BM_BareCurlPerRequest");
+    std::printf("per request: HttpRequrest (pooled) %.3f ms, bare libcurl kept alive %.3f ms, bare libcurl handle per "
+                "request %.3f ms\n", pooled, keptAlive, perRequest);
+    std::printf("(the pooled transfer alone, CurlUtil on the calling thread: %.3f ms)\n", direct);
+    if (pooled > 0 && keptAlive > 0 && perRequest > 0)
+        std::printf("HttpRequrest / kept alive %.2f (target at most 1.5); handle per request / HttpRequrest %.2f "
+                    "(target at least 5)\n", pooled / keptAlive, perRequest / pooled);
+    const double wait = firstAnswerWaitMs();
+    if (wait < 0)
+        std::printf("first answer after the handshake: a request failed\n");
+    else
+        std::printf("first answer after the handshake on a fresh connection: median %.3f ms over 5 (target under 10 ms)\n",
+                    wait);
     service.stop();
     return 0;
 }

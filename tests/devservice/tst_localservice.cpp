@@ -21,6 +21,12 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 const QString kTestDir = QStringLiteral(TESSALY_TEST_DIR);
@@ -100,6 +106,69 @@ CurlResult curlExchange(const LocalService& service, const QString& path, const 
     return result;
 }
 
+// Clients that open a TCP connection each and then send one byte a second (the start of a TLS record that
+// never ends), until stopped. Notes which connections the server closed.
+class SlowClients
+{
+public:
+    SlowClients(int port, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(quint16(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+                m_fds.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        m_closed = std::vector<std::atomic<bool>>(m_fds.size());
+        m_thread = std::thread([this] { run(); });
+    }
+    ~SlowClients()
+    {
+        m_stop = true;
+        m_thread.join();
+        for (int fd : m_fds)
+            ::close(fd);
+    }
+    int connected() const { return int(m_fds.size()); }
+    int closedByServer() const
+    {
+        int n = 0;
+        for (const auto& closed : m_closed)
+            n += closed.load();
+        return n;
+    }
+
+private:
+    void run()
+    {
+        // A handshake record header announcing 512 bytes, then filler.
+        static const char kBytes[] = {0x16, 0x03, 0x01, 0x02, 0x00};
+        for (size_t step = 0; !m_stop; ++step) {
+            for (size_t i = 0; i < m_fds.size(); ++i) {
+                if (m_closed[i])
+                    continue;
+                const char byte = step < sizeof kBytes ? kBytes[step] : 'x';
+                char sink[64];
+                const bool hungUp = ::recv(m_fds[i], sink, sizeof sink, MSG_DONTWAIT) == 0;
+                if (hungUp || ::send(m_fds[i], &byte, 1, MSG_NOSIGNAL) != 1)
+                    m_closed[i] = true;
+            }
+            for (int tick = 0; tick < 20 && !m_stop; ++tick)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    std::vector<int> m_fds;
+    std::vector<std::atomic<bool>> m_closed;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -137,6 +206,9 @@ private slots:
     void tokensIssuedRevokedAndSeeded();
     void waitForRequestTimesOut();
     void stopEndsDelaysAndLeavesNoThread();
+    void connectionCountsTellReuseAndResumption();
+    void slowClientsDoNotStarveRequests_data();
+    void slowClientsDoNotStarveRequests();
 
 private:
     bool runClient(const QJsonArray& requests, QJsonArray* results, const LocalService* service = nullptr);
@@ -751,6 +823,97 @@ void TestLocalService::stopEndsDelaysAndLeavesNoThread()
         QCOMPARE(curlExchange(service, QStringLiteral("/middle/auth/net/check"), post).status, 200L);
     }
     QCOMPARE(threadCount(), before);
+}
+
+// The service's counts against a plain libcurl client: one handle's requests share one connection; a
+// second handle with the first one's TLS session resumes it on a connection of its own.
+void TestLocalService::connectionCountsTellReuseAndResumption()
+{
+    LocalService service;
+    QVERIFY(service.start());
+    CURLSH* share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    const QByteArray url = (service.baseUrl() + QStringLiteral("/counted")).toUtf8();
+    const QByteArray ca = service.caFile().toLocal8Bit();
+    auto makeHandle = [&] {
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+        curl_easy_setopt(curl, CURLOPT_SHARE, share);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        return curl;
+    };
+    QByteArray sink;
+    CURL* first = makeHandle();
+    curl_easy_setopt(first, CURLOPT_WRITEDATA, &sink);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(curl_easy_perform(first), CURLE_OK);
+    LocalService::ConnectionCounts c = service.connectionCounts();
+    QCOMPARE(c.accepted, 1);
+    QCOMPARE(c.fullHandshakes, 1);
+    QCOMPARE(c.resumedHandshakes, 0);
+    CURL* second = makeHandle();
+    curl_easy_setopt(second, CURLOPT_WRITEDATA, &sink);
+    QCOMPARE(curl_easy_perform(second), CURLE_OK);
+    c = service.connectionCounts();
+    QCOMPARE(c.accepted, 2);
+    QCOMPARE(c.fullHandshakes, 1);
+    QCOMPARE(c.resumedHandshakes, 1);
+    QCOMPARE(service.requestCount(QStringLiteral("/counted")), 4);
+    QCOMPARE(service.openConnections(), 2);
+    // Stopping closes the kept-alive connections instead of waiting for them.
+    service.stop();
+    QCOMPARE(service.openConnections(), 0);
+    service.resetConnectionCounts();
+    QCOMPARE(service.connectionCounts().accepted, 0);
+    curl_easy_cleanup(first);
+    curl_easy_cleanup(second);
+    curl_share_cleanup(share);
+}
+
+void TestLocalService::slowClientsDoNotStarveRequests_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("readLimitMs");
+    QTest::addColumn<int>("slowClients");
+    QTest::addColumn<bool>("cutFirst");
+    QTest::newRow("twelve slow clients, default workers") << LocalService::Options().threads
+                                                          << LocalService::Options().readLimitMs << 12 << false;
+    QTest::newRow("more slow clients than workers") << 4 << 1500 << 6 << true;
+}
+
+// A byte a second never trips a per-read time limit. With enough workers a plain request is answered at
+// once; with every worker held, the read limit frees them.
+void TestLocalService::slowClientsDoNotStarveRequests()
+{
+    QFETCH(int, threads);
+    QFETCH(int, readLimitMs);
+    QFETCH(int, slowClients);
+    QFETCH(bool, cutFirst);
+    LocalService::Options options;
+    options.threads = threads;
+    options.readLimitMs = readLimitMs;
+    LocalService service(options);
+    QVERIFY(service.start());
+    SlowClients clients(service.port(), slowClients);
+    QCOMPARE(clients.connected(), slowClients);
+    // Every worker that can be is busy with a slow client.
+    QTRY_COMPARE_WITH_TIMEOUT(service.openConnections(), qMin(slowClients, threads), 10000);
+
+    CurlOptions plain;
+    plain.timeoutMs = cutFirst ? 3L * readLimitMs + 5000 : 5000;
+    const CurlResult result = curlExchange(service, QStringLiteral("/plain"), plain);
+    QCOMPARE(result.code, CURLE_OK);
+    QCOMPARE(result.status, 404L);
+    QCOMPARE(service.requestCount(QStringLiteral("/plain")), 1);
+    if (cutFirst) {
+        QVERIFY(service.connectionCounts().cut >= threads);
+        QTRY_COMPARE_WITH_TIMEOUT(clients.closedByServer(), slowClients, 3 * readLimitMs + 5000);
+        QCOMPARE(service.connectionCounts().cut, slowClients);
+    } else {
+        QCOMPARE(service.connectionCounts().cut, 0);
+        QCOMPARE(clients.closedByServer(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLocalService)
