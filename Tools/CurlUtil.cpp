@@ -1,8 +1,8 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
-#include "InstallationSettings.h"
 #include "CurlShare.h"
+#include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "TlsTrust.h"
 #include "TransferLimits.h"

@@ -5,7 +5,6 @@
 #include "QsLog/Logger.h"
 #include "Utils.h"
 
-#include <QSysInfo>
 
 QMap<QString, QString> CurlUtil::buildHeaders(const QString& traceId, const QString& account) const
 {
@@ -26,7 +25,7 @@ QMap<QString, QString> CurlUtil::buildHeaders(const QString& traceId, const QStr
     headers.insert(QStringLiteral("Origin"), m_snapshot.webOrigin);
     headers.insert(QStringLiteral("version"), m_snapshot.clientVersion);
     headers.insert(QStringLiteral("Connection"), QStringLiteral("keep-alive"));
-    headers.insert(QStringLiteral("OSVersion"), QSysInfo::kernelVersion());
+    headers.insert(QStringLiteral("OSVersion"), Utils::kernelVersionText());
     headers.insert(QStringLiteral("OSModel"), Utils::windowsVersionText());
     headers.insert(QStringLiteral("newWin"), Utils::isPreWindows10() ? QStringLiteral("0") : QStringLiteral("1"));
     return headers;

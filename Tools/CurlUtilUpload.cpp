@@ -1,15 +1,14 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
-#include "InstallationSettings.h"
 #include "CurlShare.h"
+#include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "TransferLimits.h"
 #include "Utils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 
 #include <cstring>
 #include <list>
@@ -83,7 +82,7 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     headers.insert(QStringLiteral("from"), QStringLiteral("PC_WIN"));
     headers.insert(QStringLiteral("Origin"), m_snapshot.webOrigin);
     headers.insert(QStringLiteral("version"), m_snapshot.clientVersion);
-    headers.insert(QStringLiteral("OSVersion"), QSysInfo::kernelVersion());
+    headers.insert(QStringLiteral("OSVersion"), Utils::kernelVersionText());
     headers.insert(QStringLiteral("OSModel"), Utils::windowsVersionText());
     if (!headersSafe(headers)) {
         emit requestFail(int(CURLE_BAD_FUNCTION_ARGUMENT), QByteArray(), ctx, option, QString());

@@ -88,6 +88,9 @@ HttpRequrest::~HttpRequrest()
         }
     }
     m_inFlight.clear();
+    for (auto& entry : m_retiring)
+        entry.second.thread->wait();
+    m_retiring.clear();
 }
 
 void HttpRequrest::post(const QString& url, const QJsonObject& body, const QString& tag, bool noLoading,
@@ -461,13 +464,24 @@ void HttpRequrest::release(Key key)
     auto found = m_inFlight.find(key);
     if (found == m_inFlight.end())
         return;
-    InFlight entry = std::move(found->second);
+    InFlight& entry = m_retiring.emplace(key, std::move(found->second)).first->second;
     m_inFlight.erase(found);
-    // The worker returned from its transfer before its result was queued, so this wait is short. Once the
-    // thread has ended, nothing else touches the worker and it can go at once.
-    entry.thread->quit();
-    entry.thread->wait();
     delete entry.option;
+    entry.option = nullptr;
+    // The worker returned from its transfer before its result was queued, so the thread ends at once; the
+    // caller (often the GUI thread) need not wait for it. Once it has ended nothing touches the worker.
+    connect(entry.thread.get(), &QThread::finished, this, [this, key] { retire(key); }, Qt::QueuedConnection);
+    entry.thread->quit();
+}
+
+void HttpRequrest::retire(Key key)
+{
+    auto found = m_retiring.find(key);
+    if (found == m_retiring.end())
+        return;
+    // "finished" comes just before the thread's last instructions: this wait is a formality.
+    found->second.thread->wait();
+    m_retiring.erase(found);
 }
 
 void HttpRequrest::showSessionEndedDialog(const QByteArray& body, bool withFallback)

@@ -123,7 +123,10 @@ private:
     void onCurlResponseHeader(Key key, int status);
     // Hides the loading indicator, frees the option map, stops and frees the thread and the worker.
     void finish(Key key, bool hideLoading);
+    // Frees the option map and asks the thread to end; the thread and the worker go when it has ended.
     void release(Key key);
+    // The thread of a released request has ended: frees it and its worker.
+    void retire(Key key);
 
     // The re-login box after a 401 (with the fixed text when the service sends no "msg") or a 402.
     static void showSessionEndedDialog(const QByteArray& body, bool withFallback);
@@ -133,5 +136,7 @@ private:
     static QString redactedBody(const QByteArray& body);
 
     std::map<Key, InFlight> m_inFlight;
+    // Released requests whose threads are still ending: the caller does not wait for them.
+    std::map<Key, InFlight> m_retiring;
     Key m_nextKey = 0;
 };

@@ -105,8 +105,10 @@ public:
     static bool isPreWindows10();
     // Whether the WebView2 runtime is installed; never on systems without its loader.
     static bool isWebView2Available();
-    // Product type followed by product version, as "windows10", "windows11", "debian12".
+    // Product type followed by product version, as "windows10", "windows11", "debian12" (read once).
     static QString windowsVersionText();
+    // The kernel's version text (read once).
+    static QString kernelVersionText();
     // The same from given values: on Windows a version 10 with kernel build 22000 or later reads "11".
     static QString windowsVersionText(const QString& productType, const QString& productVersion,
                                       const QString& kernelVersion);

@@ -27,7 +27,16 @@ bool Utils::isWebView2Available()
 
 QString Utils::windowsVersionText()
 {
-    return windowsVersionText(QSysInfo::productType(), QSysInfo::productVersion(), QSysInfo::kernelVersion());
+    // Read once: the system asks the OS release file on every call, and every request sends this text.
+    static const QString text =
+        windowsVersionText(QSysInfo::productType(), QSysInfo::productVersion(), kernelVersionText());
+    return text;
+}
+
+QString Utils::kernelVersionText()
+{
+    static const QString text = QSysInfo::kernelVersion();
+    return text;
 }
 
 QString Utils::windowsVersionText(const QString& productType, const QString& productVersion,

@@ -55,7 +55,8 @@ private:
         connect(&requester, &HttpRequrest::response, &requester, record(false));
         connect(&requester, &HttpRequrest::requestFail, &requester, record(true));
         requester.post(url, QJsonObject{{QStringLiteral("q"), 1}}, QStringLiteral("HOSTILE"), true, option, headers);
-        QTest::qWaitFor([&] { return heard.done && requester.pendingCount() == 0; }, 60000);
+        // The caller checks what was heard; a time-out shows as nothing heard.
+        (void)QTest::qWaitFor([&] { return heard.done && requester.pendingCount() == 0; }, 60000);
         return heard;
     }
 
