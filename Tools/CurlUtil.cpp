@@ -283,7 +283,12 @@ int CurlUtil::progressCallback(void* worker, curl_off_t, curl_off_t, curl_off_t 
         return 0;
     if (self->cancelFlag.load(std::memory_order_seq_cst))
         return 1;
-    if (uploadTotal > 0)
+    // libcurl calls back many times per transfer with the same figures; each signal crosses to the owner's
+    // thread, so only a change is reported.
+    if (uploadTotal > 0 && (uploadNow != self->m_reportedUploadNow || uploadTotal != self->m_reportedUploadTotal)) {
+        self->m_reportedUploadNow = uploadNow;
+        self->m_reportedUploadTotal = uploadTotal;
         emit self->uploadProgress(qlonglong(uploadNow), qlonglong(uploadTotal));
+    }
     return 0;
 }

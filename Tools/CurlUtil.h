@@ -123,4 +123,7 @@ private:
 
     const RequestSnapshot m_snapshot;
     std::atomic<bool> cancelFlag{false};
+    // The upload figures last reported (transfer thread only).
+    curl_off_t m_reportedUploadNow = -1;
+    curl_off_t m_reportedUploadTotal = -1;
 };
