@@ -7,6 +7,8 @@
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 
+#include "../support/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <spdlog/async.h>
 #include <spdlog/async_logger.h>
@@ -190,36 +192,6 @@ BENCHMARK(BM_CallSpdlog)->UseRealTime();
 BENCHMARK(BM_WorkerAppLog)->UseRealTime();
 BENCHMARK(BM_WorkerSpdlog)->UseRealTime();
 
-// Keeps the items per second of every run; the summary uses the median of the repetitions.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    double median(const std::string& name)
-    {
-        std::vector<double>& values = m_rates[name];
-        if (values.empty())
-            return 0.0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it == run.counters.end())
-                continue;
-            if (run.run_type == Run::RT_Iteration)
-                m_rates[run.run_name.function_name].push_back(it->second.value);
-            else if (run.aggregate_name == "median")  // repetitions reported as aggregates only
-                m_rates[run.run_name.function_name] = {it->second.value};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_rates;
-};
 
 }  // namespace
 
@@ -247,7 +219,7 @@ int main(int argc, char** argv)
     g_spdlog->set_pattern("[%l][%Y-%m-%d %H:%M:%S.%e][%g:%#] %v");
 
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    MedianReporter reporter(MedianReporter::counter("items_per_second"));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -5,6 +5,8 @@
 // at the end (target: the nested answer at most 3 times the flat one).
 #include "LogRedactor.h"
 
+#include "../support/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -65,35 +67,6 @@ void BM_RedactFlat(benchmark::State& state)
 BENCHMARK(BM_RedactNested)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedactFlat)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Keeps the real time of every run; the summary uses the median of the repetitions.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    double median(const std::string& name)
-    {
-        std::vector<double>& values = m_times[name];
-        if (values.empty())
-            return 0.0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            else if (run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = {run.GetAdjustedRealTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-};
 
 }  // namespace
 
@@ -101,7 +74,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::printf("nested answer: %d characters, flat answer: %d characters\n", nested().size(), flat().size());
-    SummaryReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double nestedMs = reporter.median("BM_RedactNested");
     const double flatMs = reporter.median("BM_RedactFlat");

@@ -20,6 +20,8 @@
 #include "RequestSnapshot.h"
 #include "TlsTrust.h"
 
+#include "../support/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -216,36 +218,6 @@ BENCHMARK(BM_HttpRequrest)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCurlKeptAlive)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCurlPerRequest)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Keeps the real time per request of every run; the summary uses the median of the repetitions.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    double median(const std::string& name)
-    {
-        std::vector<double>& values = m_times[name];
-        if (values.empty())
-            return 0.0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const double perRequestMs = run.GetAdjustedRealTime(); // in the benchmark's unit, milliseconds
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name].push_back(perRequestMs);
-            else if (run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = {perRequestMs};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-};
 
 }  // namespace
 
@@ -294,7 +266,7 @@ int main(int argc, char** argv)
                          {QStringLiteral("meetingType"), QStringLiteral("PRECONTRACT")}};
 
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
