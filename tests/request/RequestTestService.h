@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppLog.h"
+#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "LocalService.h"
 #include "SeedData.h"
@@ -47,6 +49,18 @@ public:
         center->serverInfo.clientVersion = QStringLiteral("2.4.2");
         center->languageCode = QStringLiteral("zh-CN");
         return true;
+    }
+
+    // The usual start of a request test: a fresh test environment (with the settings file loaded when
+    // `withSettingsFile`), the program's log open, the session object initialised, then the service.
+    bool startSession(QString* error, bool withSettingsFile = false)
+    {
+        TestEnv::prepare();
+        if (withSettingsFile)
+            ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
+        AppLog::open();
+        DataCenter::instance()->init();
+        return start(error);
     }
 
     QString url(const QString& path) const { return service.baseUrl() + path; }

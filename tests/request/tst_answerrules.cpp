@@ -57,12 +57,9 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
-        AppLog::open();
-        DataCenter::instance()->init();
-        QVERIFY(MeetEngineStandIn::start());
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
+        QVERIFY2(m_service.startSession(&error), qPrintable(error));
+        QVERIFY(MeetEngineStandIn::start());
     }
 
     void init()

@@ -75,12 +75,8 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
-        ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
-        AppLog::open();
-        DataCenter::instance()->init();
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
+        QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         QVERIFY(m_raw.start(QFileInfo(m_service.service.caFile()).path(), RequestTestService::keyFile()));
     }
 

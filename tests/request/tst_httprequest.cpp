@@ -66,11 +66,8 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
-        AppLog::open();
-        DataCenter::instance()->init();
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
+        QVERIFY2(m_service.startSession(&error), qPrintable(error));
         // The service echoes the deciphered body it received, so answers tell requests apart.
         m_service.service.setHandler(QStringLiteral("POST"), kPath, [](const RecordedRequest& r) {
             return ScriptedAnswer::json(QJsonObject{{QStringLiteral("echo"), r.json()}});

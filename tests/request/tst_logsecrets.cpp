@@ -42,12 +42,8 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
-        ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
-        AppLog::open();
-        DataCenter::instance()->init();
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
+        QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
     }
 
     void noSecretReachesTheLog()

@@ -54,11 +54,8 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
-        AppLog::open();
-        DataCenter::instance()->init();
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
+        QVERIFY2(m_service.startSession(&error), qPrintable(error));
     }
 
     void init()

@@ -40,13 +40,9 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
-        ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
-        AppLog::open();
-        dc()->init();
-        QVERIFY(MeetEngineStandIn::start());
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
+        QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
+        QVERIFY(MeetEngineStandIn::start());
     }
 
     void init()
