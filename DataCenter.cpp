@@ -86,6 +86,8 @@ bool DataCenter::canSubtitleRecord() const { return !userInfo || userInfo->userF
 
 QString DataCenter::accessToken() const { return userInfo ? userInfo->accessToken : QString(); }
 
+bool DataCenter::hasUserRecord() const { return userInfo && !userInfo->accessToken.isEmpty(); }
+
 bool DataCenter::isInMeeting() const { return EngineInvoker::instance()->getUserState() == 1; }
 
 void DataCenter::showLoginWindow()
@@ -208,6 +210,15 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
     joinHandler->resetCreateState();
     joinHandler->resetJoinState();
     joinHandler->setUserInfoTimerActive(false);
+}
+
+void DataCenter::loginImChannel()
+{
+    logoutInProgress = 0;
+    if (!userInfo)
+        return;
+    ImSDK::instance()->login(ImSDK::identityOf(*userInfo));
+    ImSDK::instance()->addMessageListener();
 }
 
 void DataCenter::logoutWithReason(const QString& reason)

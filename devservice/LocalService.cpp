@@ -1,6 +1,7 @@
 #include "LocalService.h"
 
 #include "HeaderCheck.h"
+#include "ImPaths.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
 #include "ReportPaths.h"
@@ -295,6 +296,7 @@ LocalService::LocalService(const Options& options)
     if (options.sessionPaths) {
         SessionPaths::install(*this);
         ReportPaths::install(*this);
+        ImPaths::install(*this);
     }
 }
 

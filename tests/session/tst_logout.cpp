@@ -9,6 +9,7 @@
 #include "TipsWidgetSingle.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/StandInCalls.h"
+#include "V2TIMControl.h"
 #include "AppLog.h"
 
 #include <QLabel>
@@ -18,7 +19,8 @@
 
 namespace {
 const QString kKey = QStringLiteral("General/login_info");
-const QString kImLogout = QStringLiteral("ImSDK::logout");
+// The IM SDK's Logout as its stand-in recorded it, put in line with the other stand-in calls.
+const QString kImLogout = QStringLiteral("V2TIMManager::Logout");
 const QString kLeave = QStringLiteral("EngineInvoker::leaveConf");
 const QString kEngineLogout = QStringLiteral("EngineInvoker::logout");
 const QStringList kAfter{QStringLiteral("Settings::updateUI"), QStringLiteral("JoinMeetingDlgHandler::resetCreateState"),
@@ -119,6 +121,10 @@ private slots:
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         AppLog::open();
         DataCenter::instance()->init();
+        v2timSetCallObserver([](const V2TIMRecordedCall& call) {
+            if (call.function == "Logout")
+                StandInCalls::record(kImLogout);
+        });
     }
 
     void init()
