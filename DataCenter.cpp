@@ -343,7 +343,7 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
     if (tag == QLatin1String("CHECK_UPDATE")) {
         CheckUpdates::check(obj, true);
     } else if (tag == QLatin1String("ASSIST")) {
-        if (!userInfo)
+        if (!hasUserRecord())
             return;
         userInfo->parseUserFunction(obj);
         saveLoginInfoToFile(userInfo->toJson());
@@ -354,7 +354,8 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
     } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {
         LoginInfoBean fresh;
         fresh.fromJson(obj);
-        if (fresh.accessToken.isEmpty() || !userInfo)
+        // An answer that arrives after a logout must not bring the stored login back.
+        if (fresh.accessToken.isEmpty() || !hasUserRecord())
             return;
         userInfo->fromJson(obj);
         saveLoginInfo();
