@@ -61,7 +61,9 @@ inline QJsonObject post(const LocalService& service, const QString& path, const 
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_perform(curl);
+    const CURLcode result = curl_easy_perform(curl);
+    if (result != CURLE_OK)
+        qWarning("post %s: %s", url.constData(), curl_easy_strerror(result));
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return QJsonDocument::fromJson(answer).object();
