@@ -15,6 +15,7 @@
 //   jwt/hmac_key, jwt/client_id
 //   report/app_id, report/signing_key
 //   probe/app_code, meeting/app_key, im/app_id, test/exempt_mobile
+//   im/notice_senders (accounts whose IM messages are notices), im/db_key (the IM database key)
 class InstallationSettings
 {
 public:

@@ -272,6 +272,25 @@ private slots:
         logoutIm();
     }
 
+    // A logout issued while a login is pending does not take over the login's result.
+    void loginResultAfterLogout()
+    {
+        useRecord();
+        ImSDK* sdk = ImSDK::instance();
+        logoutIm();
+        v2timScript("Login", {0, "", 300});
+        const int successes = AppLog::count(QStringLiteral("ImSDK logIn success"));
+        const int logouts = AppLog::count(QStringLiteral("sdk logger:IM SDK =====》登出 成功"));
+        sdk->login(ImSDK::identityOf(m_user));
+        sdk->logout();
+        QTRY_COMPARE(AppLog::count(QStringLiteral("sdk logger:IM SDK =====》登出 成功")), logouts + 1);
+        QVERIFY(v2timWaitIdle(5000, 1000));
+        QTRY_COMPARE(AppLog::count(QStringLiteral("ImSDK logIn success")), successes + 1);
+        QVERIFY(sdk->isLoggedIn());
+        QCOMPARE(AppLog::count(QStringLiteral("sdk logger:IM SDK =====》登出 成功")), logouts + 1);
+        logoutIm();
+    }
+
     void joinGroup_data()
     {
         QTest::addColumn<QList<int>>("codes");
