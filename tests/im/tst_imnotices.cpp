@@ -237,6 +237,15 @@ private slots:
             QStringList kinds{uploads.at(0).field(QStringLiteral("mothInfo")), uploads.at(1).field(QStringLiteral("mothInfo"))};
             kinds.sort();
             QCOMPARE(kinds, (QStringList{QStringLiteral("MONTH"), QStringLiteral("OTHER")}));
+            // The application logs ("MONTH") were handed over first.
+            QStringList sent;
+            for (const QString& line : AppLog::lines()) {
+                if (line.contains(QStringLiteral("method:SenfFile")))
+                    sent << line;
+            }
+            QVERIFY(sent.size() >= 2);
+            QVERIFY2(sent.at(sent.size() - 2).contains(QStringLiteral("APP_")), qPrintable(sent.join('\n')));
+            QVERIFY2(!sent.last().contains(QStringLiteral("APP_")), qPrintable(sent.join('\n')));
             QCOMPARE(uploads.at(0).field(QStringLiteral("logId")), QStringLiteral("L-7"));
             break;
         }

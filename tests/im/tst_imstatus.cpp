@@ -179,7 +179,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, 5000);
         const RecordedRequest assist = m_service.requests(kAssist).value(0);
         const RecordedRequest update = m_service.requests(kUpdate).value(0);
-        QVERIFY(assist.sequence > 0 && assist.sequence < update.sequence);
+        QVERIFY(assist.sequence > 0 && update.sequence > 0);
+        // Sent in this order (each travels on its own worker, so the arrival order may differ).
+        const QStringList lines = AppLog::lines();
+        int assistAt = -1;
+        int updateAt = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).contains(QStringLiteral("method:POST. url: ") + m_service.baseUrl() + kAssist))
+                assistAt = i;
+            if (lines.at(i).contains(QStringLiteral("method:POST. url: ") + m_service.baseUrl() + kUpdate))
+                updateAt = i;
+        }
+        QVERIFY(assistAt >= 0 && assistAt < updateAt);
         QVERIFY2(assist.receivedAtMs - at >= 450, qPrintable(QString::number(assist.receivedAtMs - at)));
         QCOMPARE(update.json(), (QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
                                               {QStringLiteral("version"), QStringLiteral("2.4.2")}}));
