@@ -87,6 +87,8 @@ bool DataCenter::canSubtitleRecord() const { return !userInfo || userInfo->userF
 
 QString DataCenter::accessToken() const { return userInfo ? userInfo->accessToken : QString(); }
 
+bool DataCenter::hasUserRecord() const { return userInfo && !userInfo->accessToken.isEmpty(); }
+
 bool DataCenter::isInMeeting() const { return EngineInvoker::instance()->getUserState() == 1; }
 
 void DataCenter::showLoginWindow()
@@ -213,6 +215,15 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
     joinHandler->setUserInfoTimerActive(false);
 }
 
+void DataCenter::loginImChannel()
+{
+    logoutInProgress = 0;
+    if (!userInfo)
+        return;
+    ImSDK::instance()->login(ImSDK::identityOf(*userInfo));
+    ImSDK::instance()->addMessageListener();
+}
+
 void DataCenter::logoutWithReason(const QString& reason)
 {
     appLogoutCommon([this, reason] {
@@ -335,7 +346,7 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
     if (tag == QLatin1String("CHECK_UPDATE")) {
         CheckUpdates::check(obj, true);
     } else if (tag == QLatin1String("ASSIST")) {
-        if (!userInfo)
+        if (!hasUserRecord())
             return;
         userInfo->parseUserFunction(obj);
         saveLoginInfoToFile(userInfo->toJson());
@@ -346,7 +357,8 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
     } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {
         LoginInfoBean fresh;
         fresh.fromJson(obj);
-        if (fresh.accessToken.isEmpty() || !userInfo)
+        // An answer that arrives after a logout must not bring the stored login back.
+        if (fresh.accessToken.isEmpty() || !hasUserRecord())
             return;
         userInfo->fromJson(obj);
         saveLoginInfo();

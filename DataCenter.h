@@ -72,6 +72,8 @@ public:
     bool canSmartRecord() const { return true; }
     bool canScreenShare() const { return true; }
     QString accessToken() const;
+    // A user is logged in: a record is held and the last logout has not emptied it.
+    bool hasUserRecord() const;
     bool isEnglish() const { return languageCode == QLatin1String("en-US"); }
     bool isInMeeting() const;
     void showLoginWindow();
@@ -91,6 +93,9 @@ public:
     // forgets the stored login, stops the heartbeat, resets the session flags, closes the pop-ups, then
     // runs `continuation` (may be empty). The local part finishes even when leaving the meeting fails.
     void appLogoutCommon(std::function<void()> continuation);
+    // The IM part of starting a session: clears the logging-out flag, logs the IM channel in with the
+    // user record's identity and registers the notice and connection listeners (once per process).
+    void loginImChannel();
     // appLogoutCommon followed by the re-login prompt; `reason` goes to the log only.
     void logoutWithReason(const QString& reason);
 
@@ -117,7 +122,7 @@ public:
     QString privacyPageUrl(bool record) const;
 
     QPointer<QWidget> joinPanel;
-    int imLoginErrorCode = 0;
+    int imLoginErrorCode = 0; // code of the last failed IM login
     bool updateRunning = false;
     bool sharingActive = false;
     LoginInfoBean* userInfo = nullptr; // not owned; logout empties it and keeps it
@@ -133,7 +138,7 @@ public:
     QPointer<Tessaly> homePage;
     QPointer<NetworkDetection> networkDetection;
     QPointer<DownloadNewVersion> downloadWindow;
-    int logoutInProgress = 0;
+    int logoutInProgress = 0; // 1 from the start of appLogoutCommon until the next session starts
     QString outsideMeetingId;
     QString outsideMeetingPassword;
     QString outsideMeetingRandom;

@@ -1,17 +1,66 @@
 #pragma once
 
-#include <QObject>
+#include "LogoutCallback.h"
+#include "V2TIMManager.h"
 
-// The IM push channel of server notices.
-class ImSDK : public QObject
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class LogListener;
+class LoginInfoBean;
+template <class T> class ValueCallback;
+
+// The program's single door to the IM SDK, a push channel for server notices: configures the SDK once,
+// logs the user in after every application login (one automatic retry), registers the notice and the
+// connection listeners, logs out, and joins and leaves the IM group of the current meeting.
+// Called on the GUI thread; the SDK answers on its own thread, and whatever touches the session goes
+// back to the GUI thread.
+class ImSDK : public QObject, public LogoutCallback
 {
     Q_OBJECT
 public:
-    static ImSDK* instance();
+    // The identity an IM login uses, taken from a user record.
+    struct Identity
+    {
+        quint32 sdkAppId = 0;  // "imAppId" as an unsigned decimal number, 0 when it is not one
+        QByteArray userId;     // "imUserId", or "userId" when that is empty (Latin-1)
+        QByteArray userSig;    // "imUserSig" (Latin-1); never logged
+    };
 
-    // Signs out of the IM service.
+    static ImSDK* instance();
+    ~ImSDK() override;
+
+    static Identity identityOf(const LoginInfoBean& record);
+
+    void login(quint32 sdkAppId, V2TIMString userID, V2TIMString userSig);
+    void login(const Identity& identity);
     void logout();
+    void addMessageListener();
+    bool isLoggedIn() const { return loggedIn.load(); }
+    void joinGroup(const QString& id);
+    void quitGroup(const QString& id);
+
+    // The installation's IM database key ("im/db_key"), or the built-in default when it is missing or not
+    // 32 lower-case letters and digits.
+    static QString databaseKey();
+
+    QString groupId; // group of the meeting joined last; GUI thread only
 
 private:
     ImSDK();
+    void callExperimental(const char* api, const void* param, const QString& what, const QString& okLog,
+                          const QString& failLog);
+    void loginFailed(int code);
+
+    V2TIMSDKConfig sdkConfig;
+    std::unique_ptr<LogListener> logListener;
+    std::atomic<bool> loggedIn{false};
+    bool listenersAdded = false;
+    int loginRetries = 0; // GUI thread only
+    // Callbacks of the experimental calls; they may be answered at any time, so they stay.
+    std::vector<std::unique_ptr<ValueCallback<V2TIMBaseObject>>> experimentalCallbacks;
 };

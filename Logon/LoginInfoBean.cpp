@@ -26,6 +26,7 @@ void LoginInfoBean::fromJson(const QJsonObject& object)
     readText(object, "imUserSig", imUserSig);
     readText(object, "imUserId", imUserId);
     readText(object, "xlocation", xlocation);
+    readText(object, "email", email);
     if (object.contains(QStringLiteral("trialFlag")))
         trialFlag = object.value(QStringLiteral("trialFlag")).toInt();
     readText(object, "nonce", nonce);
@@ -71,6 +72,7 @@ QJsonObject LoginInfoBean::toJsonObject() const
         {QStringLiteral("imUserSig"), imUserSig},
         {QStringLiteral("imUserId"), imUserId},
         {QStringLiteral("xlocation"), xlocation},
+        {QStringLiteral("email"), email},
         {QStringLiteral("userFunction"),
          QJsonObject{{QStringLiteral("canCloudRecording"), userFunction.canCloudRecording},
                      {QStringLiteral("cansubtitleRecord"), userFunction.canSubtitleRecord},
@@ -106,6 +108,7 @@ void LoginInfoBean::clear()
     account.clear();
     imUserId.clear();
     xlocation.clear();
+    email.clear();
     userFunction = LoginUserFunction();
     trialFlag = 0;
     nonce.clear();

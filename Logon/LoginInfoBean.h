@@ -56,6 +56,7 @@ public:
     QString imUserSig;
     QString imUserId;
     QString xlocation;
+    QString email;
     LoginUserFunction userFunction;
     int trialFlag = 0; // 0 enterprise, 1 personal free, 2 province paid, 3 personal paid
     QString nonce;

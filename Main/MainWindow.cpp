@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "DataCenter.h"
+#include "platform/bridge/StandInCalls.h"
 
 MainWindow::MainWindow(QWidget* parent) : MMainWindowBase(parent)
 {
@@ -15,4 +16,10 @@ void MainWindow::switchToLogin(bool reportUpdateFailures)
 {
     // The login and home stacks arrive with the application shell.
     Q_UNUSED(reportUpdateFailures);
+}
+
+void MainWindow::openIotMall(bool renew)
+{
+    // The plan mall's web page arrives with the main window's pages.
+    StandInCalls::record(QStringLiteral("MainWindow::openIotMall(%1)").arg(renew ? 1 : 0));
 }

@@ -16,6 +16,8 @@ public:
 
     // Switches from the home page to the login page.
     void switchToLogin(bool reportUpdateFailures);
+    // Opens the service-plan mall page; `renew` opens it on the renewal offer.
+    void openIotMall(bool renew);
 
 private:
     bool m_quitFlag = false;

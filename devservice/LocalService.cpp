@@ -2,6 +2,7 @@
 
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
+#include "ImPaths.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
 #include "ReportPaths.h"
@@ -303,6 +304,7 @@ LocalService::LocalService(const Options& options)
     if (options.sessionPaths) {
         SessionPaths::install(*this);
         ReportPaths::install(*this);
+        ImPaths::install(*this);
     }
 }
 

@@ -2,6 +2,7 @@
 // Prints its address, the CA file and the public key the client's installation needs, then serves until
 // it gets SIGINT or SIGTERM.
 
+#include "ImPaths.h"
 #include "LocalService.h"
 
 #include <QDir>
@@ -67,11 +68,18 @@ bool takeNumber(const QStringList& args, int& i, int& value)
 // keys that are replaced, so that one file carries the whole installation.
 bool writeInstallation(const QString& path, const QString& basePath, const LocalService& service)
 {
+    struct Value {
+        QByteArray section;
+        QByteArray key;
+        QByteArray value;
+    };
     const QByteArray base = service.baseUrl().toUtf8();
-    const QList<QPair<QByteArray, QByteArray>> values{{"base_url", base},
-                                                      {"web_origin", base},
-                                                      {"rsa_public_key", service.publicKeyLine()},
-                                                      {"ca_bundle", service.caFile().toUtf8()}};
+    const QList<Value> values{{"service", "base_url", base},
+                              {"service", "web_origin", base},
+                              {"service", "rsa_public_key", service.publicKeyLine()},
+                              {"service", "ca_bundle", service.caFile().toUtf8()},
+                              // Notices are acted on only when they come from the service's own account.
+                              {"im", "notice_senders", ImPaths::noticeSender().toUtf8()}};
     QByteArray text;
     if (!basePath.isEmpty()) {
         QFile baseFile(basePath);
@@ -83,16 +91,21 @@ bool writeInstallation(const QString& path, const QString& basePath, const Local
             if (trimmed.startsWith('[') && trimmed.endsWith(']'))
                 section = trimmed.mid(1, trimmed.size() - 2).trimmed();
             const QByteArray key = trimmed.left(trimmed.indexOf('=')).trimmed();
-            const bool replaced = section == "service"
-                && std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == key; });
+            const bool replaced = std::any_of(values.begin(), values.end(),
+                                              [&](const Value& v) { return v.section == section && v.key == key; });
             if (!replaced)
                 text += line + '\n';
         }
         text = text.trimmed() + "\n\n";
     }
-    text += "[service]\n";
-    for (const auto& v : values)
-        text += v.first + "=\"" + v.second + "\"\n";
+    QByteArray section;
+    for (const Value& v : values) {
+        if (v.section != section) {
+            section = v.section;
+            text += (text.isEmpty() || text.endsWith("\n\n") ? "[" : "\n[") + section + "]\n";
+        }
+        text += v.key + "=\"" + v.value + "\"\n";
+    }
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }

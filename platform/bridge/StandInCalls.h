@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// Calls that reached the parts of the program which still stand in for their subsystem (the IM
-// channel, the create/join controller, the settings window), in the order they
-// came, so that call sequences across them can be checked.
+// Calls that reached the parts of the program which still stand in for their subsystem (the create/join
+// controller, the settings window, the main window), in the order they came, so that call sequences
+// across them can be checked.
 class StandInCalls
 {
 public:

@@ -360,6 +360,68 @@
     </message>
 </context>
 <context>
+    <name>MeettingController</name>
+    <message>
+        <source>恭喜您成功升级为付费用户！您的专属权益已经准备就绪。为了立即启用全部功能，请您点击下方按钮，重新登录账户</source>
+        <translation>恭喜您成功升級為付費用戶！您的專屬權益已經準備就緒。為了立即啟用全部功能，請您點擊下方按鈕，重新登錄賬戶</translation>
+    </message>
+    <message>
+        <source>升级成功</source>
+        <translation>升級成功</translation>
+    </message>
+    <message>
+        <source>重新登录</source>
+        <translation>重新登錄</translation>
+    </message>
+    <message>
+        <source>您的付费权益在今日24点后失效，请及时处理</source>
+        <translation>您的付費權益在今日24點後失效，請及時處理</translation>
+    </message>
+    <message>
+        <source>友好提醒</source>
+        <translation>友好提醒</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>立即续费</source>
+        <translation>立即續費</translation>
+    </message>
+    <message>
+        <source>您的付费权益已到期，即将恢复免费版，请重新登录</source>
+        <translation>您的付費權益已到期，即將恢復免費版，請重新登錄</translation>
+    </message>
+    <message>
+        <source>套餐到期提醒</source>
+        <translation>套餐到期提醒</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkStatusListener</name>
+    <message>
+        <source>您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益</source>
+        <translation>您的付費權益已到期，賬號現已恢復為免費版。一鍵續費，即可繼續享受超長會議時長與更多會議權益</translation>
+    </message>
+    <message>
+        <source>权益到期提醒</source>
+        <translation>權益到期提醒</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>您的付费权益在今日24点后失效，请及时处理</source>
+        <translation>您的付費權益在今日24點後失效，請及時處理</translation>
+    </message>
+    <message>
+        <source>友好提醒</source>
+        <translation>友好提醒</translation>
+    </message>
+</context>
+<context>
     <name>PasswordTips</name>
     <message>
         <source>&lt;p style=&apos;line-height:22px&apos;&gt;(1）密码长度8-20位，要求至少包含以下4种类别的3&lt;br&gt;种：大写字母、小写字母、数字、特殊符号； &lt;br&gt;(2）不能出现4位以上的重号、连号，例如1111，1234，abcd等；同一字母的大小写可以认定为不重复；键盘上相邻的字母不认定为连号；  &lt;br&gt;(3）手机号码中的连续4位或以上，不能作为密码或者密码的组成部分；  &lt;br&gt;(4) 允许使用以下特殊字符_.`~!@#$%^&amp;*()+=|{}&apos;:;&apos;,\&lt;br&gt;[\]&amp;lt;	&amp;gt;/?~！@#￥%……&amp;*（）——+|{}【】‘；：”&lt;br&gt;“’。，、&lt;/p&gt;</source>

@@ -110,6 +110,8 @@ void TestLocalServiceProgram::servesKeepsStateAndStops()
     QCOMPARE(settings->value(QStringLiteral("service/ca_bundle")), first.ca);
     QCOMPARE(settings->value(QStringLiteral("service/ai_host")), QStringLiteral("ai.local"));
     QCOMPARE(settings->value(QStringLiteral("log/key")), QStringLiteral("00ff"));
+    // Server notices are taken only from the service's own account.
+    QCOMPARE(settings->value(QStringLiteral("im/notice_senders")), QStringLiteral("administrator"));
 
     const QJsonObject result = ask(first, {{QStringLiteral("path"), QStringLiteral("/middle/auth/net/check")}});
     QCOMPARE(result.value(QStringLiteral("status")).toInt(), 200);

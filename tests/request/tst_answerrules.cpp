@@ -7,6 +7,7 @@
 #include "RequestTestService.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "V2TIMControl.h"
 #include "AppLog.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
@@ -18,6 +19,15 @@
 #include <QtTest>
 
 namespace {
+// Logouts that reached the IM SDK.
+int imLogouts()
+{
+    int n = 0;
+    for (const V2TIMRecordedCall& call : v2timRecordedCalls())
+        n += call.function == "Logout" ? 1 : 0;
+    return n;
+}
+
 const QString kPath = QStringLiteral("/middle/test/answer");
 const QString kStored = QStringLiteral("General/login_info");
 
@@ -67,6 +77,7 @@ private slots:
         ShownToUser::clear();
         StandInCalls::clear();
         meetsdkcontrol::reset();
+        v2timClearRecordedCalls();
         m_service.service.clearScripts();
         m_service.service.clearRequests();
     }
@@ -193,7 +204,7 @@ private slots:
         }
 
         QCOMPARE(!ShownToUser::toasts().isEmpty(), toast);
-        QCOMPARE(StandInCalls::calls().contains(QStringLiteral("ImSDK::logout")), logout);
+        QCOMPARE(imLogouts() > 0, logout);
         if (logout) {
             QCOMPARE(DataCenter::instance()->loginStatus(), 2);
             QVERIFY(ConfigFile::instance()->value(kStored).isEmpty());
@@ -232,7 +243,7 @@ private slots:
             boxes += qobject_cast<TipsWidget*>(w) && w->isVisible() ? 1 : 0;
         QCOMPARE(boxes, 1);
         // The later answers find no session left.
-        QCOMPARE(StandInCalls::calls().count(QStringLiteral("ImSDK::logout")), 1);
+        QCOMPARE(imLogouts(), 1);
     }
 
     // Under the English interface the session-ended box answers with the English button.

@@ -9,6 +9,7 @@
 #include "TipsWidgetSingle.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "V2TIMControl.h"
 #include "AppLog.h"
 
 #include <QLabel>
@@ -18,7 +19,8 @@
 
 namespace {
 const QString kKey = QStringLiteral("General/login_info");
-const QString kImLogout = QStringLiteral("ImSDK::logout");
+// The IM SDK's Logout as its stand-in recorded it, put in line with the program's other stand-in calls.
+const QString kImLogout = QStringLiteral("V2TIMManager::Logout");
 const QString kLeave = QStringLiteral("LeaveConf");
 const QString kEngineLogout = QStringLiteral("Logout");
 const QStringList kAfter{QStringLiteral("Settings::updateUI"), QStringLiteral("JoinMeetingDlgHandler::resetCreateState"),
@@ -122,6 +124,10 @@ private slots:
         AppLog::open();
         DataCenter::instance()->init();
         QVERIFY(MeetEngineStandIn::start());
+        v2timSetCallObserver([](const V2TIMRecordedCall& call) {
+            if (call.function == "Logout")
+                StandInCalls::record(kImLogout);
+        });
     }
 
     void init()

@@ -1,0 +1,148 @@
+#include "MeettingController.h"
+
+#include "ConfigFile.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "MeettingMessageBean.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/TipsWidgetSingle.h"
+#include "translation/translateText.h"
+
+namespace {
+const char* const kSource = "IM/MeettingController";
+const QString kExpireKey = QStringLiteral("expire");
+
+void logInfo(const QString& message) { appLogWrite(LOG_INFO, kSource, __LINE__, message); }
+
+bool storedLoginPresent() { return !DataCenter::instance()->getLoginInfoFromFile().isEmpty(); }
+
+bool sameUser(const QJsonObject& data)
+{
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    return user && data.value(QStringLiteral("userId")).toString() == user->userId;
+}
+
+// The common logout, then the keyed "expire" box that only its button closes.
+void logoutWithBox(const QString& logLine, const QString& text, const QString& title, const QString& button,
+                   bool withParent, bool loginOnButton, bool loginFirst = false)
+{
+    DataCenter* center = DataCenter::instance();
+    center->appLogoutCommon([=] {
+        DataCenter* dc = DataCenter::instance();
+        if (loginFirst)
+            dc->showLoginWindow();
+        if (!logLine.isEmpty())
+            logInfo(logLine);
+        std::function<void(int)> callback;
+        if (loginOnButton)
+            callback = [](int) { DataCenter::instance()->showLoginWindow(); };
+        TipsWidgetSingle::instance()->showKeyedTips(kExpireKey, text, title, button, QString(), callback,
+                                                    withParent ? dc->mainWindow.data() : nullptr, false, false);
+    });
+}
+}
+
+MeettingController::MeettingController(QObject* parent) : QObject(parent) {}
+
+void MeettingController::handleNotice(const QJsonObject& notice)
+{
+    const MeettingMessageBean bean(notice);
+    DataCenter* center = DataCenter::instance();
+    if (!center->hasUserRecord())
+        return;
+    LoginInfoBean* user = center->userInfo;
+    if (bean.curEnv != user->xlocation)
+        return;
+    const QString& type = bean.notifyType;
+    const QJsonObject& data = bean.data;
+    auto member = [&data](const char* key) { return data.value(QLatin1String(key)).toString(); };
+
+    if (type == QLatin1String("UPDATE_ROLL_NOTICE")) {
+        emit center->updateRollNotice();
+    } else if (type == QLatin1String("UPDATE_APP")) {
+        center->requestUpdateCheck();
+    } else if (type == QLatin1String("PUSH_CLIENT_LOG")) {
+        qvmSDKLog::instance()->uploadLogs(member("startDate"), member("endDate"), member("logId"), QStringLiteral("MONTH"),
+                                          member("account"));
+        qvmSDKLog::instance()->uploadLogs(member("startDate"), member("endDate"), member("logId"), QStringLiteral("OTHER"),
+                                          member("account"));
+    } else if (type == QLatin1String("LOGIN_KICK_OUT")) {
+        if (storedLoginPresent())
+            logoutWithBox(QStringLiteral("relogin IM LOGIN_KICK_OUT 提示重新登录弹窗"), QString(),
+                          translateText(QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")),
+                          translateText(QStringLiteral("确定")), false, true);
+    } else if (type == QLatin1String("BLOCK_LOGIN")) {
+        // Nothing to do.
+    } else if (type == QLatin1String("STOP_MEETING")) {
+        TipsWidgetSingle::instance()->showTips(QString(), translateText(QStringLiteral("您的会议存在风险，已经被强制关停")),
+                                               translateText(QStringLiteral("确定")), center->mainWindow.data(),
+                                               QString(), true, false);
+    } else if (type == QLatin1String("EXIST_FRAUD")) {
+        if (storedLoginPresent()) {
+            // The server's own words, in the interface language.
+            const QString title = center->isEnglish() ? member("en") : member("cn");
+            logoutWithBox(QStringLiteral("IM EXIST_FRAUD 提示重新登录弹窗"), QString(), title,
+                          translateText(QStringLiteral("确定")), true, true);
+        }
+    } else if (type == QLatin1String("UPDATE_EMAIL")) {
+        if (sameUser(data)) {
+            user->email = member("value");
+            center->saveLoginInfo();
+            emit center->updateEmail();
+        }
+    } else if (type == QLatin1String("UPDATE_NAME")) {
+        if (sameUser(data)) {
+            user->username = member("value");
+            center->saveLoginInfo();
+            emit center->updateUserName();
+        }
+    } else if (type == QLatin1String("UPDATE_USER_SETTING")) {
+        if (sameUser(data)) {
+            const bool microphone = data.value(QStringLiteral("isJoinMeetingStartMicrophone")).toBool();
+            const bool camera = data.value(QStringLiteral("isJoinMeetingStartCamera")).toBool();
+            const bool smsInvite = data.value(QStringLiteral("isAcceptSmsInvite")).toBool();
+            const bool autoRecord = data.value(QStringLiteral("isAutoRecord")).toBool();
+            ConfigFile* config = ConfigFile::instance();
+            config->setBoolValue(QStringLiteral("Meeting/msgCodeInvite"), smsInvite);
+            config->setBoolValue(QStringLiteral("Meeting/enterMeet_openCamera"), camera);
+            config->setBoolValue(QStringLiteral("Meeting/enterMeet_stopAudio"), microphone);
+            config->setBoolValue(QStringLiteral("Meeting/smart_record"), autoRecord);
+            emit center->updateSettingConfigure();
+        }
+    } else if (type == QLatin1String("MEETING_RECORDING_END")) {
+        emit center->flushRecordList(member("meetingId"));
+    } else if (type == QLatin1String("MEETING_TRANSCRIPTION_END")) {
+        emit center->flushTransscription(member("meetingId"));
+    } else if (type == QLatin1String("FLUSH_USER_INFO")) {
+        center->requestUserInfoUpdate();
+    } else if (type == QLatin1String("UPDATE_PASSWORD")) {
+        if (storedLoginPresent())
+            logoutWithBox(QStringLiteral("IM UPDATE_PASSWORD 登出后密码被修改弹窗提示"), QString(),
+                          translateText(QStringLiteral("您的账户密码已修改，已自动退出登录。请重新登录。")),
+                          translateText(QStringLiteral("确定")), true, false, true);
+    } else if (type == QLatin1String("RIGHTS_INTERESTS_RENEWAL")) {
+        const QString expiration = member("expirationDate");
+        if (!expiration.isEmpty()) {
+            user->iotInfo.endTime = expiration;
+            center->saveLoginInfoToFile(user->toJson());
+        }
+    } else if (type == QLatin1String("RIGHTS_INTERESTS_START")) {
+        logoutWithBox(QStringLiteral("IM RIGHTS_INTERESTS_START 成功升级为付费用户弹窗提示"),
+                      tr("恭喜您成功升级为付费用户！您的专属权益已经准备就绪。为了立即启用全部功能，请您点击下方按钮，重新登录账户"),
+                      tr("升级成功"), tr("重新登录"), true, true);
+    } else if (type == QLatin1String("RIGHTS_INTERESTS_EXPIRING")) {
+        TipsWidgetSingle::instance()->showTipsWithCallback(
+            tr("您的付费权益在今日24点后失效，请及时处理"), tr("友好提醒"), tr("我知道了"), tr("立即续费"),
+            [](int button) {
+                MainWindow* window = DataCenter::instance()->mainWindow;
+                if (button == 1 && window)
+                    window->openIotMall(true);
+            },
+            center->mainWindow.data(), true, false);
+    } else if (type == QLatin1String("RIGHTS_INTERESTS_END")) {
+        logoutWithBox(QString(), tr("您的付费权益已到期，即将恢复免费版，请重新登录"), tr("套餐到期提醒"), tr("重新登录"),
+                      true, true);
+    }
+}
