@@ -7,7 +7,7 @@
 #include "IM/NetworkStatusListener.h"
 #include "LogFileReader.h"
 #include "QsLog/Logger.h"
-#include "platform/bridge/EngineInvoker.h"
+#include "MeetEngineStandIn.h"
 
 #include <QNetworkProxy>
 #include <QtTest>
@@ -67,6 +67,7 @@ private slots:
         AppLog::open();
         Logger::instance()->openChannel(1, sdkLogDir(), QStringLiteral("SDK"));
         center->init();
+        QVERIFY(MeetEngineStandIn::start());
         center->proxyEnabled = true;
         center->appProxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("proxy.example"), 1080,
                                          QStringLiteral("pu"), kProxyPassword);
@@ -80,7 +81,7 @@ private slots:
     {
         service().data().setSection(QStringLiteral("user"), m_seeded);
         service().clearScripts();
-        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
+        meetsdkcontrol::reset();
     }
 
     // Read back as the SDK received them, and parsed by an independent JSON reader.

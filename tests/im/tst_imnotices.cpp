@@ -8,7 +8,7 @@
 #include "Main/MainWindow.h"
 #include "QsLog/qvmSDKLog.h"
 #include "TipsWidget.h"
-#include "platform/bridge/EngineInvoker.h"
+#include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 
 #include <QDate>
@@ -120,6 +120,7 @@ private slots:
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         AppLog::open();
         center->init();
+        QVERIFY(MeetEngineStandIn::start());
         m_window = new MainWindow;
         // Log folders of the server-requested upload: today's application log and one engine log.
         m_sdkLogDir = TestEnv::root() + QStringLiteral("/sdklog");
@@ -149,7 +150,7 @@ private slots:
     {
         ShownToUser::clear();
         StandInCalls::clear();
-        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
+        meetsdkcontrol::reset();
         service().clearScripts();
         service().clearRequests();
         // As after the main window's switch to its home page: no rights and update queries at connection.

@@ -6,7 +6,7 @@
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
 #include "TipsWidget.h"
-#include "platform/bridge/EngineInvoker.h"
+#include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 
 #include <QDateTime>
@@ -90,6 +90,7 @@ private slots:
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         AppLog::open();
         center->init();
+        QVERIFY(MeetEngineStandIn::start());
         new MainWindow; // the boxes' parent; kept for the whole run
         v2timSetPollTiming(400, 200);
         m_listener = NetworkStatusListener::instance();
@@ -104,7 +105,7 @@ private slots:
     {
         ShownToUser::clear();
         StandInCalls::clear();
-        EngineInvoker::instance()->standIn = EngineInvoker::StandIn();
+        meetsdkcontrol::reset();
         m_service.clearScripts();
         m_service.data().setSection(QStringLiteral("assist"), SeedData::defaults().value(QStringLiteral("assist")).toObject());
         useRecord();

@@ -66,7 +66,13 @@ QString TestEnv::writeInstallation(const QMap<QString, QString>& values)
             text += v.key().toUtf8() + "=\"" + value.replace(QLatin1Char('"'), QStringLiteral("\\\"")).toUtf8() + "\"\n";
         }
     }
-    const QString path = root() + QStringLiteral("/installation.ini");
+    // QSettings keeps the contents of a file it has read and may hand them out again after the file was
+    // rewritten (seen with two quick writes of one size), so every write goes to a file of its own.
+    static int written = 0;
+    const QString name = written == 0 ? QStringLiteral("/installation.ini")
+                                      : QStringLiteral("/installation-%1.ini").arg(written);
+    const QString path = root() + name;
+    ++written;
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text);
