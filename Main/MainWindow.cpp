@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "DataCenter.h"
+#include "platform/bridge/StandInCalls.h"
 
 MainWindow::MainWindow(QWidget* parent) : MMainWindowBase(parent)
 {
@@ -16,3 +17,8 @@ void MainWindow::switchToLogin(bool reportUpdateFailures)
     // The login and home stacks arrive with the application shell.
     Q_UNUSED(reportUpdateFailures);
 }
+
+// The overlay and the invite window arrive with the main window's pages; until then the calls are recorded.
+void MainWindow::stopLoading() { StandInCalls::record(QStringLiteral("MainWindow::stopLoading")); }
+
+void MainWindow::closeInviteWindow() { StandInCalls::record(QStringLiteral("MainWindow::closeInviteWindow")); }

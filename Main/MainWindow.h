@@ -17,6 +17,11 @@ public:
     // Switches from the home page to the login page.
     void switchToLogin(bool reportUpdateFailures);
 
+    // Hides the loading overlay once a meeting runs.
+    void stopLoading();
+    // Closes the in-meeting invite window and its contact picker.
+    void closeInviteWindow();
+
 private:
     bool m_quitFlag = false;
 };
