@@ -55,6 +55,8 @@ bool settingFlag(const QString& key) { return QVariant(ConfigFile::instance()->v
 
 } // namespace
 
+notifyProc::notifyProc() { JoinMeetingDlgHandler::instance(); }
+
 void notifyProc::OnKickedOut()
 {
     logNotice(QStringLiteral("vusdk notify:OnKickedOut"));

@@ -8,7 +8,8 @@
 class notifyProc : public meetsdkagent::MeetAgentNotify
 {
 public:
-    notifyProc() = default;
+    // Created on the GUI thread (session set-up); makes sure the start controller belongs to it.
+    notifyProc();
     ~notifyProc() override = default;
     notifyProc(const notifyProc&) = delete;
     notifyProc& operator=(const notifyProc&) = delete;
