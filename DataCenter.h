@@ -20,6 +20,7 @@ class DownloadNewVersion;
 class HttpRequrest;
 class LoginInfoBean;
 class MainWindow;
+class Meet;
 class NetworkDetection;
 class OpenEventFilter;
 class QThread;
@@ -124,7 +125,7 @@ public:
     QPointer<QWidget> joinPanel;
     int imLoginErrorCode = 0; // code of the last failed IM login
     bool updateRunning = false;
-    bool sharingActive = false;
+    std::atomic<bool> sharingActive{false}; // written by the engine's thread
     LoginInfoBean* userInfo = nullptr; // not owned; logout empties it and keeps it
     ServerInfo serverInfo;
     QString languageCode; // "zh-CN", "en-US" or "zh-TW"
@@ -136,6 +137,7 @@ public:
     bool justRegistered = false;
     QPointer<MainWindow> mainWindow;
     QPointer<Tessaly> homePage;
+    QPointer<Meet> meetPage; // the home page's meeting page; context of the engine's posted work
     QPointer<NetworkDetection> networkDetection;
     QPointer<DownloadNewVersion> downloadWindow;
     int logoutInProgress = 0; // 1 from the start of appLogoutCommon until the next session starts

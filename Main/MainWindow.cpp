@@ -23,3 +23,8 @@ void MainWindow::openIotMall(bool renew)
     // The plan mall's web page arrives with the main window's pages.
     StandInCalls::record(QStringLiteral("MainWindow::openIotMall(%1)").arg(renew ? 1 : 0));
 }
+
+// The overlay and the invite window arrive with the main window's pages; until then the calls are recorded.
+void MainWindow::stopLoading() { StandInCalls::record(QStringLiteral("MainWindow::stopLoading")); }
+
+void MainWindow::closeInviteWindow() { StandInCalls::record(QStringLiteral("MainWindow::closeInviteWindow")); }

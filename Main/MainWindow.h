@@ -19,6 +19,11 @@ public:
     // Opens the service-plan mall page; `renew` opens it on the renewal offer.
     void openIotMall(bool renew);
 
+    // Hides the loading overlay once a meeting runs.
+    void stopLoading();
+    // Closes the in-meeting invite window and its contact picker.
+    void closeInviteWindow();
+
 private:
     bool m_quitFlag = false;
 };

@@ -1,5 +1,8 @@
 #include "JoinMeetingDlgHandler.h"
 
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/StandInCalls.h"
 
 JoinMeetingDlgHandler* JoinMeetingDlgHandler::instance()
@@ -24,4 +27,48 @@ void JoinMeetingDlgHandler::resetJoinState()
 void JoinMeetingDlgHandler::setUserInfoTimerActive(bool active)
 {
     StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(%1)").arg(active ? 1 : 0));
+}
+
+// The IM group, the join dialog and the start report arrive with their subsystems; until then the call
+// is recorded.
+void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJoin)
+{
+    StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::meetingGo(%1,%2,%3)").arg(err).arg(confId).arg(fromJoin ? 1 : 0));
+}
+
+QString JoinMeetingDlgHandler::createRequestUuid() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_createRequestUuid;
+}
+
+void JoinMeetingDlgHandler::setCreateRequestUuid(const QString& uuid)
+{
+    QMutexLocker locker(&m_mutex);
+    m_createRequestUuid = uuid;
+}
+
+void JoinMeetingDlgHandler::captureMeetingCustomization()
+{
+    DataCenter* dc = DataCenter::instance();
+    const QString userId = dc->userInfo ? dc->userInfo->userId : QString();
+    const bool subtitle = dc->canSubtitleRecord();
+    QMutexLocker locker(&m_mutex);
+    m_customUserId = userId;
+    m_customSubtitle = subtitle;
+}
+
+void JoinMeetingDlgHandler::applyMeetingCustomization()
+{
+    QString userId;
+    bool subtitle = true;
+    {
+        QMutexLocker locker(&m_mutex);
+        userId = m_customUserId;
+        subtitle = m_customSubtitle;
+    }
+    EngineInvoker* invoker = EngineInvoker::instance();
+    invoker->config(subtitle);
+    invoker->setMeetMemberHeaderIcon();
+    invoker->setWaterMark(userId);
 }

@@ -11,6 +11,7 @@
 #include "callbackProc.h"
 #include "notifyProc.h"
 #include "Tools/Utils.h"
+#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,6 +164,8 @@ void EngineInvoker::exit() { checkResult(QStringLiteral("meetsdkagent::Exit"), E
 void EngineInvoker::login(const SdkLoginParam& param, ResultHandler done, int timeoutMs)
 {
     ENGINE_LOG(LOG_DEBUG, QStringLiteral("EngineInvoker::login in"));
+    // The session's user values for the in-meeting customisation, taken here on the GUI thread.
+    JoinMeetingDlgHandler::instance()->captureMeetingCustomization();
     if (!store()->initDone) {
         PendingWait* initWait = expect(EngineResultStore::Init);
         if (store()->initDone)
@@ -237,6 +240,7 @@ void EngineInvoker::enableMedia(const EngineConfParam& param)
 
 void EngineInvoker::joinConf(const EngineConfParam& param, ResultHandler done)
 {
+    JoinMeetingDlgHandler::instance()->captureMeetingCustomization();
     enableMedia(param);
     QString name;
     int code = 0;
@@ -276,6 +280,7 @@ void EngineInvoker::joinConf(const EngineConfParam& param, ResultHandler done)
 
 void EngineInvoker::createConf(const EngineConfParam& param, CreateHandler done)
 {
+    JoinMeetingDlgHandler::instance()->captureMeetingCustomization();
     auto block = std::make_unique<MeetCreateConfParam>();
     std::memset(block.get(), 0, sizeof(MeetCreateConfParam));
     copyUtf8Field(block->subject, param.subject);
@@ -347,7 +352,9 @@ void EngineInvoker::leaveConf(ResultHandler done)
     done(wait(pending, QStringLiteral("meetsdkagent::leaveConf"), m_waitLimitMs));
 }
 
-void EngineInvoker::config()
+void EngineInvoker::config() { config(DataCenter::instance()->canSubtitleRecord()); }
+
+void EngineInvoker::config(bool subtitleAllowed)
 {
     DataCenter* dc = DataCenter::instance();
     CustomUiBuilder builder;
@@ -357,7 +364,7 @@ void EngineInvoker::config()
     builder.addButton(QStringLiteral("conf_control_assistant"), true, false);
     builder.addButton(QStringLiteral("invite"), true, true);
     builder.addButton(QStringLiteral("feedback"), false, false);
-    builder.addButton(QStringLiteral("subtitle"), dc->canSubtitleRecord(), false);
+    builder.addButton(QStringLiteral("subtitle"), subtitleAllowed, false);
     builder.addButton(QStringLiteral("share"), dc->canScreenShare(), true);
     builder.addButton(QStringLiteral("lock_Share"), dc->canScreenShare(), false);
     const QString json = builder.toJson();

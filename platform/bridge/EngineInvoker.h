@@ -51,6 +51,8 @@ public:
     void createConf(const EngineConfParam& param, CreateHandler done);
     void leaveConf(ResultHandler done);
     void config();
+    // The same with the subtitle right given, so that the engine's thread need not read the user record.
+    void config(bool subtitleAllowed);
     QList<AttendeeParam> getAttendeeList();
     void setAttendeeInfos(const QList<AttendeeParam>& attendees);
 

@@ -2,12 +2,29 @@
 
 #include "MeetSdkAgent.h"
 
-// Receiver of the meeting engine's notifications; handed to the engine at initialisation.
+// Receiver of the meeting engine's notifications; handed to the engine at initialisation. Called on the
+// engine's thread: it logs, emits the hub's and the session's signals there and hands everything that
+// touches a widget or the current meeting to the GUI thread, with copies of the record's fields.
 class notifyProc : public meetsdkagent::MeetAgentNotify
 {
 public:
-    notifyProc() = default;
+    // Created on the GUI thread (session set-up); makes sure the start controller belongs to it.
+    notifyProc();
     ~notifyProc() override = default;
     notifyProc(const notifyProc&) = delete;
     notifyProc& operator=(const notifyProc&) = delete;
+
+    void OnKickedOut() override;
+    void OnMeetingEntryNotify(const meetsdkagent::MeetEntryInfo* info) override;
+    void OnConfState(const meetsdkagent::MeetStateInfo* info) override;
+    void OnSelfStateNotify(const meetsdkagent::MeetSelfStateInfo* info) override;
+    void OnShareState(const meetsdkagent::MeetStateInfo* info) override;
+    void OnClickInjectBtn(int kind, int reserved, const char* text) override;
+    void OnConfList(int type, const meetsdkagent::MeetConfListElement* elements, unsigned count) override;
+    void OnAuthenticateExpired(unsigned reason) override;
+    void OnShowExternalConfInfoWnd(int x, int y) override;
+    void OnConfEndedNotify(const meetsdkagent::MeetConfEndedInfo* info) override;
+    void OnMeetingInfoChanged(const meetsdkagent::MeetMeetingInfo* info) override;
+    void OnCreateConfFinishedNotify(int err, int reserved1, const char* reserved2) override;
+    void OnLoginStateChangeNotify(const meetsdkagent::MeetStateInfo* info) override;
 };

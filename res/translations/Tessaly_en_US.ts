@@ -252,6 +252,77 @@
     </message>
 </context>
 <context>
+    <name>ExternalConfInfoWnd</name>
+    <message>
+        <source>及时会议</source>
+        <translation>Instant Meeting</translation>
+    </message>
+    <message>
+        <source>2024-05-08 星期三</source>
+        <translation>2024-05-08 Wednesday</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>Meeting ID</translation>
+    </message>
+    <message>
+        <source>主持人密码</source>
+        <translation>Host Password</translation>
+    </message>
+    <message>
+        <source>来宾密码</source>
+        <translation>Guest Password</translation>
+    </message>
+    <message>
+        <source>观众密码</source>
+        <translation>Audience Password</translation>
+    </message>
+    <message>
+        <source>扫一扫，加入会议</source>
+        <translation>Scan to join the meeting</translation>
+    </message>
+    <message>
+        <source>复制会议信息</source>
+        <translation>Copy Meeting Info</translation>
+    </message>
+    <message>
+        <source>观众入会信息</source>
+        <translation>Audience Join Info</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>嘉宾密码</source>
+        <translation>Panelist Password</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4</source>
+        <translation>%1-%2-%3 %4</translation>
+    </message>
+    <message>
+        <source>无密码</source>
+        <translation>No password</translation>
+    </message>
+    <message>
+        <source>扫一扫，加入网络研讨会</source>
+        <translation>Scan to join the webinar</translation>
+    </message>
+    <message>
+        <source>复制网络研讨会信息</source>
+        <translation>Copy Webinar Info</translation>
+    </message>
+    <message>
+        <source>嘉宾入会信息</source>
+        <translation>Panelist Join Info</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>Meeting invitation copied to the clipboard</translation>
+    </message>
+</context>
+<context>
     <name>HoleWidget</name>
     <message>
         <source>Form</source>
@@ -419,6 +490,23 @@
     <message>
         <source>友好提醒</source>
         <translation>Friendly reminder</translation>
+    </message>
+</context>
+<context>
+    <name>NoWebWarnning</name>
+    <message>
+        <source>无法使用此功能</source>
+        <translation>This feature is unavailable</translation>
+    </message>
+    <message>
+        <source>当前系统版本过低，缺少必要的网页运行环境，为保障功能稳定，仅该功能暂无法使用。您可尝试以下方式：
+1.升级操作系统至 Windows 10 或更高版本</source>
+        <translation>Your current system version is too low and lacks the necessary web runtime environment. To ensure stable functionality, this feature is temporarily unavailable.You can try the following methods:
+1.Upgrade your operating system to Windows 10 or later</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>I see</translation>
     </message>
 </context>
 <context>

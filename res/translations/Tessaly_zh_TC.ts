@@ -252,6 +252,77 @@
     </message>
 </context>
 <context>
+    <name>ExternalConfInfoWnd</name>
+    <message>
+        <source>及时会议</source>
+        <translation>即時會議</translation>
+    </message>
+    <message>
+        <source>2024-05-08 星期三</source>
+        <translation>2024-05-08 星期三</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>會議號</translation>
+    </message>
+    <message>
+        <source>主持人密码</source>
+        <translation>主持人密碼</translation>
+    </message>
+    <message>
+        <source>来宾密码</source>
+        <translation>來賓密碼</translation>
+    </message>
+    <message>
+        <source>观众密码</source>
+        <translation>觀眾密碼</translation>
+    </message>
+    <message>
+        <source>扫一扫，加入会议</source>
+        <translation>掃一掃，加入會議</translation>
+    </message>
+    <message>
+        <source>复制会议信息</source>
+        <translation>複製會議資訊</translation>
+    </message>
+    <message>
+        <source>观众入会信息</source>
+        <translation>觀眾入會資訊</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>嘉宾密码</source>
+        <translation>嘉賓密碼</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4</source>
+        <translation>%1-%2-%3 %4</translation>
+    </message>
+    <message>
+        <source>无密码</source>
+        <translation>無密碼</translation>
+    </message>
+    <message>
+        <source>扫一扫，加入网络研讨会</source>
+        <translation>掃一掃，加入網路研討會</translation>
+    </message>
+    <message>
+        <source>复制网络研讨会信息</source>
+        <translation>複製網路研討會資訊</translation>
+    </message>
+    <message>
+        <source>嘉宾入会信息</source>
+        <translation>嘉賓入會資訊</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>會議邀請已複製到剪貼簿</translation>
+    </message>
+</context>
+<context>
     <name>HoleWidget</name>
     <message>
         <source>Form</source>
@@ -419,6 +490,23 @@
     <message>
         <source>友好提醒</source>
         <translation>友好提醒</translation>
+    </message>
+</context>
+<context>
+    <name>NoWebWarnning</name>
+    <message>
+        <source>无法使用此功能</source>
+        <translation>無法使用此功能</translation>
+    </message>
+    <message>
+        <source>当前系统版本过低，缺少必要的网页运行环境，为保障功能稳定，仅该功能暂无法使用。您可尝试以下方式：
+1.升级操作系统至 Windows 10 或更高版本</source>
+        <translation>當前系統版本過低，缺少必要的網頁執行環境，為保障功能穩定，僅該功能暫無法使用。您可嘗試以下方式：
+1.升級作業系統至 Windows 10 或更高版本</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>我知道了</translation>
     </message>
 </context>
 <context>

@@ -302,11 +302,9 @@ void enterMeeting(const std::string& confId, const std::string& subject, bool cr
         window = e.window;
         watermark = e.watermark;
     }
+    // The engine's order: entering, running, the meeting's details, entered, the create's end, the list.
     MeetEntryInfo entry{};
     entry.kind = 1;
-    withNotify([&](MeetAgentNotify* n) { n->OnMeetingEntryNotify(&entry); });
-    entry.kind = 2;
-    put(entry.confId, confId);
     withNotify([&](MeetAgentNotify* n) { n->OnMeetingEntryNotify(&entry); });
     MeetStateInfo state{};
     state.state = 1;
@@ -319,8 +317,16 @@ void enterMeeting(const std::string& confId, const std::string& subject, bool cr
     info->startTime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     info->role = 1;
     withNotify([&](MeetAgentNotify* n) { n->OnMeetingInfoChanged(info.get()); });
+    entry.kind = 2;
+    put(entry.confId, confId);
+    withNotify([&](MeetAgentNotify* n) { n->OnMeetingEntryNotify(&entry); });
     if (created)
         withNotify([&](MeetAgentNotify* n) { n->OnCreateConfFinishedNotify(0, 0, ""); });
+    auto element = std::make_unique<MeetConfListElement>();
+    std::memset(element.get(), 0, sizeof(MeetConfListElement));
+    put(element->confId, confId);
+    element->confState = 1;
+    withNotify([&](MeetAgentNotify* n) { n->OnConfList(0, element.get(), 1); });
     if (window)
         MeetSdkWindow::open(QString::fromStdString(subject), QString::fromStdString(confId), QString::fromStdString(watermark));
 }

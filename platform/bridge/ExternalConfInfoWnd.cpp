@@ -1,0 +1,162 @@
+#include "ExternalConfInfoWnd.h"
+#include "ui_ExternalConfInfoWnd.h"
+
+#include "DataCenter.h"
+#include "EngineInvoker.h"
+#include "Logon/LoginInfoBean.h"
+#include "QsLog/Logger.h"
+#include "Tools/Utils.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+
+#include <vector>
+
+namespace {
+
+const QString kLogo = QStringLiteral(":/res/main/logo.png");
+constexpr int kLogoSize = 30;
+
+} // namespace
+
+ExternalConfInfoWnd::ExternalConfInfoWnd(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::ExternalConfInfoWnd>())
+{
+    ui->setupUi(this);
+    // A pop-up: a click outside closes it.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Popup | Qt::NoDropShadowWindowHint);
+    setCornerRadius(3);
+    ui->lineEditHostPwd->setEchoMode(QLineEdit::Password);
+    ui->labelTitle->setWordWrap(true);
+    ui->titleIcon->setImageSize(24, 24)->setVerticalMargins(0, -3);
+    trackDpiChanges();
+}
+
+ExternalConfInfoWnd::~ExternalConfInfoWnd() = default;
+
+void ExternalConfInfoWnd::updateUI()
+{
+    DataCenter* dc = DataCenter::instance();
+    const MeetingBean& meeting = dc->currentMeeting;
+    const MeetingInviteInfo& info = meeting.inviteInfo;
+
+    using Group = std::vector<QWidget*>;
+    const Group host{ui->labelHost, ui->lineEditHostPwd, ui->pushButtonHostEye};
+    const Group guest{ui->labelGuest, ui->lineEditGuestPwd};
+    const Group audience{ui->labelAudience, ui->lineEditAudience};
+    const Group guestJoin{ui->qrCodeGuest, ui->labelQrGuest, ui->pushButtonGuestCopy};
+    const Group audienceJoin{ui->qrCodeAudience, ui->labelQrAudience, ui->pushButtonAudienceCopy};
+    auto show = [](const Group& group, bool on) {
+        for (QWidget* w : group)
+            w->setVisible(on);
+    };
+
+    show(host, true);
+    show(guest, true);
+    show(audience, true);
+    show(guestJoin, true);
+    show(audienceJoin, true);
+    ui->lineEditHostPwd->setEchoMode(QLineEdit::Password);
+    ui->pushButtonHostEye->setChecked(true);
+    // A code painted for an earlier meeting must not stay when this one paints none.
+    ui->qrCodeGuest->setQRCode(QString(), kLogo, kLogoSize);
+    ui->qrCodeAudience->setQRCode(QString(), kLogo, kLogoSize);
+
+    if (info.webinar) {
+        ui->titleIcon->setImage(QStringLiteral(":/res/newui/webinar.png"));
+        ui->labelGuest->setText(tr("嘉宾密码"));
+    } else {
+        ui->titleIcon->setImage(QStringLiteral(":/res/newui/video.png"));
+        ui->labelGuest->setText(tr("来宾密码"));
+    }
+
+    ui->labelTitle->setTextFitted(info.subject, 200);
+    ui->labelTitle->adjustSize();
+    const int a = std::max(ui->labelTitle->height(), 24);
+    APP_LOG(LOG_DEBUG, QStringLiteral("vu:a=%1").arg(a));
+    ui->titleIcon->setVerticalMargins(0, a > 24 ? -3 : 0);
+    ui->titleIcon->setFixedSize(24, a);
+
+    const QDate date = QDateTime::fromSecsSinceEpoch(info.startSecs).date();
+    ui->labelDate->setText(tr("%1-%2-%3 %4")
+                               .arg(date.year())
+                               .arg(date.month(), 2, 10, QLatin1Char('0'))
+                               .arg(date.day(), 2, 10, QLatin1Char('0'))
+                               .arg(Utils::weekdayName(date)));
+
+    ui->labelConfId->setText(Utils::formatMeetingNumber(info.displayNumber()));
+    ui->lineEditHostPwd->setText(info.chairPassword);
+    ui->lineEditGuestPwd->setText(info.generalPassword.isEmpty() ? tr("无密码") : info.generalPassword);
+    ui->lineEditAudience->setText(info.audiencePassword.isEmpty() ? tr("无密码") : info.audiencePassword);
+
+    auto guestCaptions = [this](const QString& label, const QString& button) {
+        ui->labelQrGuest->setText(label);
+        ui->pushButtonGuestCopy->setText(button);
+    };
+    auto audienceCaptions = [this](const QString& label, const QString& button) {
+        ui->labelQrAudience->setText(label);
+        ui->pushButtonAudienceCopy->setText(button);
+    };
+    auto guestCode = [this, &meeting] { ui->qrCodeGuest->setQRCode(meeting.guestShareUrl(), kLogo, kLogoSize); };
+    auto audienceCode = [this, &meeting] { ui->qrCodeAudience->setQRCode(meeting.audienceShareUrl(), kLogo, kLogoSize); };
+
+    const int role = info.selfRole;
+    const bool webinar = info.webinar;
+    if ((role == 0 || role == 3) && !webinar) {
+        show(host, false);
+        show(audience, false);
+        show(audienceJoin, false);
+        guestCaptions(tr("扫一扫，加入会议"), tr("复制会议信息"));
+        guestCode();
+    } else if ((role == 0 || role == 2) && webinar) {
+        show(host, false);
+        show(guest, false);
+        show(guestJoin, false);
+        audienceCaptions(tr("扫一扫，加入网络研讨会"), tr("复制网络研讨会信息"));
+        audienceCode();
+    } else if (role == 1 && !webinar) {
+        show(audience, false);
+        show(audienceJoin, false);
+        guestCaptions(tr("扫一扫，加入会议"), tr("复制会议信息"));
+        guestCode();
+    } else if ((role == 1 || role == 3) && webinar) {
+        if (role == 3)
+            show(host, false);
+        guestCaptions(tr("嘉宾入会信息"), tr("复制"));
+        audienceCaptions(tr("观众入会信息"), tr("复制"));
+        if (role == 1) {
+            audienceCode();
+            guestCode();
+        } else {
+            guestCode();
+            audienceCode();
+        }
+    }
+    // Only the host sees the host password, whatever else the role shows.
+    if (role != 1)
+        show(host, false);
+
+    layout()->activate();
+    setFixedHeight(layout()->sizeHint().height());
+    setDpiFixedSize(0, 0);
+}
+
+void ExternalConfInfoWnd::on_pushButtonHostEye_clicked(bool checked)
+{
+    ui->lineEditHostPwd->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void ExternalConfInfoWnd::on_pushButtonGuestCopy_clicked() { copyInvitation(true); }
+
+void ExternalConfInfoWnd::on_pushButtonAudienceCopy_clicked() { copyInvitation(false); }
+
+void ExternalConfInfoWnd::copyInvitation(bool guest)
+{
+    DataCenter* dc = DataCenter::instance();
+    const QString inviter = dc->userInfo ? dc->userInfo->username : QString();
+    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, dc->currentMeeting));
+    EngineInvoker::instance()->showToast(tr("会议邀请已复制到剪切板"), 2);
+}
+
+// Hiding needs nothing: the window is refilled each time it is shown.
+void ExternalConfInfoWnd::hideEvent(QHideEvent* event) { Q_UNUSED(event); }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Tools/MWidgetBase.h"
+
+#include <memory>
+
+namespace Ui {
+class ExternalConfInfoWnd;
+}
+
+// The client's own meeting-information pop-up inside a meeting: subject, date, number, the passwords
+// and join codes the local user's role entitles them to, and copy buttons for the invitation. Refilled
+// from the current meeting each time the engine asks for it; a click outside closes it.
+class ExternalConfInfoWnd : public MWidgetBase
+{
+    Q_OBJECT
+public:
+    explicit ExternalConfInfoWnd(QWidget* parent = nullptr);
+    ~ExternalConfInfoWnd() override;
+
+    void updateUI();
+
+private slots:
+    void on_pushButtonHostEye_clicked(bool checked);
+    void on_pushButtonGuestCopy_clicked();
+    void on_pushButtonAudienceCopy_clicked();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void copyInvitation(bool guest);
+
+    std::unique_ptr<Ui::ExternalConfInfoWnd> ui;
+};
