@@ -75,6 +75,9 @@ private:
     bool takeScript(const std::string& function, V2TIMScriptedResult* result);
     std::shared_ptr<ImServiceClient> service();
     void finish(V2TIMCallback* callback, int code, const std::string& desc, int delayMs, const ImDispatcher::Gate& gate);
+    // Joining and quitting a group: recorded, scripted or sent to the service's group path on the SDK thread.
+    void groupCall(const char* function, std::vector<std::string> arguments, const QString& path,
+                   const V2TIMString& groupID, V2TIMCallback* callback);
     void sdkLog(int level, const QString& text);
     void emitConnection(V2TIMConnectionEvent event, int code = 0, const QString& text = QString());
     void deliver(const V2TIMInjectedMessage& message);
@@ -451,48 +454,25 @@ void Manager::Logout(V2TIMCallback* callback)
 
 void Manager::JoinGroup(const V2TIMString& groupID, const V2TIMString& message, V2TIMCallback* callback)
 {
-    ImCallGate gate(m_sdk);
-    record("JoinGroup", {str(groupID), str(message)});
-    V2TIMScriptedResult scripted;
-    if (takeScript("JoinGroup", &scripted))
-        return finish(callback, scripted.code, scripted.desc, scripted.delayMs, gate.gate());
-    std::shared_ptr<ImServiceClient> client = service();
-    const QString group = qstr(groupID);
-    m_sdk.post([this, callback, client, group] {
-        int code = 0;
-        QString desc;
-        QString session;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            session = m_session;
-        }
-        if (m_status != V2TIM_STATUS_LOGINED) {
-            code = V2TIM_ERR_NOT_LOGGED_IN;
-            desc = QStringLiteral("not logged in");
-        } else if (client->configured()) {
-            const ImServiceClient::Reply reply = client->post(
-                QStringLiteral("/devservice/im/group/join"),
-                QJsonObject{{QStringLiteral("session"), session}, {QStringLiteral("groupID"), group}}, 10000);
-            code = reply.reached ? reply.body.value(QStringLiteral("code")).toInt(reply.httpStatus) : V2TIM_ERR_NET_UNREACHABLE;
-            desc = reply.reached ? reply.body.value(QStringLiteral("msg")).toString() : reply.error;
-        }
-        if (code == 0)
-            callback->OnSuccess();
-        else
-            callback->OnError(code, v2(desc));
-    }, 0, gate.gate());
+    groupCall("JoinGroup", {str(groupID), str(message)}, QStringLiteral("/devservice/im/group/join"), groupID, callback);
 }
 
 void Manager::QuitGroup(const V2TIMString& groupID, V2TIMCallback* callback)
 {
+    groupCall("QuitGroup", {str(groupID)}, QStringLiteral("/devservice/im/group/quit"), groupID, callback);
+}
+
+void Manager::groupCall(const char* function, std::vector<std::string> arguments, const QString& path,
+                        const V2TIMString& groupID, V2TIMCallback* callback)
+{
     ImCallGate gate(m_sdk);
-    record("QuitGroup", {str(groupID)});
+    record(function, std::move(arguments));
     V2TIMScriptedResult scripted;
-    if (takeScript("QuitGroup", &scripted))
+    if (takeScript(function, &scripted))
         return finish(callback, scripted.code, scripted.desc, scripted.delayMs, gate.gate());
     std::shared_ptr<ImServiceClient> client = service();
     const QString group = qstr(groupID);
-    m_sdk.post([this, callback, client, group] {
+    m_sdk.post([this, callback, client, group, path] {
         int code = 0;
         QString desc;
         QString session;
@@ -505,8 +485,7 @@ void Manager::QuitGroup(const V2TIMString& groupID, V2TIMCallback* callback)
             desc = QStringLiteral("not logged in");
         } else if (client->configured()) {
             const ImServiceClient::Reply reply = client->post(
-                QStringLiteral("/devservice/im/group/quit"),
-                QJsonObject{{QStringLiteral("session"), session}, {QStringLiteral("groupID"), group}}, 10000);
+                path, QJsonObject{{QStringLiteral("session"), session}, {QStringLiteral("groupID"), group}}, 10000);
             code = reply.reached ? reply.body.value(QStringLiteral("code")).toInt(reply.httpStatus) : V2TIM_ERR_NET_UNREACHABLE;
             desc = reply.reached ? reply.body.value(QStringLiteral("msg")).toString() : reply.error;
         }
