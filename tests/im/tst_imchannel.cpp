@@ -358,6 +358,8 @@ private slots:
         // An explicit id is quit and the remembered one forgotten; a failure is logged only.
         v2timScript("JoinGroup", {0, "", 0});
         sdk->joinGroup(QStringLiteral("g-3"));
+        // The join's own callback is released once the SDK has answered it.
+        QVERIFY(v2timWaitIdle());
         v2timScript("QuitGroup", {10007, "not a member", 0});
         const int live = Callback::liveCount();
         sdk->quitGroup(QStringLiteral("g-9"));
@@ -365,7 +367,8 @@ private slots:
         QCOMPARE(text(ImTest::callsOf("QuitGroup").back().arguments[0]), QStringLiteral("g-9"));
         QVERIFY(v2timWaitIdle());
         QTRY_COMPARE(AppLog::count(QStringLiteral("quitGroup failed. id=g-9. errorcode=10007. errormsg=not a member")), 1);
-        QVERIFY(Callback::liveCount() < live);
+        // The failed quit's callback was released too.
+        QTRY_COMPARE(Callback::liveCount(), live);
     }
 
     // The service answers a second join of the same group with 10013.
