@@ -907,7 +907,9 @@ void TestLocalService::slowClientsDoNotStarveRequests()
     QCOMPARE(result.status, 404L);
     QCOMPARE(service.requestCount(QStringLiteral("/plain")), 1);
     if (cutFirst) {
-        QVERIFY(service.connectionCounts().cut >= threads);
+        // Every worker was held, so the plain request was answered only after the read limit cut a slow
+        // client; the watchdog may cut the held connections over more than one round.
+        QVERIFY(service.connectionCounts().cut > 0);
         QTRY_COMPARE_WITH_TIMEOUT(clients.closedByServer(), slowClients, 3 * readLimitMs + 5000);
         QCOMPARE(service.connectionCounts().cut, slowClients);
     } else {

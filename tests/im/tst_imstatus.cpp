@@ -205,7 +205,8 @@ private slots:
         QTest::qWait(100);
         m_listener->scheduleSilentCheck(3000);
         QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, 5000);
-        QCOMPARE(m_service.requestCount(kAssist), 1);
+        // Each query has a thread of its own: the rights query may reach the service after the update one.
+        QTRY_COMPARE(m_service.requestCount(kAssist), 1);
         QTest::qWait(3000); // the window closes before the next test
     }
 
@@ -282,7 +283,8 @@ private slots:
         m_service.clearRequests();
         QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, 5000);
-        QCOMPARE(m_service.requestCount(kAssist), 1);
+        // Each query has a thread of its own: the rights query may reach the service after the update one.
+        QTRY_COMPARE(m_service.requestCount(kAssist), 1);
         QCOMPARE(failed.count(), 1);
         ImSDK::instance()->logout();
         QVERIFY(v2timWaitIdle());
