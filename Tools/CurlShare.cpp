@@ -1,5 +1,7 @@
 #include "CurlShare.h"
 
+#include "CurlLease.h"
+
 #include <QMutexLocker>
 #include <QUrl>
 
@@ -11,9 +13,6 @@
 namespace {
 // Idle handles kept beyond this many are closed with their connections.
 const int kMaxIdleHandles = 16;
-// A pooled connection idle for longer is not used again: servers commonly close theirs after 75 s, and
-// one closed just as a request goes out would fail that request.
-const long kMaxIdleSeconds = 60;
 
 QByteArray originOf(const QByteArray& url)
 {
@@ -68,7 +67,7 @@ CurlShare::CurlShare()
 {
 }
 
-CurlLease CurlShare::acquire(const QByteArray& url, const QByteArray& proxyKey)
+CurlLease CurlShare::acquire(const QByteArray& url, const QByteArray& proxyKey, const QByteArray& route)
 {
     bool changed = false;
     {
@@ -79,7 +78,7 @@ CurlLease CurlShare::acquire(const QByteArray& url, const QByteArray& proxyKey)
     }
     if (changed)
         dropConnections();
-    return acquire(url);
+    return acquire(url, route);
 }
 
 bool CurlShare::serverGaveUp(curl_socket_t socket)
@@ -93,22 +92,23 @@ bool CurlShare::serverGaveUp(curl_socket_t socket)
     return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
-CurlLease CurlShare::acquire(const QByteArray& url)
+CurlLease CurlShare::acquire(const QByteArray& url, const QByteArray& route)
 {
-    const QByteArray origin = originOf(url);
+    // A handle serves one server by one route, so that its one kept connection is the one checked here.
+    const QByteArray origin = originOf(url) + '|' + route;
     std::shared_ptr<Share> share;
     CURL* handle = nullptr;
     QVector<Idle> gone;
     {
         QMutexLocker lock(&m_mutex);
-        while (!handle && !m_idle.isEmpty()) {
-            int pick = m_idle.size() - 1;
-            for (int i = m_idle.size() - 1; i >= 0; --i) {
-                if (m_idle[i].origin == origin) {
+        while (!handle) {
+            int pick = -1;
+            for (int i = m_idle.size() - 1; i >= 0 && pick < 0; --i) {
+                if (m_idle[i].origin == origin)
                     pick = i;
-                    break;
-                }
             }
+            if (pick < 0)
+                break;
             Idle idle = m_idle.takeAt(pick);
             if (serverGaveUp(idle.socket)) {
                 gone.append(std::move(idle));
@@ -179,67 +179,4 @@ int CurlShare::idleHandles() const
 {
     QMutexLocker lock(&m_mutex);
     return m_idle.size();
-}
-
-CurlLease::CurlLease(CURL* handle, std::shared_ptr<CurlShare::Share> share, QByteArray origin)
-    : m_handle(handle)
-    , m_share(std::move(share))
-    , m_origin(std::move(origin))
-{
-}
-
-CurlLease::~CurlLease() { release(); }
-
-CurlLease::CurlLease(CurlLease&& other) noexcept
-    : m_handle(other.m_handle)
-    , m_share(std::move(other.m_share))
-    , m_origin(std::move(other.m_origin))
-    , m_sends(std::move(other.m_sends))
-{
-    other.m_handle = nullptr;
-    other.m_sends = std::make_unique<Sends>();
-}
-
-int CurlLease::beforeSend(void* sends, char*, char*, int, int)
-{
-    auto* s = static_cast<Sends*>(sends);
-    if (s->count++ == 0)
-        return CURL_PREREQFUNC_OK;
-    s->refused = true;
-    return CURL_PREREQFUNC_ABORT;
-}
-
-CURLcode CurlLease::perform()
-{
-    if (!m_handle)
-        return CURLE_FAILED_INIT;
-    *m_sends = Sends();
-    // Called each time a request is about to go out on a connection, a resent one included.
-    curl_easy_setopt(m_handle, CURLOPT_PREREQFUNCTION, &CurlLease::beforeSend);
-    curl_easy_setopt(m_handle, CURLOPT_PREREQDATA, m_sends.get());
-    curl_easy_setopt(m_handle, CURLOPT_MAXAGE_CONN, kMaxIdleSeconds);
-    const CURLcode code = curl_easy_perform(m_handle);
-    return code != CURLE_OK && m_sends->refused ? CURLE_GOT_NOTHING : code;
-}
-
-CurlLease& CurlLease::operator=(CurlLease&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_handle = other.m_handle;
-        m_share = std::move(other.m_share);
-        m_origin = std::move(other.m_origin);
-        std::swap(m_sends, other.m_sends);
-        other.m_handle = nullptr;
-    }
-    return *this;
-}
-
-void CurlLease::release()
-{
-    if (!m_handle)
-        return;
-    CURL* handle = m_handle;
-    m_handle = nullptr;
-    CurlShare::instance()->giveBack(handle, std::move(m_share), m_origin);
 }

@@ -12,9 +12,9 @@ class CurlLease;
 
 // The process-wide connection and TLS-session pool of the request layer. One libcurl share object holds
 // the TLS session ids and the DNS cache of every transfer (with lock callbacks: transfers run on threads
-// of their own). Open connections live in the easy handles' own caches: a transfer borrows an idle handle
-// (preferring one that last talked to the same origin), and gives it back with its kept-alive connection
-// when done. libcurl does not support one connection cache shared by transfers on concurrent threads, so
+// of their own). Open connections live in the easy handles' own caches, one each: a transfer borrows an
+// idle handle that last talked to the same origin by the same route (or a new one), and gives it back
+// with its kept-alive connection when done. libcurl does not support one connection cache shared by transfers on concurrent threads, so
 // connections are pooled by handle instead; a handle serves one transfer at a time, so concurrent
 // transfers never use more connections than are in flight.
 //
@@ -30,12 +30,14 @@ class CurlShare
 public:
     static CurlShare* instance();
 
-    // A reset easy handle attached to the share, for one transfer to `url` on the calling thread.
-    CurlLease acquire(const QByteArray& url);
+    // A reset easy handle attached to the share, for one transfer to `url` by `route` (the proxy it goes
+    // through, empty: direct) on the calling thread: one that last served that server by that route, or a
+    // new one.
+    CurlLease acquire(const QByteArray& url, const QByteArray& route = QByteArray());
     // The same, for a transfer made under the application proxy settings named by `proxyKey` (empty: no
     // proxy): when they differ from those of the previous such transfer, the settings have changed and
     // every pooled connection and TLS session is dropped first.
-    CurlLease acquire(const QByteArray& url, const QByteArray& proxyKey);
+    CurlLease acquire(const QByteArray& url, const QByteArray& proxyKey, const QByteArray& route);
 
     // Drops every pooled connection, TLS session and DNS entry: idle handles are closed now, handles in
     // use are closed when their transfer ends; later transfers start on a new share. Any thread.
@@ -43,13 +45,17 @@ public:
 
     int idleHandles() const;
 
+    // A pooled connection idle for longer is not used again: servers commonly close theirs after 75 s, and
+    // one closed just as a request goes out would fail that request.
+    static constexpr long MaxIdleSeconds = 60;
+
     struct Share;
 
 private:
     friend class CurlLease;
     struct Idle {
         CURL* handle = nullptr;
-        QByteArray origin;
+        QByteArray origin;   // origin and route of its connection
         std::shared_ptr<Share> share;
         curl_socket_t socket = CURL_SOCKET_BAD;   // its last connection's, open while the handle is idle
     };
@@ -63,39 +69,4 @@ private:
     QVector<Idle> m_idle;      // most recently returned last
     QByteArray m_proxyKey;
     bool m_proxyKnown = false;
-};
-
-// One borrowed easy handle: goes back to the pool (or is closed, when the pool was dropped meanwhile)
-// when the lease ends. Movable, not copyable.
-class CurlLease
-{
-public:
-    CurlLease() = default;
-    ~CurlLease();
-    CurlLease(CurlLease&& other) noexcept;
-    CurlLease& operator=(CurlLease&& other) noexcept;
-    CurlLease(const CurlLease&) = delete;
-    CurlLease& operator=(const CurlLease&) = delete;
-
-    CURL* get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    // curl_easy_perform with the send-once rule above: CURLE_GOT_NOTHING where libcurl would resend.
-    CURLcode perform();
-    // Gives the handle back now; the lease is empty afterwards.
-    void release();
-
-private:
-    friend class CurlShare;
-    CurlLease(CURL* handle, std::shared_ptr<CurlShare::Share> share, QByteArray origin);
-
-    struct Sends {
-        int count = 0;
-        bool refused = false;
-    };
-    static int beforeSend(void* sends, char*, char*, int, int);
-
-    CURL* m_handle = nullptr;
-    std::shared_ptr<CurlShare::Share> m_share;
-    QByteArray m_origin;
-    std::unique_ptr<Sends> m_sends = std::make_unique<Sends>();
 };

@@ -1,7 +1,7 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
-#include "CurlShare.h"
+#include "CurlLease.h"
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "TlsTrust.h"
@@ -125,7 +125,7 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     AnswerSink headerText(limit);
 
     const QByteArray target = (kind == Kind::Get ? encodeUrl(url) : url).toUtf8();
-    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey(), routeKey(option));
     if (!curl) {
         emit requestFail(2, QByteArray(), ctx, option, QString());
         return;
@@ -228,7 +228,7 @@ void CurlUtil::applyTransferSettings(CURL* curl, AnswerSink* body, long totalMs,
 int CurlUtil::requestHeader(const RequestContext& ctx, QString url, QVariantMap* option)
 {
     const QByteArray target = url.toUtf8();
-    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey(), routeKey(option));
     if (!curl) {
         emit responseHeader(ctx, -1, option);
         return -1;

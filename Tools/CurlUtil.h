@@ -118,6 +118,9 @@ private:
     // Names the application proxy settings of this worker's snapshot (empty when off), so that the pool
     // sees a change of them.
     QByteArray proxyKey() const;
+    // Names the proxy this transfer goes through (its option "_proxy_", else the application proxy; empty
+    // when direct), so that the pool lends it a handle of the same route.
+    QByteArray routeKey(const QVariantMap* option) const;
     static int progressCallback(void* worker, curl_off_t downloadTotal, curl_off_t downloadNow,
                                 curl_off_t uploadTotal, curl_off_t uploadNow);
 

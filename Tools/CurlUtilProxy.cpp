@@ -48,6 +48,14 @@ QByteArray CurlUtil::proxyKey() const
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
+QByteArray CurlUtil::routeKey(const QVariantMap* option) const
+{
+    const QString proxyText = option ? option->value(QStringLiteral("_proxy_")).toString() : QString();
+    if (proxyText.isEmpty())
+        return proxyKey();
+    return QCryptographicHash::hash(proxyText.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
 TransferTimings CurlUtil::readTimings(CURL* curl)
 {
     TransferTimings t;

@@ -1,7 +1,7 @@
 #include "CurlUtil.h"
 
 #include "CurlHandles.h"
-#include "CurlShare.h"
+#include "CurlLease.h"
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "TransferLimits.h"
@@ -69,7 +69,7 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     AnswerSink answer(InstallationSettings::instance()->maxAnswerBytes());
 
     const QByteArray target = url.toUtf8();
-    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey());
+    CurlLease curl = CurlShare::instance()->acquire(target, proxyKey(), routeKey(option));
     if (!curl) {
         emit requestFail(2, QByteArray(), ctx, option, QString());
         return;
