@@ -1,29 +1,146 @@
 #pragma once
 
-#include "MMainWindowBase.h"
+#include "Main/NetworkDetection.h"
+#include "Tools/MMainWindowBase.h"
 
-// The program's top window. It registers itself with DataCenter when it is built.
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class DialogPay;
+class ExternalConfInfoWnd;
+class HoleWidget;
+class HttpRequrest;
+class InvitaPerson;
+class Loading;
+class LogOnBaseWidget;
+class NewGuideWidget;
+class QSystemTrayIcon;
+class QTimer;
+class Tessaly;
+class WidgetWideManager;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's only top window: a stack with the login window (page 0) and the home page (page 1),
+// the shared loading overlay, the pop-out panel manager, the first-run guides, the tray icon and the
+// reactions to the meeting engine's events. It registers itself with DataCenter when it is built.
 class MainWindow : public MMainWindowBase
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `splash` is the start-up's splash window, kept until it closes and calls clearSplash.
+    explicit MainWindow(QWidget* parent = nullptr, QWidget* splash = nullptr);
     ~MainWindow() override;
 
+    // ---- pages and helpers for other areas
+    // The start-up page: home for a stored login (after the passive check), else the login window.
+    void showFirstPage();
+    // Switches from the home page to the login page.
+    void switchToLogin(bool reportUpdateFailures);
+    // Switches from the login page to the home page; waits while the user drags the window.
+    void switchToHome(bool openJoinPanel);
+    // The visible join-by-number / quick-meeting panel of the home page, else this window.
+    QWidget* visibleMeetJoinOrSelf();
+    QWidget* visibleMeetFastOrSelf();
+    void hideFloatWidgets();
+    void hideFloatWidgetsAwayFromCursor();
+    // Shows the loading overlay after `ms` unless stopLoading comes first.
+    void startLoadingTimer(int ms);
+    // Hides the loading overlay once a meeting runs.
+    void stopLoading();
+    void clearSplash();
+    void showFeatureGuide(bool fromMenu, bool modal);
+    void showGuideStep(int step);
+    void closeGuideOverlay();
+
+    Tessaly* homePage() const { return m_home; }
+    WidgetWideManager* floatWidgets() const { return m_floatWidgets; }
+    LogOnBaseWidget* loginWindow() const { return m_login; }
+    // Whether the clipboard may be read for meeting invitations.
+    bool clipboardReadAllowed = false;
+
+    // ---- server requests and web pages
+    void requestUserSetting();
+    void requestLoginInfo();
+    void requestSysConfig(bool open);
+    // Opens (true) or closes (false) the service-plan mall page.
+    void openIotMall(bool open);
+    void openOrderManage();
+
+    // ---- meeting end, tray and closing
     // With true, the next close ends the program instead of hiding the window.
     void setQuitFlag(bool quit);
     bool quitFlag() const { return m_quitFlag; }
-
-    // Switches from the home page to the login page.
-    void switchToLogin(bool reportUpdateFailures);
-    // Opens the service-plan mall page; `renew` opens it on the renewal offer.
-    void openIotMall(bool renew);
-
-    // Hides the loading overlay once a meeting runs.
-    void stopLoading();
+    void quitApp();
+    void restartApp();
+    void hideTrayIcon();
     // Closes the in-meeting invite window and its contact picker.
     void closeInviteWindow();
+    void initTrayIcon();
+
+signals:
+    // The user's meeting settings from the service are stored.
+    void settingsReady();
+
+public slots:
+    void applicationReceiveMessage(QString message);
+    void switchLanguage(int index);
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+    void slotSwitchScreen(int screen);
+    void networkLoadingVisiable(QVariant value, bool visible);
+    void onNetStausChanged(NetStatus status);
+    void onShowExternalConfInfo(int x, int y);
+    void notify_kickedOutSlot();
+    void on_notify_invite();
+    void on_leave_meeting(int reason);
+    void on_joinHistory(QString meetingNumber, QString subject);
+    void on_make_localRecord(QString confId, QString meetingNumber, QString path);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
+
+public:
+    void setDpiFixedSize(int width, int height) override;
 
 private:
+    // ---- members of the pages part
+    QPointer<NewGuideWidget> m_guide;
+    WidgetWideManager* m_floatWidgets = nullptr;
+    Tessaly* m_home = nullptr;
+    QPointer<InvitaPerson> m_invite;
+    Ui::MainWindow* ui = nullptr;
+    LogOnBaseWidget* m_login = nullptr;
+    HttpRequrest* m_request = nullptr;
+    QPointer<HoleWidget> m_guideOverlay;
+    QSystemTrayIcon* m_tray = nullptr;
+    int m_dragScreen = -1;
+    Loading* m_loading = nullptr;
     bool m_quitFlag = false;
+    bool m_inMoveLoop = false;
+    ExternalConfInfoWnd* m_confInfo = nullptr;
+    QPointer<QWidget> m_splash;
+    QTimer* m_switchRetryTimer = nullptr;
+    QTimer* m_loadingTimer = nullptr;
+    bool m_pendingOpenJoinPanel = false;
+    bool m_fromOs = false;
+    bool m_firstShow = true;
+    QPointer<DialogPay> m_mallPage;
+    QPointer<DialogPay> m_orderPage;
+    QString m_orderManageUrl;
+
+    // ---- private helpers of the pages part
+
+    // ---- private helpers of the meeting-end, tray and closing part
+
+    // ---- private helpers of the server-requests part
 };
