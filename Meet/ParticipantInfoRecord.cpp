@@ -4,6 +4,25 @@
 #include "AttendeeParam.h"
 #include "MeetJson.h"
 
+namespace {
+// The business type of an "extendedField". The service sends back the text the client wrote,
+// {"btype":"<number>"}; that form is looked up directly, anything else goes through the JSON reading.
+QString typeFromExtendedField(const QString& text)
+{
+    static const QLatin1String head("{\"btype\":\"");
+    static const QLatin1String tail("\"}");
+    if (text.startsWith(head) && text.endsWith(tail) && text.size() > head.size() + tail.size()) {
+        const QStringRef number = text.midRef(head.size(), text.size() - head.size() - tail.size());
+        bool digits = true;
+        for (QChar c : number)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (digits)
+            return AddrBookTools::btypeToBusinessType(number.toString());
+    }
+    return AddrBookTools::businessTypeFromJson(text);
+}
+} // namespace
+
 ParticipantInfoRecord::ParticipantInfoRecord(const QJsonObject& json)
 {
     // One pass over the object instead of a lookup per key: large meetings carry thousands of these.
@@ -38,7 +57,7 @@ ParticipantInfoRecord::ParticipantInfoRecord(const QJsonObject& json)
                 email = value.toString();
             else if (key == QLatin1String("extendedField")) {
                 extendedField = value.toString();
-                type = AddrBookTools::businessTypeFromJson(extendedField);
+                type = typeFromExtendedField(extendedField);
             }
             break;
         case 'i':
