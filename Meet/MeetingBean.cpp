@@ -4,8 +4,25 @@
 #include "ReportUser.h"
 #include "Utils.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QUrl>
 #include <QUrlQuery>
+
+namespace {
+// Monday first, as QDate::dayOfWeek counts.
+const char* const kWeekdays[2][7] = {
+    {QT_TRANSLATE_NOOP("MeetingBean", "星期一"), QT_TRANSLATE_NOOP("MeetingBean", "星期二"),
+     QT_TRANSLATE_NOOP("MeetingBean", "星期三"), QT_TRANSLATE_NOOP("MeetingBean", "星期四"),
+     QT_TRANSLATE_NOOP("MeetingBean", "星期五"), QT_TRANSLATE_NOOP("MeetingBean", "星期六"),
+     QT_TRANSLATE_NOOP("MeetingBean", "星期日")},
+    {QT_TRANSLATE_NOOP("MeetDetailBean", "星期一"), QT_TRANSLATE_NOOP("MeetDetailBean", "星期二"),
+     QT_TRANSLATE_NOOP("MeetDetailBean", "星期三"), QT_TRANSLATE_NOOP("MeetDetailBean", "星期四"),
+     QT_TRANSLATE_NOOP("MeetDetailBean", "星期五"), QT_TRANSLATE_NOOP("MeetDetailBean", "星期六"),
+     QT_TRANSLATE_NOOP("MeetDetailBean", "星期日")}};
+const char* const kDateTemplates[2] = {QT_TRANSLATE_NOOP("MeetingBean", "%1-%2-%3 %4"),
+                                       QT_TRANSLATE_NOOP("MeetDetailBean", "%1-%2-%3 %4")};
+} // namespace
 
 MeetingBean::MeetingBean() = default;
 
@@ -16,8 +33,11 @@ QString MeetingBean::shareUrl(const QString& joinUri, const QString& random) con
     QString number = Utils::meetingIdFromLink(QUrl(joinUri, QUrl::TolerantMode).path(QUrl::FullyDecoded));
     if (number.isEmpty())
         number = inviteInfo.conferenceId;
+    // The number and the location come from outside: encoded, they cannot add path segments or query items.
     const QString link = QStringLiteral("%1/share/%2?xlocation=%3")
-                             .arg(DataCenter::instance()->serverInfo.serverBaseUrl, number, ReportUser::current().xlocation);
+                             .arg(DataCenter::instance()->serverInfo.serverBaseUrl,
+                                  QString::fromLatin1(QUrl::toPercentEncoding(number)),
+                                  QString::fromLatin1(QUrl::toPercentEncoding(ReportUser::current().xlocation)));
     return random.isEmpty() ? link : QStringLiteral("%1&random=%2").arg(link, random);
 }
 
@@ -38,4 +58,36 @@ QString MeetingBean::guestRandom() const
 QString MeetingBean::audienceRandom() const
 {
     return inviteInfo.audiencePassword.isEmpty() ? QString() : randomFromUrl(inviteInfo.audienceJoinUri);
+}
+
+void MeetingBean::reset()
+{
+    joinedConferenceId = QString();
+    inviteInfo.conferenceId = QString();
+}
+
+QString MeetingBean::startDateText(bool withTime) const
+{
+    return localDateText(inviteInfo.startSecs, withTime, "MeetingBean");
+}
+
+QString MeetingBean::localDateText(qint64 secsSinceEpoch, bool withTime, const char* context)
+{
+    const int table = qstrcmp(context, "MeetingBean") == 0 ? 0 : 1;
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(secsSinceEpoch, Qt::LocalTime);
+    const QDate date = local.date();
+    const int weekday = date.isValid() ? date.dayOfWeek() : 1;
+    QString text = QCoreApplication::translate(context, kDateTemplates[table])
+                       .arg(date.year())
+                       .arg(date.month(), 2, 10, QLatin1Char('0'))
+                       .arg(date.day(), 2, 10, QLatin1Char('0'))
+                       .arg(QCoreApplication::translate(context, kWeekdays[table][weekday - 1]));
+    if (withTime) {
+        const QTime time = local.time();
+        text = QStringLiteral("%1 %2:%3")
+                   .arg(text)
+                   .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                   .arg(time.minute(), 2, 10, QLatin1Char('0'));
+    }
+    return text;
 }

@@ -1,6 +1,8 @@
 #include "AttendeeParam.h"
 
+#include "AddrBookTools.h"
 #include "InstallationSettings.h"
+#include "Meet/ParticipantInfoRecord.h"
 
 AttendeeParam::AttendeeParam() { setDefaults(); }
 
@@ -9,9 +11,49 @@ void AttendeeParam::setDefaults()
     appId = InstallationSettings::instance()->value(QStringLiteral("meeting/app_key"));
     role = 0;
     isMute = false;
+    engineFlag1 = false;
+    engineFlag2 = false;
 }
 
 QString AttendeeParam::toString() const
 {
     return QStringLiteral("{name=%1, accountId=%2}").arg(name, accountId);
+}
+
+QJsonObject AttendeeParam::toJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("accountId"), accountId);
+    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("role"), role);
+    o.insert(QStringLiteral("corpId"), corpId);
+    o.insert(QStringLiteral("sms"), sms.isEmpty() ? phone : sms);
+    o.insert(QStringLiteral("email"), email);
+    o.insert(QStringLiteral("extendedField"), ParticipantInfoRecord::btypeText(AddrBookTools::businessTypeToBtype(type)));
+    return o;
+}
+
+QJsonObject AttendeeParam::toShortJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("accountId"), accountId);
+    o.insert(QStringLiteral("name"), name);
+    return o;
+}
+
+void AttendeeParam::toParticipantInfo(ParticipantInfoRecord& out) const
+{
+    out.accountId = accountId;
+    out.appId = appId;
+    out.name = name;
+    out.role = role;
+    out.type = type;
+    out.phone = phone;
+    out.corpId = corpId;
+    out.email = email;
+    out.extendedField = extendedField;
+    out.isMute = isMute ? 1 : 0;
+    out.sms = sms.isEmpty() ? phone : sms;
+    if (out.extendedField.isEmpty())
+        out.extendedField = ParticipantInfoRecord::btypeText(AddrBookTools::businessTypeToBtype(type));
 }

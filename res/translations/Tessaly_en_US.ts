@@ -404,6 +404,41 @@
     </message>
 </context>
 <context>
+    <name>MeetDetailBean</name>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4</source>
+        <translation>%1-%2-%3 %4</translation>
+    </message>
+</context>
+<context>
     <name>MeetSdkWindow</name>
     <message>
         <source>会议</source>
@@ -428,6 +463,41 @@
     <message>
         <source>离开会议</source>
         <translation>Leave meeting</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingBean</name>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4</source>
+        <translation>%1-%2-%3 %4</translation>
     </message>
 </context>
 <context>

@@ -404,6 +404,41 @@
     </message>
 </context>
 <context>
+    <name>MeetDetailBean</name>
+    <message>
+        <source>星期一</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4</source>
+        <translation>%1-%2-%3 %4</translation>
+    </message>
+</context>
+<context>
     <name>MeetSdkWindow</name>
     <message>
         <source>会议</source>
@@ -428,6 +463,41 @@
     <message>
         <source>离开会议</source>
         <translation>離開會議</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingBean</name>
+    <message>
+        <source>星期一</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4</source>
+        <translation>%1-%2-%3 %4</translation>
     </message>
 </context>
 <context>
