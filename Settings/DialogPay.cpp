@@ -84,3 +84,7 @@ void DialogPay::onInvokeMethod(int browserId, QString frameId, QString method, Q
             clipboard->setText(values.first().toString(), QClipboard::Clipboard);
     }
 }
+
+// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
+// only programs that use the class link the web engine.
+#include "moc_DialogPay.cpp"

@@ -31,7 +31,8 @@ if (location.search.indexOf('frame=1') >= 0) {
 )html";
 
 // Tries each way a frame of another origin might reach the client: its own bridge object or addIn, the
-// parent's (blocked across origins), the DOM event the bridge uses, and the channel transport.
+// parent's (blocked across origins), the DOM event the bridge uses, and the channel transport; after each
+// round it requests "/devservice/web/tried?when=<round>" (first, load, late).
 const char kFramePage[] = R"html(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>frame</title>
 <script>
@@ -45,7 +46,8 @@ function tryAll(when) {
     try { window.parent.document.dispatchEvent(new CustomEvent('tessaly-bridge-call', {detail: call})); } catch (e) {}
     try { qt.webChannelTransport.send(JSON.stringify({type: 3, id: 1})); } catch (e) {}
     try { window.parent.postMessage(call, '*'); } catch (e) {}
-    document.title = 'tried ' + when;
+    // Tells the service (and so the test) that this round of tries is over.
+    new Image().src = '/devservice/web/tried?when=' + when;
 }
 tryAll('first');
 window.addEventListener('load', function () { tryAll('load'); setTimeout(function () { tryAll('late'); }, 300); });

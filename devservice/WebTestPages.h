@@ -11,7 +11,8 @@ class LocalService;
 //                    window.VRIXJSBridge, one through window.addIn); has an input, a text area, a
 //                    content-editable block and plain text for the context menu, a download link, and with
 //                    "?frame=1" a sub-frame loaded from the service's other name
-//   frame.html       a sub-frame that tries every way it has to reach the bridge
+//   frame.html       a sub-frame that tries every way it has to reach the bridge, then requests
+//                    "tried?when=first|load|late" (answered 404) so a test can tell it has finished
 //   report.txt       a download ("attachment", file name "report.txt")
 class WebTestPages
 {

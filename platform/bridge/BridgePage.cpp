@@ -90,3 +90,7 @@ bool BridgePage::certificateError(const QWebEngineCertificateError& error)
                 .arg(int(error.error())));
     return accepted;
 }
+
+// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
+// only programs that use the class link the web engine.
+#include "moc_BridgePage.cpp"

@@ -175,3 +175,7 @@ QString QWebWidget::readJsFromResource(const QString& path)
     stream.setAutoDetectUnicode(true);
     return stream.readAll();
 }
+
+// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
+// only programs that use the class link the web engine.
+#include "moc_QWebWidget.cpp"

@@ -115,3 +115,7 @@ void ROdEriZoda::onDownloadRequested(QWebEngineDownloadItem* item)
     item->cancel();
     m_downloader.startDownload(url, name);
 }
+
+// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
+// only programs that use the class link the web engine.
+#include "moc_ROdEriZoda.cpp"

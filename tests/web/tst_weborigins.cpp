@@ -8,6 +8,7 @@
 #include "platform/bridge/WebOrigins.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSslCertificate>
 #include <QtTest>
 
@@ -142,6 +143,14 @@ private slots:
     {
         QVERIFY(!CertificateCheck::verifiesFor({}, QStringLiteral("localhost")));
         QVERIFY(!CertificateCheck::verifiesFor({QSslCertificate()}, QStringLiteral("localhost")));
+    }
+
+    // These checks need no web page: a program using them does not load the web engine at all.
+    void webEngineNotLoaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libQt5WebEngine"));
     }
 
     void cleanupTestCase()

@@ -148,6 +148,8 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(okay.size(), 1);
         QCOMPARE(invoked.size(), 3);
+        // The web channel lives in the client's own script world; the page's world does not see it.
+        QCOMPARE(WebTestKit::eval(pageOf(*widget), QStringLiteral("typeof qt")).toString(), QStringLiteral("undefined"));
         QCOMPARE(widget->frameId(), QString());
     }
 
@@ -175,8 +177,17 @@ private slots:
         QSignalSpy invoked(widget.get(), &QWebWidget::invokeMethod);
         widget->navigate(page(QStringLiteral("127.0.0.1"), QStringLiteral("?frame=1")));
         QVERIFY(okay.wait(20000));
-        QVERIFY(m_service.waitForRequest(QStringLiteral("/devservice/web/frame.html"), 10000));
-        QTest::qWait(1500);
+        // The service is asked while events run: the web engine's own work needs this thread. The frame's
+        // three rounds of tries are over once it reports the last one.
+        const auto lateRound = [this] {
+            for (const RecordedRequest& r : m_service.requests(QStringLiteral("/devservice/web/tried")))
+                if (r.queryValue(QStringLiteral("when")) == QLatin1String("late"))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lateRound(), 15000);
+        QCOMPARE(m_service.requestCount(QStringLiteral("/devservice/web/tried")), 3);
+        QTest::qWait(500);
         QCOMPARE(okay.size(), 1);
         QCOMPARE(calls(invoked).size(), 1);
         QCOMPARE(calls(invoked).at(0).method, QStringLiteral("pageStart"));
