@@ -1,15 +1,90 @@
 #include "DialogPay.h"
+#include "ui_DialogPay.h"
 
-#include "platform/bridge/StandInCalls.h"
+#include "DataCenter.h"
+#include "Main/MainWindow.h"
+#include "Tools/Utils.h"
+#include "Tools/WebCover.h"
+#include "platform/bridge/QWebWidget.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QVariantMap>
+
+namespace {
+const char* const kWhiteFrame = "#widgetParent{background:white;border:1px solid #C6CBD9;border-radius:10px;}";
+const char* const kGreyFrame = "#widgetParent{background:#808080;border:1px solid #C6CBD9;border-radius:10px;}";
+} // namespace
 
 DialogPay::DialogPay(const QString& url, int width, int height, QWidget* parent, bool plain)
-    : MDialogBase(parent), m_url(url)
+    : MDialogBase(parent), ui(std::make_unique<Ui::DialogPay>()), m_url(url)
 {
-    Q_UNUSED(plain);
-    resize(width, height);
-    StandInCalls::record(QStringLiteral("DialogPay(%1)").arg(url));
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->widgetWeb->setFixedSize(width, height);
+    if (!plain) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground, true);
+        setDarkShadow();
+        adjustSize();
+        setFixedSize(size());
+        trackDpiChanges();
+        // The outer margin, the card's top margin and the title row.
+        setMovable(true, 52);
+    } else {
+        setWindowFlags(Qt::Window);
+        ui->horizontalLayout->setContentsMargins(0, 0, 0, 0);
+        ui->widgetParent->setStyleSheet(QStringLiteral("#widgetParent{background:white;border:none;border-radius:0px;}"));
+        ui->widgetTitle->hide();
+    }
+
+    m_cover = Utils::showWebCover(ui->widgetWeb, width, height, false);
+    m_cover->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui->widgetWeb, &QWebWidget::loadOkay, this, [this] {
+        if (m_cover) {
+            Utils::fadeOut(m_cover);
+            m_cover = nullptr;
+        }
+    });
+    connect(ui->widgetWeb, &QWebWidget::invokeMethod, this, &DialogPay::onInvokeMethod);
+    ui->widgetWeb->navigate(url);
+
+    Utils::centerWidget(DataCenter::instance()->mainWindow, this, 0, 0, true);
+    connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::close);
 }
 
 DialogPay::~DialogPay() = default;
 
-void DialogPay::setTitle(const QString& title) { setWindowTitle(title); }
+void DialogPay::setTitle(const QString& title) { ui->label->setText(title); }
+
+void DialogPay::setBlack(bool on)
+{
+    ui->widgetParent->setStyleSheet(QString::fromLatin1(on ? kGreyFrame : kWhiteFrame));
+    ui->pushButton->setEnabled(!on);
+}
+
+void DialogPay::on_pushButton_clicked() { close(); }
+
+void DialogPay::onInvokeMethod(int browserId, QString frameId, QString method, QVariantList arguments)
+{
+    Q_UNUSED(browserId);
+    Q_UNUSED(frameId);
+    if (method == QLatin1String("blackOn")) {
+        setBlack(true);
+    } else if (method == QLatin1String("blackOff")) {
+        setBlack(false);
+    } else if (method == QLatin1String("writeText")) {
+        // The page passes an object; anything else, or an empty one, is ignored.
+        if (arguments.isEmpty() || arguments.first().type() != QVariant::Map)
+            return;
+        const QVariantMap values = arguments.first().toMap();
+        if (values.isEmpty())
+            return;
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(values.first().toString(), QClipboard::Clipboard);
+    }
+}
+
+// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
+// only programs that use the class link the web engine.
+#include "moc_DialogPay.cpp"

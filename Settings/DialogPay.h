@@ -2,22 +2,45 @@
 
 #include "Tools/MDialogBase.h"
 
+#include <QPointer>
 #include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class WebCover;
+
+namespace Ui {
+class DialogPay;
+}
 
 // A frameless dialog with a title row, a close button and an embedded web page of the service (the
-// plan mall and the order management).
+// plan mall and the order management). A white loading cover lies over the page until its first load
+// end. The page may grey out the frame ("blackOn", which also holds the close button), restore it
+// ("blackOff") and put a text on the clipboard ("writeText").
 class DialogPay : public MDialogBase
 {
     Q_OBJECT
 public:
-    // The page area is exactly width x height pixels; `plain` is kept for callers and unused.
+    // The page area is exactly width x height pixels. `plain` gives a normal framed window without the
+    // title row (no caller uses it).
     DialogPay(const QString& url, int width, int height, QWidget* parent, bool plain = false);
     ~DialogPay() override;
 
     // The text of the title row.
     void setTitle(const QString& title);
     QString url() const { return m_url; }
+    // Grey frame with the close button disabled, or the white frame with it enabled.
+    void setBlack(bool on);
+
+public slots:
+    void onInvokeMethod(int browserId, QString frameId, QString method, QVariantList arguments);
+
+private slots:
+    void on_pushButton_clicked();
 
 private:
+    std::unique_ptr<Ui::DialogPay> ui;
     QString m_url;
+    QPointer<WebCover> m_cover;
 };

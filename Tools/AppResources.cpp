@@ -9,6 +9,7 @@ static void registerAppResources()
 {
     Q_INIT_RESOURCE(diagnostics);
     Q_INIT_RESOURCE(utils);
+    Q_INIT_RESOURCE(web);
     Q_INIT_RESOURCE(widgetkit);
     Q_INIT_RESOURCE(widgetkit2);
     Q_INIT_RESOURCE(widgets);

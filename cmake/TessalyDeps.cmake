@@ -1,5 +1,5 @@
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Test LinguistTools)
-find_package(Qt5 5.15 QUIET COMPONENTS WebEngineWidgets WebChannel)
+find_package(Qt5 5.15 REQUIRED COMPONENTS WebEngineWidgets WebChannel)
 find_package(PkgConfig REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)

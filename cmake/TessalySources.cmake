@@ -73,6 +73,10 @@ if(TESSALY_APP_SOURCES)
     target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR}/${_d})
   endforeach()
   target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE)
+  # The web page host needs Qt WebEngine. Linked as needed, so a program that pulls in no web page class
+  # does not even load the web engine's libraries.
+  target_link_libraries(tessaly_app PUBLIC Qt5::WebEngineWidgets Qt5::WebChannel)
+  target_link_options(tessaly_app INTERFACE "LINKER:--as-needed")
   if(TARGET QuaZip::QuaZip)
     target_link_libraries(tessaly_app PUBLIC QuaZip::QuaZip)
   endif()

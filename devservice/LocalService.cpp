@@ -7,6 +7,7 @@
 #include "ServiceCrypto.h"
 #include "ReportPaths.h"
 #include "SessionPaths.h"
+#include "WebTestPages.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
 
@@ -306,6 +307,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
     }
+    WebTestPages::install(*this);
 }
 
 LocalService::LocalService()

@@ -208,6 +208,13 @@
     </message>
 </context>
 <context>
+    <name>DialogPay</name>
+    <message>
+        <source>套餐选择</source>
+        <translation>套餐選擇</translation>
+    </message>
+</context>
+<context>
     <name>DocumentClass</name>
     <message>
         <source>下载</source>

@@ -1,0 +1,6 @@
+#include "BridgeEndpoint.h"
+
+void BridgeEndpoint::invoke(const QString& origin, bool mainFrame, const QString& call)
+{
+    emit called(origin, mainFrame, call);
+}

@@ -1,0 +1,121 @@
+#include "ROdEriZoda.h"
+
+#include "BridgePage.h"
+#include "WebEngineSetup.h"
+#include "WebOrigins.h"
+#include "QsLog/Logger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QWebEngineDownloadItem>
+#include <QWebEngineProfile>
+
+namespace {
+int nextBrowserId()
+{
+    static int last = 0;
+    return ++last;
+}
+} // namespace
+
+ROdEriZoda::ROdEriZoda(QWidget* parent, Qt::WindowFlags flags)
+    : QWebEngineView(parent), m_browserId(nextBrowserId())
+{
+    if (flags)
+        setWindowFlags(flags);
+    setUpPage();
+}
+
+ROdEriZoda::ROdEriZoda(const QString& url, QWidget* parent, Qt::WindowFlags flags)
+    : ROdEriZoda(parent, flags)
+{
+    navigateToUrl(url);
+}
+
+ROdEriZoda::~ROdEriZoda()
+{
+    // The page goes before the view it is shown in.
+    delete m_devTools;
+    delete m_page;
+}
+
+void ROdEriZoda::setUpPage()
+{
+    QWebEngineProfile* profile = WebEngineSetup::profile();
+    const WebEngineSetup::Config config = WebEngineSetup::config();
+    m_page = new BridgePage(profile, config.bridgeName, this);
+    m_page->setBackgroundColor(config.background);
+    setPage(m_page);
+    connect(m_page, &BridgePage::bridgeCalled, this, &ROdEriZoda::onBridgeCalled);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            emit loadEnd(m_browserId, QString(), true, 0);
+        else
+            APP_LOG(LOG_WARN, QStringLiteral("web page did not load: %1").arg(m_page->requestedUrl().toString(QUrl::RemoveQuery)));
+    });
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &ROdEriZoda::onDownloadRequested);
+}
+
+void ROdEriZoda::navigateToUrl(const QString& url)
+{
+    if (m_page)
+        m_page->load(QUrl(url));
+}
+
+bool ROdEriZoda::executeJavascript(const QString& frameId, const QString& code, const QString& url)
+{
+    Q_UNUSED(frameId);
+    Q_UNUSED(url);
+    if (!m_page)
+        return false;
+    m_page->runJavaScript(code);
+    return true;
+}
+
+void ROdEriZoda::showDevTools()
+{
+    if (!m_page)
+        return;
+    if (!m_devTools) {
+        m_devTools = new QWebEngineView;
+        m_devTools->setAttribute(Qt::WA_DeleteOnClose);
+        m_devTools->resize(900, 600);
+        m_page->setDevToolsPage(m_devTools->page());
+    }
+    m_devTools->show();
+    m_devTools->raise();
+}
+
+void ROdEriZoda::onBridgeCalled(const QString& origin, bool mainFrame, const QString& call)
+{
+    // The relay reports the origin of the document it runs in; the page must still show that document,
+    // so a call that arrives after the page moved on to another address is not taken for the new one.
+    const QString pageOrigin = WebOrigins::originOf(m_page ? m_page->url() : QUrl());
+    const QString callOrigin = WebOrigins::originOf(origin);
+    if (!mainFrame || callOrigin.isEmpty() || callOrigin != pageOrigin || !WebOrigins::isAllowed(callOrigin)) {
+        APP_LOG(LOG_WARN, QStringLiteral("page bridge call dropped: origin %1 may not call the client").arg(origin));
+        return;
+    }
+    const QJsonObject object = QJsonDocument::fromJson(call.toUtf8()).object();
+    const QString method = object.value(QStringLiteral("method")).toString();
+    if (method.isEmpty())
+        return;
+    emit invokeMethod(m_browserId, QString(), method, object.value(QStringLiteral("args")).toArray().toVariantList());
+}
+
+void ROdEriZoda::onDownloadRequested(QWebEngineDownloadItem* item)
+{
+    // The profile is shared by every view; each takes only its own page's downloads.
+    if (!item || item->page() != m_page)
+        return;
+    const QUrl url = item->url();
+    const QString name = item->suggestedFileName();
+    item->cancel();
+    m_downloader.startDownload(url, name);
+}
+
+// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
+// only programs that use the class link the web engine.
+#include "moc_ROdEriZoda.cpp"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Tools/Downloader.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QWebEngineView>
+
+class BridgePage;
+class QWebEngineDownloadItem;
+
+// The browser view of QWebWidget: a web engine view whose page carries the page bridge, with the calls
+// its owner uses (navigate, run a script, developer tools) and two signals: the end of a load of the
+// main frame, and a page's bridge call. Calls are passed on only from the main frame of a document whose
+// origin is one of the service's (WebOrigins); others are dropped with a log line naming the origin.
+// Downloads a page starts are handed to the view's own Downloader and the engine's own is cancelled.
+class ROdEriZoda : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit ROdEriZoda(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ROdEriZoda(const QString& url, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ROdEriZoda() override;
+
+    void navigateToUrl(const QString& url);
+    // Runs `code` in the main frame's page world. Scripts always go to the main frame: the frame id and
+    // the script address are accepted for the callers' form and not used. False without a page.
+    bool executeJavascript(const QString& frameId, const QString& code, const QString& url);
+    // Opens the developer tools of the page in a window of their own.
+    void showDevTools();
+
+    Downloader* downloader() { return &m_downloader; }
+    int browserId() const { return m_browserId; }
+
+signals:
+    // One per load of the main frame that ended well; the engine gives no status code, so it is 0.
+    void loadEnd(int browserId, QString frameId, bool isMainFrame, int httpStatus);
+    void invokeMethod(int browserId, QString frameId, QString method, QVariantList arguments);
+    // Declared for the owners' form; nothing emits it.
+    void onDownloadStart();
+
+private slots:
+    void onBridgeCalled(const QString& origin, bool mainFrame, const QString& call);
+    void onDownloadRequested(QWebEngineDownloadItem* item);
+
+private:
+    void setUpPage();
+
+    Downloader m_downloader;
+    BridgePage* m_page = nullptr;
+    QPointer<QWebEngineView> m_devTools;
+    int m_browserId = 0;
+};
