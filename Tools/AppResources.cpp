@@ -7,6 +7,7 @@
 // Q_INIT_RESOURCE must be used outside any namespace; one call per res/*.qrc file.
 static void registerAppResources()
 {
+    Q_INIT_RESOURCE(bridge);
     Q_INIT_RESOURCE(diagnostics);
     Q_INIT_RESOURCE(utils);
     Q_INIT_RESOURCE(web);
