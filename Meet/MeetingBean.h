@@ -14,6 +14,9 @@ public:
 
     MeetingInviteInfo inviteInfo;
 
+    // Forgets the meeting (its end).
+    void reset() { inviteInfo = MeetingInviteInfo(); }
+
     // Share links shown in invitations: "<server base>/share/<id>?xlocation=<user's xlocation>", with
     // "&random=<value>" when the meeting has the matching password and its join link carries a random.
     QString guestShareUrl() const;
