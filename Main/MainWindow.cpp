@@ -344,8 +344,9 @@ void MainWindow::showGuideStep(int step)
     }
     placeGuideHole(step);
     // The page's layout may still move the button: the hole is taken again once it has settled.
-    QTimer::singleShot(10, this, [this, step] {
-        if (!m_guideOverlay)
+    const int serial = ++m_guideShowSerial;
+    QTimer::singleShot(10, this, [this, step, serial] {
+        if (!m_guideOverlay || serial != m_guideShowSerial)
             return;
         placeGuideHole(step);
         m_guideOverlay->update();
@@ -363,6 +364,7 @@ void MainWindow::placeGuideHole(int step)
 
 void MainWindow::closeGuideOverlay()
 {
+    ++m_guideShowSerial;
     if (m_guideOverlay)
         m_guideOverlay->close();
 }

@@ -172,6 +172,7 @@ private:
     // Whether two versions agree in their first three dot-separated parts; a version with fewer
     // parts is another version.
     static bool sameVersion(const QStringList& a, const QStringList& b);
+    int m_guideShowSerial = 0; // a pending show of the overlay runs only if nothing closed it meanwhile
 
     // ---- private helpers of the meeting-end, tray and closing part
     QString leaveMessage(int reason);
