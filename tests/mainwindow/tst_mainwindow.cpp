@@ -71,10 +71,22 @@ QString boxTitle(TipsWidget* box)
     return title ? title->text() : QString();
 }
 
+// Answers every open box with its first visible button.
 void closeBoxes()
 {
-    while (TipsWidget* box = openBox())
-        box->reject();
+    for (int i = 0; i < 10; ++i) {
+        TipsWidget* box = openBox();
+        if (!box)
+            return;
+        for (const char* name : {"pushButton_left", "pushButton_right", "pushButton_close"}) {
+            auto* button = box->findChild<QPushButton*>(QLatin1String(name));
+            if (button && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 QWidget* engineWindow(const QString& windowClass)
