@@ -225,6 +225,52 @@ private slots:
         m_user.versionInfo = LoginVersionInfo();
     }
 
+    // The start-up page: the login window without a stored login; with one, the home page, kept
+    // hidden until the passive check, with the stored record as the session's user.
+    void firstPage_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("no stored login") << false;
+        QTest::newRow("stored login") << true;
+    }
+    void firstPage()
+    {
+        QFETCH(bool, stored);
+        DataCenter* dc = DataCenter::instance();
+        if (stored)
+            dc->saveLoginInfoToFile(QByteArrayLiteral("{\"accessToken\":\"tk\",\"account\":\"13800000000\",\"xlocation\":\"gd\"}"));
+        else
+            ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
+        {
+            MainWindow window;
+            window.showFirstPage();
+            auto* stack = window.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+            if (stored) {
+                QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(window.homePage()));
+                QCOMPARE(window.size(), QSize(960, 640));
+                QTest::qWait(100);
+                QVERIFY(!window.isVisible());
+                QCOMPARE(dc->loginStatus(), 1);
+                QVERIFY(dc->userInfo);
+                QCOMPARE(dc->userInfo->account, QStringLiteral("13800000000"));
+                QCOMPARE(dc->userInfo->accessToken, QStringLiteral("tk"));
+            } else {
+                QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(window.loginWindow()));
+                QTRY_VERIFY(window.isVisible());
+                QCOMPARE(window.size(), QSize(380, 640));
+                QTRY_COMPARE(callCount(QStringLiteral("CheckUpdates::checkApp(1)")), 1);
+                QCOMPARE(dc->loginStatus(), 0);
+            }
+            QVERIFY(dc->networkDetection);
+            // The record holds the token: it never reaches the log.
+            for (const QString& line : AppLog::lines())
+                QVERIFY(!line.contains(QStringLiteral("\"tk\"")));
+        }
+        ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
+        dc->mainWindow = m_main.get();
+        dc->userInfo = nullptr;
+    }
+
     // A switch asked for while the window is dragged runs once, after the button is released, with
     // the flag it was given.
     void switchDuringDrag()
