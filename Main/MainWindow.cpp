@@ -296,12 +296,12 @@ void MainWindow::showFirstRunGuides()
     DataCenter* dc = DataCenter::instance();
     ConfigFile* config = ConfigFile::instance();
     const QString previous = config->value(QStringLiteral("version"));
-    QStringList& previousParts = dc->versionParts[0];
-    QStringList& programParts = dc->versionParts[1];
+    // [0] the program's version (set at start-up), [1] the version that ran last.
+    QStringList& previousParts = dc->versionParts[1];
     if (!previous.isEmpty())
         previousParts = previous.split(QLatin1Char('.'));
-    if (programParts.isEmpty())
-        programParts = kProgramVersion.split(QLatin1Char('.'));
+    const QStringList programParts =
+        dc->versionParts[0].isEmpty() ? kProgramVersion.split(QLatin1Char('.')) : dc->versionParts[0];
     if (dc->justRegistered) {
         dc->justRegistered = false;
         showGuideStep(2);

@@ -343,7 +343,7 @@ private slots:
         m_main->closeGuideOverlay();
         if (m_main->featureGuide())
             m_main->featureGuide()->close();
-        dc->versionParts[0].clear();
+        dc->versionParts[1].clear();
         if (version.isNull())
             ConfigFile::instance()->remove(QStringLiteral("version"));
         else
