@@ -382,7 +382,7 @@ private slots:
     {
         const int shownBefore = AppLog::count(QStringLiteral("Timer show loading"));
         m_main->startLoadingTimer(500);
-        QTest::qWait(150);
+        QCoreApplication::processEvents();
         m_main->stopLoading();
         QTest::qWait(700);
         QVERIFY(!m_main->loadingOverlay()->isVisible());
