@@ -134,14 +134,16 @@ void DataCenter::logicalDotsPerInchChanged(double dpi)
                                           false, false);
     if (result == 1) {
         qvmSDKLog::write(QStringLiteral("[APP][DataCenter][logicalDotsPerInchChanged][DPI变化并确定重启]"));
-        if (mainWindow) {
+        // The new process waits for this one to end instead of handing over to it as a second instance.
+        // It starts first: closing the main window ends this process, and without a new one the user
+        // would be left with no program.
+        const QStringList arguments{QStringLiteral("--restarted=") + QString::number(QCoreApplication::applicationPid())};
+        if (!m_processStarter(QCoreApplication::applicationFilePath(), arguments)) {
+            qvmSDKLog::write(QStringLiteral("[APP][DataCenter][logicalDotsPerInchChanged][重启失败]"));
+        } else if (mainWindow) {
             mainWindow->setQuitFlag(true);
             mainWindow->close();
         }
-        // The new process waits for this one to end instead of handing over to it as a second instance.
-        const QStringList arguments{QStringLiteral("--restarted=") + QString::number(QCoreApplication::applicationPid())};
-        if (!m_processStarter(QCoreApplication::applicationFilePath(), arguments))
-            qvmSDKLog::write(QStringLiteral("[APP][DataCenter][logicalDotsPerInchChanged][重启失败]"));
     }
     g_restartPrompt = nullptr;
 }

@@ -89,6 +89,8 @@ public:
 
     // How the DPI restart starts the program again (tests replace it).
     void setProcessStarter(ProcessStarter starter);
+    // Starts a program detached through the starter (the restarts use it); true when it started.
+    bool startDetached(const QString& program, const QStringList& arguments) { return m_processStarter(program, arguments); }
 
     // Every way out of a session: signs out of IM, leaves a running meeting, signs out of the engine,
     // forgets the stored login, stops the heartbeat, resets the session flags, closes the pop-ups, then

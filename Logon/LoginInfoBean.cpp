@@ -39,6 +39,8 @@ void LoginInfoBean::fromJson(const QJsonObject& object)
         readText(meetingData, "globalGuaranteedIp", sdkMeetingData.globalGuaranteedIp);
         readText(meetingData, "confCtrlAddress", sdkMeetingData.confCtrlAddress);
     }
+    if (object.contains(QStringLiteral("versionInfo")))
+        versionInfo.fromJson(object.value(QStringLiteral("versionInfo")).toObject());
 }
 
 void LoginInfoBean::parseUserFunction(const QJsonObject& object)

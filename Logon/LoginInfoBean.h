@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoginUserFunction.h"
+#include "LoginVersionInfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -64,4 +65,5 @@ public:
     QString corpId;
     LoginSdkMeetingData sdkMeetingData;
     LoginIotInfo iotInfo;
+    LoginVersionInfo versionInfo; // from an interactive login only; not stored, kept by clear
 };

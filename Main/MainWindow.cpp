@@ -1,77 +1,501 @@
 #include "MainWindow.h"
+#include "ui_MainWindow.h"
 
+#include "ConfigFile.h"
 #include "DataCenter.h"
+#include "DialupProbe/SoftProbeReport.h"
+#include "IM/ImSDK.h"
+#include "IM/NetworkStatusListener.h"
+#include "Logon/LogOnBaseWidget.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/EndSessionWatcher.h"
+#include "Main/NewGuideWidget.h"
+#include "Main/Tessaly.h"
+#include "Meet/Meet.h"
+#include "QsLog/Logger.h"
+#include "Settings/CheckUpdates.h"
+#include "Tools/DbSource.h"
+#include "Tools/HoleWidget.h"
+#include "Tools/PromptWidget.h"
+#include "Tools/HttpRequrest.h"
+#include "Tools/Loading.h"
+#include "Tools/LocalRecordScan.h"
+#include "Tools/RoundShadowMenuFt.h"
+#include "Tools/TipsWidgetSingle.h"
+#include "Tools/Utils.h"
+#include "Tools/WidgetWideManager.h"
+#include "Video/InvitaPerson.h"
+#include "platform/bridge/EngineInvoker.h"
+#include "platform/bridge/EngineSignals.h"
+#include "platform/bridge/EngineWindows.h"
+#include "platform/bridge/ExternalConfInfoWnd.h"
 #include "platform/bridge/StandInCalls.h"
+#include "translation/translateText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopWidget>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
+
+#include <unistd.h>
+
+namespace {
+const QString kProgramVersion = QStringLiteral("2.4.2");
+
+int screenNumberOf(QWidget* window) { return QApplication::desktop()->screenNumber(window); }
+
+// The guide's bubble grows to at least `width`.
+void setPromptMinimumWidth(HoleWidget* overlay, int width)
+{
+    if (QWidget* prompt = overlay->promptWidget())
+        prompt->setMinimumWidth(width);
+}
+}
 
 // ============================================================================================
 // Construction, pages and helpers
 // ============================================================================================
 
-MainWindow::MainWindow(QWidget* parent, QWidget* splash) : MMainWindowBase(parent), m_splash(splash)
+MainWindow::MainWindow(QWidget* parent, QWidget* splash)
+    : MMainWindowBase(parent), ui(new Ui::MainWindow), m_splash(splash)
 {
-    DataCenter::instance()->mainWindow = this;
+    ui->setupUi(this);
+    m_confInfo = new ExternalConfInfoWnd(nullptr);
+    setWindowTitle(translateText(QStringLiteral("Tessaly")));
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
+    DataCenter* dc = DataCenter::instance();
+    dc->mainWindow = this;
+    applyWindowFlags();
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_floatWidgets = new WidgetWideManager(this);
+    setMouseTracking(true);
+    // The content drags the window; a page switch waits until the drag has ended.
+    setMovable(true);
+
+    m_login = new LogOnBaseWidget(this);
+    ui->stackedWidget->insertWidget(0, m_login);
+    m_home = new Tessaly(this);
+    ui->stackedWidget->insertWidget(1, m_home);
+
+    m_loading = new Loading(this);
+    m_loading->hide();
+
+    m_request = new HttpRequrest(this);
+    connect(m_request, &HttpRequrest::response, this, &MainWindow::handleHttpResponse);
+    connect(m_request, &HttpRequrest::requestFail, this, &MainWindow::handleHttpResponse);
+
+    connect(dc, &DataCenter::switchScreenForMain, this, &MainWindow::slotSwitchScreen);
+    connect(dc, &DataCenter::networkLoadingVisiable, this, &MainWindow::networkLoadingVisiable);
+    // By name, so the shell does not depend on the single-application class's header.
+    if (QObject* application = reinterpret_cast<QObject*>(dc->application))
+        connect(application, SIGNAL(messageReceived(QString)), this, SLOT(applicationReceiveMessage(QString)));
+    EngineSignals* engine = EngineSignals::instance();
+    connect(engine, &EngineSignals::show_external_confInfoWnd, this, &MainWindow::onShowExternalConfInfo);
+    connect(engine, &EngineSignals::notify_kickedOut, this, &MainWindow::notify_kickedOutSlot);
+    connect(engine, &EngineSignals::notify_invite, this, &MainWindow::on_notify_invite);
+    connect(engine, &EngineSignals::leaveMeeting, this, &MainWindow::on_leave_meeting);
+    connect(engine, &EngineSignals::joinHistory, this, &MainWindow::on_joinHistory);
+    connect(engine, &EngineSignals::makeLocalRecord, this, &MainWindow::on_make_localRecord);
+
+    initTrayIcon();
+
+    m_switchRetryTimer = new QTimer(this);
+    connect(m_switchRetryTimer, &QTimer::timeout, this, [this] {
+        if (m_inMoveLoop)
+            return;
+        m_switchRetryTimer->stop();
+        switchToHome(m_pendingOpenJoinPanel);
+    });
+
+    // The window manager owns the title bar's menu here: there is no Close item of ours to remove.
+    trackDpiChanges();
+
+    m_loadingTimer = new QTimer(this);
+    connect(m_loadingTimer, &QTimer::timeout, this, [this] {
+        APP_LOG(LOG_INFO, QStringLiteral("Timer show loading"));
+        m_loadingTimer->stop();
+        Utils::setNetworkLoadingVisible(true);
+    });
+
+    connect(dc, &DataCenter::logoutClosePopWindow, this, [this] {
+        if (m_guide)
+            m_guide->close();
+        closeGuideOverlay();
+        stopLoading();
+    });
+
+    // The meeting engine keeps this window out of what it shares.
+    EngineInvoker::instance()->setTransparentWnd({quintptr(winId())});
+
+    // The desktop session's end and the session manager's save request stand for the OS's end messages.
+    m_sessionWatcher = new EndSessionWatcher(this);
+    connect(m_sessionWatcher, &EndSessionWatcher::sessionEnding, this, [this](int number) {
+        endForSession(QStringLiteral("check os: signal %1 ends the session").arg(number));
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        m_fromOs = true;
+        APP_LOG(LOG_DEBUG, QStringLiteral("check os: commitDataRequest"));
+    });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    delete m_confInfo;
+    delete m_invite.data();
+    delete m_guide.data();
+    delete ui;
+}
 
-void MainWindow::showFirstPage() {}
+HoleWidget* MainWindow::guideOverlay() const { return m_guideOverlay; }
+
+NewGuideWidget* MainWindow::featureGuide() const { return m_guide; }
+
+void MainWindow::applyWindowFlags()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void MainWindow::showFirstPage()
+{
+    DataCenter* dc = DataCenter::instance();
+    const QString stored = dc->getLoginInfoFromFile();
+    // The record holds tokens and signatures: only the outcome is logged.
+    APP_LOG(LOG_DEBUG, QStringLiteral("[MainWindow][showFirstPage] stored login checked, present=%1").arg(stored.isEmpty() ? 0 : 1));
+    if (stored.isEmpty()) {
+        switchToLogin(true);
+        QTimer::singleShot(0, this, [this] { show(); });
+        Utils::centerOnPrimaryScreen(this);
+    } else {
+        APP_LOG(LOG_INFO, QStringLiteral("use time:首页页面渲染=====》开始"));
+        const QJsonObject object = QJsonDocument::fromJson(stored.toUtf8()).object();
+        auto* record = new LoginInfoBean(dc);
+        record->fromJson(object);
+        record->parseUserFunction(object);
+        LoginInfoBean* old = dc->userInfo;
+        dc->userInfo = record;
+        if (old && old->parent() == dc)
+            old->deleteLater();
+        dc->setLoginStatus(1);
+        applyWindowFlags();
+        showHomePage();
+        resizeCentered(960, 640);
+        QTimer::singleShot(50, this, [this] { requestLoginInfo(); });
+        SoftProbeReport::instance()->init(record->account, record->xlocation);
+        centerWithTitleBar();
+    }
+    auto* detection = new NetworkDetection(this);
+    dc->networkDetection = detection;
+    connect(detection, &NetworkDetection::currentStatusChanged, this, &MainWindow::onNetStausChanged);
+}
+
+void MainWindow::showHomePage()
+{
+    if (!m_home) {
+        m_home = new Tessaly(this);
+        ui->stackedWidget->insertWidget(1, m_home);
+    }
+    ui->stackedWidget->setCurrentWidget(m_home);
+}
 
 void MainWindow::switchToLogin(bool reportUpdateFailures)
 {
-    Q_UNUSED(reportUpdateFailures);
+    APP_LOG(LOG_INFO, QStringLiteral("[window switch]从主界面切换到登录界面"));
+    hide();
+    if (!m_login) {
+        m_login = new LogOnBaseWidget(this);
+        ui->stackedWidget->insertWidget(0, m_login);
+    }
+    ui->stackedWidget->setCurrentWidget(m_login);
+    resizeCentered(380, 640);
+    NetworkStatusListener::instance()->scheduleSilentCheck(3000);
+    m_login->showMainPage();
+    if (m_guide)
+        m_guide->close();
+    QTimer::singleShot(50, this, [reportUpdateFailures] { CheckUpdates::checkApp(reportUpdateFailures); });
+    show();
+    APP_LOG(LOG_INFO, QStringLiteral("use time:登录界面渲染====》完成"));
 }
 
 void MainWindow::switchToHome(bool openJoinPanel)
 {
-    Q_UNUSED(openJoinPanel);
+    m_pendingOpenJoinPanel = openJoinPanel;
+    if (m_inMoveLoop) {
+        m_switchRetryTimer->start(100);
+        return;
+    }
+    NetworkStatusListener::instance()->scheduleSilentCheck(3000);
+    APP_LOG(LOG_INFO, QStringLiteral("[window switch]从登录界面切换到主界面"));
+    applyWindowFlags();
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
+    showHomePage();
+    m_home->refreshHome();
+    resizeCentered(960, 640);
+    if (openJoinPanel && m_home->meetPage())
+        m_home->meetPage()->showJoinMeet();
+    const QString board = ConfigFile::instance()->value(QStringLiteral("General/board_text"));
+    if (board.isEmpty() || board == QLatin1String("true"))
+        clipboardReadAllowed = true;
+    showFirstRunGuides();
+    DataCenter* dc = DataCenter::instance();
+    if (dc->userInfo) {
+        const LoginVersionInfo offer = dc->userInfo->versionInfo;
+        CheckUpdates::check(offer.toJson(), false);
+    }
+    dc->clipboardWatch = true;
+    scheduleOutsideMeetingStart();
+    requestUserSetting();
+    show();
+    APP_LOG(LOG_INFO, QStringLiteral("use time:主界面渲染=====》完成"));
 }
 
-QWidget* MainWindow::visibleMeetJoinOrSelf() { return this; }
+void MainWindow::scheduleOutsideMeetingStart()
+{
+    QTimer::singleShot(500, this, [] { emit DataCenter::instance()->outsideMeetingStart(false); });
+}
 
-QWidget* MainWindow::visibleMeetFastOrSelf() { return this; }
+void MainWindow::resizeCentered(int width, int height)
+{
+    Utils::resizeAroundCenter(this, QSize(width, height), [this](const QSize& size) {
+        setDpiFixedSize(size.width(), size.height());
+    });
+}
 
-void MainWindow::hideFloatWidgets() {}
+void MainWindow::centerWithTitleBar()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    move(area.left() + (area.width() - frame.width()) / 2,
+         area.top() + (area.height() - frame.height()) / 2 - titleBar - 2);
+}
 
-void MainWindow::hideFloatWidgetsAwayFromCursor() {}
+bool MainWindow::sameVersion(const QStringList& a, const QStringList& b)
+{
+    if (a.size() < 3 || b.size() < 3)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (a.at(i).toInt() != b.at(i).toInt())
+            return false;
+    }
+    return true;
+}
 
-void MainWindow::startLoadingTimer(int ms) { Q_UNUSED(ms); }
+void MainWindow::showFirstRunGuides()
+{
+    DataCenter* dc = DataCenter::instance();
+    ConfigFile* config = ConfigFile::instance();
+    const QString previous = config->value(QStringLiteral("version"));
+    // [0] the program's version (set at start-up), [1] the version that ran last.
+    QStringList& previousParts = dc->versionParts[1];
+    if (!previous.isEmpty())
+        previousParts = previous.split(QLatin1Char('.'));
+    const QStringList programParts =
+        dc->versionParts[0].isEmpty() ? kProgramVersion.split(QLatin1Char('.')) : dc->versionParts[0];
+    if (dc->justRegistered) {
+        dc->justRegistered = false;
+        showGuideStep(2);
+    } else if (previousParts.isEmpty()) {
+        showGuideStep(2);
+    } else if (!sameVersion(previousParts, programParts)) {
+        showFeatureGuide(false, false);
+    }
+    config->setValue(QStringLiteral("version"), kProgramVersion);
+}
 
-// The overlay arrives with the main window's pages; until then the call is recorded.
-void MainWindow::stopLoading() { StandInCalls::record(QStringLiteral("MainWindow::stopLoading")); }
+void MainWindow::showGuideStep(int step)
+{
+    if (!m_guideOverlay) {
+        m_guideOverlay = new HoleWidget(this);
+        connect(m_guideOverlay, &HoleWidget::wantGo, this, [this](int going) {
+            if (going == 0)
+                showGuideStep(1);
+            else
+                closeGuideOverlay();
+        });
+    }
+    HoleWidget* overlay = m_guideOverlay;
+    overlay->move(0, 0);
+    overlay->setStep(step);
+    overlay->resize(size());
+    if (step == 0 || step == 2) {
+        overlay->setPromptTitleVisible(false);
+        overlay->setPromptContent(tr("点击上方<font color='#0894F7'>【快速发会】</font>按键，可快速发起一场会议，快试试吧！"));
+        setPromptMinimumWidth(overlay, 220);
+    } else {
+        overlay->setPromptTitleVisible(true);
+        if (DataCenter::instance()->isEnglish())
+            setPromptMinimumWidth(overlay, 390);
+        overlay->setPromptTitle(tr("为严格防范诈骗信息传播，会议主题须符合以下规范："));
+        overlay->setPromptContent(QStringList{tr("1. 禁止使用逗号、分号、顿号及冒号。"),
+                                              tr("2. 禁止出现联系方式、社交账号、链接及金额。"),
+                                              tr("3. 如含手机号，将自动屏蔽其中4位。"), tr("请确保主题内容具体明确。")}
+                                      .join(QLatin1Char('\n')));
+    }
+    placeGuideHole(step);
+    // The page's layout may still move the button: the hole is taken again once it has settled.
+    const int serial = ++m_guideShowSerial;
+    QTimer::singleShot(10, this, [this, step, serial] {
+        if (!m_guideOverlay || serial != m_guideShowSerial)
+            return;
+        placeGuideHole(step);
+        m_guideOverlay->update();
+        m_guideOverlay->show();
+        m_guideOverlay->raise();
+    });
+}
 
-void MainWindow::clearSplash() { m_splash = nullptr; }
+void MainWindow::placeGuideHole(int step)
+{
+    if (!m_guideOverlay || !m_home || !m_home->meetPage())
+        return;
+    m_guideOverlay->setHoleRect(m_home->meetPage()->buttonRect(step).adjusted(-8, -8, 8, 8));
+}
+
+void MainWindow::closeGuideOverlay()
+{
+    ++m_guideShowSerial;
+    if (m_guideOverlay)
+        m_guideOverlay->close();
+}
 
 void MainWindow::showFeatureGuide(bool fromMenu, bool modal)
 {
-    Q_UNUSED(fromMenu);
-    Q_UNUSED(modal);
+    if (!m_guide) {
+        // The guide lies on a white cover over this window.
+        auto* guide = new NewGuideWidget(this);
+        guide->setStyleSheet(QStringLiteral("background: white;"));
+        m_guide = guide;
+    }
+    if (!m_guide->buildPages(fromMenu, modal))
+        return;
+    m_guide->preparePages();
+    const QPoint centre = frameGeometry().center();
+    m_guide->move(centre.x() - m_guide->width() / 2, centre.y() - m_guide->height() / 2);
+    m_guide->show();
 }
 
-void MainWindow::showGuideStep(int step) { Q_UNUSED(step); }
+QWidget* MainWindow::visibleMeetJoinOrSelf()
+{
+    Meet* meet = m_home ? m_home->meetPage() : nullptr;
+    if (meet && meet->joinPanel && meet->joinPanel->isVisible())
+        return meet->joinPanel;
+    return this;
+}
 
-void MainWindow::closeGuideOverlay() {}
+QWidget* MainWindow::visibleMeetFastOrSelf()
+{
+    Meet* meet = m_home ? m_home->meetPage() : nullptr;
+    if (meet && meet->fastPanel && meet->fastPanel->isVisible())
+        return meet->fastPanel;
+    return this;
+}
 
-void MainWindow::applicationReceiveMessage(QString message) { Q_UNUSED(message); }
+void MainWindow::hideFloatWidgets() { m_floatWidgets->hideAll(); }
 
-void MainWindow::slotSwitchScreen(int screen) { Q_UNUSED(screen); }
+void MainWindow::hideFloatWidgetsAwayFromCursor() { m_floatWidgets->handleCursor(this); }
+
+void MainWindow::startLoadingTimer(int ms) { m_loadingTimer->start(ms); }
+
+void MainWindow::stopLoading()
+{
+    // Traced too, so the engine's call sequences can be checked.
+    StandInCalls::record(QStringLiteral("MainWindow::stopLoading"));
+    m_loadingTimer->stop();
+    Utils::setNetworkLoadingVisible(false);
+}
+
+void MainWindow::clearSplash() { m_splash = nullptr; }
 
 void MainWindow::networkLoadingVisiable(QVariant value, bool visible)
 {
-    Q_UNUSED(value);
-    Q_UNUSED(visible);
+    if (value.toInt() != 1)
+        return;
+    if (visible)
+        m_loading->showLoading();
+    else
+        m_loading->hideLoading();
 }
 
-bool MainWindow::event(QEvent* event) { return MMainWindowBase::event(event); }
+void MainWindow::applicationReceiveMessage(QString message)
+{
+    showNormal();
+    raise();
+    activateWindow();
+    if (message == QLatin1String("db"))
+        return;
+    DataCenter* dc = DataCenter::instance();
+    // By name, as for the single-application object above.
+    if (QObject* filter = reinterpret_cast<QObject*>(dc->openEventFilter))
+        QMetaObject::invokeMethod(filter, "handleUrl", Qt::DirectConnection, Q_ARG(QString, message));
+    if (!dc->getLoginInfoFromFile().isEmpty())
+        emit dc->outsideMeetingStart(false);
+}
 
-void MainWindow::mousePressEvent(QMouseEvent* event) { MMainWindowBase::mousePressEvent(event); }
+void MainWindow::slotSwitchScreen(int screen) { Q_UNUSED(screen); }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent* event) { MMainWindowBase::mouseReleaseEvent(event); }
+void MainWindow::rememberScreen() { m_dragScreen = screenNumberOf(this); }
 
-void MainWindow::resizeEvent(QResizeEvent* event) { MMainWindowBase::resizeEvent(event); }
+void MainWindow::reportScreenChange()
+{
+    const int screen = screenNumberOf(this);
+    if (screen == m_dragScreen)
+        return;
+    m_dragScreen = screen;
+    emit DataCenter::instance()->switchScreenForMain(screen);
+}
 
-void MainWindow::showEvent(QShowEvent* event) { MMainWindowBase::showEvent(event); }
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::NonClientAreaMouseButtonPress)
+        rememberScreen();
+    else if (event->type() == QEvent::NonClientAreaMouseButtonRelease)
+        reportScreenChange();
+    return MMainWindowBase::event(event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    m_floatWidgets->handleMouseMove(this, event);
+    rememberScreen();
+    if (event->button() == Qt::LeftButton)
+        m_inMoveLoop = true;
+    MMainWindowBase::mousePressEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    reportScreenChange();
+    if (event->button() == Qt::LeftButton)
+        m_inMoveLoop = false;
+    MMainWindowBase::mouseReleaseEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    MMainWindowBase::resizeEvent(event);
+    if (m_guideOverlay)
+        m_guideOverlay->resize(size());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    MMainWindowBase::showEvent(event);
+    if (m_firstShow) {
+        m_firstShow = false;
+        Utils::centerWidget(nullptr, this);
+    }
+}
 
 void MainWindow::setDpiFixedSize(int width, int height) { MMainWindowBase::setDpiFixedSize(width, height); }
 
@@ -79,47 +503,344 @@ void MainWindow::setDpiFixedSize(int width, int height) { MMainWindowBase::setDp
 // Meeting end, tray and closing
 // ============================================================================================
 
+namespace {
+std::function<void()>& processEnd()
+{
+    static std::function<void()> end;
+    return end;
+}
+}
+
+void MainWindow::setProcessEndForTesting(std::function<void()> end) { processEnd() = std::move(end); }
+
+void MainWindow::endProcess()
+{
+    // The event loop is not left, so nothing else would write the log's queue.
+    Logger::instance()->flush();
+    if (processEnd()) {
+        processEnd()();
+        return;
+    }
+    ::_exit(0);
+}
+
+RoundShadowMenuFt* MainWindow::trayMenu() const { return m_trayMenu; }
+
+InvitaPerson* MainWindow::inviteWindow() const { return m_invite; }
+
 void MainWindow::setQuitFlag(bool quit) { m_quitFlag = quit; }
 
-void MainWindow::quitApp() {}
+void MainWindow::quitApp()
+{
+    m_quitFlag = true;
+    close();
+}
 
-void MainWindow::restartApp() {}
+void MainWindow::restartApp()
+{
+    const QStringList arguments{QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())};
+    if (!DataCenter::instance()->startDetached(QCoreApplication::applicationFilePath(), arguments)) {
+        // Without a new process, quitting would leave the user with no program at all.
+        APP_LOG(LOG_ERROR, QStringLiteral("restartApp: the new process did not start, staying"));
+        return;
+    }
+    quitApp();
+}
 
-void MainWindow::hideTrayIcon() {}
+void MainWindow::hideTrayIcon()
+{
+    if (m_tray)
+        m_tray->hide();
+}
 
-// The invite window arrives with the main window's pages; until then the call is recorded.
-void MainWindow::closeInviteWindow() { StandInCalls::record(QStringLiteral("MainWindow::closeInviteWindow")); }
+void MainWindow::closeInviteWindow()
+{
+    // Traced too, so the engine's call sequences can be checked.
+    StandInCalls::record(QStringLiteral("MainWindow::closeInviteWindow"));
+    if (!m_invite)
+        return;
+    if (QWidget* picker = m_invite->contactPicker())
+        picker->hide();
+    m_invite->close();
+}
 
-void MainWindow::initTrayIcon() {}
+void MainWindow::initTrayIcon()
+{
+    m_tray = new QSystemTrayIcon(this);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray->setIcon(QIcon(QStringLiteral(":/res/logo/32.png")));
+    m_tray->setToolTip(translateText(QStringLiteral("Tessaly")));
 
-void MainWindow::switchLanguage(int index) { Q_UNUSED(index); }
+    auto* menu = new RoundShadowMenuFt(this);
+    m_trayMenu = menu;
+    const bool english = ConfigFile::instance()->value(QStringLiteral("CN")) == QLatin1String("US");
+    menu->setItemWidth(english ? 160 : 110, true);
+    menu->addItem(translateText(QStringLiteral("切换语言")), 0, true);
+    menu->addItem(translateText(QStringLiteral("退出")), 1);
+    // Each language's own name, whatever the language in use.
+    menu->addSubItem(QStringLiteral("简体中文"), 2);
+    menu->addSubItem(QStringLiteral("English"), 3);
+    menu->setSubItemChecked(english ? 3 : 2, true);
+    connect(menu, &RoundShadowMenuFt::itemClicked, this, [this](int id) {
+        if (id == 1)
+            quitApp();
+        else if (id == 2)
+            switchLanguage(0);
+        else if (id == 3)
+            switchLanguage(1);
+    });
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) {
+            showNormal();
+            activateWindow();
+        } else if (reason == QSystemTrayIcon::Context) {
+            showTrayMenu();
+        }
+    });
+    m_tray->show();
+}
+
+void MainWindow::showTrayMenu()
+{
+    if (!m_trayMenu)
+        return;
+    const QPoint cursor = QCursor::pos();
+    const QSize menu = m_trayMenu->size();
+    QRect area(0, 0, 1920, 1080);
+    if (QScreen* screen = QGuiApplication::screenAt(cursor))
+        area = screen->geometry();
+    else if (QScreen* primary = QGuiApplication::primaryScreen())
+        area = primary->geometry();
+    // Bottom-left corner at the cursor, kept inside the screen.
+    int x = cursor.x();
+    int y = cursor.y() - menu.height();
+    const int right = area.x() + area.width();
+    const int bottom = area.y() + area.height();
+    if (x + menu.width() > right)
+        x = right - menu.width();
+    if (y + menu.height() > bottom)
+        y = bottom - menu.height();
+    x = std::max(x, area.left());
+    y = std::max(y, area.top());
+    m_trayMenu->popupAt(QPoint(x, y));
+}
+
+void MainWindow::switchLanguage(int index)
+{
+    const QString code = index == 0 ? QStringLiteral("CN") : QStringLiteral("US");
+    if (code == ConfigFile::instance()->value(QStringLiteral("CN")))
+        return;
+    TipsWidgetSingle* tips = TipsWidgetSingle::instance();
+    if (DataCenter::instance()->isInMeeting()) {
+        tips->showTipsWithCallback(QString(), translateText(QStringLiteral("当前正在会议中，无法切换语言。")),
+                                   translateText(QStringLiteral("确定")), QString(), nullptr, this, true, false);
+        return;
+    }
+    tips->showTipsWithCallback(translateText(QStringLiteral("Tessaly需要重启来切换语言设置")),
+                               translateText(QStringLiteral("修改语言设置")), translateText(QStringLiteral("取消")),
+                               translateText(QStringLiteral("确定")),
+                               [this, code](int button) {
+                                   if (button != 1)
+                                       return;
+                                   ConfigFile::instance()->setValue(QStringLiteral("CN"), code);
+                                   restartApp();
+                               },
+                               this, true, false);
+}
 
 void MainWindow::onShowExternalConfInfo(int x, int y)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    m_confInfo->updateUI();
+    m_confInfo->show();
+    m_confInfo->activateWindow();
+    m_confInfo->move(x + 3, y + 8);
+    m_confInfo->raise();
 }
 
-void MainWindow::notify_kickedOutSlot() {}
+void MainWindow::notify_kickedOutSlot()
+{
+    // Closing the box leads to the login page: the user is signed out and the home page is of no use.
+    DataCenter::instance()->logoutWithReason(QStringLiteral("relogin notify_kickedOutSlot"));
+}
 
-void MainWindow::on_notify_invite() {}
+void MainWindow::on_notify_invite() { showInviteWindow(); }
 
-void MainWindow::on_leave_meeting(int reason) { Q_UNUSED(reason); }
+void MainWindow::showInviteWindow()
+{
+    if (!m_invite) {
+        m_invite = new InvitaPerson(nullptr);
+        connect(m_invite, &InvitaPerson::hideSignal, this, &MainWindow::releaseEngineWindows);
+    }
+    QWidget* frame = EngineWindows::find(QLatin1String(EngineWindows::FrameWork));
+    QWidget* mask = EngineWindows::find(QLatin1String(EngineWindows::ConfMask));
+    QWidget* participants = EngineWindows::find(QLatin1String(EngineWindows::Participant));
+    if (!mask)
+        return;
+    QWidget* anchor = frame;
+    if (DataCenter::instance()->sharingActive && participants)
+        anchor = participants;
+    if (!anchor)
+        anchor = mask;
+    // The anchor's window rectangle in device pixels.
+    const double anchorRatio = anchor->devicePixelRatioF();
+    const QRect logical = anchor->frameGeometry();
+    const QRectF r(logical.x() * anchorRatio, logical.y() * anchorRatio, logical.width() * anchorRatio,
+                   logical.height() * anchorRatio);
+
+    m_invite->loadMeetingLinks();
+    if (!m_invite->windowHandle())
+        m_invite->winId();
+    if (QWindow* window = m_invite->windowHandle())
+        window->setTransientParent(anchor->windowHandle());
+    m_invite->show();
+
+    const double d = m_invite->devicePixelRatioF();
+    int x = int(r.left());
+    int y = int(r.top());
+    if (d > 0) {
+        x = int((r.left() + (r.width() - m_invite->width() * d) / 2) / d);
+        y = int((r.top() + (r.height() - m_invite->height() * d) / 2) / d);
+    }
+    m_invite->move(x, y);
+}
+
+void MainWindow::releaseEngineWindows()
+{
+    if (QWidget* mask = EngineWindows::find(QLatin1String(EngineWindows::ConfMask))) {
+        mask->setEnabled(true);
+        mask->raise();
+    }
+    for (const char* windowClass : {EngineWindows::FrameWork, EngineWindows::Participant}) {
+        if (QWidget* w = EngineWindows::find(QLatin1String(windowClass)))
+            w->setEnabled(true);
+    }
+    if (m_invite && m_invite->windowHandle())
+        m_invite->windowHandle()->setTransientParent(nullptr);
+}
+
+QString MainWindow::leaveMessage(int reason)
+{
+    auto formatted = [reason](const QString& text) { return QStringLiteral("%1（HW%2）").arg(text).arg(reason); };
+    switch (reason) {
+    case 414100074:
+        return tr("主持人已结束会议");
+    case 1:
+        return formatted(tr("会议已结束"));
+    case 2:
+        return formatted(tr("您已被主持人移出会议"));
+    case 3:
+        return formatted(tr("网络中断，呼叫已断开"));
+    case 4:
+        return formatted(tr("网络异常，呼叫已断开"));
+    case 5:
+        return formatted(tr("企业购买的会议资源（人数限制）已达上限，请联系管理员"));
+    case 7:
+        return EngineInvoker::instance()->errorMessage(20008);
+    case 8:
+        return formatted(tr("会议已锁定"));
+    case 9:
+        return formatted(tr("当前会议还未召开，请耐心等待"));
+    case -1:
+    case 11:
+    case 429:
+    case 412100042:
+    case 414100064:
+        return formatted(tr("服务暂时开小差了，工程师正在全力修复！请联系客服"));
+    default:
+        return EngineInvoker::instance()->errorMessage(reason);
+    }
+}
+
+void MainWindow::saveLocalRecords(const QList<LocalRecordRow>& rows)
+{
+    for (const LocalRecordRow& row : rows) {
+        APP_LOG(LOG_INFO, QStringLiteral("Save to db:%1, %2, %3").arg(row.confUuid, row.meetingId, row.recordPath));
+        emit EngineSignals::instance()->makeLocalRecord(row.confUuid, row.meetingId, row.recordPath);
+    }
+}
+
+void MainWindow::on_leave_meeting(int reason)
+{
+    if (reason != 0)
+        Utils::showToast(leaveMessage(reason), this);
+    closeInviteWindow();
+    DataCenter* dc = DataCenter::instance();
+    emit dc->enterMeetingBtnEnable(true);
+
+    // Only the recordings need the meeting's id; the rest of the meeting's end runs without one.
+    const QString meetingId = dc->currentConfId;
+    const QString confUuid = dc->currentConfAltId;
+    if (meetingId.isEmpty()) {
+        APP_LOG(LOG_INFO, QStringLiteral("on_leave_meeting return > confId is empty"));
+    } else {
+        const QList<LocalRecordRow> rows = dc->findLocalRecords();
+        saveLocalRecords(rows);
+        if (rows.isEmpty()) {
+            APP_LOG(LOG_INFO, QStringLiteral("不得不启用延迟检测"));
+            // The ids read now: by then the current meeting has been reset or another one runs.
+            QTimer::singleShot(1000, this, [this, meetingId, confUuid] {
+                saveLocalRecords(LocalRecordScan::find(EngineInvoker::instance()->getUserSavePath(), meetingId, confUuid));
+            });
+        }
+    }
+
+    ImSDK::instance()->quitGroup(QString());
+    QTimer::singleShot(500, this, [this] {
+        show();
+        raise();
+        activateWindow();
+        Utils::restoreWindow(this);
+    });
+    dc->currentMeeting.reset();
+}
 
 void MainWindow::on_joinHistory(QString meetingNumber, QString subject)
 {
-    Q_UNUSED(meetingNumber);
-    Q_UNUSED(subject);
+    DbSource::instance()->addMeetingHistory(meetingNumber, subject);
 }
 
 void MainWindow::on_make_localRecord(QString confId, QString meetingNumber, QString path)
 {
-    Q_UNUSED(confId);
-    Q_UNUSED(meetingNumber);
-    Q_UNUSED(path);
+    DbSource::instance()->addLocalRecord(confId, meetingNumber, path);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) { MMainWindowBase::closeEvent(event); }
+void MainWindow::endForSession(const QString& why)
+{
+    m_fromOs = true;
+    APP_LOG(LOG_DEBUG, why);
+    endProcess();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    APP_LOG(LOG_DEBUG, QStringLiteral("check os: closeEvent fromOs=%1").arg(m_fromOs ? 1 : 0));
+    if (m_fromOs || qApp->isSavingSession()) {
+        endProcess();
+        event->ignore();
+        return;
+    }
+    event->ignore();
+
+    const QString systemTray = ConfigFile::instance()->value(QStringLiteral("General/systemtray"));
+    const bool quitToo = systemTray.isEmpty() ? false : QVariant(systemTray).toBool();
+    if (DataCenter::instance()->loginStatus() != 1 || quitToo || m_quitFlag) {
+        m_quitFlag = false;
+        hideTrayIcon();
+        SoftProbeReport::instance()->exitProbe();
+        ImSDK::instance()->logout();
+        EngineInvoker::instance()->exit();
+        hide();
+        APP_LOG(LOG_INFO, QStringLiteral("closeEvent: the program ends"));
+        endProcess();
+        return;
+    }
+    // Without a tray to come back through, the window only goes to the task bar.
+    if (m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
+        hide();
+    else
+        showMinimized();
+}
 
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, long* result)
 {

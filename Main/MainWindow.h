@@ -4,9 +4,12 @@
 #include "Tools/MMainWindowBase.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <functional>
 
 class DialogPay;
 class ExternalConfInfoWnd;
@@ -16,8 +19,11 @@ class InvitaPerson;
 class Loading;
 class LogOnBaseWidget;
 class NewGuideWidget;
+class EndSessionWatcher;
+struct LocalRecordRow;
 class QSystemTrayIcon;
 class QTimer;
+class RoundShadowMenuFt;
 class Tessaly;
 class WidgetWideManager;
 
@@ -60,6 +66,11 @@ public:
     Tessaly* homePage() const { return m_home; }
     WidgetWideManager* floatWidgets() const { return m_floatWidgets; }
     LogOnBaseWidget* loginWindow() const { return m_login; }
+    Loading* loadingOverlay() const { return m_loading; }
+    HoleWidget* guideOverlay() const;
+    NewGuideWidget* featureGuide() const;
+    // True while the user drags or sizes the window.
+    bool inMoveLoop() const { return m_inMoveLoop; }
     // Whether the clipboard may be read for meeting invitations.
     bool clipboardReadAllowed = false;
 
@@ -81,6 +92,12 @@ public:
     // Closes the in-meeting invite window and its contact picker.
     void closeInviteWindow();
     void initTrayIcon();
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    RoundShadowMenuFt* trayMenu() const;
+    InvitaPerson* inviteWindow() const;
+    ExternalConfInfoWnd* confInfoWindow() const { return m_confInfo; }
+    // What ends the process (write the log, then _exit(0)); tests replace it.
+    static void setProcessEndForTesting(std::function<void()> end);
 
 signals:
     // The user's meeting settings from the service are stored.
@@ -139,8 +156,37 @@ private:
     QString m_orderManageUrl;
 
     // ---- private helpers of the pages part
+    void applyWindowFlags();
+    // The home page becomes the current page (inserted at index 1 when missing).
+    void showHomePage();
+    // Resizes to the fixed size w × h around the window's centre.
+    void resizeCentered(int width, int height);
+    // Centres the frame on the primary screen's available area, lifted by the title bar.
+    void centerWithTitleBar();
+    void showFirstRunGuides();
+    void scheduleOutsideMeetingStart();
+    void placeGuideHole(int step);
+    // The screen the window is on, remembered at a press; a release on another screen reports it.
+    void rememberScreen();
+    void reportScreenChange();
+    // Whether two versions agree in their first three dot-separated parts; a version with fewer
+    // parts is another version.
+    static bool sameVersion(const QStringList& a, const QStringList& b);
+    int m_guideShowSerial = 0; // a pending show of the overlay runs only if nothing closed it meanwhile
 
     // ---- private helpers of the meeting-end, tray and closing part
+    QString leaveMessage(int reason);
+    void saveLocalRecords(const QList<LocalRecordRow>& rows);
+    void showInviteWindow();
+    void releaseEngineWindows();
+    void showTrayMenu();
+    // The OS ends the session: end at once, without the shutdown steps.
+    void endForSession(const QString& why);
+    // Writes the log's queue, then ends with exit code 0 (the event loop is not left).
+    static void endProcess();
+
+    QPointer<RoundShadowMenuFt> m_trayMenu;
+    EndSessionWatcher* m_sessionWatcher = nullptr;
 
     // ---- private helpers of the server-requests part
 };

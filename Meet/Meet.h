@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 // The home page's meeting page: quick meeting, join by number and the meeting lists. Posted work of the
@@ -12,4 +14,13 @@ public:
 
     // Hides the quick-meeting and join-by-number panels once a meeting runs.
     void hideStartPanels();
+    // Opens the join-by-number panel.
+    void showJoinMeet();
+    // The main-window rectangle of the button a guide step points at: steps 0 and 2 the quick-meeting
+    // button, other steps the booking button.
+    QRect buttonRect(int step) const;
+
+    // The join-by-number and quick-meeting panels while they exist.
+    QPointer<QWidget> joinPanel;
+    QPointer<QWidget> fastPanel;
 };

@@ -222,7 +222,9 @@ void Logger::setClockForTesting(std::function<QDateTime()> testClock)
     clock = std::move(testClock);
 }
 
-void Logger::flushForTesting()
+void Logger::flushForTesting() { flush(); }
+
+void Logger::flush()
 {
     if (thread->isRunning() && QThread::currentThread() != thread)
         QMetaObject::invokeMethod(worker, &LoggerWorker::onTimeout, Qt::BlockingQueuedConnection);

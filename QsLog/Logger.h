@@ -59,6 +59,10 @@ public:
     // over to a new day, so the meeting engine can start its new day folder.
     void setDayFolderHandler(std::function<void(const QString& folder)> handler);
 
+    // Writes everything queued so far before it returns (any thread but the worker's); for a process
+    // that is about to end without leaving its event loop.
+    void flush();
+
     // Test hooks: the clock behind the day decisions (file dates, roll-over, pruning); an empty function
     // restores the local time. And a wait until everything queued so far is written.
     void setClockForTesting(std::function<QDateTime()> clock);

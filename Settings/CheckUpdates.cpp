@@ -9,3 +9,9 @@ void CheckUpdates::check(const QJsonObject& answer, bool fromSession)
                              .arg(answer.value(QStringLiteral("version")).toString())
                              .arg(fromSession ? 1 : 0));
 }
+
+// The request and its dialogs arrive with the settings area; until then the call is recorded.
+void CheckUpdates::checkApp(bool reportFailures)
+{
+    StandInCalls::record(QStringLiteral("CheckUpdates::checkApp(%1)").arg(reportFailures ? 1 : 0));
+}

@@ -372,6 +372,69 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>点击上方&lt;font color=&apos;#0894F7&apos;&gt;【快速发会】&lt;/font&gt;按键，可快速发起一场会议，快试试吧！</source>
+        <translation>Click &lt;font color=&apos;#0894F7&apos;&gt;[Quick meeting]&lt;/font&gt; above to start a meeting right away. Give it a try!</translation>
+    </message>
+    <message>
+        <source>为严格防范诈骗信息传播，会议主题须符合以下规范：</source>
+        <translation>To prevent the spread of fraud, meeting subjects must follow these rules:</translation>
+    </message>
+    <message>
+        <source>1. 禁止使用逗号、分号、顿号及冒号。</source>
+        <translation>1. No commas, semicolons, enumeration commas or colons.</translation>
+    </message>
+    <message>
+        <source>2. 禁止出现联系方式、社交账号、链接及金额。</source>
+        <translation>2. No contact details, social media accounts, links or amounts of money.</translation>
+    </message>
+    <message>
+        <source>3. 如含手机号，将自动屏蔽其中4位。</source>
+        <translation>3. Four digits of any mobile number are masked automatically.</translation>
+    </message>
+    <message>
+        <source>请确保主题内容具体明确。</source>
+        <translation>Please keep the subject specific and clear.</translation>
+    </message>
+    <message>
+        <source>主持人已结束会议</source>
+        <translation>The host has ended the meeting</translation>
+    </message>
+    <message>
+        <source>会议已结束</source>
+        <translation>The meeting has ended</translation>
+    </message>
+    <message>
+        <source>您已被主持人移出会议</source>
+        <translation>You have been removed from the meeting by the host</translation>
+    </message>
+    <message>
+        <source>网络中断，呼叫已断开</source>
+        <translation>Network interrupted, the call was disconnected</translation>
+    </message>
+    <message>
+        <source>网络异常，呼叫已断开</source>
+        <translation>Network error, the call was disconnected</translation>
+    </message>
+    <message>
+        <source>企业购买的会议资源（人数限制）已达上限，请联系管理员</source>
+        <translation>Your organisation&apos;s meeting resources (participant limit) are used up. Please contact your administrator</translation>
+    </message>
+    <message>
+        <source>会议已锁定</source>
+        <translation>The meeting is locked</translation>
+    </message>
+    <message>
+        <source>当前会议还未召开，请耐心等待</source>
+        <translation>The meeting has not started yet, please wait</translation>
+    </message>
+    <message>
+        <source>服务暂时开小差了，工程师正在全力修复！请联系客服</source>
+        <translation>Service down. Fixing now! Contact support.</translation>
+    </message>
+</context>
+<context>
     <name>MeetDate</name>
     <message>
         <source>年</source>
@@ -470,6 +533,10 @@
     <message>
         <source>离开会议</source>
         <translation>Leave meeting</translation>
+    </message>
+    <message>
+        <source>参会者</source>
+        <translation>Participants</translation>
     </message>
 </context>
 <context>

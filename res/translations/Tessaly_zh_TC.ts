@@ -372,6 +372,69 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>点击上方&lt;font color=&apos;#0894F7&apos;&gt;【快速发会】&lt;/font&gt;按键，可快速发起一场会议，快试试吧！</source>
+        <translation>點擊上方&lt;font color=&apos;#0894F7&apos;&gt;【快速發會】&lt;/font&gt;按鍵，可快速發起一場會議，快試試吧！</translation>
+    </message>
+    <message>
+        <source>为严格防范诈骗信息传播，会议主题须符合以下规范：</source>
+        <translation>為嚴格防範詐騙資訊傳播，會議主題須符合以下規範：</translation>
+    </message>
+    <message>
+        <source>1. 禁止使用逗号、分号、顿号及冒号。</source>
+        <translation>1. 禁止使用逗號、分號、頓號及冒號。</translation>
+    </message>
+    <message>
+        <source>2. 禁止出现联系方式、社交账号、链接及金额。</source>
+        <translation>2. 禁止出現聯絡方式、社群帳號、連結及金額。</translation>
+    </message>
+    <message>
+        <source>3. 如含手机号，将自动屏蔽其中4位。</source>
+        <translation>3. 如含手機號碼，將自動遮蔽其中4位。</translation>
+    </message>
+    <message>
+        <source>请确保主题内容具体明确。</source>
+        <translation>請確保主題內容具體明確。</translation>
+    </message>
+    <message>
+        <source>主持人已结束会议</source>
+        <translation>主持人已結束會議</translation>
+    </message>
+    <message>
+        <source>会议已结束</source>
+        <translation>會議已結束</translation>
+    </message>
+    <message>
+        <source>您已被主持人移出会议</source>
+        <translation>您已被主持人移出會議</translation>
+    </message>
+    <message>
+        <source>网络中断，呼叫已断开</source>
+        <translation>網路中斷，通話已斷開</translation>
+    </message>
+    <message>
+        <source>网络异常，呼叫已断开</source>
+        <translation>網路異常，通話已斷開</translation>
+    </message>
+    <message>
+        <source>企业购买的会议资源（人数限制）已达上限，请联系管理员</source>
+        <translation>企業購買的會議資源（人數限制）已達上限，請聯絡管理員</translation>
+    </message>
+    <message>
+        <source>会议已锁定</source>
+        <translation>會議已鎖定</translation>
+    </message>
+    <message>
+        <source>当前会议还未召开，请耐心等待</source>
+        <translation>目前會議尚未召開，請耐心等候</translation>
+    </message>
+    <message>
+        <source>服务暂时开小差了，工程师正在全力修复！请联系客服</source>
+        <translation>服務暫時出了點狀況，工程師正在全力修復！請聯絡客服</translation>
+    </message>
+</context>
+<context>
     <name>MeetDate</name>
     <message>
         <source>年</source>
@@ -470,6 +533,10 @@
     <message>
         <source>离开会议</source>
         <translation>離開會議</translation>
+    </message>
+    <message>
+        <source>参会者</source>
+        <translation>與會者</translation>
     </message>
 </context>
 <context>

@@ -217,6 +217,9 @@ private slots:
         QVERIFY(MeetEngineStandIn::start());
         EngineInvoker::instance()->setWaitLimitMs(5000);
         m_main = std::make_unique<MainWindow>();
+        // The notification interface alone: the main window's own reactions have their own test.
+        EngineSignals::instance()->disconnect(m_main.get());
+        DataCenter::instance()->disconnect(m_main.get());
         m_meet = std::make_unique<Meet>();
         DataCenter::instance()->meetPage = m_meet.get();
         listen();

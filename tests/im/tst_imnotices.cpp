@@ -307,7 +307,8 @@ private slots:
             }
             QVERIFY(renew);
             renew->click();
-            QTRY_COMPARE(StandInCalls::calls(), QStringList{QStringLiteral("MainWindow::openIotMall(1)")});
+            // The main window's own traced calls (loading overlay, invite window) may come along.
+            QTRY_COMPARE(StandInCalls::calls().filter(QStringLiteral("openIotMall")), QStringList{QStringLiteral("MainWindow::openIotMall(1)")});
             break;
         }
         case Effect::PlanEnded:

@@ -246,17 +246,39 @@ private slots:
         main.show();
         QString program;
         QStringList arguments;
+        QStringList order;
         DataCenter::instance()->setProcessStarter([&](const QString& p, const QStringList& a) {
             program = p;
             arguments = a;
+            order << QStringLiteral("start");
             return true;
         });
+        MainWindow::setProcessEndForTesting([&order] { order << QStringLiteral("end"); });
         answerPrompt("pushButton_right");
         DataCenter::instance()->logicalDotsPerInchChanged(120);
+        MainWindow::setProcessEndForTesting(nullptr);
         QCOMPARE(program, QCoreApplication::applicationFilePath());
         QCOMPARE(arguments, QStringList{QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())});
-        QVERIFY(main.quitFlag());
+        // The new process runs before this one ends; the close handling has used up the quit flag.
+        QCOMPARE(order, (QStringList{QStringLiteral("start"), QStringLiteral("end")}));
+        QVERIFY(!main.quitFlag());
         QVERIFY(!main.isVisible());
+    }
+
+    // A new process that does not start leaves this one running.
+    void dpiRestartFailsToStart()
+    {
+        MainWindow main;
+        main.show();
+        int ends = 0;
+        DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
+        MainWindow::setProcessEndForTesting([&ends] { ++ends; });
+        answerPrompt("pushButton_right");
+        DataCenter::instance()->logicalDotsPerInchChanged(120);
+        MainWindow::setProcessEndForTesting(nullptr);
+        QCOMPARE(ends, 0);
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.quitFlag());
     }
 };
 

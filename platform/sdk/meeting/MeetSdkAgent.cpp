@@ -768,6 +768,7 @@ int StartShare(const MeetShareParam* param)
             state.state = 1;
             n->OnShareState(&state);
         });
+        MeetSdkWindow::setSharing(true);
     }
     return code;
 }
@@ -783,6 +784,7 @@ int StopShare()
             state.state = 0;
             n->OnShareState(&state);
         });
+        MeetSdkWindow::setSharing(false);
     }
     return code;
 }

@@ -54,7 +54,8 @@ MEETSDK_API void setErrorText(int code, const std::optional<std::string>& text);
 MEETSDK_API void setMeetingWindowEnabled(bool enabled);
 // The open meeting window (GUI thread), or null. It carries the engine's window-class name as its
 // "windowClass" property; its labels and buttons are named "subject", "number", "watermark", "toast",
-// "invite", "share", "info" and "leave".
+// "invite", "share", "info" and "leave". Its companions are top-level widgets with the same property:
+// "ConfMaskWnd" (hidden, with the meeting window) and "ParticipantWnd" (while a share runs).
 MEETSDK_API QWidget* meetingWindow();
 
 // Runs on the agent's thread after `delayMs`, with the interface objects handed over at Init (nothing

@@ -26,6 +26,8 @@ void onGui(std::function<void()> fn)
 } // namespace
 
 const char* const MeetSdkWindow::kWindowClass = "FrameWorkWnd";
+const char* const MeetSdkWindow::kMaskClass = "ConfMaskWnd";
+const char* const MeetSdkWindow::kParticipantClass = "ParticipantWnd";
 
 MeetSdkWindow::MeetSdkWindow(const QString& subject, const QString& number, const QString& watermark)
 {
@@ -79,6 +81,50 @@ MeetSdkWindow::MeetSdkWindow(const QString& subject, const QString& number, cons
     layout->addWidget(m_toast);
     layout->addStretch();
     layout->addLayout(buttons);
+
+    m_mask = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    m_mask->setProperty("windowClass", QString::fromLatin1(kMaskClass));
+}
+
+MeetSdkWindow::~MeetSdkWindow()
+{
+    delete m_mask.data();
+    delete m_participants.data();
+}
+
+void MeetSdkWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_mask)
+        m_mask->setGeometry(geometry());
+}
+
+void MeetSdkWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_mask)
+        m_mask->setGeometry(geometry());
+}
+
+void MeetSdkWindow::setSharing(bool sharing)
+{
+    onGui([sharing] {
+        if (!g_window)
+            return;
+        if (!sharing) {
+            delete g_window->m_participants.data();
+            return;
+        }
+        if (g_window->m_participants)
+            return;
+        auto* participants = new QWidget(nullptr, Qt::Tool);
+        participants->setProperty("windowClass", QString::fromLatin1(kParticipantClass));
+        participants->setWindowTitle(tr("参会者"));
+        participants->resize(240, 400);
+        participants->move(g_window->frameGeometry().topRight() + QPoint(8, 0));
+        participants->show();
+        g_window->m_participants = participants;
+    });
 }
 
 void MeetSdkWindow::open(const QString& subject, const QString& number, const QString& watermark)
