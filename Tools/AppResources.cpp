@@ -8,6 +8,7 @@
 static void registerAppResources()
 {
     Q_INIT_RESOURCE(diagnostics);
+    Q_INIT_RESOURCE(splash);
     Q_INIT_RESOURCE(utils);
     Q_INIT_RESOURCE(widgetkit);
     Q_INIT_RESOURCE(widgetkit2);
