@@ -1,5 +1,6 @@
 #include "OpenEventFilter.h"
 
+#include "CallUpLink.h"
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
@@ -7,23 +8,8 @@
 
 #include <QFileOpenEvent>
 #include <QUrl>
-#include <QUrlQuery>
 
 OpenEventFilter::OpenEventFilter(QObject* parent) : QObject(parent) {}
-
-QString OpenEventFilter::callUpPrefix() { return QStringLiteral("qvm://com.brevik.qvm/app/callup"); }
-
-bool OpenEventFilter::parseCallUp(const QString& text, QString* num, QString* random)
-{
-    if (!text.startsWith(callUpPrefix(), Qt::CaseSensitive))
-        return false;
-    const QUrlQuery query(QUrl(text, QUrl::TolerantMode));
-    if (num)
-        *num = query.queryItemValue(QStringLiteral("num"));
-    if (random)
-        *random = query.queryItemValue(QStringLiteral("random"));
-    return true;
-}
 
 bool OpenEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
@@ -55,7 +41,7 @@ void OpenEventFilter::handleUrl(QString text)
 {
     QString num;
     QString random;
-    if (!parseCallUp(text, &num, &random))
+    if (!CallUpLink::parse(text, &num, &random))
         return;
     APP_LOG(LOG_INFO, QStringLiteral("system filter num: %1, random: %2")
                           .arg(num, random.isEmpty() ? QString() : LogRedactor::mask()));

@@ -16,9 +16,4 @@ public:
 
     // Records a call-up; any other text is ignored. A call-up without a number changes nothing.
     void handleUrl(QString text);
-
-    // The call-up prefix, compared case-sensitively.
-    static QString callUpPrefix();
-    // True when `text` is a call-up; `num` and `random` get its items ("" when absent), pretty-decoded.
-    static bool parseCallUp(const QString& text, QString* num, QString* random);
 };

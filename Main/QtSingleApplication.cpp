@@ -1,5 +1,7 @@
 #include "QtSingleApplication.h"
 
+#include "QsLog/Logger.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -121,6 +123,8 @@ void QtSingleApplication::readFrom(QLocalSocket* socket)
     socket->write(&kAck, 1);
     socket->flush();
     socket->disconnectFromServer();
+    // The message may carry a call-up's secret: only its size is logged.
+    APP_LOG(LOG_INFO, QStringLiteral("another start handed over a message of %1 bytes").arg(length));
     emit messageReceived(message);
 }
 

@@ -148,6 +148,7 @@ public:
         const QRect o = owner->geometry();
         this->move(o.left() + (o.width() - this->width()) / 2, o.top() + (o.height() - this->height()) / 2);
         freezeSize(false);
+        followCover();
     }
     QWidget* cover() const { return m_cover; }
     QWidget* coverOwner() const { return m_owner; }
@@ -181,6 +182,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         T::showEvent(event);
+        followCover();
         if (m_designWidth == 0 || m_designHeight == 0)
             return;
         QTimer::singleShot(0, this, [this] {
