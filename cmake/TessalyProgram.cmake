@@ -11,6 +11,7 @@ add_dependencies(Tessaly crashpad_handler)
 
 # The desktop entry that hands qvm:// call-ups to the program, for the build tree and for installs.
 set(TESSALY_EXEC $<TARGET_FILE:Tessaly>)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/Tessaly.desktop.in)
 file(READ ${CMAKE_SOURCE_DIR}/cmake/Tessaly.desktop.in _desktop)
 string(REPLACE "@TESSALY_EXEC@" "$<TARGET_FILE:Tessaly>" _desktop "${_desktop}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/Tessaly.desktop CONTENT "${_desktop}")

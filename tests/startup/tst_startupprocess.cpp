@@ -105,6 +105,8 @@ struct ClientHome
         env.insert(QStringLiteral("TESSALY_INSTALLATION"), installation);
         env.insert(QStringLiteral("MEETSDK_INIT_RECORD"), initRecord());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Xvfb reports about 100 dpi; sizes are checked at scale 1.
+        env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
         env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         return env;
     }
@@ -338,7 +340,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
-        QVERIFY(text.contains("Exec=\"" TESSALY_PROGRAM "\" %u\n"));
+        QVERIFY(text.contains("Exec=" TESSALY_PROGRAM " %u\n"));
         QVERIFY(text.contains("MimeType=x-scheme-handler/qvm;\n"));
 
         // Installed: the program with its libraries, handler and installation file, found by RUNPATH.
@@ -357,7 +359,7 @@ private slots:
         QCOMPARE(TestEnv::runProgram(QStringLiteral("desktop-file-validate"), {installed}, &out, &err), 0);
         QFile g(installed);
         QVERIFY(g.open(QIODevice::ReadOnly));
-        QVERIFY(g.readAll().contains(QStringLiteral("Exec=\"%1Tessaly\" %u").arg(dir).toUtf8()));
+        QVERIFY(g.readAll().contains(QStringLiteral("Exec=%1Tessaly %u").arg(dir).toUtf8()));
     }
 
     void xdgOpenReachesRunningInstance()
@@ -396,6 +398,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SKIP_SETUP"), QStringLiteral("1"));
         env.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(TESSALY_BINARY_DIR));
+        env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/run"), {QStringLiteral("--fresh")});
