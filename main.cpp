@@ -20,6 +20,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWindow>
 #include <QFont>
 #include <QPointer>
 #include <QScreen>
@@ -91,6 +94,15 @@ int main(int argc, char** argv)
     createCoveredPopup(&splashWindow, nullptr, QStringLiteral("background: white;"), false);
     QPointer<QSplashMainWindow> splash = splashWindow;
     splash->show();
+    // The steps below run before the event loop: paint the splash now. Input and other starts wait.
+    const QEventLoop::ProcessEventsFlags onlyWindowEvents = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    QElapsedTimer exposing;
+    exposing.start();
+    while (splash && !(splash->windowHandle() && splash->windowHandle()->isExposed()) && exposing.elapsed() < 500)
+        QCoreApplication::processEvents(onlyWindowEvents, 10);
+    if (splash)
+        splash->repaint();
+    QCoreApplication::processEvents(onlyWindowEvents);
 
     curl_global_init(CURL_GLOBAL_ALL);
     initProxy();
@@ -100,7 +112,7 @@ int main(int argc, char** argv)
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
     const QString language = ConfigFile::instance()->value(QStringLiteral("CN"));
-    dc->languageCode = LanguageSetup(language).apply(app);
+    dc->languageCode = LanguageSetup::fromSettings().apply(app);
     QThreadPool::globalInstance()->setMaxThreadCount(100);
 
     initLogChannels();
