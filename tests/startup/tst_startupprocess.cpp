@@ -3,11 +3,15 @@
 // initialisation record, the local database's tables (sqlite3), the splash seen from outside (X windows
 // with _NET_WM_PID), no web engine process, second starts handing over to the first, the desktop entry
 // (desktop-file-validate, xdg-open, cmake --install) and the run command.
+#include "ConfigFile.h"
+#include "DataCenter.h"
 #include "LocalService.h"
+#include "Logon/LoginInfoBean.h"
+#include "SeedData.h"
 #include "LogFileReader.h"
 #include "TestEnv.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -160,6 +164,42 @@ QDateTime lineTime(const QString& line)
     return m.hasMatch() ? QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) : QDateTime();
 }
 
+struct SplashSeen
+{
+    QRect geometry;               // of the splash while it showed
+    qint64 goneAfterFinishMs = -1; // from the start-up's last line (finish follows it) to the splash gone
+};
+
+// Watches the program's windows from outside until its splash (380 wide, taller than the login window)
+// has come and gone after the start-up's last line.
+SplashSeen watchSplash(const ClientHome& home, QProcess* client)
+{
+    SplashSeen seen;
+    QElapsedTimer clock;
+    clock.start();
+    QDateTime endTime;
+    while (clock.elapsed() < 40000 && client->state() == QProcess::Running) {
+        bool splashShown = false;
+        for (const XWindow& w : windowsOf(client->processId())) {
+            if (w.geometry.width() == 380 && w.geometry.height() > 640) {
+                seen.geometry = w.geometry;
+                splashShown = true;
+            }
+        }
+        if (!endTime.isValid()) {
+            for (const QString& line : home.log())
+                if (line.contains(QStringLiteral("main_usetime end")))
+                    endTime = lineTime(line);
+        }
+        if (endTime.isValid() && seen.geometry.isValid() && !splashShown) {
+            seen.goneAfterFinishMs = endTime.msecsTo(QDateTime::currentDateTime());
+            break;
+        }
+        QTest::qWait(15);
+    }
+    return seen;
+}
+
 } // namespace
 
 class tst_startupprocess : public QObject
@@ -188,46 +228,15 @@ private slots:
     {
         ClientHome home(m_installation);
         QVERIFY(home.dir.isValid());
-        QElapsedTimer clock;
-        clock.start();
         auto client = home.start();
         const qint64 pid = client->processId();
 
-        // Watch the splash from outside: the first window, 380 wide and taller than the login window.
-        QRect splash;
-        QDateTime splashGone;
-        bool endLogged = false;
-        QDateTime endTime;
-        while (clock.elapsed() < 40000 && client->state() == QProcess::Running) {
-            const QList<XWindow> windows = windowsOf(pid);
-            bool splashShown = false;
-            for (const XWindow& w : windows) {
-                if (w.geometry.width() == 380 && w.geometry.height() > 640) {
-                    splash = w.geometry;
-                    splashShown = true;
-                }
-            }
-            if (!endLogged) {
-                for (const QString& line : home.log()) {
-                    if (line.contains(QStringLiteral("main_usetime end"))) {
-                        endLogged = true;
-                        endTime = lineTime(line);
-                    }
-                }
-            }
-            if (endLogged && splash.isValid() && !splashShown) {
-                splashGone = QDateTime::currentDateTime();
-                break;
-            }
-            QTest::qWait(15);
-        }
+        const SplashSeen seen = watchSplash(home, client.get());
         QVERIFY2(client->state() == QProcess::Running, "the program ended");
-        QVERIFY2(splash.isValid(), "no splash seen");
-        QVERIFY(endLogged && endTime.isValid());
-        QVERIFY2(splashGone.isValid(), "the splash stayed");
-        const qint64 afterFinish = endTime.msecsTo(splashGone);
-        QVERIFY2(afterFinish >= 180 && afterFinish < 3000, QByteArray::number(afterFinish));
-        QCOMPARE(splash.center(), QRect(0, 0, 1920, 1080).center());
+        QVERIFY2(seen.geometry.isValid(), "no splash seen");
+        QVERIFY2(seen.goneAfterFinishMs >= 0, "the splash stayed");
+        QVERIFY2(seen.goneAfterFinishMs >= 180 && seen.goneAfterFinishMs < 3000, QByteArray::number(seen.goneAfterFinishMs));
+        QCOMPARE(seen.geometry.center(), QRect(0, 0, 1920, 1080).center());
 
         // The start-up's lines, in order, once each.
         const QStringList lines = home.log();
@@ -284,6 +293,34 @@ private slots:
                 return false;
             }, 10000));
         }
+        terminate(client.get());
+    }
+
+    // A stored login goes straight home; the splash stays a little longer.
+    void storedLoginGoesHome()
+    {
+        if (!mainWindowPagesBuilt())
+            QSKIP("the main window's pages are not in this tree yet");
+        ClientHome home(m_installation);
+        {
+            ConfigFile* config = ConfigFile::instance();
+            config->load(home.appData() + QStringLiteral("/Tessaly.ini"));
+            config->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
+            LoginInfoBean user;
+            user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
+            user.parseUserFunction(SeedData::defaults().value(QStringLiteral("assist")).toObject());
+            DataCenter::instance()->saveLoginInfoToFile(user.toJson());
+            QVERIFY(!DataCenter::instance()->getLoginInfoFromFile().isEmpty());
+        }
+        auto client = home.start();
+        const SplashSeen seen = watchSplash(home, client.get());
+        QVERIFY2(seen.goneAfterFinishMs >= 600 && seen.goneAfterFinishMs < 4000, QByteArray::number(seen.goneAfterFinishMs));
+        QVERIFY(QTest::qWaitFor([&] {
+            for (const XWindow& w : windowsOf(client->processId()))
+                if (w.geometry.size() == QSize(960, 640))
+                    return true;
+            return false;
+        }, 15000));
         terminate(client.get());
     }
 
@@ -436,7 +473,7 @@ private slots:
 int main(int argc, char** argv)
 {
     TestEnv::prepare();
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     tst_startupprocess test;
     return QTest::qExec(&test, argc, argv);
 }
