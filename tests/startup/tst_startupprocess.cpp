@@ -473,6 +473,8 @@ private slots:
 int main(int argc, char** argv)
 {
     TestEnv::prepare();
+    if (qgetenv("DISPLAY").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // so that initTestCase can say why it skips
     QApplication app(argc, argv);
     tst_startupprocess test;
     return QTest::qExec(&test, argc, argv);
