@@ -6,7 +6,9 @@
 #include "AppResources.h"
 #include "WindowRegion.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -131,6 +133,45 @@ public:
             this->setMask(WindowRegion::mask(o));
     }
 
+    // Makes `cover` this window's companion and `owner` the widget it was opened for: the window turns
+    // translucent, the cover follows it (15 pixels in on every side), hides and closes with it, and the
+    // owner is raised when the window hides. With `centre` and an owner, the window is centred on it.
+    void attachCover(QWidget* cover, QWidget* owner, bool centre)
+    {
+        this->setAttribute(Qt::WA_TranslucentBackground);
+        m_cover = cover;
+        m_owner = owner;
+        followCover();
+        if (!centre || !owner)
+            return;
+        freezeSize(true);
+        const QRect o = owner->geometry();
+        this->move(o.left() + (o.width() - this->width()) / 2, o.top() + (o.height() - this->height()) / 2);
+        freezeSize(false);
+        followCover();
+    }
+    QWidget* cover() const { return m_cover; }
+    QWidget* coverOwner() const { return m_owner; }
+
+    // Holds the window at its current size (true) or gives back the limits it had before (false).
+    // Nothing happens to a full-screen or maximised window, or when the state does not change.
+    void freezeSize(bool freeze)
+    {
+        if (this->isFullScreen() || this->isMaximized() || freeze == m_sizeFrozen)
+            return;
+        m_sizeFrozen = freeze;
+        if (freeze) {
+            m_frozenMin = this->minimumSize();
+            m_frozenMax = this->maximumSize();
+            this->setMinimumSize(this->size());
+            this->setMaximumSize(this->size());
+        } else {
+            this->setMaximumSize(m_frozenMax);
+            this->setMinimumSize(m_frozenMin);
+        }
+    }
+    bool isSizeFrozen() const { return m_sizeFrozen; }
+
     QRect innerRect() const
     {
         const int s = m_shadow.width();
@@ -141,6 +182,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         T::showEvent(event);
+        followCover();
         if (m_designWidth == 0 || m_designHeight == 0)
             return;
         QTimer::singleShot(0, this, [this] {
@@ -162,6 +204,7 @@ protected:
     void moveEvent(QMoveEvent* event) override
     {
         T::moveEvent(event);
+        followCover();
         if (QWindow* window = this->windowHandle()) {
             QScreen* screen = QGuiApplication::screenAt(this->geometry().center());
             if (screen && screen != window->screen())
@@ -173,6 +216,36 @@ protected:
     {
         T::resizeEvent(event);
         updateWindowRegion();
+        followCover();
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        T::hideEvent(event);
+        if (m_cover)
+            m_cover->hide();
+        if (m_owner)
+            m_owner->raise();
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        T::closeEvent(event);
+        if (!event->isAccepted() || !m_cover)
+            return;
+        m_cover->close();
+        // A window that deletes itself takes its cover along; the cover is its parent, so it goes later.
+        if (this->testAttribute(Qt::WA_DeleteOnClose))
+            m_cover->deleteLater();
+    }
+
+    // Keeps the cover 15 pixels inside the window's geometry.
+    void followCover()
+    {
+        if (!m_cover)
+            return;
+        const QRect g = this->geometry();
+        m_cover->setGeometry(g.x() + 15, g.y() + 15, qMax(0, g.width() - 30), qMax(0, g.height() - 30));
     }
 
     void paintEvent(QPaintEvent* event) override
@@ -216,4 +289,9 @@ private:
     QPixmap m_shadowImage;
     int m_shadowWidth = 30;
     ShadowBorder m_shadow;
+    QPointer<QWidget> m_cover;
+    QPointer<QWidget> m_owner;
+    bool m_sizeFrozen = false;
+    QSize m_frozenMin;
+    QSize m_frozenMax;
 };

@@ -352,7 +352,7 @@ bool LogRedactor::isSecretName(const QString& name)
         QStringLiteral("token"),     QStringLiteral("tokenx"),      QStringLiteral("usersig"),
         QStringLiteral("imusersig"), QStringLiteral("nonce"),       QStringLiteral("smscode"),
         QStringLiteral("validatecode"), QStringLiteral("verifycode"), QStringLiteral("verificationcode"),
-        QStringLiteral("authorization"),
+        QStringLiteral("authorization"), QStringLiteral("random"),
     };
     const QString lower = name.trimmed().toLower();
     if (lower.isEmpty())

@@ -726,6 +726,17 @@
     </message>
 </context>
 <context>
+    <name>QSplashMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+    <message>
+        <source>Norvane提供计算服务</source>
+        <translation>Norvane提供計算服務</translation>
+    </message>
+</context>
+<context>
     <name>RollWidget</name>
     <message>
         <source>2022年中演示会议</source>

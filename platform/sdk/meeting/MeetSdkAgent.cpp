@@ -376,6 +376,18 @@ int Init(const MeetInitParam* param)
     record("Init", {bytesOf(param)});
     if (!param)
         return 2;
+    // Tests of whole processes read the initialisation record from the file named here.
+    const QByteArray recordFile = qgetenv("MEETSDK_INIT_RECORD");
+    if (!recordFile.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(recordFile));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            QJsonObject init;
+            init.insert(QStringLiteral("appKey"), QString::fromUtf8(param->appKey));
+            init.insert(QStringLiteral("logPath"), QString::fromUtf8(param->logPath));
+            init.insert(QStringLiteral("dataPath"), QString::fromUtf8(param->dataPath));
+            out.write(QJsonDocument(init).toJson(QJsonDocument::Compact) + '\n');
+        }
+    }
     const int code = plainCall("Init");
     if (code != 0)
         return code;

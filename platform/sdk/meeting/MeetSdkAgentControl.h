@@ -3,6 +3,8 @@
 // Test control of the meeting SDK stand-in: scripted return codes, results, reason texts and delays,
 // injected results and notifications, and the record of every call with a byte copy of its blocks.
 // Not part of the agent's interface; only tests include it.
+// Tests of whole processes set MEETSDK_INIT_RECORD to a file: Init appends its record there as one JSON
+// line {"appKey", "logPath", "dataPath"}.
 
 #include "MeetSdkAgent.h"
 

@@ -1,0 +1,29 @@
+# The program: main.cpp over the two libraries. The crash-hook library and the platform stand-ins are
+# shared libraries found through RUNPATH; the crash handler and the installation file lie beside it.
+add_executable(Tessaly ${CMAKE_SOURCE_DIR}/main.cpp)
+target_link_libraries(Tessaly PRIVATE tessaly_app tessaly_core Fendral)
+get_property(_tessaly_plat GLOBAL PROPERTY TESSALY_PLATFORM_LIBS)
+set_target_properties(Tessaly PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  INSTALL_RPATH "$ORIGIN"
+  BUILD_RPATH_USE_ORIGIN OFF)
+add_dependencies(Tessaly crashpad_handler)
+
+# The desktop entry that hands qvm:// call-ups to the program, for the build tree and for installs.
+set(TESSALY_EXEC $<TARGET_FILE:Tessaly>)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/Tessaly.desktop.in)
+file(READ ${CMAKE_SOURCE_DIR}/cmake/Tessaly.desktop.in _desktop)
+string(REPLACE "@TESSALY_EXEC@" "$<TARGET_FILE:Tessaly>" _desktop "${_desktop}")
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/Tessaly.desktop CONTENT "${_desktop}")
+
+set(_tessaly_dir lib/tessaly)
+install(TARGETS Tessaly Fendral ${_tessaly_plat} crashpad_handler
+  RUNTIME DESTINATION ${_tessaly_dir}
+  LIBRARY DESTINATION ${_tessaly_dir})
+install(FILES ${CMAKE_BINARY_DIR}/installation.ini DESTINATION ${_tessaly_dir})
+install(CODE "
+  set(TESSALY_EXEC \"\${CMAKE_INSTALL_PREFIX}/${_tessaly_dir}/Tessaly\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/cmake/Tessaly.desktop.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/Tessaly.desktop\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/Tessaly.desktop\")
+")

@@ -1,0 +1,151 @@
+#include "ConfigFile.h"
+#include "DataCenter.h"
+#include "InstallationSettings.h"
+#include "Main/MainUtils.h"
+#include "Main/MainWindow.h"
+#include "Main/OpenEventFilter.h"
+#include "Main/QSplashMainWindow.h"
+#include "Main/QtSingleApplication.h"
+#include "QsLog/Logger.h"
+#include "Tools/AppDataLocation.h"
+#include "Tools/AppResources.h"
+#include "Tools/CoveredPopup.h"
+#include "Tools/DbSource.h"
+#include "platform/bridge/EngineInvoker.h"
+#include "platform/bridge/MeetSdkConfInfo.h"
+#include "translation/LanguageSetup.h"
+
+#include <Fendral.h>
+#include <curl/curl.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWindow>
+#include <QFont>
+#include <QPointer>
+#include <QScreen>
+#include <QTextCodec>
+#include <QThreadPool>
+
+#include <string>
+
+namespace {
+
+const char* const kTimeFormat = "yyyy-MM-dd hh:mm:ss.zzz";
+
+// The crash hook's database lives in the app-data folder; without a handler the program runs on.
+void startCrashHandler(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const std::wstring wide = folder.toStdWString();
+    fnFendral(wide.c_str());
+}
+
+// "Microsoft Yahei" stands for the CJK font installed here.
+void setApplicationFont()
+{
+    for (const char* family : {"Microsoft Yahei", "Microsoft YaHei UI"})
+        QFont::insertSubstitutions(QString::fromLatin1(family), {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(QFont(QStringLiteral("Microsoft Yahei"), 9));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A restarted instance first lets the old one end, then forgets its command line.
+    if (argc >= 2 && waitForRestartMarker(QString::fromLocal8Bit(argv[1])))
+        argc = 0;
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaly"));
+    startCrashHandler(appDataLocation() + QStringLiteral("/crashes"));
+
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    qRegisterMetaType<MeetSdkConfInfo>("MeetSdkConfInfo");
+    qRegisterMetaType<QList<MeetSdkConfInfo>>("QList<MeetSdkConfInfo>");
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setApplicationVersion(clientVersion());
+
+    QtSingleApplication app(QStringLiteral("Tessaly"), argc, argv);
+    DataCenter* dc = DataCenter::instance();
+    dc->application = &app;
+
+    initConfigFile();
+
+    auto* filter = new OpenEventFilter(&app);
+    dc->openEventFilter = filter;
+    app.installEventFilter(filter);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    if (app.isRunning()) {
+        app.sendMessage(argc >= 2 && arguments.size() >= 2 ? arguments.at(1) : QStringLiteral("db"), 5000);
+        return 0;
+    }
+
+    // Web pages set up their engine when the first one is shown, so none of it costs start-up time.
+
+    QSplashMainWindow* splashWindow = nullptr;
+    createCoveredPopup(&splashWindow, nullptr, QStringLiteral("background: white;"), false);
+    QPointer<QSplashMainWindow> splash = splashWindow;
+    splash->show();
+    // The steps below run before the event loop: paint the splash now. Input and other starts wait.
+    const QEventLoop::ProcessEventsFlags onlyWindowEvents = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    QElapsedTimer exposing;
+    exposing.start();
+    while (splash && !(splash->windowHandle() && splash->windowHandle()->isExposed()) && exposing.elapsed() < 500)
+        QCoreApplication::processEvents(onlyWindowEvents, 10);
+    if (splash)
+        splash->repaint();
+    QCoreApplication::processEvents(onlyWindowEvents);
+
+    curl_global_init(CURL_GLOBAL_ALL);
+    initProxy();
+    initAppResources();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    setApplicationFont();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    const QString language = ConfigFile::instance()->value(QStringLiteral("CN"));
+    dc->languageCode = LanguageSetup::fromSettings().apply(app);
+    QThreadPool::globalInstance()->setMaxThreadCount(100);
+
+    initLogChannels();
+    // A new day's engine log folder is announced on the logger's thread; the engine is called from ours.
+    Logger::instance()->setDayFolderHandler([](const QString& folder) {
+        QMetaObject::invokeMethod(qApp, [folder] { EngineInvoker::instance()->setLogPath(folder); }, Qt::QueuedConnection);
+    });
+    APP_LOG(LOG_INFO, QStringLiteral("app version: %1").arg(clientVersion()));
+    APP_LOG(LOG_DEBUG, QStringLiteral("main_usetime start=%1").arg(QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))));
+
+    if (argc >= 2 && arguments.size() >= 2)
+        filter->handleUrl(arguments.at(1));
+
+    dc->init();
+    dc->serverInfo.clientVersion = clientVersion();
+    dc->serverInfo.serverBaseUrl = InstallationSettings::instance()->value(QStringLiteral("service/base_url"));
+    dc->serverInfo.optionalUpdateIgnored = false;
+
+    initMeetingSdk(language);
+
+    // Lives until the process ends: the close handling ends the process itself.
+    QPointer<MainWindow> window = new MainWindow(nullptr, splash);
+    DbSource::instance()->init(appDataLocation() + QStringLiteral("/meeting.db"));
+    window->showFirstPage();
+    APP_LOG(LOG_DEBUG, QStringLiteral("main_usetime end %1").arg(QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))));
+
+    for (QScreen* screen : QGuiApplication::screens())
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, dc, &DataCenter::logicalDotsPerInchChanged);
+    if (splash)
+        splash->finish();
+
+    QApplication::setActiveWindow(window);
+    const int code = app.exec();
+    delete window.data();
+    return code;
+}

@@ -1,0 +1,483 @@
+// The program as whole processes under Xvfb, each start with its own XDG folders and the local service:
+// the start-up's log lines in order (read with the independent log reader), the engine stand-in's
+// initialisation record, the local database's tables (sqlite3), the splash seen from outside (X windows
+// with _NET_WM_PID), no web engine process, second starts handing over to the first, the desktop entry
+// (desktop-file-validate, xdg-open, cmake --install) and the run command.
+#include "ConfigFile.h"
+#include "DataCenter.h"
+#include "LocalService.h"
+#include "Logon/LoginInfoBean.h"
+#include "SeedData.h"
+#include "LogFileReader.h"
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kAppKey = QStringLiteral("5a0f2e7c9b3d41e8a6c2f0d4b8e1a3c7");
+const QString kCallUp = QStringLiteral("qvm://com.brevik.qvm/app/callup?num=31415&random=zK8qW");
+
+struct XWindow
+{
+    qint64 pid = 0;
+    QRect geometry;
+    QString title;
+};
+
+QList<XWindow> windowsOf(qint64 pid)
+{
+    QByteArray out;
+    TestEnv::runProgram(QStringLiteral(X_WINDOWS_PROGRAM), {}, &out, nullptr, {}, 10000);
+    QList<XWindow> found;
+    for (const QByteArray& line : out.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 6 || f.at(1).toLongLong() != pid)
+            continue;
+        XWindow w;
+        w.pid = pid;
+        w.geometry = QRect(f.at(2).toInt(), f.at(3).toInt(), f.at(4).toInt(), f.at(5).toInt());
+        w.title = QString::fromUtf8(line.split(' ').mid(6).join(' '));
+        found.append(w);
+    }
+    return found;
+}
+
+// The main window's pages are built in this tree (its form exists).
+bool mainWindowPagesBuilt() { return QFile::exists(QStringLiteral(TESSALY_SOURCE_DIR "/Main/MainWindow.ui")); }
+
+bool processRunning(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+
+// Children of `pid` whose command name starts with `name`.
+int childrenNamed(qint64 pid, const QString& name)
+{
+    int n = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const int open = text.indexOf('(');
+        const int close = text.lastIndexOf(')');
+        if (open < 0 || close < 0)
+            continue;
+        const QList<QByteArray> rest = text.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest.at(1).toLongLong() == pid && text.mid(open + 1, close - open - 1).startsWith(name.toUtf8()))
+            ++n;
+    }
+    return n;
+}
+
+// One user's home for the program: XDG folders, the installation, the engine's record file.
+struct ClientHome
+{
+    QTemporaryDir dir;
+    QString installation;
+
+    QString path(const QString& sub) const { return dir.path() + QLatin1Char('/') + sub; }
+    QString appData() const { return path(QStringLiteral("data/Norvane/Tessaly")); }
+    QString initRecord() const { return path(QStringLiteral("init.jsonl")); }
+
+    explicit ClientHome(const QString& installationFile) : installation(installationFile)
+    {
+        for (const char* sub : {"data", "config", "cache", "runtime"})
+            QDir().mkpath(path(QLatin1String(sub)));
+        ::chmod(QFile::encodeName(path(QStringLiteral("runtime"))).constData(), 0700);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("TESSALY_INSTALLATION"), installation);
+        env.insert(QStringLiteral("MEETSDK_INIT_RECORD"), initRecord());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Xvfb reports about 100 dpi; sizes are checked at scale 1.
+        env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> start(const QStringList& args = {}) const
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(environment());
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(TESSALY_PROGRAM), args);
+        p->waitForStarted(10000);
+        return p;
+    }
+
+    // The application log's lines so far.
+    QStringList log() const
+    {
+        QStringList files;
+        for (const QFileInfo& f : QDir(appData() + QStringLiteral("/tslog")).entryInfoList({QStringLiteral("APP_*.log")}, QDir::Files, QDir::Name))
+            files.append(f.absoluteFilePath());
+        return files.isEmpty() ? QStringList() : LogFileReader::texts(LogFileReader::read(files));
+    }
+    int count(const QString& needle) const
+    {
+        int n = 0;
+        for (const QString& line : log())
+            n += line.contains(needle) ? 1 : 0;
+        return n;
+    }
+    bool waitFor(const QString& needle, int times = 1, int timeoutMs = 30000) const
+    {
+        return QTest::qWaitFor([&] { return count(needle) >= times; }, timeoutMs);
+    }
+};
+
+void terminate(QProcess* p)
+{
+    if (!p || p->state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(p->processId()), SIGTERM);
+    if (!p->waitForFinished(10000)) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+}
+
+// Time of a log line "[LEVEL][yyyy-MM-dd hh:mm:ss.zzz]...".
+QDateTime lineTime(const QString& line)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\[\\w+\\]\\[([^\\]]+)\\]")).match(line);
+    return m.hasMatch() ? QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) : QDateTime();
+}
+
+struct SplashSeen
+{
+    QRect geometry;               // of the splash while it showed
+    qint64 goneAfterFinishMs = -1; // from the start-up's last line (finish follows it) to the splash gone
+};
+
+// Watches the program's windows from outside until its splash (380 wide, taller than the login window)
+// has come and gone after the start-up's last line.
+SplashSeen watchSplash(const ClientHome& home, QProcess* client)
+{
+    SplashSeen seen;
+    QElapsedTimer clock;
+    clock.start();
+    QDateTime endTime;
+    while (clock.elapsed() < 40000 && client->state() == QProcess::Running) {
+        bool splashShown = false;
+        for (const XWindow& w : windowsOf(client->processId())) {
+            if (w.geometry.width() == 380 && w.geometry.height() > 640) {
+                seen.geometry = w.geometry;
+                splashShown = true;
+            }
+        }
+        if (!endTime.isValid()) {
+            for (const QString& line : home.log())
+                if (line.contains(QStringLiteral("main_usetime end")))
+                    endTime = lineTime(line);
+        }
+        if (endTime.isValid() && seen.geometry.isValid() && !splashShown) {
+            seen.goneAfterFinishMs = endTime.msecsTo(QDateTime::currentDateTime());
+            break;
+        }
+        QTest::qWait(15);
+    }
+    return seen;
+}
+
+} // namespace
+
+class tst_startupprocess : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LocalService> m_service;
+    QString m_installation;
+
+private slots:
+    void initTestCase()
+    {
+        if (qgetenv("DISPLAY").isEmpty())
+            QSKIP("needs an X server (run under xvfb-run)");
+        m_service = std::make_unique<LocalService>();
+        QString error;
+        QVERIFY2(m_service->start(&error), qPrintable(error));
+        m_installation = TestEnv::writeInstallation({{QStringLiteral("service/ca_bundle"), m_service->caFile()},
+                                                     {QStringLiteral("service/rsa_public_key"), QString::fromLatin1(m_service->publicKeyLine())},
+                                                     {QStringLiteral("service/base_url"), m_service->baseUrl()},
+                                                     {QStringLiteral("service/web_origin"), m_service->baseUrl()},
+                                                     {QStringLiteral("meeting/app_key"), kAppKey}});
+    }
+
+    void freshStart()
+    {
+        ClientHome home(m_installation);
+        QVERIFY(home.dir.isValid());
+        auto client = home.start();
+        const qint64 pid = client->processId();
+
+        const SplashSeen seen = watchSplash(home, client.get());
+        QVERIFY2(client->state() == QProcess::Running, "the program ended");
+        QVERIFY2(seen.geometry.isValid(), "no splash seen");
+        QVERIFY2(seen.goneAfterFinishMs >= 0, "the splash stayed");
+        QVERIFY2(seen.goneAfterFinishMs >= 180 && seen.goneAfterFinishMs < 3000, QByteArray::number(seen.goneAfterFinishMs));
+        QCOMPARE(seen.geometry.center(), QRect(0, 0, 1920, 1080).center());
+
+        // The start-up's lines, in order, once each.
+        const QStringList lines = home.log();
+        const QStringList expected = {QStringLiteral("[INFO]") + QStringLiteral("|app version: 2.4.2"),
+                                      QStringLiteral("[DEBUG]|main_usetime start="), QStringLiteral("[INFO]|HW initSDK start"),
+                                      QStringLiteral("[INFO]|HW initSDK end"), QStringLiteral("[DEBUG]|main_usetime end ")};
+        int at = -1;
+        for (const QString& e : expected) {
+            const QString level = e.section(QLatin1Char('|'), 0, 0);
+            const QString text = e.section(QLatin1Char('|'), 1);
+            int found = -1;
+            int times = 0;
+            for (int i = 0; i < lines.size(); ++i) {
+                if (lines.at(i).startsWith(level) && lines.at(i).contains(text)) {
+                    found = i;
+                    ++times;
+                }
+            }
+            QVERIFY2(times == 1, qPrintable(text));
+            QVERIFY2(found > at, qPrintable(text));
+            at = found;
+        }
+
+        // The engine got the installation's key and today's log folder.
+        QFile record(home.initRecord());
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        const QList<QByteArray> inits = record.readAll().trimmed().split('\n');
+        QCOMPARE(inits.size(), 1);
+        const QJsonObject init = QJsonDocument::fromJson(inits.at(0)).object();
+        QCOMPARE(init.value(QStringLiteral("appKey")).toString(), kAppKey);
+        QCOMPARE(init.value(QStringLiteral("logPath")).toString(),
+                 home.appData() + QStringLiteral("/sdklogs/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        QCOMPARE(init.value(QStringLiteral("dataPath")).toString(), home.appData() + QStringLiteral("/sdkData/"));
+
+        // The local database with both tables, read by sqlite3.
+        QByteArray tables;
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("sqlite3"), {home.appData() + QStringLiteral("/meeting.db"), QStringLiteral(".tables")}, &tables), 0);
+        QVERIFY2(tables.contains("meeting_history") && tables.contains("local_records"), tables);
+        // The crash database where the crash upload looks for it.
+        QVERIFY(QFileInfo(home.appData() + QStringLiteral("/crashes")).isDir());
+
+        // Nothing of the web engine at start-up.
+        QCOMPARE(childrenNamed(pid, QStringLiteral("QtWebEngineProc")), 0);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libQt5WebEngineCore"));
+
+        if (mainWindowPagesBuilt()) {
+            // The login window, centred.
+            QVERIFY(QTest::qWaitFor([&] {
+                for (const XWindow& w : windowsOf(pid))
+                    if (w.geometry.size() == QSize(380, 640))
+                        return w.geometry.center() == QRect(0, 0, 1920, 1080).center();
+                return false;
+            }, 10000));
+        }
+        terminate(client.get());
+    }
+
+    // A stored login goes straight home; the splash stays a little longer.
+    void storedLoginGoesHome()
+    {
+        if (!mainWindowPagesBuilt())
+            QSKIP("the main window's pages are not in this tree yet");
+        ClientHome home(m_installation);
+        {
+            ConfigFile* config = ConfigFile::instance();
+            config->load(home.appData() + QStringLiteral("/Tessaly.ini"));
+            config->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
+            LoginInfoBean user;
+            user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
+            user.parseUserFunction(SeedData::defaults().value(QStringLiteral("assist")).toObject());
+            DataCenter::instance()->saveLoginInfoToFile(user.toJson());
+            QVERIFY(!DataCenter::instance()->getLoginInfoFromFile().isEmpty());
+        }
+        auto client = home.start();
+        const SplashSeen seen = watchSplash(home, client.get());
+        QVERIFY2(seen.goneAfterFinishMs >= 600 && seen.goneAfterFinishMs < 4000, QByteArray::number(seen.goneAfterFinishMs));
+        QVERIFY(QTest::qWaitFor([&] {
+            for (const XWindow& w : windowsOf(client->processId()))
+                if (w.geometry.size() == QSize(960, 640))
+                    return true;
+            return false;
+        }, 15000));
+        terminate(client.get());
+    }
+
+    void secondStartHandsOver()
+    {
+        ClientHome home(m_installation);
+        auto first = home.start();
+        QVERIFY(home.waitFor(QStringLiteral("main_usetime end")));
+
+        // A call-up and a bare start arrive; the second start ends at once with 0 and writes nothing.
+        for (const QStringList& args : {QStringList{kCallUp}, QStringList{}}) {
+            QElapsedTimer clock;
+            clock.start();
+            auto second = home.start(args);
+            QVERIFY(second->waitForFinished(10000));
+            QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second->exitCode(), 0);
+            QVERIFY2(clock.elapsed() < 4000, QByteArray::number(clock.elapsed()));
+        }
+        QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 2, 10000));
+        QCOMPARE(home.count(QStringLiteral("app version: ")), 1);
+        if (mainWindowPagesBuilt())
+            QVERIFY(home.waitFor(QStringLiteral("system filter num: 31415, random: ******"), 1, 10000));
+        QCOMPARE(home.count(QStringLiteral("zK8qW")), 0);
+
+        // A stopped first instance: the second gives up after 5 s and still ends with 0.
+        const pid_t firstPid = pid_t(first->processId());
+        ::kill(firstPid, SIGSTOP);
+        QElapsedTimer clock;
+        clock.start();
+        auto waiting = home.start();
+        QVERIFY(waiting->waitForFinished(20000));
+        const qint64 elapsed = clock.elapsed();
+        ::kill(firstPid, SIGCONT);
+        QCOMPARE(waiting->exitCode(), 0);
+        QVERIFY2(elapsed >= 4900 && elapsed < 12000, QByteArray::number(elapsed));
+
+        // After kill -9 the next start is the first instance.
+        ::kill(firstPid, SIGKILL);
+        first->waitForFinished(5000);
+        auto next = home.start();
+        QVERIFY(home.waitFor(QStringLiteral("main_usetime end"), 2));
+        QCOMPARE(next->state(), QProcess::Running);
+        terminate(next.get());
+    }
+
+    void desktopEntry()
+    {
+        const QString file = QStringLiteral(TESSALY_BINARY_DIR "/Tessaly.desktop");
+        QByteArray out;
+        QByteArray err;
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("desktop-file-validate"), {file}, &out, &err), 0);
+        QVERIFY2(out.isEmpty() && err.isEmpty(), out + err);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.contains("Exec=" TESSALY_PROGRAM " %u\n"));
+        QVERIFY(text.contains("MimeType=x-scheme-handler/qvm;\n"));
+
+        // Installed: the program with its libraries, handler and installation file, found by RUNPATH.
+        QTemporaryDir prefix;
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(TESSALY_BINARY_DIR), QStringLiteral("--prefix"), prefix.path()}, &out, &err, {}, 120000), 0);
+        const QString dir = prefix.path() + QStringLiteral("/lib/tessaly/");
+        for (const char* name : {"Tessaly", "libFendral.so", "libMeetSdkAgent.so", "crashpad_handler", "installation.ini"})
+            QVERIFY2(QFile::exists(dir + QLatin1String(name)), name);
+        QByteArray dynamic;
+        TestEnv::runProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), dir + QStringLiteral("Tessaly")}, &dynamic);
+        QVERIFY2(dynamic.contains("RUNPATH") && dynamic.contains("[$ORIGIN]"), dynamic);
+        QByteArray ldd;
+        TestEnv::runProgram(QStringLiteral("ldd"), {dir + QStringLiteral("Tessaly")}, &ldd);
+        QVERIFY2(!ldd.contains("not found") && ldd.contains(dir.toUtf8() + "libFendral.so"), ldd);
+        const QString installed = prefix.path() + QStringLiteral("/share/applications/Tessaly.desktop");
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("desktop-file-validate"), {installed}, &out, &err), 0);
+        QFile g(installed);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QVERIFY(g.readAll().contains(QStringLiteral("Exec=%1Tessaly %u").arg(dir).toUtf8()));
+    }
+
+    void xdgOpenReachesRunningInstance()
+    {
+        ClientHome home(m_installation);
+        QDir().mkpath(home.path(QStringLiteral("data/applications")));
+        QVERIFY(QFile::copy(QStringLiteral(TESSALY_BINARY_DIR "/Tessaly.desktop"), home.path(QStringLiteral("data/applications/Tessaly.desktop"))));
+        QProcess mime;
+        mime.setProcessEnvironment(home.environment());
+        mime.start(QStringLiteral("xdg-mime"), {QStringLiteral("default"), QStringLiteral("Tessaly.desktop"), QStringLiteral("x-scheme-handler/qvm")});
+        QVERIFY(mime.waitForFinished(20000));
+        QCOMPARE(mime.exitCode(), 0);
+        QProcess query;
+        query.setProcessEnvironment(home.environment());
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/qvm")});
+        QVERIFY(query.waitForFinished(20000));
+        QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray("Tessaly.desktop"));
+
+        auto first = home.start();
+        QVERIFY(home.waitFor(QStringLiteral("main_usetime end")));
+        QProcess open;
+        open.setProcessEnvironment(home.environment());
+        open.start(QStringLiteral("xdg-open"), {kCallUp});
+        QVERIFY(open.waitForFinished(30000));
+        QCOMPARE(open.exitCode(), 0);
+        QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 1, 15000));
+        if (mainWindowPagesBuilt())
+            QVERIFY(home.waitFor(QStringLiteral("system filter num: 31415"), 1, 10000));
+        QCOMPARE(home.count(QStringLiteral("app version: ")), 1);
+        terminate(first.get());
+    }
+
+    void runCommandFresh()
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SKIP_SETUP"), QStringLiteral("1"));
+        env.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(TESSALY_BINARY_DIR));
+        env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/run"), {QStringLiteral("--fresh")});
+        QVERIFY(run.waitForStarted(5000));
+        QByteArray output;
+        qint64 clientPid = 0;
+        qint64 servicePid = 0;
+        QVERIFY2(QTest::qWaitFor([&] {
+            output += run.readAll();
+            const QRegularExpressionMatch c = QRegularExpression(QStringLiteral("client pid (\\d+)")).match(QString::fromUtf8(output));
+            const QRegularExpressionMatch s = QRegularExpression(QStringLiteral("service pid (\\d+)")).match(QString::fromUtf8(output));
+            clientPid = c.hasMatch() ? c.captured(1).toLongLong() : 0;
+            servicePid = s.hasMatch() ? s.captured(1).toLongLong() : 0;
+            return clientPid > 0 || run.state() == QProcess::NotRunning;
+        }, 120000), output);
+        QVERIFY2(clientPid > 0 && servicePid > 0, output);
+        QVERIFY(processRunning(servicePid));
+        // The client shows its windows.
+        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(clientPid).isEmpty(); }, 30000), output);
+        if (mainWindowPagesBuilt()) {
+            QVERIFY(QTest::qWaitFor([&] {
+                for (const XWindow& w : windowsOf(clientPid))
+                    if (w.geometry.size() == QSize(380, 640) && !w.title.isEmpty())
+                        return true;
+                return false;
+            }, 15000));
+        }
+        ::kill(pid_t(clientPid), SIGTERM);
+        QVERIFY2(run.waitForFinished(20000), output + run.readAll());
+        QVERIFY(QTest::qWaitFor([&] { return !processRunning(servicePid); }, 5000));
+        QVERIFY(!processRunning(clientPid));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TestEnv::prepare();
+    if (qgetenv("DISPLAY").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // so that initTestCase can say why it skips
+    QApplication app(argc, argv);
+    tst_startupprocess test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startupprocess.moc"
