@@ -10,10 +10,13 @@
 #include "Logon/LoginInfoBean.h"
 #include "Main/EndSessionWatcher.h"
 #include "Main/NewGuideWidget.h"
+#include "Main/OpenEventFilter.h"
+#include "Main/QtSingleApplication.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
+#include "Tools/CoveredPopup.h"
 #include "Tools/DbSource.h"
 #include "Tools/HoleWidget.h"
 #include "Tools/PromptWidget.h"
@@ -94,9 +97,8 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash)
 
     connect(dc, &DataCenter::switchScreenForMain, this, &MainWindow::slotSwitchScreen);
     connect(dc, &DataCenter::networkLoadingVisiable, this, &MainWindow::networkLoadingVisiable);
-    // By name, so the shell does not depend on the single-application class's header.
-    if (QObject* application = reinterpret_cast<QObject*>(dc->application))
-        connect(application, SIGNAL(messageReceived(QString)), this, SLOT(applicationReceiveMessage(QString)));
+    if (dc->application)
+        connect(dc->application, &QtSingleApplication::messageReceived, this, &MainWindow::applicationReceiveMessage);
     EngineSignals* engine = EngineSignals::instance();
     connect(engine, &EngineSignals::show_external_confInfoWnd, this, &MainWindow::onShowExternalConfInfo);
     connect(engine, &EngineSignals::notify_kickedOut, this, &MainWindow::notify_kickedOutSlot);
@@ -372,9 +374,9 @@ void MainWindow::closeGuideOverlay()
 void MainWindow::showFeatureGuide(bool fromMenu, bool modal)
 {
     if (!m_guide) {
-        // The guide lies on a white cover over this window.
-        auto* guide = new NewGuideWidget(this);
-        guide->setStyleSheet(QStringLiteral("background: white;"));
+        // The guide lies on a white cover over this window and starts centred on it.
+        NewGuideWidget* guide = nullptr;
+        createCoveredPopup(&guide, this, QStringLiteral("background: white;"), false);
         m_guide = guide;
     }
     if (!m_guide->buildPages(fromMenu, modal))
@@ -435,9 +437,8 @@ void MainWindow::applicationReceiveMessage(QString message)
     if (message == QLatin1String("db"))
         return;
     DataCenter* dc = DataCenter::instance();
-    // By name, as for the single-application object above.
-    if (QObject* filter = reinterpret_cast<QObject*>(dc->openEventFilter))
-        QMetaObject::invokeMethod(filter, "handleUrl", Qt::DirectConnection, Q_ARG(QString, message));
+    if (dc->openEventFilter)
+        dc->openEventFilter->handleUrl(message);
     if (!dc->getLoginInfoFromFile().isEmpty())
         emit dc->outsideMeetingStart(false);
 }

@@ -17,9 +17,6 @@ public:
     MeetingInviteInfo inviteInfo;
     MeetingDetailReply detail; // kept empty
 
-    // Forgets the meeting (its end).
-    void reset() { inviteInfo = MeetingInviteInfo(); }
-
     // Share links shown in invitations: "<server base>/share/<id>?xlocation=<user's xlocation>", with
     // "&random=<value>" when the meeting has the matching password and its join link carries a random.
     // The number and the location are percent-encoded.
