@@ -12,4 +12,6 @@ public:
 
     // Hides the quick-meeting and join-by-number panels once a meeting runs.
     void hideStartPanels();
+    // Asks the service for the hint about the user's next scheduled meeting.
+    void requestScheduleHint();
 };

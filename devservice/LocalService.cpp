@@ -7,6 +7,7 @@
 #include "ServiceCrypto.h"
 #include "ReportPaths.h"
 #include "SessionPaths.h"
+#include "ShellPaths.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
 
@@ -305,6 +306,7 @@ LocalService::LocalService(const Options& options)
         SessionPaths::install(*this);
         ReportPaths::install(*this);
         ImPaths::install(*this);
+        ShellPaths::install(*this);
     }
 }
 
