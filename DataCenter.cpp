@@ -351,7 +351,8 @@ void DataCenter::endCrashUpload(int waitMs)
     QThread* thread = sessionThread;
     if (!thread)
         return;
-    // Ends the run's waits; the uploader then cancels what is in flight as it goes.
+    // Ends the run's wait and its passes; the uploader then cancels what is in flight as it goes.
+    thread->requestInterruption();
     thread->quit();
     if (!thread->wait(qMax(0, waitMs)))
         APP_LOG(LOG_WARN, QStringLiteral("crash upload still running at the end"));

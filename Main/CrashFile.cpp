@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QThread>
 
 #include <algorithm>
 
@@ -69,7 +70,8 @@ void CrashFile::uploadCrashFiles()
     }
 
     QStringList sent;
-    for (;;) {
+    // Asked to end (the program quits): no further pass.
+    while (!QThread::currentThread()->isInterruptionRequested()) {
         dir.refresh();
         QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::Readable | QDir::Writable);
         std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
