@@ -68,6 +68,21 @@ QStringList imLogins()
     return logins;
 }
 
+// The stand-in calls of the session start's own steps (the home page's switch makes others).
+QStringList sessionCalls()
+{
+    static const QStringList steps{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
+                                   QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive"),
+                                   QStringLiteral("JoinMeetingDlgHandler::setEnterMeetingEnabled"),
+                                   QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult")};
+    QStringList calls;
+    for (const QString& call : StandInCalls::calls()) {
+        if (steps.contains(call.section(QLatin1Char('('), 0, 0)))
+            calls << call;
+    }
+    return calls;
+}
+
 QList<TipsWidget*> openBoxes()
 {
     QList<TipsWidget*> boxes;
@@ -176,13 +191,13 @@ private slots:
                               .arg(dc()->loginStatus())
                               .arg(dc()->logoutInProgress)
                               .arg(dc()->heartbeatTimerId != 0);
-            seenByDone << StandInCalls::calls();
+            seenByDone << sessionCalls();
         }, false);
         QCOMPARE(seenByDone.value(0), QStringLiteral("status=1 logout=0 heartbeat=1"));
         // The continuation runs before the rest of the start.
         QCOMPARE(seenByDone.size(), 1);
         QCOMPARE(roll.size(), 1);
-        QCOMPARE(StandInCalls::calls(),
+        QCOMPARE(sessionCalls(),
                  (QStringList{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
                               QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(1)"),
                               QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(0)")}));

@@ -167,6 +167,7 @@ private slots:
         setUserToken(SeedData::defaults().value(QStringLiteral("user")).toObject().value(QStringLiteral("accessToken")).toString());
         restoreStoredLogin();
         dc()->serverInfo.optionalUpdateIgnored = false;
+        dc()->mainWindow = m_window; // windows of single cases took its place
         m_window->hide();
     }
 
