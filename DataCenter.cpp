@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
+#include "Main/CrashFile.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -15,7 +16,9 @@
 #include "Tools/TipsWidget.h"
 #include "Tools/TipsWidgetSingle.h"
 #include "Tools/Utils.h"
+#include "Meet/Meet.h"
 #include "Video/JoinMeetingDlgHandler.h"
+#include "Video/SdkLoginParam.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/callbackProc.h"
@@ -26,6 +29,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
+#include <QTimerEvent>
 
 namespace {
 // The restart question of the last DPI change, while it is open.
@@ -224,6 +229,135 @@ void DataCenter::loginImChannel()
         return;
     ImSDK::instance()->login(ImSDK::identityOf(*userInfo));
     ImSDK::instance()->addMessageListener();
+}
+
+void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
+{
+    if (!userInfo) {
+        APP_LOG(LOG_ERROR, QStringLiteral("startSession without a user record"));
+        return;
+    }
+    loginImChannel();
+
+    EngineInvoker* engine = EngineInvoker::instance();
+    const LoginSdkMeetingData& addresses = userInfo->sdkMeetingData;
+    if (!addresses.sdkDomain.isEmpty())
+        engine->setServerAddress(addresses.sdkDomain, 443);
+    if (!addresses.sdkDomain.isEmpty() && !addresses.globalGuaranteedIp.isEmpty())
+        engine->setGlobalGuaranteedIpAddresses(addresses.sdkDomain, addresses.globalGuaranteedIp);
+    if (!addresses.confCtrlAddress.isEmpty())
+        engine->setGuaranteedIpAddresses(addresses.confCtrlAddress);
+
+    SdkLoginParam param;
+    param.userSig = userInfo->userSig;
+    param.userId = userInfo->userId;
+    param.sigExpireTime = int(userInfo->sigExpireTime);
+    param.nonce = userInfo->nonce;
+    param.username = userInfo->username;
+    param.account = userInfo->account;
+    param.corpId = userInfo->corpId;
+
+    setLoginStatus(1);
+    requestAssist();
+    if (mainWindow)
+        mainWindow->switchToHome(openJoinPanel);
+
+    // A session that starts while an older heartbeat still runs keeps one heartbeat, not two.
+    killHeartbeat();
+    heartbeatTimerId = startTimer(m_heartbeatPeriodMs, Qt::CoarseTimer);
+    sendHeartbeat();
+
+    if (onDone)
+        onDone();
+    emit updateRollNotice();
+    if (meetPage)
+        meetPage->requestScheduleHint();
+    Settings::instance()->updateUI();
+    startCrashUpload();
+    JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
+    joinHandler->setUserInfoTimerActive(true);
+    joinHandler->captureMeetingCustomization();
+
+    engine->login(param, [](int code) {
+        JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();
+        if (code != 0) {
+            APP_LOG(LOG_ERROR, QStringLiteral("meeting sdk login faield. code=%1").arg(code));
+            handler->setEnterMeetingEnabled(true);
+        }
+        handler->onSdkLoginResult(code);
+    }, 0);
+
+    showPlanReminders();
+}
+
+void DataCenter::showPlanReminders()
+{
+    // The engine login above waited in a local event loop: a logout may have come meanwhile.
+    if (!hasUserRecord())
+        return;
+    const auto renew = [](int index) {
+        if (index == 1 && DataCenter::instance()->mainWindow)
+            DataCenter::instance()->mainWindow->openIotMall(true);
+    };
+    if (userInfo->iotInfo.expirePop) {
+        APP_LOG(LOG_INFO, QStringLiteral("plan reminder: expired"));
+        TipsWidgetSingle::instance()->showTipsWithCallback(
+            tr("您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益"),
+            tr("权益到期提醒"), tr("我知道了"), tr("立即续费"), renew, mainWindow, true, false);
+    }
+    if (userInfo->iotInfo.expiringPop) {
+        APP_LOG(LOG_INFO, QStringLiteral("plan reminder: expiring today"));
+        TipsWidgetSingle::instance()->showTipsWithCallback(tr("您的付费权益在今日24点后失效，请及时处理"), tr("友好提醒"),
+                                                           tr("我知道了"), tr("立即续费"), renew, mainWindow, true, false);
+    }
+}
+
+void DataCenter::sendHeartbeat()
+{
+    const QJsonObject body{{QStringLiteral("isAlive"), true},
+                           {QStringLiteral("userId"), userInfo ? userInfo->userId : QString()}};
+    requester->post(QStringLiteral("%1/middle/client/client/isAlive").arg(serverInfo.serverBaseUrl), body,
+                    QStringLiteral("HEAERT"), true, new QVariantMap{{QStringLiteral("_net_failed_hide_"), true}}, nullptr);
+}
+
+void DataCenter::stopHeartbeat() { killHeartbeat(); }
+
+void DataCenter::timerEvent(QTimerEvent* event)
+{
+    if (heartbeatTimerId != 0 && event->timerId() == heartbeatTimerId)
+        sendHeartbeat();
+}
+
+void DataCenter::startCrashUpload()
+{
+    if (sessionThread) {
+        APP_LOG(LOG_INFO, QStringLiteral("crash upload still running; no second one"));
+        return;
+    }
+    // Taken here, on the GUI thread: the upload never reads the user record while a login or logout
+    // may change it.
+    const CrashFile::Session session = CrashFile::captureSession();
+    QThread* thread = QThread::create([session] {
+        CrashFile uploader;
+        uploader.setSession(session);
+        uploader.uploadCrashFiles();
+    });
+    thread->setObjectName(QStringLiteral("crash upload"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    sessionThread = thread;
+    thread->start(QThread::InheritPriority);
+}
+
+void DataCenter::endCrashUpload(int waitMs)
+{
+    QThread* thread = sessionThread;
+    if (!thread)
+        return;
+    // Ends the run's wait and its passes; the uploader then cancels what is in flight as it goes.
+    thread->requestInterruption();
+    thread->quit();
+    if (!thread->wait(qMax(0, waitMs)))
+        APP_LOG(LOG_WARN, QStringLiteral("crash upload still running at the end"));
 }
 
 void DataCenter::logoutWithReason(const QString& reason)

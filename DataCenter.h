@@ -102,6 +102,19 @@ public:
     // appLogoutCommon followed by the re-login prompt; `reason` goes to the log only.
     void logoutWithReason(const QString& reason);
 
+    // Brings the session of the user record up (IM and engine logins, permissions, home page, heartbeat,
+    // crash upload, plan reminders); `onDone` (may be empty) runs once it is up, `openJoinPanel` goes to
+    // the main window's switch to home. GUI thread, with userInfo holding the new login's record.
+    void startSession(std::function<void()> onDone, bool openJoinPanel);
+    // One "I am alive" request for the logged-in user.
+    void sendHeartbeat();
+    void stopHeartbeat();
+    // Time between heartbeats (10000 ms unless set); takes effect at the next session start.
+    void setHeartbeatPeriod(int ms) { m_heartbeatPeriodMs = ms; }
+    // Asks a running crash upload to end (what is in flight is cancelled) and waits up to `waitMs` for it.
+    // For the program's end: the upload is never killed mid-write.
+    void endCrashUpload(int waitMs);
+
     // The stored login ("General/login_info"): the user record's JSON, enciphered under a key bound to
     // this machine's processor.
     void saveLoginInfoToFile(const QByteArray& json);
@@ -131,7 +144,7 @@ public:
     LoginInfoBean* userInfo = nullptr; // not owned; logout empties it and keeps it
     ServerInfo serverInfo;
     QString languageCode; // "zh-CN", "en-US" or "zh-TW"
-    QThread* sessionThread = nullptr;
+    QPointer<QThread> sessionThread; // the running crash upload, if any; it deletes itself when done
     MeetingBean currentMeeting;
     QString currentConfId; // as last reported by the engine
     QString currentConfAltId;
@@ -187,15 +200,22 @@ signals:
     void flushAIWidget();
     void logoutClosePopWindow();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     DataCenter();
 
     void sendNetworkCheck(quint64 checkId);
     void killHeartbeat();
+    // One crash upload at a time, on its own thread, reading a copy of the session taken here.
+    void startCrashUpload();
+    void showPlanReminders();
 
     std::atomic<int> m_loginStatus{0};
     ProcessStarter m_processStarter;
     // Callbacks of network checks in flight, by the id their request carries.
     QMap<quint64, std::function<void(bool)>> m_netCheckCallbacks;
     quint64 m_nextNetCheckId = 0;
+    int m_heartbeatPeriodMs = 10000;
 };

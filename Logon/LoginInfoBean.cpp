@@ -27,6 +27,9 @@ void LoginInfoBean::fromJson(const QJsonObject& object)
     readText(object, "imUserId", imUserId);
     readText(object, "xlocation", xlocation);
     readText(object, "email", email);
+    if (object.contains(QStringLiteral("changePassword")))
+        changePassword = object.value(QStringLiteral("changePassword")).toBool();
+    readText(object, "lockWarn", lockWarn);
     if (object.contains(QStringLiteral("trialFlag")))
         trialFlag = object.value(QStringLiteral("trialFlag")).toInt();
     readText(object, "nonce", nonce);
@@ -75,6 +78,8 @@ QJsonObject LoginInfoBean::toJsonObject() const
         {QStringLiteral("imUserId"), imUserId},
         {QStringLiteral("xlocation"), xlocation},
         {QStringLiteral("email"), email},
+        {QStringLiteral("changePassword"), changePassword},
+        {QStringLiteral("lockWarn"), lockWarn},
         {QStringLiteral("userFunction"),
          QJsonObject{{QStringLiteral("canCloudRecording"), userFunction.canCloudRecording},
                      {QStringLiteral("cansubtitleRecord"), userFunction.canSubtitleRecord},
@@ -111,6 +116,8 @@ void LoginInfoBean::clear()
     imUserId.clear();
     xlocation.clear();
     email.clear();
+    changePassword = false;
+    lockWarn.clear();
     userFunction = LoginUserFunction();
     trialFlag = 0;
     nonce.clear();

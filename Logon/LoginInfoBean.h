@@ -58,6 +58,8 @@ public:
     QString imUserId;
     QString xlocation;
     QString email;
+    bool changePassword = false; // the service asks for a new password
+    QString lockWarn;            // warning of an imminent account lock, shown as the service sent it
     LoginUserFunction userFunction;
     int trialFlag = 0; // 0 enterprise, 1 personal free, 2 province paid, 3 personal paid
     QString nonce;

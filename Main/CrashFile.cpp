@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QThread>
 
 #include <algorithm>
 
@@ -32,6 +33,17 @@ CrashFile::CrashFile(QObject* parent)
 }
 
 CrashFile::~CrashFile() = default;
+
+CrashFile::Session CrashFile::captureSession()
+{
+    return {RequestSnapshot::capture(), LogReport::serverBaseUrl()};
+}
+
+void CrashFile::setSession(const Session& session)
+{
+    m_session = session;
+    request->setSnapshot(session.request);
+}
 
 QString CrashFile::reportsFolder() { return appDataLocation() + QStringLiteral("/crashes/reports/"); }
 
@@ -58,7 +70,8 @@ void CrashFile::uploadCrashFiles()
     }
 
     QStringList sent;
-    for (;;) {
+    // Asked to end (the program quits): no further pass.
+    while (!QThread::currentThread()->isInterruptionRequested()) {
         dir.refresh();
         QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::Readable | QDir::Writable);
         std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
@@ -89,7 +102,14 @@ void CrashFile::uploadCrashFiles()
 
 void CrashFile::upload(const QFileInfo& file)
 {
-    const ReportUser user = ReportUser::current();
+    ReportUser user;
+    if (m_session) {
+        user.accessToken = m_session->request.accessToken;
+        user.xlocation = m_session->request.locationTag;
+    } else {
+        user = ReportUser::current();
+    }
+    const QString base = m_session ? m_session->baseUrl : LogReport::serverBaseUrl();
     const QString path = file.absoluteFilePath();
     auto* fields = new QMap<QString, QString>{
         {QStringLiteral("creationTime"), CDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
@@ -101,7 +121,7 @@ void CrashFile::upload(const QFileInfo& file)
     options->insert(QStringLiteral("filePath"), path);
     options->insert(QStringLiteral("headers"), QVariant::fromValue(user.bearerHeaders()));
     ++m_pending;
-    request->sendFile(QString(), LogReport::serverBaseUrl() + QStringLiteral("/middle/client/log/collectCrashFile"), fields, options);
+    request->sendFile(QString(), base + QStringLiteral("/middle/client/log/collectCrashFile"), fields, options);
 }
 
 void CrashFile::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)

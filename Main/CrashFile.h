@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "Tools/RequestSnapshot.h"
+
+#include <optional>
+
 class HttpRequrest;
 class QEventLoop;
 
@@ -22,6 +26,15 @@ public:
     // A dump modified less than this many seconds ago may still be written and waits for a later run.
     static constexpr int kSettleSeconds = 5;
 
+    // What a run needs of the session, copied on the GUI thread before the run's thread starts.
+    struct Session
+    {
+        RequestSnapshot request; // headers and proxy of the uploads
+        QString baseUrl;         // the service's address
+    };
+    // GUI thread only.
+    static Session captureSession();
+
     explicit CrashFile(QObject* parent = nullptr);
     ~CrashFile() override;
 
@@ -32,6 +45,8 @@ public:
     void uploadCrashFiles();
     // How long a dump must have been left alone before a run sends it (kSettleSeconds unless set).
     void setSettleSeconds(int seconds);
+    // The run then reads only this copy, never the live session.
+    void setSession(const Session& session);
 
     static QString fileMd5(const QString& path);
     // The client's signed token, as the core utilities build it.
@@ -49,6 +64,7 @@ private:
 
     HttpRequrest* request = nullptr;
     int m_settleSeconds = kSettleSeconds;
+    std::optional<Session> m_session;
     int m_pending = 0;              // uploads of the current pass still waiting for an answer
     QEventLoop* m_wait = nullptr;   // the pass's wait, while it runs
 };

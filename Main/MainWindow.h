@@ -3,6 +3,9 @@
 #include "Main/NetworkDetection.h"
 #include "Tools/MMainWindowBase.h"
 
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QString>
@@ -189,4 +192,25 @@ private:
     EndSessionWatcher* m_sessionWatcher = nullptr;
 
     // ---- private helpers of the server-requests part
+    // The window's request object, created and connected on first use.
+    HttpRequrest* ensureRequest();
+    // Asks for the uninstall page's address; sent by the constructor while none is stored.
+    void requestUninstallUrl();
+    void onUninstallUrl(const QByteArray& body);
+    void onPassiveCheckFailed(int code);
+    void onPassiveCheckAnswer(const QJsonObject& answer);
+    // The passive check found no usable login: the session held in memory goes, the stored one stays,
+    // and the login page comes up.
+    void dropUncheckedLogin();
+    void onSysConfig(const QJsonObject& answer);
+    // True when the page is to be shown in the embedded dialog; false when it went to the browser or the
+    // browser warning was shown instead.
+    bool useEmbeddedPage(const QString& url);
+    void openPage(QPointer<DialogPay>& page, const QString& url, const QString& title);
+    // `url` with "token" (and `extra` first) added to its query; empty unless `url` is an https address,
+    // so the access token never travels in clear or to an address that is not one.
+    static QString withToken(const QString& url, const QList<QPair<QString, QString>>& extra, const QString& token);
+    // The uninstall page's address in the user's settings ("LaunchURL").
+    static bool hasLaunchUrl();
+    static bool writeLaunchUrl(const QString& url);
 };

@@ -14,3 +14,6 @@ QRect Meet::buttonRect(int step) const
 {
     return (step == 0 || step == 2) ? QRect(40, 120, 120, 120) : QRect(200, 120, 120, 120);
 }
+
+// The schedule hint arrives with the meeting page itself; until then the call is only recorded.
+void Meet::requestScheduleHint() { StandInCalls::record(QStringLiteral("Meet::requestScheduleHint")); }

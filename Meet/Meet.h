@@ -20,6 +20,9 @@ public:
     // button, other steps the booking button.
     QRect buttonRect(int step) const;
 
+    // Asks the service for the hint about the user's next scheduled meeting.
+    void requestScheduleHint();
+
     // The join-by-number and quick-meeting panels while they exist.
     QPointer<QWidget> joinPanel;
     QPointer<QWidget> fastPanel;

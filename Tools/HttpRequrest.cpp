@@ -175,9 +175,9 @@ void HttpRequrest::startPost(const QString& url, const QByteArray& body, const R
         APP_LOG(LOG_DEBUG, QStringLiteral("traceId: %1. method:POST. url: %2?%3")
                                .arg(option->value(kUuid).toString(), LogRedactor::redactUrl(url), redactedBody(body)));
     }
-    const RequestSnapshot snapshot = RequestSnapshot::capture();
-    const QByteArray cipher = encryptBody(body, option, snapshot.rsaPublicKey);
-    launch(ctx, option, snapshot, [ctx, url, cipher, option, headers](CurlUtil* worker) {
+    const RequestSnapshot taken = snapshot();
+    const QByteArray cipher = encryptBody(body, option, taken.rsaPublicKey);
+    launch(ctx, option, taken, [ctx, url, cipher, option, headers](CurlUtil* worker) {
         worker->post(ctx, url, cipher, option, headers);
     });
 }
@@ -193,7 +193,7 @@ void HttpRequrest::startGet(const QString& url, const QJsonObject& params, const
                                    LogRedactor::redactQuery(query)));
     }
     const QString fullUrl = QStringLiteral("%1?%2").arg(url, query);
-    launch(ctx, option, RequestSnapshot::capture(), [ctx, fullUrl, option](CurlUtil* worker) {
+    launch(ctx, option, snapshot(), [ctx, fullUrl, option](CurlUtil* worker) {
         worker->get(ctx, fullUrl, option);
     });
 }
@@ -210,9 +210,19 @@ void HttpRequrest::startSendFile(const RequestContext& ctx, const QString& url, 
         formFields = new Headers;
     // Every upload has a worker of its own, so a cancel of an earlier upload under the same context
     // never carries over and nothing needs resetting here.
-    launch(ctx, option, RequestSnapshot::capture(), [ctx, url, formFields, option](CurlUtil* worker) {
+    launch(ctx, option, snapshot(), [ctx, url, formFields, option](CurlUtil* worker) {
         worker->sendFile(ctx, url, formFields, option);
     });
+}
+
+void HttpRequrest::setSnapshot(const RequestSnapshot& snapshot)
+{
+    m_fixedSnapshot = std::make_unique<RequestSnapshot>(snapshot);
+}
+
+RequestSnapshot HttpRequrest::snapshot() const
+{
+    return m_fixedSnapshot ? *m_fixedSnapshot : RequestSnapshot::capture();
 }
 
 void HttpRequrest::requestHeader(const QString& url, QVariantMap* option)
@@ -221,7 +231,7 @@ void HttpRequrest::requestHeader(const QString& url, QVariantMap* option)
     ctx.traceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ctx.module = QStringLiteral("requestHeader");
     ctx.tag = QStringLiteral("requestHeader");
-    launch(ctx, option, RequestSnapshot::capture(), [ctx, url, option](CurlUtil* worker) {
+    launch(ctx, option, snapshot(), [ctx, url, option](CurlUtil* worker) {
         worker->requestHeader(ctx, url, option);
     });
 }

@@ -76,6 +76,10 @@ public:
     void cancel(const RequestContext& ctx);
     void cancel(const QString& module, const QString& tag);
 
+    // Requests of this object then use this copy of the session instead of taking one from DataCenter
+    // each time, so that an object on a worker thread never reads the GUI thread's state.
+    void setSnapshot(const RequestSnapshot& snapshot);
+
     // Requests started and not yet answered.
     int pendingCount() const { return int(m_inFlight.size()); }
 
@@ -134,9 +138,11 @@ private:
     static bool toastsAllowed(const QVariantMap& option);
     static void showToast(const QString& text);
     static QString redactedBody(const QByteArray& body);
+    RequestSnapshot snapshot() const;
 
     std::map<Key, InFlight> m_inFlight;
     // Released requests whose threads are still ending: the caller does not wait for them.
     std::map<Key, InFlight> m_retiring;
     Key m_nextKey = 0;
+    std::unique_ptr<RequestSnapshot> m_fixedSnapshot;
 };

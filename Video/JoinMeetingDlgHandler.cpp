@@ -29,6 +29,18 @@ void JoinMeetingDlgHandler::setUserInfoTimerActive(bool active)
     StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(%1)").arg(active ? 1 : 0));
 }
 
+// The buttons and the engine-login follow-up arrive with the create and join flows; until then the calls
+// are recorded.
+void JoinMeetingDlgHandler::setEnterMeetingEnabled(bool enabled)
+{
+    StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::setEnterMeetingEnabled(%1)").arg(enabled ? 1 : 0));
+}
+
+void JoinMeetingDlgHandler::onSdkLoginResult(int code)
+{
+    StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(%1)").arg(code));
+}
+
 // The IM group, the join dialog and the start report arrive with their subsystems; until then the call
 // is recorded.
 void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJoin)

@@ -16,6 +16,10 @@ public:
     void resetJoinState();
     // Starts or stops the periodic refresh of the user record.
     void setUserInfoTimerActive(bool active);
+    // The enter-meeting buttons work (true) or wait (false).
+    void setEnterMeetingEnabled(bool enabled);
+    // The meeting engine's login result of a session start.
+    void onSdkLoginResult(int code);
 
     // After a start or join has succeeded: the meeting's IM group, the join dialog, the start report.
     void meetingGo(int err, const QString& confId, bool fromJoin);

@@ -8,6 +8,7 @@
 #include "ReportPaths.h"
 #include "SessionPaths.h"
 #include "WebTestPages.h"
+#include "ShellPaths.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
 
@@ -306,6 +307,7 @@ LocalService::LocalService(const Options& options)
         SessionPaths::install(*this);
         ReportPaths::install(*this);
         ImPaths::install(*this);
+        ShellPaths::install(*this);
     }
     WebTestPages::install(*this);
 }

@@ -191,6 +191,30 @@
         <source>该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效</source>
         <translation>Sharing is not available in this meeting. The organizer can unlock it by upgrading to the Enterprise edition for more efficient collaboration</translation>
     </message>
+    <message>
+        <source>您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益</source>
+        <translation>Your paid benefits have expired and your account is now on the free edition. Renew with one click to keep extra-long meetings and more meeting benefits</translation>
+    </message>
+    <message>
+        <source>权益到期提醒</source>
+        <translation>Benefits expiry reminder</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>I see</translation>
+    </message>
+    <message>
+        <source>立即续费</source>
+        <translation>Renew now</translation>
+    </message>
+    <message>
+        <source>您的付费权益在今日24点后失效，请及时处理</source>
+        <translation>Your paid benefits expire at 24:00 today. Please take action in time</translation>
+    </message>
+    <message>
+        <source>友好提醒</source>
+        <translation>Friendly reminder</translation>
+    </message>
 </context>
 <context>
     <name>DateTime</name>
@@ -432,6 +456,14 @@
     <message>
         <source>服务暂时开小差了，工程师正在全力修复！请联系客服</source>
         <translation>Service down. Fixing now! Contact support.</translation>
+    </message>
+    <message>
+        <source>套餐选择</source>
+        <translation>Plans</translation>
+    </message>
+    <message>
+        <source>订单管理</source>
+        <translation>Order management</translation>
     </message>
 </context>
 <context>

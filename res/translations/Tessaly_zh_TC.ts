@@ -191,6 +191,30 @@
         <source>该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效</source>
         <translation>該會議無法發起共享，建議發起人升級為企業版即可解鎖功能，讓協作更高效</translation>
     </message>
+    <message>
+        <source>您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益</source>
+        <translation>您的付費權益已到期，賬號現已恢復為免費版。一鍵續費，即可繼續享受超長會議時長與更多會議權益</translation>
+    </message>
+    <message>
+        <source>权益到期提醒</source>
+        <translation>權益到期提醒</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>立即续费</source>
+        <translation>立即續費</translation>
+    </message>
+    <message>
+        <source>您的付费权益在今日24点后失效，请及时处理</source>
+        <translation>您的付費權益在今日24點後失效，請及時處理</translation>
+    </message>
+    <message>
+        <source>友好提醒</source>
+        <translation>友好提醒</translation>
+    </message>
 </context>
 <context>
     <name>DateTime</name>
@@ -432,6 +456,14 @@
     <message>
         <source>服务暂时开小差了，工程师正在全力修复！请联系客服</source>
         <translation>服務暫時出了點狀況，工程師正在全力修復！請聯絡客服</translation>
+    </message>
+    <message>
+        <source>套餐选择</source>
+        <translation>套餐選擇</translation>
+    </message>
+    <message>
+        <source>订单管理</source>
+        <translation>訂單管理</translation>
     </message>
 </context>
 <context>

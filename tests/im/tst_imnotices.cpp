@@ -7,6 +7,7 @@
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Settings/DialogPay.h"
 #include "TipsWidget.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
@@ -307,8 +308,18 @@ private slots:
             }
             QVERIFY(renew);
             renew->click();
-            // The main window's own traced calls (loading overlay, invite window) may come along.
-            QTRY_COMPARE(StandInCalls::calls().filter(QStringLiteral("openIotMall")), QStringList{QStringLiteral("MainWindow::openIotMall(1)")});
+            // The plan mall opens, with the user's token.
+            const auto mallPage = [this]() -> DialogPay* {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* page = qobject_cast<DialogPay*>(w);
+                    if (page && page->isVisible()
+                        && page->url().startsWith(service().baseUrl() + QStringLiteral("/pc/iot/index?token=")))
+                        return page;
+                }
+                return nullptr;
+            };
+            QTRY_VERIFY(mallPage());
+            mallPage()->close();
             break;
         }
         case Effect::PlanEnded:

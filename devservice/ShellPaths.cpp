@@ -1,0 +1,85 @@
+#include "ShellPaths.h"
+
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "SeedData.h"
+#include "SessionPaths.h"
+
+#include <QJsonObject>
+
+namespace {
+const QString kMallPage = QStringLiteral("/pc/iot/index");
+const QString kOrderPage = QStringLiteral("/pc/iot/order");
+
+void seed(SeedData& data, const QString& name, const QJsonObject& value)
+{
+    if (data.section(name).isEmpty())
+        data.setSection(name, value);
+}
+
+QByteArray page(const QString& title, const QString& content)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                          "<body><h1 id=\"title\">%1</h1><div id=\"content\">%2</div></body></html>")
+        .arg(title, content)
+        .toUtf8();
+}
+
+LocalService::Handler webPage(LocalService* s, const QString& title, const QString& content)
+{
+    return [s, title, content](const RecordedRequest& r) {
+        if (!s->data().isValidToken(r.queryValue(QStringLiteral("token"))))
+            return ScriptedAnswer::status(401, page(QStringLiteral("登录已失效"), QString()), "text/html; charset=utf-8");
+        return ScriptedAnswer::status(200, page(title, content), "text/html; charset=utf-8");
+    };
+}
+}
+
+QString ShellPaths::ownOrigin(const RecordedRequest& request)
+{
+    return QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
+}
+
+void ShellPaths::install(LocalService& service)
+{
+    LocalService* s = &service;
+    const QString post = QStringLiteral("POST");
+    seed(s->data(), QStringLiteral("uninstall"), {{QStringLiteral("url"), QString()}});
+    seed(s->data(), QStringLiteral("userSetting"),
+         {{QStringLiteral("isJoinMeetingStartMicrophone"), true},
+          {QStringLiteral("isJoinMeetingStartCamera"), false},
+          {QStringLiteral("isAcceptSmsInvite"), true},
+          {QStringLiteral("isAutoRecord"), false}});
+    seed(s->data(), QStringLiteral("sysConfig"),
+         {{QStringLiteral("iotMallUrl"), QJsonObject{{QStringLiteral("orderManageUrl"), QString()}}}});
+
+    // Asked before anyone has logged in; the answer is the address itself, as text.
+    s->setHandler(post, QStringLiteral("/middle/auth/config/uninstall-url"), [s](const RecordedRequest& r) {
+        QString url = s->data().section(QStringLiteral("uninstall")).value(QStringLiteral("url")).toString();
+        if (url.isEmpty())
+            url = ownOrigin(r) + QStringLiteral("/pc/uninstall");
+        return ScriptedAnswer::status(200, url.toUtf8(), "text/plain; charset=utf-8");
+    });
+
+    s->setHandler(post, QStringLiteral("/middle/auth/user/setting/info"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        return ScriptedAnswer::ok(s->data().section(QStringLiteral("userSetting")));
+    });
+
+    s->setHandler(post, QStringLiteral("/middle/sys/config"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        QJsonObject config = s->data().section(QStringLiteral("sysConfig"));
+        QJsonObject mall = config.value(QStringLiteral("iotMallUrl")).toObject();
+        if (mall.value(QStringLiteral("orderManageUrl")).toString().isEmpty()) {
+            mall.insert(QStringLiteral("orderManageUrl"), ownOrigin(r) + kOrderPage);
+            config.insert(QStringLiteral("iotMallUrl"), mall);
+        }
+        return ScriptedAnswer::ok(config);
+    });
+
+    const QString get = QStringLiteral("GET");
+    s->setHandler(get, kMallPage, webPage(s, QStringLiteral("套餐选择"), QStringLiteral("本地服务的套餐列表")));
+    s->setHandler(get, kOrderPage, webPage(s, QStringLiteral("订单管理"), QStringLiteral("本地服务的订单列表")));
+}

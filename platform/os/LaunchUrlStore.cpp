@@ -1,0 +1,23 @@
+#include "LaunchUrlStore.h"
+
+#include <QSettings>
+
+namespace {
+const QString kKey = QStringLiteral("Settings/LaunchURL");
+const QString kOrganisation = QStringLiteral("Norvane");
+const QString kApplication = QStringLiteral("Tessaly");
+}
+
+bool LaunchUrlStore::hasLaunchUrl()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+    return settings.contains(kKey);
+}
+
+bool LaunchUrlStore::writeLaunchUrl(const QString& url)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+    settings.setValue(kKey, url);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

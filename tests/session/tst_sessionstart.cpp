@@ -1,0 +1,489 @@
+// Session start over the local HTTPS service and the SDK stand-ins: the IM and engine logins from the
+// user record, the engine's addresses, the order of the session's steps, the engine login result, the
+// plan reminders, the heartbeat (period, restart, failures, stop) and the crash upload thread (one at a
+// time, a copy of the session, gone when done, ended on request).
+#include "ConfigFile.h"
+#include "CrashFile.h"
+#include "DataCenter.h"
+#include "HttpRequrest.h"
+#include "IM/ImSDK.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "Settings/DialogPay.h"
+#include "Meet/Meet.h"
+#include "MeetEngineStandIn.h"
+#include "MeetSdkAgent.h"
+#include "TipsWidget.h"
+#include "V2TIMControl.h"
+#include "platform/bridge/StandInCalls.h"
+#include "../request/RequestTestService.h"
+#include "AppLog.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+const QString kAlive = QStringLiteral("/middle/client/client/isAlive");
+const QString kAssist = QStringLiteral("/middle/auth/login/assist");
+const QString kCrash = QStringLiteral("/middle/client/log/collectCrashFile");
+const QString kUploadThread = QStringLiteral("crash upload");
+
+// Threads of this process with that name (as /proc shows them).
+int threadsNamed(const QString& name)
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
+            ++n;
+    }
+    return n;
+}
+
+// "<app id>|<user id>|<signature>" per IM login: the app id from the initialisation before it.
+QStringList imLogins()
+{
+    QStringList logins;
+    QString appId;
+    for (const V2TIMRecordedCall& call : v2timRecordedCalls()) {
+        if (call.function == "InitSDK" && !call.arguments.empty())
+            appId = QString::fromStdString(call.arguments.front());
+        if (call.function == "Login") {
+            QStringList args{appId};
+            for (const std::string& a : call.arguments)
+                args << QString::fromStdString(a);
+            logins << args.join(QLatin1Char('|'));
+        }
+    }
+    return logins;
+}
+
+// The stand-in calls of the session start's own steps (the home page's switch makes others).
+QStringList sessionCalls()
+{
+    static const QStringList steps{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
+                                   QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive"),
+                                   QStringLiteral("JoinMeetingDlgHandler::setEnterMeetingEnabled"),
+                                   QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult")};
+    QStringList calls;
+    for (const QString& call : StandInCalls::calls()) {
+        if (steps.contains(call.section(QLatin1Char('('), 0, 0)))
+            calls << call;
+    }
+    return calls;
+}
+
+QList<TipsWidget*> openBoxes()
+{
+    QList<TipsWidget*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
+
+QString titleOf(TipsWidget* box) { return box->findChild<QLabel*>(QStringLiteral("title"))->text(); }
+}
+
+class TstSessionStart : public QObject
+{
+    Q_OBJECT
+private:
+    RequestTestService m_service;
+    LoginInfoBean m_user;
+    MainWindow* m_window = nullptr;
+    Meet* m_meet = nullptr;
+
+    DataCenter* dc() { return DataCenter::instance(); }
+
+    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000); }
+
+    void setIot(bool expire, bool expiring)
+    {
+        QJsonObject assist = m_service.service.data().section(QStringLiteral("assist"));
+        assist.insert(QStringLiteral("iotInfo"), QJsonObject{{QStringLiteral("endTime"), QStringLiteral("2099-12-31 23:59:59")},
+                                                            {QStringLiteral("expirePop"), expire},
+                                                            {QStringLiteral("expiringPop"), expiring}});
+        m_service.service.data().setSection(QStringLiteral("assist"), assist);
+        m_user.iotInfo.expirePop = expire;
+        m_user.iotInfo.expiringPop = expiring;
+    }
+
+    // A settled dump where the crash upload looks.
+    static void putDump(const QString& name)
+    {
+        QVERIFY(QDir().mkpath(CrashFile::reportsFolder()));
+        const QString path = CrashFile::reportsFolder() + name;
+        QFile dump(path);
+        QVERIFY(dump.open(QIODevice::WriteOnly));
+        dump.write(QByteArray("MDMP") + QByteArray(2000, 'x'));
+        dump.close();
+        QVERIFY(dump.open(QIODevice::ReadWrite));
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+        QVERIFY(dump.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
+        QVERIFY(MeetEngineStandIn::start());
+        m_window = new MainWindow;
+        m_meet = new Meet;
+        dc()->meetPage = m_meet;
+    }
+
+    void cleanupTestCase()
+    {
+        dc()->stopHeartbeat();
+        dc()->endCrashUpload(5000);
+        delete m_meet;
+        delete m_window;
+    }
+
+    void init()
+    {
+        dc()->stopHeartbeat();
+        waitIdle();
+        QTRY_VERIFY_WITH_TIMEOUT(dc()->sessionThread.isNull(), 10000);
+        ShownToUser::clear();
+        for (TipsWidget* box : openBoxes())
+            box->close();
+        m_service.service.clearScripts();
+        m_service.service.clearRequests();
+        meetsdkcontrol::reset();
+        meetsdkcontrol::setLoginState(0);
+        // Each start logs in to IM afresh.
+        ImSDK::instance()->logout();
+        QVERIFY(v2timWaitIdle());
+        v2timClearRecordedCalls();
+        v2timScript("Login", V2TIMScriptedResult{});
+        m_user.clear();
+        m_user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
+        setIot(false, false);
+        dc()->userInfo = &m_user;
+        dc()->setLoginStatus(0);
+        dc()->logoutInProgress = 1;
+        dc()->setHeartbeatPeriod(10000);
+        StandInCalls::clear();
+        QDir(CrashFile::reportsFolder()).removeRecursively();
+    }
+
+    // Everything a session start does, in its order; the continuation finds the session up.
+    void sessionComesUp()
+    {
+        QSignalSpy roll(dc(), &DataCenter::updateRollNotice);
+        QStringList seenByDone;
+        dc()->startSession([&] {
+            seenByDone << QStringLiteral("status=%1 logout=%2 heartbeat=%3")
+                              .arg(dc()->loginStatus())
+                              .arg(dc()->logoutInProgress)
+                              .arg(dc()->heartbeatTimerId != 0);
+            seenByDone << sessionCalls();
+        }, false);
+        QCOMPARE(seenByDone.value(0), QStringLiteral("status=1 logout=0 heartbeat=1"));
+        // The continuation runs before the rest of the start.
+        QCOMPARE(seenByDone.size(), 1);
+        QCOMPARE(roll.size(), 1);
+        QCOMPARE(sessionCalls(),
+                 (QStringList{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
+                              QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(1)"),
+                              QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(0)")}));
+        QCOMPARE(imLogins(), QStringList{QStringLiteral("1400000001|10001|local-im-signature")});
+
+        // The engine login carries the record's fields.
+        const auto logins = meetsdkcontrol::calls("Login");
+        QCOMPARE(int(logins.size()), 1);
+        meetsdkagent::MeetLoginParam param;
+        QCOMPARE(logins.at(0).blocks.at(0).size(), sizeof(param));
+        std::memcpy(&param, logins.at(0).blocks.at(0).data(), sizeof(param));
+        QCOMPARE(QString::fromUtf8(param.userId), QStringLiteral("10001"));
+        QCOMPARE(QString::fromUtf8(param.userSig), QStringLiteral("local-user-signature"));
+        QCOMPARE(QString::fromUtf8(param.nonce), QStringLiteral("local-login-nonce"));
+        QCOMPARE(QString::fromUtf8(param.corpId), QStringLiteral("C1001"));
+        QCOMPARE(param.sigExpireTime, quint64(4102444800u));
+
+        // The service saw the permission refresh and the first heartbeat, in the user's name.
+        QVERIFY(m_service.service.waitForRequest(kAssist));
+        const auto alive = m_service.service.waitForRequest(kAlive);
+        QVERIFY(alive);
+        QCOMPARE(alive->json(), (QJsonObject{{QStringLiteral("isAlive"), true}, {QStringLiteral("userId"), QStringLiteral("10001")}}));
+        QCOMPARE(alive->bearerToken(), m_user.accessToken);
+        waitIdle();
+        QVERIFY(m_user.userFunction.showAiAssistant); // the refreshed permissions arrived
+    }
+
+    void imAndEngineAddresses_data()
+    {
+        QTest::addColumn<QString>("imUserId");
+        QTest::addColumn<QString>("sdkDomain");
+        QTest::addColumn<QString>("globalIp");
+        QTest::addColumn<QString>("confCtrl");
+        QTest::addColumn<QString>("imUser");
+        QTest::addColumn<QStringList>("engineCalls");
+        const QString server = QStringLiteral("SetServerAddress");
+        const QString global = QStringLiteral("SetGlobalGuaranteedIpAddresses");
+        const QString guaranteed = QStringLiteral("SetGuaranteedIpAddresses");
+        QTest::newRow("all set") << "im-7" << "sdk.example" << "1.2.3.4" << "5.6.7.8" << "im-7" << QStringList{server, global, guaranteed};
+        QTest::newRow("empty imUserId") << "" << "" << "" << "" << "10001" << QStringList{};
+        QTest::newRow("no domain, global ip") << "im-7" << "" << "1.2.3.4" << "" << "im-7" << QStringList{};
+        QTest::newRow("domain only") << "im-7" << "sdk.example" << "" << "" << "im-7" << QStringList{server};
+        QTest::newRow("control address only") << "im-7" << "" << "" << "5.6.7.8" << "im-7" << QStringList{guaranteed};
+    }
+
+    void imAndEngineAddresses()
+    {
+        QFETCH(QString, imUserId);
+        QFETCH(QString, sdkDomain);
+        QFETCH(QString, globalIp);
+        QFETCH(QString, confCtrl);
+        QFETCH(QString, imUser);
+        QFETCH(QStringList, engineCalls);
+        m_user.imUserId = imUserId;
+        m_user.sdkMeetingData = {sdkDomain, globalIp, confCtrl};
+        dc()->startSession({}, false);
+        QCOMPARE(imLogins(), QStringList{QStringLiteral("1400000001|%1|local-im-signature").arg(imUser)});
+        QCOMPARE(MeetEngineStandIn::calls({QStringLiteral("SetServerAddress"), QStringLiteral("SetGlobalGuaranteedIpAddresses"),
+                                           QStringLiteral("SetGuaranteedIpAddresses")}),
+                 engineCalls);
+        if (!confCtrl.isEmpty())
+            QCOMPARE(QString::fromStdString(meetsdkcontrol::calls("SetGuaranteedIpAddresses").at(0).text), confCtrl);
+    }
+
+    void engineLoginResult_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("ok") << 0 << QStringList{QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(0)")};
+        QTest::newRow("failed") << 1234
+                                << QStringList{QStringLiteral("JoinMeetingDlgHandler::setEnterMeetingEnabled(1)"),
+                                               QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(1234)")};
+    }
+
+    void engineLoginResult()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, calls);
+        meetsdkcontrol::Script script;
+        script.resultCode = code;
+        meetsdkcontrol::script("Login", script);
+        const int logged = AppLog::count(QStringLiteral("meeting sdk login faield. code=1234"));
+        dc()->startSession({}, false);
+        QStringList seen;
+        for (const QString& call : StandInCalls::calls()) {
+            if (call.contains(QLatin1String("onSdkLoginResult")) || call.contains(QLatin1String("setEnterMeetingEnabled")))
+                seen << call;
+        }
+        QCOMPARE(seen, calls);
+        QCOMPARE(AppLog::count(QStringLiteral("meeting sdk login faield. code=1234")) - logged, code == 0 ? 0 : 1);
+        // A failed engine login leaves the session logged in for the service.
+        QCOMPARE(dc()->loginStatus(), 1);
+    }
+
+    void planReminders_data()
+    {
+        QTest::addColumn<bool>("expire");
+        QTest::addColumn<bool>("expiring");
+        QTest::addColumn<QStringList>("order");
+        const QString expired = QStringLiteral("plan reminder: expired");
+        const QString expiring = QStringLiteral("plan reminder: expiring today");
+        QTest::newRow("none") << false << false << QStringList{};
+        QTest::newRow("expired") << true << false << QStringList{expired};
+        QTest::newRow("expiring") << false << true << QStringList{expiring};
+        QTest::newRow("both, expired first") << true << true << QStringList{expired, expiring};
+    }
+
+    void planReminders()
+    {
+        QFETCH(bool, expire);
+        QFETCH(bool, expiring);
+        QFETCH(QStringList, order);
+        setIot(expire, expiring);
+        const int before = AppLog::lines().size();
+        dc()->startSession({}, false);
+        QStringList seen;
+        const QStringList lines = AppLog::lines().mid(before);
+        for (const QString& line : lines) {
+            if (line.contains(QLatin1String("plan reminder: ")))
+                seen << line.mid(line.indexOf(QLatin1String("plan reminder: ")));
+        }
+        QCOMPARE(seen, order);
+        QStringList titles;
+        for (TipsWidget* box : openBoxes())
+            titles << titleOf(box);
+        titles.sort();
+        QStringList expected;
+        if (expire)
+            expected << QStringLiteral("权益到期提醒");
+        if (expiring)
+            expected << QStringLiteral("友好提醒");
+        expected.sort();
+        QCOMPARE(titles, expected);
+
+        // "立即续费" opens the plan mall; "我知道了" does nothing.
+        for (TipsWidget* box : openBoxes()) {
+            if (titleOf(box) == QStringLiteral("友好提醒"))
+                box->findChild<QPushButton*>(QStringLiteral("pushButton_left"))->click();
+            else
+                box->findChild<QPushButton*>(QStringLiteral("pushButton_right"))->click();
+        }
+        bool mallOpened = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* page = qobject_cast<DialogPay*>(w); page && page->isVisible())
+                mallOpened = page->url().startsWith(m_service.url(QStringLiteral("/pc/iot/index?token=")));
+        }
+        QCOMPARE(mallOpened, expire);
+        QTRY_VERIFY(openBoxes().isEmpty());
+        m_window->openIotMall(false);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* page = qobject_cast<DialogPay*>(w))
+                QTRY_VERIFY(!page->isVisible());
+        }
+    }
+
+    // The first heartbeat at the start, the next one period later, carried on until stopped.
+    void heartbeatPeriod()
+    {
+        dc()->setHeartbeatPeriod(700);
+        dc()->startSession({}, false);
+        QVERIFY(m_service.service.waitForRequest(kAlive));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 3, 5000);
+        const auto beats = m_service.service.requests(kAlive);
+        const qint64 gap = beats.at(1).receivedAtMs - beats.at(0).receivedAtMs;
+        QVERIFY2(gap >= 500, qPrintable(QString::number(gap)));
+
+        dc()->stopHeartbeat();
+        QCOMPARE(dc()->heartbeatTimerId, 0);
+        waitIdle();
+        const int sent = m_service.service.requestCount(kAlive);
+        QTest::qWait(1600);
+        QCOMPARE(m_service.service.requestCount(kAlive), sent);
+    }
+
+    // A second start replaces the running heartbeat instead of adding one.
+    void restartKeepsOneHeartbeat()
+    {
+        dc()->setHeartbeatPeriod(300);
+        dc()->startSession({}, false);
+        dc()->startSession({}, false);
+        waitIdle();
+        m_service.service.clearRequests();
+        QTest::qWait(1550);
+        // One timer: about five beats; two would give about ten.
+        const int beats = m_service.service.requestCount(kAlive);
+        QVERIFY2(beats >= 2 && beats <= 7, qPrintable(QString::number(beats)));
+    }
+
+    void heartbeatFailure_data()
+    {
+        QTest::addColumn<int>("status"); // -1: the connection is dropped
+        QTest::addColumn<bool>("storedLogin");
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<int>("loginStatus");
+        QTest::newRow("402 with stored login: logout") << 402 << true << true << 2;
+        QTest::newRow("402 without stored login") << 402 << false << true << 1;
+        QTest::newRow("401 without stored login") << 401 << false << false << 1;
+        QTest::newRow("403") << 403 << true << false << 1;
+        QTest::newRow("500") << 500 << true << false << 1;
+        QTest::newRow("dropped") << -1 << true << false << 1;
+    }
+
+    void heartbeatFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, storedLogin);
+        QFETCH(bool, stops);
+        QFETCH(int, loginStatus);
+        dc()->setHeartbeatPeriod(400);
+        // The answer comes once the permission refresh (which stores the record again) is through.
+        m_service.service.script(kAlive, (status == -1 ? ScriptedAnswer::dropConnection()
+                                                       : ScriptedAnswer::error(status, status, QStringLiteral("refused")))
+                                             .delayed(800));
+        QSignalSpy refreshed(dc(), &DataCenter::onLoginResult);
+        dc()->startSession({}, false);
+        QTRY_COMPARE(refreshed.size(), 1);
+        if (!storedLogin)
+            ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
+        QVERIFY(m_service.service.waitForRequest(kAlive));
+        if (stops) {
+            QTRY_COMPARE(dc()->heartbeatTimerId, 0);
+            waitIdle();
+            const int sent = m_service.service.requestCount(kAlive);
+            QTest::qWait(1000);
+            QCOMPARE(m_service.service.requestCount(kAlive), sent);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 4, 5000);
+            QVERIFY(dc()->heartbeatTimerId != 0);
+        }
+        QCOMPARE(dc()->loginStatus(), loginStatus);
+        // Nothing of a heartbeat's failure is shown, apart from the re-login box of a 402 logout.
+        QVERIFY(ShownToUser::toasts().isEmpty());
+        ShownToUser::clear();
+    }
+
+    // Two starts while the first upload is still waiting for the service: one upload thread, which sends
+    // the dump once, in the name the session had when it started, and is gone when done.
+    void oneCrashUploadAtATime()
+    {
+        putDump(QStringLiteral("slow.dmp"));
+        m_service.service.script(kCrash, ScriptedAnswer::ok().delayed(1500));
+        const int before = RequestTestService::threadCount();
+        const QString token = m_user.accessToken;
+        dc()->startSession({}, false);
+        QVERIFY(!dc()->sessionThread.isNull());
+        QPointer<QThread> first = dc()->sessionThread;
+        // The record changes on the GUI thread while the upload runs: the upload keeps its copy.
+        m_user.accessToken = QStringLiteral("changed-after-start");
+        QVERIFY(m_service.service.waitForRequest(kCrash));
+        dc()->startSession({}, false);
+        QCOMPARE(dc()->sessionThread.data(), first.data());
+        QCOMPARE(threadsNamed(kUploadThread), 1);
+        QCOMPARE(AppLog::count(QStringLiteral("crash upload still running; no second one")) >= 1, true);
+
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 10000);
+        QVERIFY(dc()->sessionThread.isNull());
+        QCOMPARE(threadsNamed(kUploadThread), 0);
+        const auto uploads = m_service.service.requests(kCrash);
+        QCOMPARE(uploads.size(), 1);
+        QCOMPARE(uploads.at(0).bearerToken(), token);
+        QVERIFY(!QFile::exists(CrashFile::reportsFolder() + QStringLiteral("slow.dmp")));
+        waitIdle();
+        QTRY_VERIFY_WITH_TIMEOUT(RequestTestService::threadCount() <= before, 10000);
+    }
+
+    // At the program's end a running upload is asked to stop, not killed; it ends well within the wait.
+    void crashUploadEndsOnRequest()
+    {
+        putDump(QStringLiteral("stuck.dmp"));
+        m_service.service.script(kCrash, ScriptedAnswer::ok().delayed(20000));
+        dc()->startSession({}, false);
+        QVERIFY(m_service.service.waitForRequest(kCrash));
+        QPointer<QThread> thread = dc()->sessionThread;
+        QVERIFY(thread);
+        QElapsedTimer timer;
+        timer.start();
+        dc()->endCrashUpload(8000);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!thread || thread->isFinished());
+        QTRY_VERIFY(thread.isNull());
+        QCOMPARE(threadsNamed(kUploadThread), 0);
+        // Not answered: the dump stays for the next run.
+        QVERIFY(QFile::exists(CrashFile::reportsFolder() + QStringLiteral("stuck.dmp")));
+        m_service.service.clearScripts();
+    }
+};
+
+QTEST_MAIN(TstSessionStart)
+#include "tst_sessionstart.moc"
