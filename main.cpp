@@ -69,7 +69,9 @@ int main(int argc, char** argv)
     qRegisterMetaType<QList<MeetSdkConfInfo>>("QList<MeetSdkConfInfo>");
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it makes the application initialise OpenGL at once (about 100 ms
+    // and 20 MB with a software renderer). The web engine needs the shared context only with its first
+    // view, which makes it then (QWebWidget).
     QCoreApplication::setApplicationVersion(clientVersion());
 
     QtSingleApplication app(QStringLiteral("Tessaly"), argc, argv);

@@ -5,6 +5,8 @@
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # Test programs live in their own folders: the web view module is named to them (see QWebWidget).
+  add_dependencies(${name} tessaly_webview)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     TESSALY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
@@ -12,10 +14,10 @@ function(tessaly_add_test name)
     TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(T_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -1,9 +1,7 @@
 #include "BridgePage.h"
 
 #include "BridgeEndpoint.h"
-#include "CertificateCheck.h"
-#include "QsLog/Logger.h"
-#include "Tools/AppResources.h"
+#include "WebViewModule.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -60,7 +58,7 @@ BridgePage::~BridgePage() = default;
 
 void BridgePage::addBridgeScripts(const QString& bridgeName)
 {
-    initAppResources();
+    // The scripts are resources of the program, registered before the module was loaded.
     QString pageSide = resourceText(QStringLiteral(":/res/web/bridge-page.js"));
     pageSide.replace(QStringLiteral("__BRIDGE_NAME__"), literal(bridgeName));
     pageSide.replace(QStringLiteral("__CALL_EVENT__"), literal(callEventName()));
@@ -70,7 +68,7 @@ void BridgePage::addBridgeScripts(const QString& bridgeName)
     relayPart.replace(QStringLiteral("__CHANNEL_OBJECT__"), literal(QString::fromLatin1(kChannelObject)));
     relay += QLatin1Char('\n') + relayPart;
     if (pageSide.isEmpty() || relayPart.isEmpty())
-        APP_LOG(LOG_ERROR, QStringLiteral("page bridge scripts missing"));
+        WebViewModule::log(LOG_ERROR, QStringLiteral("page bridge scripts missing"));
 
     // The relay first, so it listens before any page call can be made.
     scripts().insert(documentScript(QStringLiteral("tessaly-bridge-relay"), relay, QWebEngineScript::ApplicationWorld));
@@ -83,14 +81,13 @@ bool BridgePage::certificateError(const QWebEngineCertificateError& error)
     // Only a chain the engine could not link to a trusted CA can be vouched for; a wrong name, an
     // expired or revoked certificate stays refused whatever the CA.
     const bool accepted = error.error() == QWebEngineCertificateError::CertificateAuthorityInvalid
-        && error.isOverridable() && CertificateCheck::verifiesFor(error.certificateChain(), host);
-    APP_LOG(accepted ? LOG_INFO : LOG_WARN,
+        && error.isOverridable() && WebViewModule::host().certificateVerifies
+        && WebViewModule::host().certificateVerifies(error.certificateChain(), host);
+    WebViewModule::log(accepted ? LOG_INFO : LOG_WARN,
             QStringLiteral("web page certificate %1 for %2: %3 (%4)")
                 .arg(accepted ? QStringLiteral("accepted") : QStringLiteral("refused"), host, error.errorDescription())
                 .arg(int(error.error())));
     return accepted;
 }
 
-// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
-// only programs that use the class link the web engine.
 #include "moc_BridgePage.cpp"

@@ -1,12 +1,18 @@
 #include "QWebWidget.h"
 #include "ui_QWebWidget.h"
 
-#include "ROdEriZoda.h"
+#include "CertificateCheck.h"
+#include "WebEngineSetup.h"
+#include "WebOrigins.h"
+#include "WebViewHost.h"
 #include "Tools/AppResources.h"
 #include "Tools/Utils.h"
 #include "QsLog/Logger.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibrary>
+#include <QOpenGLContext>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -32,17 +38,92 @@ QWebWidget::QWebWidget(QWidget* parent, bool preWindows10, bool webView2Availabl
 
 QWebWidget::~QWebWidget() = default;
 
-ROdEriZoda* QWebWidget::cefView() const { return m_cefView.data(); }
+QWidget* QWebWidget::cefView() const { return m_cefView.data(); }
+
+// Qt's setter of the global share context (exported by QtGui; its declaration is in a private header).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
+namespace {
+
+// The program's side of the web view module, made once: the module keeps a pointer to it.
+const WebViewHost* viewHost()
+{
+    static const WebViewHost host = [] {
+        WebViewHost h;
+        h.config = WebEngineSetup::config();
+        h.log = [](int level, const QString& line) { APP_LOG(static_cast<LogLevel>(level), line); };
+        h.originOf = [](const QUrl& url) { return WebOrigins::originOf(url); };
+        h.originAllowed = [](const QString& origin) { return WebOrigins::isAllowed(origin); };
+        h.certificateVerifies = [](const QList<QSslCertificate>& chain, const QString& host) {
+            return CertificateCheck::verifiesFor(chain, host);
+        };
+        h.profileApplied = [] { WebEngineSetup::markApplied(); };
+        return h;
+    }();
+    return &host;
+}
+
+// The web engine shares its textures through Qt's global OpenGL context. The program does not ask for it
+// at start-up, where it would initialise OpenGL for nothing: it is made here, before the web engine is
+// loaded, which is what Qt::AA_ShareOpenGLContexts would have done.
+void ensureSharedOpenGLContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // It lives with the application, as Qt's own would.
+    auto context = std::make_unique<QOpenGLContext>(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        APP_LOG(LOG_WARN, QStringLiteral("no OpenGL context for the web engine; pages are drawn without it"));
+        return;
+    }
+    qt_gl_set_global_share_context(context.release());
+}
+
+// The module lies beside the program. Programs elsewhere (the tests) name it in TESSALY_WEBVIEW_MODULE or
+// have it loaded already, so that it is found by its name.
+CreateWebViewFunction webViewFactory()
+{
+    static CreateWebViewFunction factory = [] {
+        ensureSharedOpenGLContext();
+        QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/libtessaly_webview.so")};
+        const QString named = qEnvironmentVariable("TESSALY_WEBVIEW_MODULE");
+        if (!named.isEmpty())
+            candidates << named;
+        candidates << QStringLiteral("libtessaly_webview.so");
+        for (const QString& path : candidates) {
+            QLibrary library(path);
+            library.setLoadHints(QLibrary::PreventUnloadHint);
+            if (auto f = reinterpret_cast<CreateWebViewFunction>(library.resolve(TESSALY_CREATE_WEB_VIEW)))
+                return f;
+        }
+        APP_LOG(LOG_ERROR, QStringLiteral("web view module not found; web pages cannot be shown"));
+        return static_cast<CreateWebViewFunction>(nullptr);
+    }();
+    return factory;
+}
+
+} // namespace
 
 void QWebWidget::createView()
 {
     if (m_cefView)
         return;
     if (!m_preWindows10) {
-        m_cefView = new ROdEriZoda(this);
+        CreateWebViewFunction create = webViewFactory();
+        if (!create)
+            return;
+        m_cefView = create(viewHost(), this);
+        if (!m_cefView)
+            return;
         ui->verticalLayoutMid->addWidget(m_cefView);
-        connect(m_cefView, &ROdEriZoda::loadEnd, this, &QWebWidget::onLoadEnd);
-        connect(m_cefView, &ROdEriZoda::invokeMethod, this, &QWebWidget::onInvokeMethod);
+        // The view's class lives in the module: its signals are reached by name.
+        connect(m_cefView, SIGNAL(loadEnd(int, QString, bool, int)), this, SLOT(onLoadEnd(int, QString, bool, int)));
+        connect(m_cefView, SIGNAL(invokeMethod(int, QString, QString, QVariantList)), this,
+                SLOT(onInvokeMethod(int, QString, QString, QVariantList)));
+        connect(m_cefView, SIGNAL(downloadRequested(QUrl, QString)), this, SLOT(onViewDownload(QUrl, QString)));
     }
     // The WebView2 view exists only on Windows; older Windows get no view in this build.
 }
@@ -58,13 +139,13 @@ void QWebWidget::navigate(const QString& url)
 {
     m_url = url;
     if (m_cefView)
-        m_cefView->navigateToUrl(url);
+        QMetaObject::invokeMethod(m_cefView, "navigateToUrl", Q_ARG(QString, url));
 }
 
 void QWebWidget::clear()
 {
     if (m_cefView)
-        m_cefView->navigateToUrl(QStringLiteral("about:blank"));
+        QMetaObject::invokeMethod(m_cefView, "navigateToUrl", Q_ARG(QString, QStringLiteral("about:blank")));
 }
 
 void QWebWidget::reload() { navigate(m_url); }
@@ -76,12 +157,21 @@ void QWebWidget::setHideScrollBars(bool hide) { m_hideScrollBars = hide; }
 void QWebWidget::showDevTools()
 {
     if (m_cefView)
-        m_cefView->showDevTools();
+        QMetaObject::invokeMethod(m_cefView, "showDevTools");
 }
 
 bool QWebWidget::executeJavascript(const QString& code)
 {
-    return m_cefView ? m_cefView->executeJavascript(m_frameId, code, QString()) : false;
+    return runInView(m_frameId, code);
+}
+
+bool QWebWidget::runInView(const QString& frameId, const QString& code)
+{
+    bool ran = false;
+    if (m_cefView)
+        QMetaObject::invokeMethod(m_cefView, "executeJavascript", Q_RETURN_ARG(bool, ran), Q_ARG(QString, frameId),
+                                  Q_ARG(QString, code), Q_ARG(QString, QString()));
+    return ran;
 }
 
 QString QWebWidget::loadEndScript()
@@ -123,7 +213,7 @@ void QWebWidget::onLoadEnd(int browserId, const QString& frameId, bool isMainFra
     Q_UNUSED(httpStatus);
     m_frameId = frameId;
     if (m_cefView) {
-        const bool ran = m_cefView->executeJavascript(m_frameId, loadEndScript(), QString());
+        const bool ran = runInView(m_frameId, loadEndScript());
         APP_LOG(LOG_DEBUG, QStringLiteral("qcefview注入js context:%1").arg(ran ? 1 : 0));
     }
     if (m_hideScrollBars)
@@ -163,6 +253,11 @@ void QWebWidget::onDownloadStart(const QString& url, const QString& fileName)
     m_downloader.startDownload(QUrl(url), fileName);
 }
 
+void QWebWidget::onViewDownload(const QUrl& url, const QString& suggestedName)
+{
+    m_downloader.startDownload(url, suggestedName);
+}
+
 QString QWebWidget::readJsFromResource(const QString& path)
 {
     if (!path.startsWith(QLatin1String(":/")))
@@ -175,7 +270,3 @@ QString QWebWidget::readJsFromResource(const QString& path)
     stream.setAutoDetectUnicode(true);
     return stream.readAll();
 }
-
-// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
-// only programs that use the class link the web engine.
-#include "moc_QWebWidget.cpp"

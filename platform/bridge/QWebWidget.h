@@ -4,12 +4,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QWidget>
 
 #include <memory>
-
-class ROdEriZoda;
 
 namespace Ui {
 class QWebWidget;
@@ -47,8 +46,9 @@ public:
     // Runs `code` in the page's main frame; false without a view.
     bool executeJavascript(const QString& code);
 
-    ROdEriZoda* cefView() const;
-    // Saves the downloads that a WebView2 view announces.
+    // The browser view (an ROdEriZoda of the web view module), null without one.
+    QWidget* cefView() const;
+    // Saves the downloads that the view announces.
     Downloader* downloader() { return &m_downloader; }
     // The frame id of the last load end; scripts go to the main frame whatever it says.
     QString frameId() const { return m_frameId; }
@@ -69,6 +69,7 @@ public slots:
     // One raw web message of a WebView2 view: {"type": "jsBridgeCall", "func", "data", "callbackId"}.
     void onJsBridgeCalled(const QString& message);
     void onDownloadStart(const QString& url, const QString& fileName);
+    void onViewDownload(const QUrl& url, const QString& suggestedName);
     // The text of a resource file (a path beginning ":/"); empty for anything else and on failure.
     QString readJsFromResource(const QString& path);
 
@@ -77,9 +78,10 @@ protected:
 
 private:
     void createView();
+    bool runInView(const QString& frameId, const QString& code);
 
     std::unique_ptr<Ui::QWebWidget> ui;
-    QPointer<ROdEriZoda> m_cefView;
+    QPointer<QWidget> m_cefView;
     Downloader m_downloader;
     QString m_frameId;
     bool m_webView2Available = false;

@@ -1,9 +1,7 @@
 #include "ROdEriZoda.h"
 
 #include "BridgePage.h"
-#include "WebEngineSetup.h"
-#include "WebOrigins.h"
-#include "QsLog/Logger.h"
+#include "WebViewModule.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,8 +41,8 @@ ROdEriZoda::~ROdEriZoda()
 
 void ROdEriZoda::setUpPage()
 {
-    QWebEngineProfile* profile = WebEngineSetup::profile();
-    const WebEngineSetup::Config config = WebEngineSetup::config();
+    QWebEngineProfile* profile = WebViewModule::profile();
+    const WebEngineSetup::Config& config = WebViewModule::host().config;
     m_page = new BridgePage(profile, config.bridgeName, this);
     m_page->setBackgroundColor(config.background);
     setPage(m_page);
@@ -53,7 +51,7 @@ void ROdEriZoda::setUpPage()
         if (ok)
             emit loadEnd(m_browserId, QString(), true, 0);
         else
-            APP_LOG(LOG_WARN, QStringLiteral("web page did not load: %1").arg(m_page->requestedUrl().toString(QUrl::RemoveQuery)));
+            WebViewModule::log(LOG_WARN, QStringLiteral("web page did not load: %1").arg(m_page->requestedUrl().toString(QUrl::RemoveQuery)));
     });
     connect(profile, &QWebEngineProfile::downloadRequested, this, &ROdEriZoda::onDownloadRequested);
 }
@@ -92,10 +90,13 @@ void ROdEriZoda::onBridgeCalled(const QString& origin, bool mainFrame, const QSt
 {
     // The relay reports the origin of the document it runs in; the page must still show that document,
     // so a call that arrives after the page moved on to another address is not taken for the new one.
-    const QString pageOrigin = WebOrigins::originOf(m_page ? m_page->url() : QUrl());
-    const QString callOrigin = WebOrigins::originOf(origin);
-    if (!mainFrame || callOrigin.isEmpty() || callOrigin != pageOrigin || !WebOrigins::isAllowed(callOrigin)) {
-        APP_LOG(LOG_WARN, QStringLiteral("page bridge call dropped: origin %1 may not call the client").arg(origin));
+    const WebViewHost& host = WebViewModule::host();
+    if (!host.originOf || !host.originAllowed)
+        return;
+    const QString pageOrigin = host.originOf(m_page ? m_page->url() : QUrl());
+    const QString callOrigin = host.originOf(QUrl(origin));
+    if (!mainFrame || callOrigin.isEmpty() || callOrigin != pageOrigin || !host.originAllowed(callOrigin)) {
+        WebViewModule::log(LOG_WARN, QStringLiteral("page bridge call dropped: origin %1 may not call the client").arg(origin));
         return;
     }
     const QJsonObject object = QJsonDocument::fromJson(call.toUtf8()).object();
@@ -113,9 +114,7 @@ void ROdEriZoda::onDownloadRequested(QWebEngineDownloadItem* item)
     const QUrl url = item->url();
     const QString name = item->suggestedFileName();
     item->cancel();
-    m_downloader.startDownload(url, name);
+    emit downloadRequested(url, name);
 }
 
-// The meta-object code is compiled with this file rather than in the library's shared moc unit, so that
-// only programs that use the class link the web engine.
 #include "moc_ROdEriZoda.cpp"

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Tools/Downloader.h"
-
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QWebEngineView>
 
@@ -13,8 +12,10 @@ class QWebEngineDownloadItem;
 // The browser view of QWebWidget: a web engine view whose page carries the page bridge, with the calls
 // its owner uses (navigate, run a script, developer tools) and two signals: the end of a load of the
 // main frame, and a page's bridge call. Calls are passed on only from the main frame of a document whose
-// origin is one of the service's (WebOrigins); others are dropped with a log line naming the origin.
-// Downloads a page starts are handed to the view's own Downloader and the engine's own is cancelled.
+// origin is one of the service's (WebOrigins, through the host); others are dropped with a log line naming the origin.
+// A download a page starts is cancelled in the engine and announced with downloadRequested, for the
+// owner's Downloader.
+// The class lives in the web view module (WebViewHost), loaded with the first view.
 class ROdEriZoda : public QWebEngineView
 {
     Q_OBJECT
@@ -23,20 +24,20 @@ public:
     ROdEriZoda(const QString& url, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ROdEriZoda() override;
 
-    void navigateToUrl(const QString& url);
+    Q_INVOKABLE void navigateToUrl(const QString& url);
     // Runs `code` in the main frame's page world. Scripts always go to the main frame: the frame id and
     // the script address are accepted for the callers' form and not used. False without a page.
-    bool executeJavascript(const QString& frameId, const QString& code, const QString& url);
+    Q_INVOKABLE bool executeJavascript(const QString& frameId, const QString& code, const QString& url);
     // Opens the developer tools of the page in a window of their own.
-    void showDevTools();
+    Q_INVOKABLE void showDevTools();
 
-    Downloader* downloader() { return &m_downloader; }
     int browserId() const { return m_browserId; }
 
 signals:
     // One per load of the main frame that ended well; the engine gives no status code, so it is 0.
     void loadEnd(int browserId, QString frameId, bool isMainFrame, int httpStatus);
     void invokeMethod(int browserId, QString frameId, QString method, QVariantList arguments);
+    void downloadRequested(QUrl url, QString suggestedName);
     // Declared for the owners' form; nothing emits it.
     void onDownloadStart();
 
@@ -47,7 +48,6 @@ private slots:
 private:
     void setUpPage();
 
-    Downloader m_downloader;
     BridgePage* m_page = nullptr;
     QPointer<QWebEngineView> m_devTools;
     int m_browserId = 0;

@@ -3,11 +3,9 @@
 #include <QColor>
 #include <QString>
 
-class QWebEngineProfile;
-
 // The web engine's settings of the program. The start-up records them with configure(); nothing of the
-// web engine is touched then, so a run that shows no page never starts it. The first view applies them
-// to the shared profile (profile()).
+// web engine is touched then, so a run that shows no page never loads it. The first view applies them to
+// the profile every view shares.
 class WebEngineSetup
 {
 public:
@@ -21,8 +19,8 @@ public:
     static void configure();
     static void configure(const Config& config);
     static Config config();
-    // The profile of every view, set up on the first call.
-    static QWebEngineProfile* profile();
     // Whether a view has set the web engine up yet.
     static bool applied();
+    // Recorded by the first view once the settings are applied.
+    static void markApplied();
 };

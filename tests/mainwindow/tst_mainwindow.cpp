@@ -248,12 +248,13 @@ private slots:
             if (stored) {
                 QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(window.homePage()));
                 QCOMPARE(window.size(), QSize(960, 640));
-                QTest::qWait(100);
-                QVERIFY(!window.isVisible());
                 QCOMPARE(dc->loginStatus(), 1);
                 QVERIFY(dc->userInfo);
                 QCOMPARE(dc->userInfo->account, QStringLiteral("13800000000"));
                 QCOMPARE(dc->userInfo->accessToken, QStringLiteral("tk"));
+                // The passive check 50 ms later has no service here and fails: still nothing is shown.
+                QTest::qWait(100);
+                QVERIFY(!window.isVisible());
             } else {
                 QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(window.loginWindow()));
                 QTRY_VERIFY(window.isVisible());

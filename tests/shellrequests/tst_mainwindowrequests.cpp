@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -270,8 +271,8 @@ private slots:
         DialogPay* page = visiblePages().at(0);
         const QString base = m_service.url(QStringLiteral("/pc/iot/order"));
         QVERIFY2(page->url().startsWith(base + QStringLiteral("?sourceid=100001&token=")), qPrintable(page->url()));
-        QCOMPARE(page->windowTitle(), QStringLiteral("订单管理"));
-        QCOMPARE(page->size(), QSize(1280, 800));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("订单管理"));
+        QTRY_COMPARE(page->findChild<QWidget*>(QStringLiteral("widgetWeb"))->size(), QSize(1280, 800));
         QCOMPARE(page->parentWidget(), m_window);
         const QUrlQuery query{QUrl(page->url())};
         QCOMPARE(query.queryItemValue(QStringLiteral("sourceid")), QStringLiteral("100001"));
@@ -335,8 +336,8 @@ private slots:
         QTRY_COMPARE(visiblePages().size(), 1);
         DialogPay* page = visiblePages().at(0);
         QCOMPARE(page->url(), m_service.url(QStringLiteral("/pc/iot/index?token=")) + m_user.accessToken);
-        QCOMPARE(page->windowTitle(), QStringLiteral("套餐选择"));
-        QCOMPARE(page->size(), QSize(1280, 800));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("套餐选择"));
+        QTRY_COMPARE(page->findChild<QWidget*>(QStringLiteral("widgetWeb"))->size(), QSize(1280, 800));
         const auto loaded = fetch(m_service.service.caFile(), page->url());
         QCOMPARE(loaded.first, 200);
         QVERIFY(loaded.second.contains(QStringLiteral("套餐选择")));

@@ -154,7 +154,6 @@ private slots:
 int main(int argc, char** argv)
 {
     TestEnv::prepare();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstDialogPay test;
     return QTest::qExec(&test, argc, argv);

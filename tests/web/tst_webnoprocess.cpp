@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <QOpenGLContext>
 #include <QtTest>
 
 class TstWebNoProcess : public QObject
@@ -43,7 +44,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(1500);
-        QVERIFY(webEngineMapped());
+        // The web engine's libraries come with the web view module, loaded with the first view.
+        QVERIFY(!webEngineMapped());
+        QVERIFY(!QOpenGLContext::globalShareContext());
         QVERIFY(!WebEngineSetup::applied());
         QCOMPARE(WebTestKit::webProcessChildren(), 0);
     }
@@ -56,6 +59,10 @@ private slots:
         QSignalSpy okay(&widget, &QWebWidget::loadOkay);
         widget.navigate(m_service.baseUrl() + QStringLiteral("/devservice/web/bridge.html"));
         QVERIFY(okay.wait(20000));
+        QVERIFY(webEngineMapped());
+        QVERIFY(WebEngineSetup::applied());
+        // The context the web engine shares its textures through, made with the first view.
+        QVERIFY(QOpenGLContext::globalShareContext());
         QVERIFY(WebTestKit::webProcessChildren() > 0);
     }
 
@@ -65,7 +72,6 @@ private slots:
 int main(int argc, char** argv)
 {
     TestEnv::prepare();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstWebNoProcess test;
     return QTest::qExec(&test, argc, argv);

@@ -59,7 +59,8 @@ private:
         return okay.wait(20000);
     }
 
-    static QWebEnginePage* pageOf(QWebWidget& widget) { return widget.cefView()->page(); }
+    static ROdEriZoda* viewOf(QWebWidget& widget) { return static_cast<ROdEriZoda*>(widget.cefView()); }
+    static QWebEnginePage* pageOf(QWebWidget& widget) { return viewOf(widget)->page(); }
 
     static QByteArray readFile(const QString& path)
     {
@@ -128,13 +129,13 @@ private slots:
         widget->navigate(page(QStringLiteral("127.0.0.1")));
         QVERIFY(okay.wait(20000));
         QTRY_COMPARE(invoked.size(), 1);
-        QCOMPARE(invoked.at(0).at(0).toInt(), widget->cefView()->browserId());
+        QCOMPARE(invoked.at(0).at(0).toInt(), viewOf(*widget)->browserId());
         QCOMPARE(invoked.at(0).at(1).toString(), QString());
         QCOMPARE(calls(invoked).at(0).method, QStringLiteral("pageStart"));
         QCOMPARE(calls(invoked).at(0).arguments,
                  (QVariantList{QVariantMap{{QStringLiteral("line"), QStringLiteral("first")}}, QStringLiteral("cb-start")}));
 
-        ROdEriZoda* view = widget->cefView();
+        ROdEriZoda* view = viewOf(*widget);
         WebTestKit::click(view, WebTestKit::centreOf(pageOf(*widget), QStringLiteral("viaBridge")));
         QTRY_COMPARE(invoked.size(), 2);
         QCOMPARE(calls(invoked).at(1).method, QStringLiteral("clicked"));
@@ -160,7 +161,7 @@ private slots:
         auto widget = shownWidget();
         QSignalSpy invoked(widget.get(), &QWebWidget::invokeMethod);
         QVERIFY(load(*widget, page(QStringLiteral("localhost"))));
-        ROdEriZoda* view = widget->cefView();
+        ROdEriZoda* view = viewOf(*widget);
         WebTestKit::click(view, WebTestKit::centreOf(pageOf(*widget), QStringLiteral("viaBridge")));
         WebTestKit::click(view, WebTestKit::centreOf(pageOf(*widget), QStringLiteral("viaAddIn")));
         const QString origin = QStringLiteral("https://localhost:%1").arg(m_service.port());
@@ -260,7 +261,7 @@ private slots:
                                                  " window.menuTarget = e.target.id; }, true); true"));
         if (selectFirst)
             WebTestKit::eval(webPage, QStringLiteral("getSelection().selectAllChildren(document.getElementById('%1')); true").arg(element));
-        WebTestKit::click(widget->cefView(), WebTestKit::centreOf(webPage, element), Qt::RightButton);
+        WebTestKit::click(viewOf(*widget), WebTestKit::centreOf(webPage, element), Qt::RightButton);
         QTRY_COMPARE(WebTestKit::eval(webPage, QStringLiteral("window.menuTarget || ''")).toString(), element);
         if (menu) {
             QTRY_VERIFY(WebTestKit::openMenu() != nullptr);
@@ -389,7 +390,7 @@ private slots:
         QVERIFY(load(*widget, page(QStringLiteral("127.0.0.1"))));
         const QString target = TestEnv::root() + QStringLiteral("/saved-report.txt");
         QStringList offered;
-        widget->cefView()->downloader()->setSaveDialog([&offered, target](const QString&, const QString& suggested) {
+        widget->downloader()->setSaveDialog([&offered, target](const QString&, const QString& suggested) {
             offered.append(suggested);
             return target;
         });
@@ -401,7 +402,7 @@ private slots:
                     states.append(item->state());
                 });
         m_service.clearRequests();
-        WebTestKit::click(widget->cefView(), WebTestKit::centreOf(pageOf(*widget), QStringLiteral("download")));
+        WebTestKit::click(viewOf(*widget), WebTestKit::centreOf(pageOf(*widget), QStringLiteral("download")));
         QTRY_COMPARE(offered, QStringList{QStringLiteral("report.txt")});
         QTRY_COMPARE(readFile(target), WebTestPages::reportText());
         QCOMPARE(items.size(), 1);
@@ -434,7 +435,6 @@ private slots:
 int main(int argc, char** argv)
 {
     TestEnv::prepare();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstWebWidget test;
     return QTest::qExec(&test, argc, argv);
