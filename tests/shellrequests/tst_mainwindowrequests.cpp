@@ -5,6 +5,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "HttpRequrest.h"
+#include "Logon/LogOnBaseWidget.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
@@ -16,11 +17,12 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUrlQuery>
-#include <QLabel>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
@@ -430,6 +432,10 @@ private slots:
                 QVERIFY(!dc()->hasUserRecord());
                 if (stored == QLatin1String("kept"))
                     QCOMPARE(ConfigFile::instance()->value(kLoginKey), before);
+                // ...and the login page is what the user sees.
+                auto* stack = m_window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+                QTRY_VERIFY(m_window->isVisible());
+                QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(m_window->loginWindow()));
             }
         }
     }

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QtTest>
 
 #include <csignal>
@@ -312,15 +313,39 @@ private slots:
             DataCenter::instance()->saveLoginInfoToFile(user.toJson());
             QVERIFY(!DataCenter::instance()->getLoginInfoFromFile().isEmpty());
         }
+        // The service's paths the session start reaches; earlier starts of this run count already.
+        const QStringList paths{QStringLiteral("/middle/auth/config/uninstall-url"), QStringLiteral("/middle/auth/login/info"),
+                                QStringLiteral("/middle/auth/login/assist"), QStringLiteral("/middle/auth/user/setting/info"),
+                                QStringLiteral("/middle/client/client/isAlive")};
+        QMap<QString, int> before;
+        for (const QString& path : paths)
+            before[path] = m_service->requests(path).size();
+
         auto client = home.start();
         const SplashSeen seen = watchSplash(home, client.get());
         QVERIFY2(seen.goneAfterFinishMs >= 600 && seen.goneAfterFinishMs < 4000, QByteArray::number(seen.goneAfterFinishMs));
+        // Hidden until the passive check has passed (only shown windows are listed), then the home page.
         QVERIFY(QTest::qWaitFor([&] {
             for (const XWindow& w : windowsOf(client->processId()))
                 if (w.geometry.size() == QSize(960, 640))
                     return true;
             return false;
         }, 15000));
+        for (const QString& path : paths)
+            QVERIFY2(QTest::qWaitFor([&] { return m_service->requests(path).size() > before[path]; }, 15000), qPrintable(path));
+        // The IM channel and the meeting engine log in with the stored record.
+        QVERIFY(home.waitFor(QStringLiteral("IM login, appId: 1400000001, userID: 10001"), 1, 15000));
+        QVERIFY(home.waitFor(QStringLiteral("vuSDK调用接口meetsdkagent::Login结束(0)<--"), 1, 15000));
+        // The user's meeting settings from the service are in the settings file.
+        const QMap<QString, QString> settings{{QStringLiteral("Meeting/enterMeet_stopAudio"), QStringLiteral("true")},
+                                              {QStringLiteral("Meeting/enterMeet_openCamera"), QStringLiteral("false")},
+                                              {QStringLiteral("Meeting/msgCodeInvite"), QStringLiteral("true")},
+                                              {QStringLiteral("Meeting/smart_record"), QStringLiteral("false")}};
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+            QVERIFY2(QTest::qWaitFor([&] {
+                         const QSettings ini(home.appData() + QStringLiteral("/Tessaly.ini"), QSettings::IniFormat);
+                         return ini.value(it.key()).toString() == it.value();
+                     }, 15000), qPrintable(it.key()));
         terminate(client.get());
     }
 
