@@ -11,6 +11,7 @@
 #include "TipsWidget.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "ShownToUser.h"
 
 #include <QDate>
 #include <QFile>
@@ -44,17 +45,6 @@ enum class Effect {
     PlanExpiring,
     PlanEnded,
 };
-
-// The visible message boxes' titles.
-QStringList boxTitles()
-{
-    QStringList titles;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
-            titles.append(box->findChild<QLabel*>(QStringLiteral("title"))->text());
-    }
-    return titles;
-}
 
 TipsWidget* boxTitled(const QString& title)
 {
@@ -101,7 +91,7 @@ private:
         QVERIFY(m_user.accessToken.isEmpty());
         QTRY_COMPARE(ImTest::calls("Logout"), 1);
         QVERIFY(TipsWidgetSingle::instance()->isShowing(QStringLiteral("expire")));
-        QCOMPARE(boxTitles(), QStringList{boxTitle});
+        QCOMPARE(ShownToUser::openBoxTitles(), QStringList{boxTitle});
         QCOMPARE(boxTitled(boxTitle)->findChild<QLabel*>(QStringLiteral("title"))->textFormat(), Qt::PlainText);
     }
 
@@ -225,7 +215,7 @@ private slots:
         case Effect::RollNotice:
         case Effect::Nothing:
             QCOMPARE(storedRecord(), storedBefore);
-            QVERIFY(boxTitles().isEmpty());
+            QVERIFY(ShownToUser::openBoxTitles().isEmpty());
             break;
         case Effect::UpdateCheck:
             QVERIFY(service().waitForRequest(QStringLiteral("/middle/sys/env/client/update")));
@@ -255,7 +245,7 @@ private slots:
             verifyLoggedOut(QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录"));
             break;
         case Effect::StopMeeting:
-            QCOMPARE(boxTitles(), QStringList{QStringLiteral("您的会议存在风险，已经被强制关停")});
+            QCOMPARE(ShownToUser::openBoxTitles(), QStringList{QStringLiteral("您的会议存在风险，已经被强制关停")});
             break;
         case Effect::Fraud:
             verifyLoggedOut(QStringLiteral("<b>账号存在风险</b>"));
@@ -293,13 +283,13 @@ private slots:
         case Effect::Renewal:
             QCOMPARE(storedRecord().value(QStringLiteral("iotInfo")).toObject().value(QStringLiteral("endTime")).toString(),
                      QStringLiteral("2031-01-31 23:59:59"));
-            QVERIFY(boxTitles().isEmpty());
+            QVERIFY(ShownToUser::openBoxTitles().isEmpty());
             break;
         case Effect::PlanStarted:
             verifyLoggedOut(QStringLiteral("升级成功"));
             break;
         case Effect::PlanExpiring: {
-            QCOMPARE(boxTitles(), QStringList{QStringLiteral("友好提醒")});
+            QCOMPARE(ShownToUser::openBoxTitles(), QStringList{QStringLiteral("友好提醒")});
             TipsWidget* box = boxTitled(QStringLiteral("友好提醒"));
             QPushButton* renew = nullptr;
             for (QPushButton* b : box->findChildren<QPushButton*>()) {
@@ -365,7 +355,7 @@ private slots:
         ImTest::settle(200);
         QCOMPARE(ImTest::calls("Logout"), 1);
         QCOMPARE(AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!")) > 0, true);
-        QCOMPARE(boxTitles().size(), 1);
+        QCOMPARE(ShownToUser::openBoxTitles().size(), 1);
     }
 
     // Only the service's own accounts give notices; without the setting nobody does.

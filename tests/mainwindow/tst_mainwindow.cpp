@@ -21,6 +21,7 @@
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "platform/bridge/StandInCalls.h"
+#include "ShownToUser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,27 +56,11 @@ void dropToasts()
     }
 }
 
-// The open message box, or null.
-TipsWidget* openBox()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-QString boxTitle(TipsWidget* box)
-{
-    auto* title = box ? box->findChild<QLabel*>(QStringLiteral("title")) : nullptr;
-    return title ? title->text() : QString();
-}
-
 // Answers every open box with its first visible button.
 void closeBoxes()
 {
     for (int i = 0; i < 10; ++i) {
-        TipsWidget* box = openBox();
+        TipsWidget* box = ShownToUser::openBox();
         if (!box)
             return;
         for (const char* name : {"pushButton_left", "pushButton_right", "pushButton_close"}) {
@@ -519,9 +504,9 @@ private slots:
         signIn();
         m_main->switchToHome(false);
         emit EngineSignals::instance()->notify_kickedOut();
-        QTRY_VERIFY(openBox());
-        TipsWidget* box = openBox();
-        QCOMPARE(boxTitle(box), QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录"));
+        QTRY_VERIFY(ShownToUser::openBox());
+        TipsWidget* box = ShownToUser::openBox();
+        QCOMPARE(ShownToUser::titleOf(box), QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录"));
         DataCenter* dc = DataCenter::instance();
         QCOMPARE(dc->loginStatus(), 2);
         QVERIFY(!dc->hasUserRecord());
@@ -647,8 +632,8 @@ private slots:
             return starts;
         });
         m_main->switchLanguage(index);
-        TipsWidget* box = openBox();
-        QCOMPARE(boxTitle(box), title);
+        TipsWidget* box = ShownToUser::openBox();
+        QCOMPARE(ShownToUser::titleOf(box), title);
         if (box) {
             auto* right = box->findChild<QPushButton*>(QStringLiteral("pushButton_right"));
             auto* left = box->findChild<QPushButton*>(QStringLiteral("pushButton_left"));

@@ -5,6 +5,7 @@
 #include "DataCenter.h"
 #include "LocalService.h"
 #include "SeedData.h"
+#include "ShownToUser.h"
 #include "TestEnv.h"
 #include "TipsDlg.h"
 #include "TipsWidget.h"
@@ -69,58 +70,3 @@ public:
     static int threadCount() { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
 };
 
-// What the user was shown: toasts, the keyed re-login box.
-struct ShownToUser
-{
-    static QStringList toasts()
-    {
-        QStringList texts;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* toast = qobject_cast<TipsDlg*>(w))
-                texts.append(toast->text());
-        }
-        return texts;
-    }
-
-    // Title shown by the open message box, or a null text when none is open.
-    static QString openBoxTitle()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible()) {
-                if (auto* title = box->findChild<QLabel*>(QStringLiteral("title")))
-                    return title->text();
-                return QString();
-            }
-        }
-        return QString();
-    }
-
-    static Qt::TextFormat openBoxTitleFormat()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible()) {
-                if (auto* title = box->findChild<QLabel*>(QStringLiteral("title")))
-                    return title->textFormat();
-            }
-        }
-        return Qt::AutoText;
-    }
-
-    // Answers a box with its single (right) button, as the user would; the box then deletes itself.
-    static void pressButton(TipsWidget* box)
-    {
-        if (auto* button = box->findChild<QPushButton*>(QStringLiteral("pushButton_right")))
-            button->click();
-    }
-
-    static void clear()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TipsDlg*>(w))
-                delete w;
-            else if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
-                pressButton(box);
-        }
-        QTRY_VERIFY(!TipsWidgetSingle::instance()->isShowing(QStringLiteral("expire")));
-    }
-};

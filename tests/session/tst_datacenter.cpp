@@ -6,6 +6,7 @@
 #include "TipsWidget.h"
 
 #include "TestEnv.h"
+#include "ShownToUser.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -15,20 +16,11 @@
 #include <QtTest>
 
 namespace {
-TipsWidget* openPrompt()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
 // Answers the restart question with `button` as soon as it is shown.
 void answerPrompt(const char* button)
 {
     QTimer::singleShot(0, [button] {
-        TipsWidget* box = openPrompt();
+        TipsWidget* box = ShownToUser::openBox();
         QVERIFY(box);
         QTest::mouseClick(box->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     });
@@ -204,7 +196,7 @@ private slots:
         QVERIFY(started.isEmpty());
         QVERIFY(main.isVisible());
         QVERIFY(!main.quitFlag());
-        QVERIFY(!openPrompt());
+        QVERIFY(!ShownToUser::openBox());
     }
 
     // A second change while the question is open replaces it; both end without a restart.
@@ -217,10 +209,10 @@ private slots:
         QPointer<TipsWidget> first;
         QPointer<TipsWidget> second;
         QTimer::singleShot(0, [&] {
-            first = openPrompt();
+            first = ShownToUser::openBox();
             QVERIFY(first);
             QTimer::singleShot(0, [&] {
-                second = openPrompt();
+                second = ShownToUser::openBox();
                 QVERIFY(second);
                 QVERIFY(second != first);
                 // The first question was rejected when the second came.

@@ -18,6 +18,7 @@
 #include "platform/bridge/StandInCalls.h"
 #include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "ShownToUser.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -83,17 +84,6 @@ QStringList sessionCalls()
     return calls;
 }
 
-QList<TipsWidget*> openBoxes()
-{
-    QList<TipsWidget*> boxes;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
-            boxes << box;
-    }
-    return boxes;
-}
-
-QString titleOf(TipsWidget* box) { return box->findChild<QLabel*>(QStringLiteral("title"))->text(); }
 }
 
 class TstSessionStart : public QObject
@@ -159,7 +149,7 @@ private slots:
         waitIdle();
         QTRY_VERIFY_WITH_TIMEOUT(dc()->sessionThread.isNull(), 10000);
         ShownToUser::clear();
-        for (TipsWidget* box : openBoxes())
+        for (TipsWidget* box : ShownToUser::openBoxes())
             box->close();
         m_service.service.clearScripts();
         m_service.service.clearRequests();
@@ -321,8 +311,8 @@ private slots:
         }
         QCOMPARE(seen, order);
         QStringList titles;
-        for (TipsWidget* box : openBoxes())
-            titles << titleOf(box);
+        for (TipsWidget* box : ShownToUser::openBoxes())
+            titles << ShownToUser::titleOf(box);
         titles.sort();
         QStringList expected;
         if (expire)
@@ -333,8 +323,8 @@ private slots:
         QCOMPARE(titles, expected);
 
         // "立即续费" opens the plan mall; "我知道了" does nothing.
-        for (TipsWidget* box : openBoxes()) {
-            if (titleOf(box) == QStringLiteral("友好提醒"))
+        for (TipsWidget* box : ShownToUser::openBoxes()) {
+            if (ShownToUser::titleOf(box) == QStringLiteral("友好提醒"))
                 box->findChild<QPushButton*>(QStringLiteral("pushButton_left"))->click();
             else
                 box->findChild<QPushButton*>(QStringLiteral("pushButton_right"))->click();
@@ -345,7 +335,7 @@ private slots:
                 mallOpened = page->url().startsWith(m_service.url(QStringLiteral("/pc/iot/index?token=")));
         }
         QCOMPARE(mallOpened, expire);
-        QTRY_VERIFY(openBoxes().isEmpty());
+        QTRY_VERIFY(ShownToUser::openBoxes().isEmpty());
         m_window->openIotMall(false);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* page = qobject_cast<DialogPay*>(w))

@@ -14,6 +14,7 @@
 #include "platform/bridge/StandInCalls.h"
 #include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "ShownToUser.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -59,24 +60,6 @@ void forgetLaunchUrl()
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("Tessaly"));
     settings.remove(QStringLiteral("Settings/LaunchURL"));
     settings.sync();
-}
-
-QList<TipsWidget*> openBoxes()
-{
-    QList<TipsWidget*> boxes;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
-            boxes << box;
-    }
-    return boxes;
-}
-
-QStringList openBoxTitles()
-{
-    QStringList titles;
-    for (TipsWidget* box : openBoxes())
-        titles << box->findChild<QLabel*>(QStringLiteral("title"))->text();
-    return titles;
 }
 
 QList<DialogPay*> visiblePages()
@@ -160,9 +143,9 @@ private slots:
         dc()->stopHeartbeat();
         waitIdle(m_window);
         ShownToUser::clear();
-        for (TipsWidget* box : openBoxes())
+        for (TipsWidget* box : ShownToUser::openBoxes())
             box->close();
-        QTRY_VERIFY(openBoxes().isEmpty());
+        QTRY_VERIFY(ShownToUser::openBoxes().isEmpty());
         m_service.service.clearScripts();
         m_service.service.clearRequests();
         StandInCalls::clear();
@@ -396,7 +379,7 @@ private slots:
         const QString before = ConfigFile::instance()->value(kLoginKey);
         m_window->requestLoginInfo();
         QVERIFY(m_service.service.waitForRequest(kInfo));
-        QTRY_COMPARE(openBoxTitles(), boxes);
+        QTRY_COMPARE(ShownToUser::openBoxTitles(), boxes);
         waitIdle(m_window);
         QCOMPARE(dc()->loginStatus(), status);
         const QString now = ConfigFile::instance()->value(kLoginKey);
@@ -419,13 +402,13 @@ private slots:
             QVERIFY(m_service.service.waitForRequest(kInfo, 5000, 1));
             waitIdle(m_window);
             QTest::qWait(100);
-            QCOMPARE(openBoxTitles(), boxes);
-            QCOMPARE(openBoxes().at(0)->findChild<QPushButton*>(QStringLiteral("pushButton_right"))->text(), QStringLiteral("重新登录"));
+            QCOMPARE(ShownToUser::openBoxTitles(), boxes);
+            QCOMPARE(ShownToUser::openBoxes().at(0)->findChild<QPushButton*>(QStringLiteral("pushButton_right"))->text(), QStringLiteral("重新登录"));
         }
 
         if (statusAfterClose != -1) {
-            ShownToUser::pressButton(openBoxes().at(0));
-            QTRY_VERIFY(openBoxes().isEmpty());
+            ShownToUser::pressButton(ShownToUser::openBoxes().at(0));
+            QTRY_VERIFY(ShownToUser::openBoxes().isEmpty());
             QCOMPARE(dc()->loginStatus(), statusAfterClose);
             if (statusAfterClose == 2) {
                 // Signed out for the window: no user record is left behind it.
