@@ -12,11 +12,14 @@
 #include "TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QThread>
 #include <QUuid>
+
+#include <functional>
 
 namespace {
 const QString kUrl = QStringLiteral("_url_");
@@ -336,10 +339,23 @@ bool HttpRequrest::toastsAllowed(const QVariantMap& option)
            && !DataCenter::instance()->isInMeeting();
 }
 
+namespace {
+// Widgets and the session's end belong to the GUI thread. A request object of a worker thread (the crash
+// upload runs one) hands them over.
+void onGuiThread(std::function<void()> work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+} // namespace
+
 void HttpRequrest::showToast(const QString& text)
 {
     // The toast fades out and deletes itself.
-    (new TipsDlg(text, nullptr))->show();
+    onGuiThread([text] { (new TipsDlg(text, nullptr))->show(); });
 }
 
 void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, QVariantMap* option)
@@ -375,7 +391,7 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
             APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: token失效").arg(uuid).arg(401));
             if (opt.value(kExceptionCallback).toBool())
                 emit requestFail(401, body, tag, opt);
-            DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, true); });
+            onGuiThread([body] { DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, true); }); });
         }
         break;
     case 402:
@@ -383,7 +399,7 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
             APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: 反诈高危").arg(uuid).arg(402));
             if (opt.value(kExceptionCallback).toBool())
                 emit requestFail(402, body, tag, opt);
-            DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, false); });
+            onGuiThread([body] { DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, false); }); });
         } else {
             emit requestFail(402, body, tag, opt);
         }

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTranslator>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -226,6 +227,46 @@ private slots:
         QCOMPARE(loading.at(0).at(1).toBool(), true);
         QCOMPARE(loading.at(1).at(0).value<QVariant>().toInt(), 1);
         QCOMPARE(loading.at(1).at(1).toBool(), false);
+    }
+
+    // A request object of a worker thread (the crash upload runs one): the session's end and the toasts
+    // happen on the GUI thread, where their widgets belong.
+    void workerThreadAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("logout");
+        QTest::newRow("401") << 401 << true;
+        QTest::newRow("402") << 402 << true;
+        QTest::newRow("404") << 404 << false;
+    }
+    void workerThreadAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, logout);
+        setSession(true);
+        meetsdkcontrol::setUserState(0);
+        m_service.service.script(kPath, ScriptedAnswer::error(status, status, QStringLiteral("risk")));
+        QThread worker;
+        worker.start();
+        auto* requester = new HttpRequrest;
+        requester->moveToThread(&worker);
+        QMetaObject::invokeMethod(requester, [requester, this] {
+            requester->post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true);
+        });
+        if (logout) {
+            QTRY_COMPARE_WITH_TIMEOUT(DataCenter::instance()->loginStatus(), 2, 10000);
+            QTRY_COMPARE(ShownToUser::openBoxTitle(), QStringLiteral("risk"));
+            QCOMPARE(ShownToUser::openBox()->thread(), qApp->thread());
+            QCOMPARE(imLogouts(), 1);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!ShownToUser::toasts().isEmpty(), 10000);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                QCOMPARE(w->thread(), qApp->thread());
+            QCOMPARE(DataCenter::instance()->loginStatus(), 1);
+        }
+        QMetaObject::invokeMethod(requester, &QObject::deleteLater);
+        worker.quit();
+        QVERIFY(worker.wait(10000));
     }
 
     // Several 401 answers that arrive together end the session once and show one box.
