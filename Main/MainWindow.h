@@ -45,7 +45,7 @@ public:
     explicit MainWindow(QWidget* parent = nullptr, QWidget* splash = nullptr);
     ~MainWindow() override;
 
-    // ---- pages and helpers for other areas
+    // Pages and helpers for other areas
     // The start-up page: home for a stored login (after the passive check), else the login window.
     void showFirstPage();
     // Switches from the home page to the login page.
@@ -77,7 +77,7 @@ public:
     // Whether the clipboard may be read for meeting invitations.
     bool clipboardReadAllowed = false;
 
-    // ---- server requests and web pages
+    // Server requests and web pages
     void requestUserSetting();
     void requestLoginInfo();
     void requestSysConfig(bool open);
@@ -85,7 +85,7 @@ public:
     void openIotMall(bool open);
     void openOrderManage();
 
-    // ---- meeting end, tray and closing
+    // Meeting end, tray and closing
     // With true, the next close ends the program instead of hiding the window.
     void setQuitFlag(bool quit);
     bool quitFlag() const { return m_quitFlag; }
@@ -133,7 +133,6 @@ public:
     void setDpiFixedSize(int width, int height) override;
 
 private:
-    // ---- members of the pages part
     QPointer<NewGuideWidget> m_guide;
     WidgetWideManager* m_floatWidgets = nullptr;
     Tessaly* m_home = nullptr;
@@ -158,7 +157,7 @@ private:
     QPointer<DialogPay> m_orderPage;
     QString m_orderManageUrl;
 
-    // ---- private helpers of the pages part
+    // Pages, guides, screens
     void applyWindowFlags();
     // The home page becomes the current page (inserted at index 1 when missing).
     void showHomePage();
@@ -177,7 +176,7 @@ private:
     static bool sameVersion(const QStringList& a, const QStringList& b);
     int m_guideShowSerial = 0; // a pending show of the overlay runs only if nothing closed it meanwhile
 
-    // ---- private helpers of the meeting-end, tray and closing part
+    // Meeting end, tray, closing
     QString leaveMessage(int reason);
     void saveLocalRecords(const QList<LocalRecordRow>& rows);
     void showInviteWindow();
@@ -191,7 +190,7 @@ private:
     QPointer<RoundShadowMenuFt> m_trayMenu;
     EndSessionWatcher* m_sessionWatcher = nullptr;
 
-    // ---- private helpers of the server-requests part
+    // Server requests and web pages
     // The window's request object, created and connected on first use.
     HttpRequrest* ensureRequest();
     // Asks for the uninstall page's address; sent by the constructor while none is stored.

@@ -116,7 +116,8 @@ private slots:
         }
         QCOMPARE(seen.size(), kCount);
         QCOMPARE(uuids.size(), kCount);
-        QVERIFY(requester.findChildren<QThread*>().isEmpty());
+        // Each worker goes with deleteLater once its answer is out.
+        QTRY_VERIFY(requester.findChildren<QThread*>().isEmpty());
     }
 
     // Two requests under one caller context (as the address-book search and the log upload reuse theirs):

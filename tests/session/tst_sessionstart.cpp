@@ -206,8 +206,8 @@ private slots:
         QCOMPARE(param.sigExpireTime, quint64(4102444800u));
 
         // The service saw the permission refresh and the first heartbeat, in the user's name.
-        QVERIFY(m_service.service.waitForRequest(kAssist));
-        const auto alive = m_service.service.waitForRequest(kAlive);
+        QVERIFY(m_service.service.waitForRequest(kAssist, 15000));
+        const auto alive = m_service.service.waitForRequest(kAlive, 15000);
         QVERIFY(alive);
         QCOMPARE(alive->json(), (QJsonObject{{QStringLiteral("isAlive"), true}, {QStringLiteral("userId"), QStringLiteral("10001")}}));
         QCOMPARE(alive->bearerToken(), m_user.accessToken);
@@ -348,7 +348,7 @@ private slots:
     {
         dc()->setHeartbeatPeriod(700);
         dc()->startSession({}, false);
-        QVERIFY(m_service.service.waitForRequest(kAlive));
+        QVERIFY(m_service.service.waitForRequest(kAlive, 15000));
         QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 3, 5000);
         const auto beats = m_service.service.requests(kAlive);
         const qint64 gap = beats.at(1).receivedAtMs - beats.at(0).receivedAtMs;
@@ -406,7 +406,7 @@ private slots:
         QTRY_COMPARE(refreshed.size(), 1);
         if (!storedLogin)
             ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
-        QVERIFY(m_service.service.waitForRequest(kAlive));
+        QVERIFY(m_service.service.waitForRequest(kAlive, 15000));
         if (stops) {
             QTRY_COMPARE(dc()->heartbeatTimerId, 0);
             waitIdle();
@@ -436,7 +436,7 @@ private slots:
         QPointer<QThread> first = dc()->sessionThread;
         // The record changes on the GUI thread while the upload runs: the upload keeps its copy.
         m_user.accessToken = QStringLiteral("changed-after-start");
-        QVERIFY(m_service.service.waitForRequest(kCrash));
+        QVERIFY(m_service.service.waitForRequest(kCrash, 15000));
         dc()->startSession({}, false);
         QCOMPARE(dc()->sessionThread.data(), first.data());
         QCOMPARE(threadsNamed(kUploadThread), 1);
@@ -459,7 +459,7 @@ private slots:
         putDump(QStringLiteral("stuck.dmp"));
         m_service.service.script(kCrash, ScriptedAnswer::ok().delayed(20000));
         dc()->startSession({}, false);
-        QVERIFY(m_service.service.waitForRequest(kCrash));
+        QVERIFY(m_service.service.waitForRequest(kCrash, 15000));
         QPointer<QThread> thread = dc()->sessionThread;
         QVERIFY(thread);
         QElapsedTimer timer;

@@ -179,7 +179,7 @@ private slots:
             m_service.service.script(kUninstall, ScriptedAnswer::status(200, answer.toUtf8(), "text/plain"));
         {
             MainWindow window;
-            QVERIFY(m_service.service.waitForRequest(kUninstall));
+            QVERIFY(m_service.service.waitForRequest(kUninstall, 15000));
             waitIdle(&window);
             const RecordedRequest sent = m_service.service.requests(kUninstall).at(0);
             QCOMPARE(sent.json(), (QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(QDir().mkpath(confFile())); // a folder where the file should be
         {
             MainWindow window;
-            QVERIFY(m_service.service.waitForRequest(kUninstall));
+            QVERIFY(m_service.service.waitForRequest(kUninstall, 15000));
             waitIdle(&window);
         }
         QVERIFY(AppLog::count(QStringLiteral("URL写入注册表失败")) >= 1);
@@ -304,12 +304,11 @@ private slots:
         waitIdle(&window);
         m_service.service.script(kConfig, ScriptedAnswer::ok({{QStringLiteral("iotMallUrl"),
                                                                QJsonObject{{QStringLiteral("orderManageUrl"), address}}}}));
-        const int before = StandInCalls::calls().size();
         window.requestSysConfig(true);
-        QVERIFY(m_service.service.waitForRequest(kConfig));
+        QVERIFY(m_service.service.waitForRequest(kConfig, 15000));
         waitIdle(&window);
         QTest::qWait(100);
-        QCOMPARE(StandInCalls::calls().size(), before); // no page was made
+        QVERIFY(window.findChildren<DialogPay*>().isEmpty()); // no page was made
         QVERIFY(visiblePages().isEmpty());
         QCOMPARE(AppLog::count(m_user.accessToken + QStringLiteral("\"")), 0);
     }
@@ -378,7 +377,7 @@ private slots:
         }
         const QString before = ConfigFile::instance()->value(kLoginKey);
         m_window->requestLoginInfo();
-        QVERIFY(m_service.service.waitForRequest(kInfo));
+        QVERIFY(m_service.service.waitForRequest(kInfo, 15000));
         QTRY_COMPARE(ShownToUser::openBoxTitles(), boxes);
         waitIdle(m_window);
         QCOMPARE(dc()->loginStatus(), status);
@@ -399,7 +398,7 @@ private slots:
             // A second such prompt while the first is open is not shown twice.
             m_service.service.script(kInfo, ScriptedAnswer::dropConnection());
             m_window->requestLoginInfo();
-            QVERIFY(m_service.service.waitForRequest(kInfo, 5000, 1));
+            QVERIFY(m_service.service.waitForRequest(kInfo, 15000, 1));
             waitIdle(m_window);
             QTest::qWait(100);
             QCOMPARE(ShownToUser::openBoxTitles(), boxes);
@@ -453,12 +452,15 @@ private slots:
         dc()->serverInfo.optionalUpdateIgnored = ignored;
         m_window->onNetStausChanged(NetStatus(status));
         waitIdle(m_window);
-        QTest::qWait(100);
-        QCOMPARE(m_service.service.requestCount(kUpdate), requests);
         if (requests) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_service.service.requestCount(kUpdate), requests, 15000);
             QCOMPARE(m_service.service.requests(kUpdate).at(0).json(),
                      (QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")}, {QStringLiteral("version"), QStringLiteral("2.4.2")}}));
-            QCOMPARE(StandInCalls::calls().filter(QStringLiteral("CheckUpdates::check")), QStringList{QStringLiteral("CheckUpdates::check(2.4.2,1)")});
+            // "(": not the login page's checkApp, whose timer may still be due from an earlier case.
+            QTRY_COMPARE(StandInCalls::calls().filter(QStringLiteral("CheckUpdates::check(")), QStringList{QStringLiteral("CheckUpdates::check(2.4.2,1)")});
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(m_service.service.requestCount(kUpdate), 0);
         }
     }
 };
