@@ -463,10 +463,11 @@ private slots:
         dc->currentMeeting.inviteInfo.conferenceId = meetingId;
         if (writtenAfterMs < 0)
             writeRecording(meetingId, QStringLiteral("r.mp4"));
-        else
-            QTimer::singleShot(writtenAfterMs, this, [this, meetingId] { writeRecording(meetingId, QStringLiteral("r.mp4")); });
         const int delayedBefore = AppLog::count(QStringLiteral("不得不启用延迟检测"));
         m_main->on_leave_meeting(0);
+        // Timed from the end's handling, which waits for the engine's save folder in an event loop.
+        if (writtenAfterMs >= 0)
+            QTimer::singleShot(writtenAfterMs, this, [this, meetingId] { writeRecording(meetingId, QStringLiteral("r.mp4")); });
         QCOMPARE(AppLog::count(QStringLiteral("不得不启用延迟检测")), delayedBefore + (writtenAfterMs < 0 ? 0 : 1));
         // The next meeting may begin before the delayed search runs.
         dc->currentConfId = QStringLiteral("99999");
