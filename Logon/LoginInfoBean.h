@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoginIotInfo.h"
+#include "LoginSdkMeetingData.h"
 #include "LoginUserFunction.h"
 #include "LoginVersionInfo.h"
 
@@ -7,26 +9,11 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
-
-// The meeting engine's server addresses of the login record ("sdkMeetingData").
-struct LoginSdkMeetingData
-{
-    QString sdkDomain;
-    QString globalGuaranteedIp;
-    QString confCtrlAddress;
-};
-
-// The plan state of the login record ("iotInfo").
-struct LoginIotInfo
-{
-    QString endTime;
-    bool expiringPop = false;
-    bool expirePop = false;
-};
+#include <QStringList>
 
 // The logged-in user's record; DataCenter keeps the current one. Filled from a login answer (fromJson)
 // and the permission answer (parseUserFunction); toJson gives the stored form, which fromJson followed by
-// parseUserFunction reads back.
+// parseUserFunction reads back (all but lockWarn, meetingRoomId and versionInfo).
 class LoginInfoBean : public QObject
 {
     Q_OBJECT
@@ -38,34 +25,58 @@ public:
     explicit LoginInfoBean(QObject* parent = nullptr);
     ~LoginInfoBean() override;
 
-    // Reads the members whose keys are present; a missing key leaves a member as it was.
+    // Reads the top-level members whose keys are present; a missing key leaves a member as it was, a
+    // value of another JSON type gives empty text, false or 0. "businessTypes" is always replaced.
     void fromJson(const QJsonObject& object);
-    // Reads "userFunction" (when it is a non-empty object) and "iotInfo".
+    // Reads "userFunction" (when it is a non-empty object, every flag, missing ones as false),
+    // the top-level "personalMeetingId", "meetingRoomId" and "webPortal", and "iotInfo".
     void parseUserFunction(const QJsonObject& object);
     QJsonObject toJsonObject() const;
-    // Compact UTF-8 JSON.
+    // Indented UTF-8 JSON, members ordered by key.
     QByteArray toJson() const;
-    // Empties the record; the IM application id and signature and the plan state stay.
+    // Empties the record for a logout; the IM application id, the business types, the meeting room,
+    // the offered client version, the plan state and groupId stay. The IM signature is a credential of
+    // the signed-out user and goes too.
     void clear();
 
     QString accessToken;
+    QString enterpriseId;
+    QString enterpriseName;
+    bool changePassword = true; // the service asks for a new password
+    QString roleDesc;
     QString userId;
     QString username;
+    QString menuPermission;
+    QString deviceType;
+    bool canAudioTrans = true;
+    QString appId;
+    QString appUserId;
     QString userSig;
     QString account;
+    QString departmentName;
+    QString departmentId;
+    QString businessType;
+    QStringList businessTypes;
     QString imAppId;
     QString imUserSig;
-    QString imUserId;
-    QString xlocation;
     QString email;
-    bool changePassword = false; // the service asks for a new password
-    QString lockWarn;            // warning of an imminent account lock, shown as the service sent it
+    QString personalMeetingId;
+    QString meetingRoomId; // from the permission answer only; not stored
+    QString imUserId;
+    QString sipNo;
+    QString lockWarn; // warning of an imminent account lock, shown as the service sent it; not stored
+    QString xlocation;
+    bool canLivePermission = false;
     LoginUserFunction userFunction;
+    QString selfDomain;
     int trialFlag = 0; // 0 enterprise, 1 personal free, 2 province paid, 3 personal paid
     QString nonce;
     quint32 sigExpireTime = 0; // a decimal number held as a JSON string
     QString corpId;
+    QString groupId = QStringLiteral("0"); // sent by the address-book requests; not part of the JSON form
+    QString webPortal;
     LoginSdkMeetingData sdkMeetingData;
-    LoginIotInfo iotInfo;
     LoginVersionInfo versionInfo; // from an interactive login only; not stored, kept by clear
+    bool isNewRegisteredUser = false;
+    LoginIotInfo iotInfo;
 };

@@ -242,7 +242,9 @@ private slots:
         QFETCH(QString, imUser);
         QFETCH(QStringList, engineCalls);
         m_user.imUserId = imUserId;
-        m_user.sdkMeetingData = {sdkDomain, globalIp, confCtrl};
+        m_user.sdkMeetingData.sdkDomain = sdkDomain;
+        m_user.sdkMeetingData.globalGuaranteedIp = globalIp;
+        m_user.sdkMeetingData.confCtrlAddress = confCtrl;
         dc()->startSession({}, false);
         QCOMPARE(imLogins(), QStringList{QStringLiteral("1400000001|%1|local-im-signature").arg(imUser)});
         QCOMPARE(MeetEngineStandIn::calls({QStringLiteral("SetServerAddress"), QStringLiteral("SetGlobalGuaranteedIpAddresses"),
