@@ -13,6 +13,7 @@
 #include "Tools/DbSource.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/MeetSdkConfInfo.h"
+#include "platform/bridge/WebEngineSetup.h"
 #include "translation/LanguageSetup.h"
 
 #include <Fendral.h>
@@ -90,7 +91,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Web pages set up their engine when the first one is shown, so none of it costs start-up time.
+    // Web pages set up their engine when the first one is shown, so none of it costs start-up time: this
+    // only records the settings.
+    WebEngineSetup::configure();
 
     QSplashMainWindow* splashWindow = nullptr;
     createCoveredPopup(&splashWindow, nullptr, QStringLiteral("background: white;"), false);

@@ -8,6 +8,7 @@
 #include "TipsWidget.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "ShownToUser.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -44,11 +45,7 @@ int listenerLines(const QString& tag, const QString& message)
 
 QStringList boxTitles()
 {
-    QStringList titles;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
-            titles.append(box->findChild<QLabel*>(QStringLiteral("title"))->text());
-    }
+    QStringList titles = ShownToUser::openBoxTitles();
     titles.sort();
     return titles;
 }

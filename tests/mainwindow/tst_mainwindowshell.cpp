@@ -10,6 +10,7 @@
 #include "Tools/TipsWidget.h"
 #include "TrayOwner.h"
 #include "translation/translateText.h"
+#include "ShownToUser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -237,14 +238,7 @@ private slots:
         QVERIFY(window->isVisible());
 
         TipsWidget* box = nullptr;
-        auto openBox = [&box] {
-            box = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* b = qobject_cast<TipsWidget*>(w); b && b->isVisible())
-                    box = b;
-            }
-            return box;
-        };
+        auto openBox = [&box] { return box = ShownToUser::openBox(); };
         emit window->trayMenu()->itemClicked(2); // Chinese, already in use
         QTest::qWait(100);
         QVERIFY(!openBox());

@@ -279,10 +279,7 @@ private slots:
             requester.post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true);
         QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 10000);
         QCOMPARE(ShownToUser::openBoxTitle(), QStringLiteral("expired"));
-        int boxes = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            boxes += qobject_cast<TipsWidget*>(w) && w->isVisible() ? 1 : 0;
-        QCOMPARE(boxes, 1);
+        QCOMPARE(ShownToUser::openBoxes().size(), 1);
         // The later answers find no session left.
         QCOMPARE(imLogouts(), 1);
     }
