@@ -370,6 +370,17 @@ void DataCenter::logoutWithReason(const QString& reason)
     });
 }
 
+void DataCenter::adoptUserRecord(LoginInfoBean* record)
+{
+    LoginInfoBean* old = userInfo;
+    if (record)
+        record->setParent(this);
+    userInfo = record;
+    // Only records handed over here are ours to free; slots of the old record may still be on the stack.
+    if (old && old != record && old->parent() == this)
+        old->deleteLater();
+}
+
 void DataCenter::saveLoginInfoToFile(const QByteArray& json)
 {
     const QString key = Utils::processorId();

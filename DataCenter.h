@@ -118,6 +118,9 @@ public:
     // The stored login ("General/login_info"): the user record's JSON, enciphered under a key bound to
     // this machine's processor.
     void saveLoginInfoToFile(const QByteArray& json);
+    // Makes `record` the current user record and takes it over; a replaced record that DataCenter owned
+    // is deleted once the code still running on it has returned.
+    void adoptUserRecord(LoginInfoBean* record);
     void saveLoginInfo(); // the current user record; needs userInfo
     // The stored record's JSON text; a null text when there is none or it does not decipher or parse.
     QString getLoginInfoFromFile();
@@ -141,7 +144,9 @@ public:
     int imLoginErrorCode = 0; // code of the last failed IM login
     bool updateRunning = false;
     std::atomic<bool> sharingActive{false}; // written by the engine's thread
-    LoginInfoBean* userInfo = nullptr; // not owned; logout empties it and keeps it
+    // The current user's record; logout empties it and keeps it. Records handed over by
+    // adoptUserRecord are owned; tests may point it at a record of their own.
+    LoginInfoBean* userInfo = nullptr;
     ServerInfo serverInfo;
     QString languageCode; // "zh-CN", "en-US" or "zh-TW"
     QPointer<QThread> sessionThread; // the running crash upload, if any; it deletes itself when done

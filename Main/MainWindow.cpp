@@ -189,13 +189,10 @@ void MainWindow::showFirstPage()
     } else {
         APP_LOG(LOG_INFO, QStringLiteral("use time:首页页面渲染=====》开始"));
         const QJsonObject object = QJsonDocument::fromJson(stored.toUtf8()).object();
-        auto* record = new LoginInfoBean(dc);
+        auto* record = new LoginInfoBean;
         record->fromJson(object);
         record->parseUserFunction(object);
-        LoginInfoBean* old = dc->userInfo;
-        dc->userInfo = record;
-        if (old && old->parent() == dc)
-            old->deleteLater();
+        dc->adoptUserRecord(record);
         dc->setLoginStatus(1);
         applyWindowFlags();
         showHomePage();

@@ -3,6 +3,8 @@
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
 #include "ImPaths.h"
+#include "OneTimeTokens.h"
+#include "VerificationCodes.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
 #include "ReportPaths.h"
@@ -72,6 +74,8 @@ struct LocalService::Impl {
     ServiceCrypto crypto;
     SeedData data;
     StaticFiles files;
+    OneTimeTokens captchaTokens;
+    VerificationCodes codes;
     ConnectionTracker connections;
     std::unique_ptr<QTemporaryDir> certTempDir;
     bool prepared = false;
@@ -90,6 +94,8 @@ struct LocalService::Impl {
     std::vector<HandlerEntry> handlers;
     Rule rule;
     LogSink sink;
+    LogSink noticeSink;
+    QStringList notices;
 };
 
 RecordedRequest LocalService::Impl::record(const httplib::Request& req)
@@ -536,6 +542,34 @@ LocalService::ConnectionCounts LocalService::connectionCounts() const
 void LocalService::resetConnectionCounts() { d->connections.resetCounts(); }
 
 int LocalService::openConnections() const { return d->connections.openConnections(); }
+
+OneTimeTokens& LocalService::captchaTokens() { return d->captchaTokens; }
+
+VerificationCodes& LocalService::codes() { return d->codes; }
+
+void LocalService::notice(const QString& line)
+{
+    LogSink current;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->notices.append(line);
+        current = d->noticeSink;
+    }
+    if (current)
+        current(line);
+}
+
+QStringList LocalService::notices() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->notices;
+}
+
+void LocalService::setNoticeSink(LogSink sink)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->noticeSink = std::move(sink);
+}
 
 void LocalService::setLogSink(LogSink sink)
 {

@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 
+class OneTimeTokens;
 class SeedData;
 class ServiceCrypto;
 class StaticFiles;
+class VerificationCodes;
 
 // The local stand-in of the Tessaly service: HTTPS on 127.0.0.1 with a test CA, the request envelope
 // (body key unwrapped from "dkey", AES-128-ECB bodies both ways), the common-header check, the API paths
@@ -72,6 +74,14 @@ public:
     const ServiceCrypto& crypto() const;
     SeedData& data();
     StaticFiles& files();
+    OneTimeTokens& captchaTokens(); // "tokenX" of both captcha kinds
+    VerificationCodes& codes();     // the SMS codes it has "sent"
+
+    // Lines for the person at the service's console (a sent code, a code waiting to be scanned): always
+    // handed to the notice sink, also when requests are not logged, and kept for tests.
+    void notice(const QString& line);
+    QStringList notices() const;
+    void setNoticeSink(LogSink sink);
 
     // `method` "GET", "POST", ... or "*"; a `path` ending in "*" matches every path with that beginning.
     void setHandler(const QString& method, const QString& path, Handler handler);

@@ -79,7 +79,33 @@ QJsonObject SeedData::defaults()
         {QStringLiteral("appCode"), 2},
         {QStringLiteral("md5"), QString()},
     };
-    return {{QStringLiteral("user"), user}, {QStringLiteral("assist"), assist}, {QStringLiteral("update"), update}};
+    // A second account, so that logins can be told apart.
+    QJsonObject second = user;
+    const QList<QPair<QString, QJsonValue>> secondValues{
+        {QStringLiteral("accessToken"), QStringLiteral("local-access-token-10002")},
+        {QStringLiteral("userId"), QStringLiteral("10002")},
+        {QStringLiteral("username"), QStringLiteral("第二测试用户")},
+        {QStringLiteral("account"), QStringLiteral("13900000002")},
+        {QStringLiteral("email"), QStringLiteral("second@example.invalid")},
+        {QStringLiteral("imUserId"), QStringLiteral("10002")},
+        {QStringLiteral("imUserSig"), QStringLiteral("local-im-signature-10002")},
+        {QStringLiteral("userSig"), QStringLiteral("local-user-signature-10002")},
+        {QStringLiteral("nonce"), QStringLiteral("local-login-nonce-10002")},
+        {QStringLiteral("trialFlag"), 1},
+        {QStringLiteral("enterpriseId"), QString()},
+        {QStringLiteral("enterpriseName"), QString()},
+        {QStringLiteral("departmentId"), QString()},
+        {QStringLiteral("departmentName"), QString()},
+        {QStringLiteral("businessType"), QStringLiteral("PERSONAL")},
+        {QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("PERSONAL")}},
+    };
+    for (const auto& value : secondValues)
+        second.insert(value.first, value.second);
+    const QJsonObject accounts{{QStringLiteral("13900000002"), second}};
+    return {{QStringLiteral("user"), user},
+            {QStringLiteral("accounts"), accounts},
+            {QStringLiteral("assist"), assist},
+            {QStringLiteral("update"), update}};
 }
 
 QJsonObject SeedData::section(const QString& name) const
@@ -131,18 +157,100 @@ bool SeedData::mergeFile(const QString& path, QString* error)
     return true;
 }
 
+QString SeedData::builtInNumber() const
+{
+    return data_.value(QStringLiteral("user")).toObject().value(QStringLiteral("account")).toString();
+}
+
+QJsonObject SeedData::recordLocked(const QString& mobile) const
+{
+    if (mobile.isEmpty())
+        return {};
+    if (mobile == builtInNumber())
+        return data_.value(QStringLiteral("user")).toObject();
+    return data_.value(QStringLiteral("accounts")).toObject().value(mobile).toObject();
+}
+
+bool SeedData::hasAccount(const QString& mobile) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !recordLocked(mobile).isEmpty();
+}
+
+QJsonObject SeedData::accountRecord(const QString& mobile) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recordLocked(mobile);
+}
+
+QJsonObject SeedData::createAccount(const QString& mobile)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const QJsonObject existing = recordLocked(mobile);
+    if (!existing.isEmpty() || mobile.isEmpty())
+        return existing;
+    // A personal account made from the built-in record, with identities of its own.
+    QJsonObject record = data_.value(QStringLiteral("user")).toObject();
+    const QString id = QString::number(nextUserId_++);
+    record.insert(QStringLiteral("userId"), id);
+    record.insert(QStringLiteral("imUserId"), id);
+    record.insert(QStringLiteral("account"), mobile);
+    record.insert(QStringLiteral("username"), QStringLiteral("用户%1").arg(mobile.right(4)));
+    record.insert(QStringLiteral("email"), QString());
+    record.insert(QStringLiteral("imUserSig"), QStringLiteral("local-im-signature-%1").arg(id));
+    record.insert(QStringLiteral("userSig"), QStringLiteral("local-user-signature-%1").arg(id));
+    record.insert(QStringLiteral("nonce"), QString::fromLatin1(ServiceCrypto::randomBytes(8).toHex()));
+    record.insert(QStringLiteral("trialFlag"), 1);
+    for (const char* key : {"enterpriseId", "enterpriseName", "departmentId", "departmentName", "corpId"})
+        record.insert(QLatin1String(key), QString());
+    record.insert(QStringLiteral("businessType"), QStringLiteral("PERSONAL"));
+    record.insert(QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("PERSONAL")});
+    record.insert(QStringLiteral("isNewRegisteredUser"), true);
+    record.remove(QStringLiteral("accessToken"));
+    QJsonObject accounts = data_.value(QStringLiteral("accounts")).toObject();
+    accounts.insert(mobile, record);
+    data_.insert(QStringLiteral("accounts"), accounts);
+    return record;
+}
+
+QJsonObject SeedData::loginAnswer(const QString& mobile)
+{
+    QJsonObject record = accountRecord(mobile);
+    if (record.isEmpty())
+        return record;
+    record.insert(QStringLiteral("accessToken"), issueToken(mobile));
+    return record;
+}
+
 bool SeedData::isValidToken(const QString& token) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return !tokenRequired_ || (!token.isEmpty() && tokens_.contains(token));
 }
 
-QString SeedData::issueToken()
+QString SeedData::issueToken(const QString& mobile)
 {
     const QString token = QString::fromLatin1(ServiceCrypto::randomBytes(16).toHex());
     std::lock_guard<std::mutex> lock(mutex_);
-    tokens_.insert(token);
+    tokens_.insert(token, mobile.isEmpty() ? builtInNumber() : mobile);
     return token;
+}
+
+QString SeedData::accountOfToken(const QString& token) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return token.isEmpty() ? QString() : tokens_.value(token);
+}
+
+QJsonObject SeedData::recordForToken(const QString& token) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    QJsonObject record = recordLocked(token.isEmpty() ? QString() : tokens_.value(token));
+    if (record.isEmpty())
+        record = data_.value(QStringLiteral("user")).toObject();
+    if (!token.isEmpty())
+        record.insert(QStringLiteral("accessToken"), token);
+    return record;
 }
 
 void SeedData::revokeToken(const QString& token)
@@ -167,5 +275,12 @@ void SeedData::addUserToken()
 {
     const QString token = data_.value(QStringLiteral("user")).toObject().value(QStringLiteral("accessToken")).toString();
     if (!token.isEmpty())
-        tokens_.insert(token);
+        tokens_.insert(token, builtInNumber());
+    // Seeded accounts come with their tokens too.
+    const QJsonObject accounts = data_.value(QStringLiteral("accounts")).toObject();
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        const QString seeded = it.value().toObject().value(QStringLiteral("accessToken")).toString();
+        if (!seeded.isEmpty())
+            tokens_.insert(seeded, it.key());
+    }
 }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 
 #include <mutex>
 
-// The service's in-memory data, in named sections of JSON ("user": the signed-in user's record in the
-// login answer's form, "assist": the permission answer, "update": the offered client package; later paths
-// add their own). Built-in defaults, merged with a seed file at start-up, changed by tests and handlers.
-// Safe to use from the service's worker threads.
+// The service's in-memory data, in named sections of JSON ("user": the built-in account's record in the
+// login answer's form, "accounts": the other accounts' records by mobile number, "assist": the permission
+// answer, "update": the offered client package; later paths add their own). Built-in defaults, merged
+// with a seed file at start-up, changed by tests and handlers. Safe to use from the service's worker
+// threads.
 class SeedData
 {
 public:
@@ -23,19 +24,39 @@ public:
     void merge(const QJsonObject& seed);
     bool mergeFile(const QString& path, QString* error = nullptr);
 
-    // Access tokens: the user's "accessToken" is valid, and so is every issued one until revoked.
+    // Accounts by mobile number: the built-in "user" is the account of its "account" number; the others
+    // live in "accounts" (seeded: 13900000002).
+    bool hasAccount(const QString& mobile) const;
+    // The account's record in the login answer's form; empty when there is no such account.
+    QJsonObject accountRecord(const QString& mobile) const;
+    // A new account for a number that has none (ids of its own, "isNewRegisteredUser" true); returns its
+    // record, or the existing one's.
+    QJsonObject createAccount(const QString& mobile);
+    // The account's record carrying a freshly issued token bound to it: the answer of a login.
+    QJsonObject loginAnswer(const QString& mobile);
+
+    // Access tokens: the user's "accessToken" is valid, and so is every issued one until revoked. Each
+    // token belongs to one account (the built-in user when issued without a number).
     bool isValidToken(const QString& token) const;
-    QString issueToken();
+    QString issueToken(const QString& mobile = QString());
     void revokeToken(const QString& token);
+    // The number of the token's account; empty for an unknown token.
+    QString accountOfToken(const QString& token) const;
+    // The record of the token's account, with the token as its "accessToken"; the built-in user's record
+    // for a token of no account (with tokens not required).
+    QJsonObject recordForToken(const QString& token) const;
     // With tokens not required, every request counts as signed in.
     void setTokenRequired(bool required);
     bool tokenRequired() const;
 
 private:
     void addUserToken();
+    QString builtInNumber() const;
+    QJsonObject recordLocked(const QString& mobile) const;
 
     mutable std::mutex mutex_;
     QJsonObject data_;
-    QSet<QString> tokens_;
+    QHash<QString, QString> tokens_; // token -> account number
+    int nextUserId_ = 20001;
     bool tokenRequired_ = true;
 };

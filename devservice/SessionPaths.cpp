@@ -36,11 +36,8 @@ void SessionPaths::install(LocalService& service)
     s->setHandler(post, QStringLiteral("/middle/auth/login/info"), [s](const RecordedRequest& r) {
         if (auto refused = refuseWithoutToken(s->data(), r))
             return *refused;
-        QJsonObject user = s->data().section(QStringLiteral("user"));
-        // The refreshed record carries the token the client is using.
-        user.insert(QStringLiteral("accessToken"), r.bearerToken().isEmpty() ? user.value(QStringLiteral("accessToken"))
-                                                                              : QJsonValue(r.bearerToken()));
-        return ScriptedAnswer::ok(user);
+        // The record of the token's own account, carrying the token the client is using.
+        return ScriptedAnswer::ok(s->data().recordForToken(r.bearerToken()));
     });
 
     s->setHandler(post, QStringLiteral("/middle/sys/env/client/update"), [s](const RecordedRequest&) {

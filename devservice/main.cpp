@@ -183,6 +183,11 @@ int main(int argc, char** argv)
             std::fflush(stderr);
         });
     }
+    // Codes and other things the person at the console must see: printed whatever --quiet says.
+    service.setNoticeSink([](const QString& line) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    });
     QString error;
     if (!service.start(&error)) {
         std::fprintf(stderr, "tessaly-local-service: %s\n", qPrintable(error));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+class CaptchaImpl;
+class QWidget;
+
+// Makes the captcha window of a page that asks for codes: the local puzzle on Windows older than 10,
+// the service's web slider everywhere else. Tests put a double in its place.
+class CaptchaFactory
+{
+public:
+    using Maker = std::function<CaptchaImpl*(QWidget* parent)>;
+
+    static CaptchaImpl* create(QWidget* parent);
+    // An empty maker restores the real one.
+    static void setMaker(Maker maker);
+};

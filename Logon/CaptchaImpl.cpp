@@ -1,0 +1,3 @@
+#include "CaptchaImpl.h"
+
+CaptchaImpl::CaptchaImpl(QWidget* parent) : MWidgetBase(parent) {}

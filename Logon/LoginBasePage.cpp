@@ -1,0 +1,3 @@
+#include "LoginBasePage.h"
+
+LoginBasePage::LoginBasePage(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+// Base of the login window's pages. A page never switches pages itself: it emits a navigation code
+// (0 landing page, 1 landing page and QR-code login, 2 SMS-code login, 3 SIM login, 4 more login methods,
+// 5 registration, 6 logged in) and the login window carries it out.
+class LoginBasePage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LoginBasePage(QWidget* parent = nullptr);
+
+    // Back to the initial state before the page is shown again (texts, buttons, stored number).
+    virtual void resetPage() {}
+    // Which page opened this one (1 SMS-code page, 2 SIM page).
+    virtual void setMode(int mode) { Q_UNUSED(mode) }
+    // Runs what a click on the QR-code button runs.
+    virtual void startQrLogin() {}
+
+signals:
+    void pushButtonClicked(int code);
+};

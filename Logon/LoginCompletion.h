@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+class LoginInfoBean;
+
+// The end of every successful login (SMS code, SIM, QR code, registration): the service's user object
+// becomes DataCenter's current record, the login name and the enciphered record are stored, the page's
+// trace ids go to the reports and DataCenter::startSession brings the session up. The pages differ only
+// in the parameters below.
+class LoginCompletion
+{
+public:
+    struct Page
+    {
+        QString name;                    // the page's class, for the log
+        QString loginName;               // stored as "General/login_name"
+        bool loginNameIsAccount = false; // store the record's "account" instead (QR-code login)
+        bool dropStoredPassword = false; // remove "General/lodin_password" when another name logs in
+        bool requireAccessToken = false; // an answer without "accessToken" is no login (SIM polling)
+        // Runs once the sequence goes ahead, before the record becomes current.
+        std::function<void()> before;
+        // Runs after the lockWarn box and before the login name is stored.
+        std::function<void(const LoginInfoBean& record)> beforeStoringName;
+        // Step 8: hands the request's trace id to the page's report collectors.
+        std::function<void(const QString& traceId)> collectTraceId;
+        // Handed to DataCenter::startSession: runs once the home page is up, before the engine login.
+        std::function<void()> onSessionUp;
+        // Runs after DataCenter::startSession has returned (the page's clean-up and navigation code 6).
+        std::function<void()> after;
+    };
+
+    // Runs the sequence for a success answer. False when nothing happened: a user is logged in already
+    // (a late or second answer; one session at a time) or the page's token guard refused the answer.
+    static bool run(const QJsonObject& user, const QString& traceId, const Page& page);
+};
