@@ -327,6 +327,13 @@ QString HttpRequrest::redactedBody(const QByteArray& body)
     return LogRedactor::redactBody(body);
 }
 
+QString HttpRequrest::loggedAnswer(const QByteArray& body, const QVariantMap& option)
+{
+    if (option.value(QStringLiteral("_log_mask_answer_")).toBool() && !body.isEmpty())
+        return LogRedactor::mask();
+    return redactedBody(body);
+}
+
 bool HttpRequrest::sessionActive()
 {
     return !ConfigFile::instance()->value(QStringLiteral("General/login_info")).isEmpty()
@@ -367,10 +374,11 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
     const QByteArray body = decryptBody(data, option);
     const QVariantMap opt = *option;
     const QString uuid = opt.value(kUuid).toString();
+    const QString logged = loggedAnswer(body, opt);
 
     // One pass: a "%3" inside the body must stay text.
     APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. response: %2. network code:%3")
-                          .arg(uuid, redactedBody(body), QString::number(status)));
+                          .arg(uuid, logged, QString::number(status)));
     if (opt.contains(kStartTime) && !opt.contains(kNoPrint)) {
         APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. http use time: %2ms. url:%3")
                               .arg(uuid)
@@ -416,7 +424,7 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
         APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
                                .arg(uuid)
                                .arg(status)
-                               .arg(redactedBody(body)));
+                               .arg(logged));
         if (!opt.value(kFailedHide).toBool())
             emit requestFail(status, body, tag, opt);
         break;
@@ -438,7 +446,7 @@ void HttpRequrest::onCurlFail(Key key, int curlCode, const QByteArray& data, QVa
     APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
                            .arg(uuid)
                            .arg(curlCode)
-                           .arg(redactedBody(body)));
+                           .arg(loggedAnswer(body, opt)));
     emit DataCenter::instance()->networkLoadingVisiable(opt.value(kLoading), false);
 
     QPointer<HttpRequrest> self(this);

@@ -34,6 +34,7 @@ struct RequestSnapshot;
 //   "_NET_403_404_CALLBACK_"        403 and 404 reach the owner
 //   "_net_failed_hide_"             no toast; no requestFail for unexpected statuses
 //   "_net_failed_hide_common"       no toast
+//   "_log_mask_answer_"             the answer is a bare secret (a token as the whole body): logged masked
 //   "account", "_proxy_", "headers", "noTimeout"  read by the transfer worker
 // The request adds "_url_", "_start_time", "_uuid_" (32 hex digits, the trace id), and for POST "dkey"
 // and "_aeskey_"; a copy of the whole map comes back with the answer.
@@ -138,6 +139,8 @@ private:
     static bool toastsAllowed(const QVariantMap& option);
     static void showToast(const QString& text);
     static QString redactedBody(const QByteArray& body);
+    // The answer as it goes to the log: masked whole under "_log_mask_answer_", else with secrets masked.
+    static QString loggedAnswer(const QByteArray& body, const QVariantMap& option);
     RequestSnapshot snapshot() const;
 
     std::map<Key, InFlight> m_inFlight;
