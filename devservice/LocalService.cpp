@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
+#include <QPair>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -96,6 +98,7 @@ struct LocalService::Impl {
     LogSink sink;
     LogSink noticeSink;
     QStringList notices;
+    QMap<QString, QPair<QString, ConsoleCommand>> consoleCommands; // word -> help, command
 };
 
 RecordedRequest LocalService::Impl::record(const httplib::Request& req)
@@ -569,6 +572,33 @@ void LocalService::setNoticeSink(LogSink sink)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->noticeSink = std::move(sink);
+}
+
+void LocalService::setConsoleCommand(const QString& word, const QString& help, ConsoleCommand command)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->consoleCommands.insert(word, qMakePair(help, std::move(command)));
+}
+
+QString LocalService::runConsoleLine(const QString& line)
+{
+    QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    const QString word = words.takeFirst();
+    ConsoleCommand command;
+    QStringList help;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        const auto found = d->consoleCommands.constFind(word);
+        if (found != d->consoleCommands.constEnd())
+            command = found->second;
+        for (auto it = d->consoleCommands.constBegin(); it != d->consoleCommands.constEnd(); ++it)
+            help << QStringLiteral("  %1 %2").arg(it.key(), it->first);
+    }
+    if (command)
+        return command(words);
+    return QStringLiteral("commands:\n") + help.join(QLatin1Char('\n'));
 }
 
 void LocalService::setLogSink(LogSink sink)

@@ -83,6 +83,13 @@ public:
     QStringList notices() const;
     void setNoticeSink(LogSink sink);
 
+    // Words typed at the service's console that play the other side of a login (a phone that scans or
+    // confirms). A command gets the words after its own and answers one line for the console.
+    using ConsoleCommand = std::function<QString(const QStringList& arguments)>;
+    void setConsoleCommand(const QString& word, const QString& help, ConsoleCommand command);
+    // Runs one typed line; unknown words and "help" answer the list of commands.
+    QString runConsoleLine(const QString& line);
+
     // `method` "GET", "POST", ... or "*"; a `path` ending in "*" matches every path with that beginning.
     void setHandler(const QString& method, const QString& path, Handler handler);
     void removeHandler(const QString& method, const QString& path);

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <thread>
 
 namespace {
 void usage(FILE* out)
@@ -200,6 +201,21 @@ int main(int argc, char** argv)
     std::printf("port: %d\nbase_url: %s\nca: %s\nrsa_public_key: %s\n", service.port(), qPrintable(service.baseUrl()),
                 qPrintable(service.caFile()), service.publicKeyLine().constData());
     std::fflush(stdout);
+
+    // Lines typed at the console play the phone's side of a login (see "help").
+    std::thread console([&service] {
+        char line[1024];
+        while (std::fgets(line, sizeof line, stdin)) {
+            if (!service.isRunning())
+                break;
+            const QString answer = service.runConsoleLine(QString::fromLocal8Bit(line).trimmed());
+            if (!answer.isEmpty()) {
+                std::printf("%s\n", qPrintable(answer));
+                std::fflush(stdout);
+            }
+        }
+    });
+    console.detach();
 
     int signalNumber = 0;
     sigwait(&stopSignals, &signalNumber);
