@@ -1,11 +1,75 @@
 #include "LogOnBaseWidget.h"
+#include "ui_LogOnBaseWidget.h"
 
-#include "platform/bridge/StandInCalls.h"
+#include "LoginBasePage.h"
+#include "LoginNavigation.h"
+#include "QsLog/Logger.h"
 
-LogOnBaseWidget::LogOnBaseWidget(QWidget* parent) : QWidget(parent)
+#include <QIcon>
+#include <QMetaType>
+#include <QVariant>
+
+LogOnBaseWidget::LogOnBaseWidget(QWidget* parent) : LogOnBaseWidget(LoginPageCatalog::entries(), parent) {}
+
+LogOnBaseWidget::LogOnBaseWidget(const QVector<LoginPageCatalog::Entry>& entries, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LogOnBaseWidget>()), m_entries(entries)
 {
-    setObjectName(QStringLiteral("LogOnBaseWidget"));
+    ui->setupUi(this);
+    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint))
+                   | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QStringLiteral(" "));
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
+    qRegisterMetaType<QVariant>("QVariant");
 }
 
-// The login pages arrive with the login area; until then the call is recorded.
-void LogOnBaseWidget::showMainPage() { StandInCalls::record(QStringLiteral("LogOnBaseWidget::showMainPage")); }
+LogOnBaseWidget::~LogOnBaseWidget() = default;
+
+void LogOnBaseWidget::showMainPage()
+{
+    if (LoginBasePage* landing = page(0))
+        ui->stackedWidget->setCurrentWidget(landing);
+}
+
+QWidget* LogOnBaseWidget::currentPage() const { return ui->stackedWidget->currentWidget(); }
+
+LoginBasePage* LogOnBaseWidget::page(int id)
+{
+    if (LoginBasePage* existing = m_pages.value(id))
+        return existing;
+    for (const LoginPageCatalog::Entry& entry : qAsConst(m_entries)) {
+        if (entry.id != id || !entry.create)
+            continue;
+        LoginBasePage* created = entry.create(this);
+        if (!created)
+            return nullptr;
+        ui->stackedWidget->insertWidget(entry.stackPosition, created);
+        m_pages.insert(id, created);
+        // Direct, with the page as context: the code is carried out inside the emit and the connection
+        // ends with the page.
+        connect(created, &LoginBasePage::pushButtonClicked, created, [this, id](int code) { navigate(id, code); },
+                Qt::DirectConnection);
+        return created;
+    }
+    APP_LOG(LOG_WARN, QStringLiteral("[LOGIN][LogOnBaseWidget] no login page with id %1").arg(id));
+    return nullptr;
+}
+
+void LogOnBaseWidget::navigate(int senderId, int code)
+{
+    for (const LoginNavigation::Step& step : LoginNavigation::steps(senderId, code)) {
+        if (step.close) {
+            close();
+            continue;
+        }
+        LoginBasePage* target = page(step.target);
+        if (!target)
+            continue;
+        if (step.reset)
+            target->resetPage();
+        if (step.mode != 0)
+            target->setMode(step.mode);
+        ui->stackedWidget->setCurrentWidget(target);
+        if (step.startQrLogin)
+            target->startQrLogin();
+    }
+}

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "QsLog/Logger.h"
 #include "platform/bridge/StandInCalls.h"
 
 Settings* Settings::instance()
@@ -14,4 +15,11 @@ void Settings::updateUI()
 {
     // The window's pages arrive with the settings area; nothing is shown yet.
     StandInCalls::record(QStringLiteral("Settings::updateUI"));
+}
+
+void Settings::showPage(int page)
+{
+    m_requestedPage = page;
+    APP_LOG(LOG_INFO, QStringLiteral("[Settings] show page %1").arg(page));
+    StandInCalls::record(QStringLiteral("Settings::showPage(%1)").arg(page));
 }

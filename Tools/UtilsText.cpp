@@ -1,6 +1,7 @@
 #include "Utils.h"
 
 #include "ConfigFile.h"
+#include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "AppResources.h"
 
@@ -233,9 +234,15 @@ QString Utils::weekdayNameByLanguage(const QDate& date, bool english)
     return QString::fromUtf8(names[english ? 0 : 1][day]);
 }
 
+QString Utils::clientVersion()
+{
+    const QString version = DataCenter::instance()->serverInfo.clientVersion;
+    return version.isEmpty() ? QStringLiteral(TESSALY_CLIENT_VERSION) : version;
+}
+
 bool Utils::isFourPartVersion()
 {
-    return QStringLiteral(TESSALY_CLIENT_VERSION).split(QLatin1Char('.')).size() == 4;
+    return clientVersion().split(QLatin1Char('.')).size() == 4;
 }
 
 QString Utils::errorText(int code)

@@ -10,6 +10,7 @@
 #include "ReportPaths.h"
 #include "SessionPaths.h"
 #include "WebTestPages.h"
+#include "LegalPages.h"
 #include "ShellPaths.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
@@ -319,6 +320,7 @@ LocalService::LocalService(const Options& options)
         ShellPaths::install(*this);
     }
     WebTestPages::install(*this);
+    LegalPages::install(*this);
 }
 
 LocalService::LocalService()

@@ -1,0 +1,11 @@
+#pragma once
+
+class LocalService;
+
+// The legal texts the login window links to ("/license", "/privacy", "/auth", "/minorsPrivacy"), as small
+// HTML pages; a "?xlocation=GRAY" query gets the same page.
+class LegalPages
+{
+public:
+    static void install(LocalService& service);
+};
