@@ -3,6 +3,7 @@
 // links (exact addresses, three- and four-part versions, a click reaching the browser opener).
 #include "CheckBox.h"
 #include "DataCenter.h"
+#include "LocalService.h"
 #include "Logon/ClickableLabel.h"
 #include "Logon/LoginMain.h"
 #include "Logon/LoginPrivacy.h"
@@ -290,6 +291,38 @@ private slots:
         QVERIFY(prompt.endsWith(QStringLiteral("后进行登录或注册")));
         QCOMPARE(hrefs(prompt), expected);
         QCOMPARE(child<QLabel>(QStringLiteral("label_app_version"))->text(), QStringLiteral("V") + version);
+    }
+
+    // The consent links lead to pages of the local service, with and without the query; fetched by
+    // Python's own HTTPS client trusting the service's test CA.
+    void linksOpenServicePages_data() { links_data(); }
+    void linksOpenServicePages()
+    {
+        QFETCH(QString, version);
+        LocalService service;
+        QString error;
+        QVERIFY2(service.start(&error), qPrintable(error));
+        DataCenter::instance()->serverInfo.serverBaseUrl = service.baseUrl();
+        DataCenter::instance()->serverInfo.clientVersion = version;
+        makePage();
+        const QStringList links = hrefs(child<QLabel>(QStringLiteral("label_privacy"))->text());
+        QCOMPARE(links.size(), 4);
+        const QString script = QStringLiteral(
+            "import ssl, sys, urllib.request\n"
+            "ctx = ssl.create_default_context(cafile=sys.argv[1])\n"
+            "for url in sys.argv[2:]:\n"
+            "    with urllib.request.urlopen(url, context=ctx, timeout=20) as r:\n"
+            "        body = r.read().decode('utf-8')\n"
+            "        title = body.split('<title>')[1].split('</title>')[0]\n"
+            "        print(r.status, r.headers.get_content_type(), title)\n");
+        QByteArray out, err;
+        QCOMPARE(TestEnv::runPython(QStringList{QStringLiteral("-c"), script, service.caFile()} + links, &out, &err), 0);
+        QCOMPARE(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("200 text/html 服务协议 Terms of Service"),
+                              QStringLiteral("200 text/html 隐私政策 Privacy Policy"),
+                              QStringLiteral("200 text/html 登录认证协议 Login Authentication Agreement"),
+                              QStringLiteral("200 text/html 未成年人隐私 Minors' Privacy")}));
+        QCOMPARE(service.requests(QStringLiteral("/license")).size(), 1);
     }
 
     // Clicking a link of either label reaches the browser opener; only web addresses get that far.
