@@ -5,6 +5,7 @@
 #include "IM/ImSDK.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Logon/LoginInfoBean.h"
+#include "Logon/LoginMain.h"
 #include "Main/MainWindow.h"
 #include "Main/NewGuideWidget.h"
 #include "Main/Tessaly.h"
@@ -192,7 +193,8 @@ private slots:
         QCOMPARE(stack->indexOf(m_main->homePage()), 1);
         QCOMPARE(m_main->size(), QSize(380, 640));
         QVERIFY(m_main->isVisible());
-        QCOMPARE(callCount(QStringLiteral("LogOnBaseWidget::showMainPage")), 1);
+        // The login window shows its landing page.
+        QVERIFY(qobject_cast<LoginMain*>(m_main->loginWindow()->currentPage()));
         QTRY_COMPARE(callCount(QStringLiteral("CheckUpdates::checkApp(1)")), 1);
 
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
