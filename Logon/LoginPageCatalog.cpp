@@ -1,10 +1,14 @@
 #include "LoginPageCatalog.h"
 
 #include "LoginBasePage.h"
+#include "LogOnSIM.h"
+#include "LoginMethodMore.h"
 
 QVector<LoginPageCatalog::Entry> LoginPageCatalog::entries()
 {
     // One row per page, by page id (1 is not used).
     return {
+        {3, 2, [](QWidget* p) -> LoginBasePage* { return new LogOnSIM(p); }},
+        {4, 3, [](QWidget* p) -> LoginBasePage* { return new LoginMethodMore(p); }},
     };
 }

@@ -11,6 +11,7 @@
 #include "SessionPaths.h"
 #include "WebTestPages.h"
 #include "ShellPaths.h"
+#include "SimLoginPaths.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
 
@@ -317,6 +318,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
         ShellPaths::install(*this);
+        SimLoginPaths::install(*this);
     }
     WebTestPages::install(*this);
 }
