@@ -444,6 +444,7 @@ private slots:
         QTest::mouseClick(target, Qt::LeftButton);
         QTest::mouseClick(target, Qt::LeftButton); // within the guard's 500 ms
         QCOMPARE(codes(spy), QList<int>{code});
+        QVERIFY(AppLog::count(QStringLiteral("[window switch]SIM界面展示")) >= 1);
     }
 };
 
