@@ -12,6 +12,7 @@
 #include "WebTestPages.h"
 #include "LegalPages.h"
 #include "ShellPaths.h"
+#include "SimLoginPaths.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
 
@@ -318,6 +319,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
         ShellPaths::install(*this);
+        SimLoginPaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);

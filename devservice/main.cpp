@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QList>
 #include <QPair>
 #include <QStandardPaths>
@@ -80,7 +81,9 @@ bool writeInstallation(const QString& path, const QString& basePath, const Local
                               {"service", "rsa_public_key", service.publicKeyLine()},
                               {"service", "ca_bundle", service.caFile().toUtf8()},
                               // Notices are acted on only when they come from the service's own account.
-                              {"im", "notice_senders", ImPaths::noticeSender().toUtf8()}};
+                              {"im", "notice_senders", ImPaths::noticeSender().toUtf8()},
+                              // The service serves the SIM help page itself.
+                              {"login", "sim_help_host", QUrl(service.baseUrl()).authority().toUtf8()}};
     QByteArray text;
     if (!basePath.isEmpty()) {
         QFile baseFile(basePath);

@@ -403,6 +403,37 @@
     </message>
 </context>
 <context>
+    <name>LogOnSIM</name>
+    <message>
+        <source>手机号SIM登录</source>
+        <translation>SIM</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>+ 86 </source>
+        <translation>+ 86 </translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation>Enter phone number</translation>
+    </message>
+    <message>
+        <source>忘记SIM卡密码</source>
+        <translation>Forgot SIM card password</translation>
+    </message>
+    <message>
+        <source>登 录</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>更多登录方式</source>
+        <translation>More login methods</translation>
+    </message>
+</context>
+<context>
     <name>LoginMain</name>
     <message>
         <source>Form</source>
@@ -411,6 +442,25 @@
     <message>
         <source>注册</source>
         <translation>Sign up</translation>
+    </message>
+</context>
+<context>
+    <name>LoginMethodMore</name>
+    <message>
+        <source>更多登录方式</source>
+        <translation>More login methods</translation>
+    </message>
+    <message>
+        <source>扫码登录</source>
+        <translation>Scan the QR</translation>
+    </message>
+    <message>
+        <source>SIM登录</source>
+        <translation>SIM</translation>
+    </message>
+    <message>
+        <source>验证码登录</source>
+        <translation>Code login</translation>
     </message>
 </context>
 <context>

@@ -403,6 +403,37 @@
     </message>
 </context>
 <context>
+    <name>LogOnSIM</name>
+    <message>
+        <source>手机号SIM登录</source>
+        <translation>手機號SIM登錄</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>手機號</translation>
+    </message>
+    <message>
+        <source>+ 86 </source>
+        <translation>+ 86 </translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation>請輸入手機號碼</translation>
+    </message>
+    <message>
+        <source>忘记SIM卡密码</source>
+        <translation>忘記SIM卡密碼</translation>
+    </message>
+    <message>
+        <source>登 录</source>
+        <translation>登 錄</translation>
+    </message>
+    <message>
+        <source>更多登录方式</source>
+        <translation>更多登錄方式</translation>
+    </message>
+</context>
+<context>
     <name>LoginMain</name>
     <message>
         <source>Form</source>
@@ -411,6 +442,25 @@
     <message>
         <source>注册</source>
         <translation>註冊</translation>
+    </message>
+</context>
+<context>
+    <name>LoginMethodMore</name>
+    <message>
+        <source>更多登录方式</source>
+        <translation>更多登錄方式</translation>
+    </message>
+    <message>
+        <source>扫码登录</source>
+        <translation>掃碼登錄</translation>
+    </message>
+    <message>
+        <source>SIM登录</source>
+        <translation>SIM登錄</translation>
+    </message>
+    <message>
+        <source>验证码登录</source>
+        <translation>驗證碼登錄</translation>
     </message>
 </context>
 <context>

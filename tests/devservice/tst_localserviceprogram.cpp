@@ -112,6 +112,8 @@ void TestLocalServiceProgram::servesKeepsStateAndStops()
     QCOMPARE(settings->value(QStringLiteral("log/key")), QStringLiteral("00ff"));
     // Server notices are taken only from the service's own account.
     QCOMPARE(settings->value(QStringLiteral("im/notice_senders")), QStringLiteral("administrator"));
+    // The SIM help page is the service's own.
+    QCOMPARE(settings->value(QStringLiteral("login/sim_help_host")), QStringLiteral("127.0.0.1:%1").arg(first.port));
 
     const QJsonObject result = ask(first, {{QStringLiteral("path"), QStringLiteral("/middle/auth/net/check")}});
     QCOMPARE(result.value(QStringLiteral("status")).toInt(), 200);

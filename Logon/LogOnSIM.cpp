@@ -1,0 +1,268 @@
+#include "LogOnSIM.h"
+#include "ui_LogOnSIM.h"
+
+#include "ConfigFile.h"
+#include "DataCenter.h"
+#include "DialupProbe/SoftProbeReport.h"
+#include "InstallationSettings.h"
+#include "LoginCompletion.h"
+#include "LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "QsLog/Logger.h"
+#include "Tools/DeviceInfo.h"
+#include "Tools/HttpRequrest.h"
+#include "Tools/TipsWidgetSingle.h"
+#include "Tools/Utils.h"
+#include "translation/translateText.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegExpValidator>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const QString kTokenPath = QStringLiteral("/middle/auth/sim/auth/token");
+const QString kLoginPath = QStringLiteral("/middle/auth/sim/login");
+const QString kTokenTag = QStringLiteral("SIMLOG");
+const QString kPollTag = QStringLiteral("LOGINFO");
+// Carried by every poll: the token answer whose token it sends.
+const QString kSerialOption = QStringLiteral("_sim_token_serial_");
+const QString kTipStyle = QStringLiteral("color: #8E98B4;font-size:14px;font-weight: 400;line-height: 22px;");
+
+QString storedLoginName()
+{
+    const QString name = ConfigFile::instance()->value(QStringLiteral("General/login_name"));
+    return name.size() > 11 ? QString() : name;
+}
+}
+
+LogOnSIM::LogOnSIM(QWidget* parent)
+    : LoginBasePage(parent)
+    , ui(new Ui::LogOnSIM)
+{
+    ui->setupUi(this);
+    if (DataCenter::instance()->isEnglish()) {
+        ui->widget_tip->setMaximumHeight(40);
+        ui->widget_tip->setMinimumHeight(40);
+        ui->label_tipText->setMaximumHeight(40);
+        ui->label_tipText->setWordWrap(true);
+    } else {
+        ui->label_tipText->setWordWrap(false);
+    }
+
+    phonePattern = QRegExp(QStringLiteral("^[1][3456789][0-9]{9}$"), Qt::CaseSensitive);
+    ui->lineEdit_num->setValidator(new QRegExpValidator(phonePattern, ui->lineEdit_num));
+    ui->lineEdit_num->setMaxLength(11);
+
+    requester = new HttpRequrest(this);
+    connect(requester, &HttpRequrest::response, this, &LogOnSIM::handleHttpResponse);
+    connect(requester, &HttpRequrest::requestFail, this, &LogOnSIM::handleHttpResponse);
+    ui->label_tipText->hide();
+    countdown = 59;
+    countdownTimer = new QTimer(this);
+    countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
+    countdownTimer->setInterval(1000);
+    connect(countdownTimer, &QTimer::timeout, this, &LogOnSIM::onCountdownTick);
+    connect(ui->lineEdit_num, &QLineEdit::textChanged, this, [this] {
+        // Typing never frees the button while the phone is being asked.
+        ui->pushButton_logOn->setEnabled(numberComplete() && !countdownTimer->isActive());
+    });
+
+    QPalette palette = ui->lineEdit_num->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(142, 152, 180));
+    ui->lineEdit_num->setPalette(palette);
+    ui->lineEdit_num->setStyleSheet(QStringLiteral("font-size:14px;font-weight: 400;color: #1D2341;line-height:22px;"));
+    ui->lineEdit_num->setText(storedLoginName());
+    ui->lineEdit_num->setClearButtonEnabled(true);
+
+    ui->label_4->setText(translateText(QStringLiteral("手机号SIM登录")));
+    ui->label->setText(translateText(QStringLiteral("手机号")));
+    ui->lineEdit_num->setPlaceholderText(translateText(QStringLiteral("请输入手机号码")));
+    ui->btn_forgetpasswd->setText(translateText(QStringLiteral("忘记SIM卡密码")));
+    ui->pushButton_logOn->setText(translateText(QStringLiteral("登 录")));
+    ui->btn_methodmore->setText(translateText(QStringLiteral("更多登录方式")));
+    ui->pushButton_logOn->setEnabled(numberComplete());
+}
+
+LogOnSIM::~LogOnSIM() { delete ui; }
+
+bool LogOnSIM::numberComplete() const { return ui->lineEdit_num->text().size() == 11; }
+
+void LogOnSIM::restoreLoginButton()
+{
+    ui->pushButton_logOn->setText(translateText(QStringLiteral("登 录")));
+    ui->pushButton_logOn->setEnabled(numberComplete() && !countdownTimer->isActive());
+}
+
+void LogOnSIM::refillNumber() { ui->lineEdit_num->setText(storedLoginName()); }
+
+void LogOnSIM::resetPage()
+{
+    ui->label_tipText->hide();
+    restoreLoginButton();
+    refillNumber();
+}
+
+void LogOnSIM::showEvent(QShowEvent* event)
+{
+    APP_LOG(LOG_INFO, QStringLiteral("[window switch]SIM界面展示"));
+    LoginBasePage::showEvent(event);
+}
+
+void LogOnSIM::hideEvent(QHideEvent* event)
+{
+    ui->label_tipText->hide();
+    countdownTimer->stop();
+    restoreLoginButton();
+    refillNumber();
+    LoginBasePage::hideEvent(event);
+}
+
+void LogOnSIM::on_pushButton_logOn_clicked()
+{
+    // The double-click guard; when it ends the button follows the page's rule, so a countdown that began
+    // in the meantime keeps it disabled (a second token would be asked for while the first is polled).
+    QPushButton* button = ui->pushButton_logOn;
+    button->setEnabled(false);
+    if (QWidget* parent = button->parentWidget())
+        parent->setFocus();
+    QPointer<LogOnSIM> self(this);
+    QTimer::singleShot(500, this, [self] {
+        if (self)
+            self->ui->pushButton_logOn->setEnabled(self->numberComplete() && !self->countdownTimer->isActive());
+    });
+
+    const QString number = ui->lineEdit_num->text();
+    const QJsonObject body{{QStringLiteral("deviceId"), DeviceInfo::deviceId()}, {QStringLiteral("mobile"), number}};
+    auto* options = new QVariantMap;
+    options->insert(QStringLiteral("account"), number);
+    // The answer is the bare temporary token, a login credential.
+    options->insert(QStringLiteral("_log_mask_answer_"), true);
+    APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
+    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + kTokenPath, body, kTokenTag, options);
+}
+
+void LogOnSIM::sendPoll()
+{
+    // One poll at a time: a tick while the last one is unanswered sends nothing.
+    if (requester->pendingCount() > 0)
+        return;
+    const QJsonObject body{{QStringLiteral("tempToken"), tempToken}, {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
+    auto* options = new QVariantMap;
+    options->insert(QStringLiteral("account"), m_tokenNumber);
+    options->insert(kSerialOption, m_tokenSerial);
+    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + kLoginPath, body, kPollTag, true, options);
+}
+
+void LogOnSIM::onCountdownTick()
+{
+    ui->label_tipText->setStyleSheet(kTipStyle);
+    ui->label_tipText->show();
+    ui->pushButton_logOn->setText(QStringLiteral("%1s").arg(countdown));
+    if (countdown % 2 == 0)
+        sendPoll();
+    if (countdown == 0) {
+        if (DataCenter::instance()->isEnglish())
+            ui->label_tipText->setFixedSize(300, 40);
+        countdownTimer->stop();
+        restoreLoginButton();
+    }
+    --countdown;
+}
+
+void LogOnSIM::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    if (tag == kPollTag && options.value(kSerialOption).toInt() != m_tokenSerial) {
+        APP_LOG(LOG_WARN, QStringLiteral("[LOGIN][LogOnSIM] answer for an earlier SIM request dropped"));
+        return;
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    if (code != 0) {
+        const QString msg = answer.value(QStringLiteral("msg")).toString();
+        APP_LOG(LOG_ERROR, msg);
+        TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
+                                               DataCenter::instance()->mainWindow.data(), QString(), true, false);
+        countdownTimer->stop();
+        restoreLoginButton();
+        return;
+    }
+    if (tag == kTokenTag) {
+        tempToken = QString::fromUtf8(body);
+        m_tokenNumber = options.value(QStringLiteral("account")).toString();
+        ++m_tokenSerial;
+        countdown = 59;
+        countdownTimer->start();
+        ui->label_tipText->setStyleSheet(kTipStyle);
+        ui->label_tipText->setText(translateText(QStringLiteral("登录请求已发送，请在手机上确认")));
+        ui->pushButton_logOn->setEnabled(false);
+    } else if (tag == kPollTag) {
+        completeLogin(answer, options.value(QStringLiteral("_uuid_")).toString());
+    }
+}
+
+void LogOnSIM::completeLogin(const QJsonObject& user, const QString& traceId)
+{
+    LoginCompletion::Page page;
+    page.name = QStringLiteral("LogOnSIM");
+    // The number the phone confirmed, whatever the field holds by now.
+    page.loginName = m_tokenNumber;
+    page.dropStoredPassword = true;
+    page.requireAccessToken = true;
+    page.before = [this] { countdownTimer->stop(); };
+    QPointer<LogOnSIM> self(this);
+    page.after = [self] {
+        DataCenter* dc = DataCenter::instance();
+        if (const LoginInfoBean* record = dc->userInfo)
+            SoftProbeReport::instance()->init(record->account, record->xlocation);
+        Utils::showToast(translateText(QStringLiteral("登录成功")), dc->mainWindow.data());
+        if (self)
+            emit self->pushButtonClicked(6);
+    };
+    LoginCompletion::run(user, traceId, page);
+}
+
+QString LogOnSIM::helpUrl()
+{
+    const QString host = InstallationSettings::instance()->value(QStringLiteral("login/sim_help_host")).trimmed();
+    if (host.isEmpty())
+        return QString();
+    // Only a host with an optional port: the path and query are the page's own.
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setAuthority(host, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.authority() != host)
+        return QString();
+    url.setPath(QStringLiteral("/simpub/simquick/"));
+    url.setQuery(QStringLiteral("isHideReturnBtn=true"));
+    return url.toString();
+}
+
+void LogOnSIM::on_btn_forgetpasswd_clicked()
+{
+    const QString url = helpUrl();
+    if (url.isEmpty()) {
+        APP_LOG(LOG_WARN, QStringLiteral("[LOGIN][LogOnSIM] no SIM help page: login/sim_help_host is not set to a host"));
+        return;
+    }
+    Utils::openUrl(url);
+}
+
+void LogOnSIM::on_btn_back_clicked()
+{
+    Utils::preventDoubleClick(this, ui->btn_back);
+    emit pushButtonClicked(0);
+}
+
+void LogOnSIM::on_btn_methodmore_clicked()
+{
+    Utils::preventDoubleClick(this, ui->btn_methodmore);
+    emit pushButtonClicked(4);
+}
+
+void LogOnSIM::on_btn_methodmore1_clicked()
+{
+    Utils::preventDoubleClick(this, ui->btn_methodmore1);
+    on_btn_methodmore_clicked();
+}
