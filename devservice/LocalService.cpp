@@ -1,5 +1,7 @@
 #include "LocalService.h"
 
+#include "CaptchaPaths.h"
+
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
 #include "ImPaths.h"
@@ -317,6 +319,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
         ShellPaths::install(*this);
+        CaptchaPaths::install(*this);
     }
     WebTestPages::install(*this);
 }
