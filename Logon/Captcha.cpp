@@ -90,7 +90,7 @@ void Captcha::handleHttpResponse(int code, QByteArray body, QString tag, QVarian
     if (token.isEmpty() || !buildFromPicture()) {
         token.clear();
         endAttempt();
-        showFailure(tr("The security check could not be shown. Please try again later."));
+        showFailure(tr("安全验证暂时无法显示，请稍后重试"));
         return;
     }
     show();
@@ -98,14 +98,15 @@ void Captcha::handleHttpResponse(int code, QByteArray body, QString tag, QVarian
 
 bool Captcha::buildFromPicture()
 {
-    const QString path = FileUtils::copyToTemp(pictureResource(), QString::fromLatin1(kPictureCopy));
+    const QString source = pictureSource.isEmpty() ? pictureResource() : pictureSource;
+    const QString path = FileUtils::copyToTemp(source, QString::fromLatin1(kPictureCopy));
     APP_LOG(LOG_DEBUG, QStringLiteral("imagePath: %1").arg(path));
     if (buildPuzzle(path))
         return true;
     // A damaged copy would spoil every later puzzle: make it again from the resource.
     APP_LOG(LOG_WARN, QStringLiteral("captcha picture copy unreadable, rewritten: %1").arg(path));
     QFile::remove(path);
-    const QString fresh = FileUtils::copyToTemp(pictureResource(), QString::fromLatin1(kPictureCopy));
+    const QString fresh = FileUtils::copyToTemp(source, QString::fromLatin1(kPictureCopy));
     return buildPuzzle(fresh);
 }
 

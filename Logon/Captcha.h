@@ -27,8 +27,10 @@ public:
 
     void startCaptcha() override;
 
-    // Where the picture comes from; the built-in resource unless a test names another file.
+    // The built-in picture, copied to the temporary folder and read from there.
     static QString pictureResource() { return QStringLiteral(":/res/config/codeverifybg.png"); }
+    // Another source for the temporary copy (tests); empty for the built-in picture.
+    void setPictureSource(const QString& path) { pictureSource = path; }
     // Builds a puzzle from the picture at `path` at the image label's size, the hexagon at a random place
     // or at `target`; false when nothing decodes.
     bool buildPuzzle(const QString& path);
@@ -70,5 +72,6 @@ private:
     QTimer* retryTimer = nullptr;    // the pause after a wrong release; closing stops it
     HttpRequrest* request = nullptr;
     QString token;
-    bool waitingForToken = false;    // an answer that comes after the attempt ended is dropped
+    bool waitingForToken = false;
+    QString pictureSource;    // an answer that comes after the attempt ended is dropped
 };

@@ -367,6 +367,28 @@ private slots:
         QCOMPARE(rewritten.readAll(), resource.readAll());
         QVERIFY(AppLog::count(QStringLiteral("captcha picture copy unreadable")) >= 1);
     }
+
+    // When no picture decodes at all, the attempt ends with the failure box and no signal; the token
+    // stays unspent.
+    void noPictureDecodes()
+    {
+        const QString copy = appDataLocation() + QStringLiteral("/temp/codeverifybg.png");
+        const QString broken = TestEnv::root() + QStringLiteral("/broken.png");
+        {
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a png");
+        }
+        QFile::remove(copy);
+        QSignalSpy success(m_captcha.get(), &CaptchaImpl::captcha_match_success);
+        QSignalSpy cancel(m_captcha.get(), &CaptchaImpl::captcha_cancel);
+        m_captcha->setPictureSource(broken);
+        m_captcha->startCaptcha();
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), Captcha::tr("安全验证暂时无法显示，请稍后重试"), 10000);
+        QVERIFY(!m_captcha->isVisible());
+        QCOMPARE(success.size() + cancel.size(), 0);
+        QVERIFY(QFile::remove(copy));
+    }
 };
 
 QTEST_MAIN(TstCaptcha)
