@@ -1,6 +1,8 @@
 #include "CaptchaFactory.h"
 
-#include "CaptchaImpl.h"
+#include "Captcha.h"
+#include "CaptchaWeb.h"
+#include "Tools/Utils.h"
 
 namespace {
 CaptchaFactory::Maker& customMaker()
@@ -14,7 +16,9 @@ CaptchaImpl* CaptchaFactory::create(QWidget* parent)
 {
     if (customMaker())
         return customMaker()(parent);
-    return new CaptchaImpl(parent);
+    if (Utils::isPreWindows10())
+        return new Captcha(parent);
+    return new CaptchaWeb(parent);
 }
 
 void CaptchaFactory::setMaker(Maker maker) { customMaker() = std::move(maker); }

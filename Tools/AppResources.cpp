@@ -8,6 +8,7 @@
 static void registerAppResources()
 {
     Q_INIT_RESOURCE(bridge);
+    Q_INIT_RESOURCE(captcha);
     Q_INIT_RESOURCE(diagnostics);
     Q_INIT_RESOURCE(login_main);
     Q_INIT_RESOURCE(login_more);

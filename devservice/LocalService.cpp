@@ -1,5 +1,7 @@
 #include "LocalService.h"
 
+#include "CaptchaPaths.h"
+
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
 #include "ImPaths.h"
@@ -320,6 +322,7 @@ LocalService::LocalService(const Options& options)
         ImPaths::install(*this);
         ShellPaths::install(*this);
         SimLoginPaths::install(*this);
+        CaptchaPaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);

@@ -29,6 +29,25 @@
     </message>
 </context>
 <context>
+    <name>Captcha</name>
+    <message>
+        <source>安全验证</source>
+        <translation>Security check</translation>
+    </message>
+    <message>
+        <source>拖动下方滑块完成拼图</source>
+        <translation>Drag the slider below to complete the puzzle</translation>
+    </message>
+    <message>
+        <source>验证成功</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <source>安全验证暂时无法显示，请稍后重试</source>
+        <translation>The security check cannot be shown right now. Please try again later.</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <source>Form</source>

@@ -29,6 +29,25 @@
     </message>
 </context>
 <context>
+    <name>Captcha</name>
+    <message>
+        <source>安全验证</source>
+        <translation>安全驗證</translation>
+    </message>
+    <message>
+        <source>拖动下方滑块完成拼图</source>
+        <translation>拖動下方滑塊完成拼圖</translation>
+    </message>
+    <message>
+        <source>验证成功</source>
+        <translation>驗證成功</translation>
+    </message>
+    <message>
+        <source>安全验证暂时无法显示，请稍后重试</source>
+        <translation>安全驗證暫時無法顯示，請稍後重試</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <source>Form</source>

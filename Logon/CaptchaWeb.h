@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CaptchaImpl.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class QPushButton;
+#include "Tools/WebCover.h"
+
+namespace Ui {
+class CaptchaWeb;
+}
+
+// The service's slider page in the embedded web view. The page checks the puzzle and hands the token
+// over through the page bridge ("onSliderVerifySuccess"); only the close button ends an attempt otherwise.
+class CaptchaWeb : public CaptchaImpl
+{
+    Q_OBJECT
+public:
+    explicit CaptchaWeb(QWidget* parent = nullptr);
+    ~CaptchaWeb() override;
+
+    void startCaptcha() override;
+    // The cover of the current attempt, while it exists.
+    WebCover* cover() const { return m_cover.data(); }
+
+    // The token of a success call's arguments: the first value (keys in ascending order) of the first
+    // value of the first argument, when both are objects and it is a non-empty text; empty otherwise.
+    static QString tokenOf(const QVariantList& arguments);
+
+public slots:
+    void onInvokeMethod(int browserId, QString frameId, QString method, QVariantList arguments);
+
+private:
+    void finishVerify(bool ok, const QString& token);
+    // True when the view shows a page of the service's own origin.
+    bool showsServicePage() const;
+
+    std::unique_ptr<Ui::CaptchaWeb> ui;
+    QPushButton* closeButton = nullptr;
+    QPointer<WebCover> m_cover;
+};
