@@ -9,6 +9,7 @@
 #include "ServiceCrypto.h"
 #include "ReportPaths.h"
 #include "SessionPaths.h"
+#include "SmsLoginPaths.h"
 #include "WebTestPages.h"
 #include "ShellPaths.h"
 #include "StaticFiles.h"
@@ -317,6 +318,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
         ShellPaths::install(*this);
+        SmsLoginPaths::install(*this);
     }
     WebTestPages::install(*this);
 }
