@@ -33,7 +33,7 @@ class Target
 {
 public:
     virtual ~Target() = default;
-    virtual bool start(int codeLifetimeMs, int tokenLifetimeMs) = 0;
+    virtual bool start(int codeLifetimeMs, int tokenLifetimeMs, int resendGapMs = -1) = 0;
     virtual QString tokenX() = 0;
     // The code the console showed for the number since the last call; empty when none came.
     virtual QString consoleCode(const QString& mobile) = 0;
@@ -66,7 +66,7 @@ class InProcess : public Target
 {
 public:
     explicit InProcess(const QString& stateDir) : stateDir_(stateDir) {}
-    bool start(int codeLifetimeMs, int tokenLifetimeMs) override
+    bool start(int codeLifetimeMs, int tokenLifetimeMs, int resendGapMs = -1) override
     {
         LocalService::Options o;
         o.certDir = stateDir_ + QStringLiteral("/certs");
@@ -76,6 +76,8 @@ public:
             service->codes().setLifetimeMs(codeLifetimeMs);
         if (tokenLifetimeMs >= 0)
             service->captchaTokens().setLifetimeMs(tokenLifetimeMs);
+        if (resendGapMs >= 0)
+            service->codes().setResendGapMs(resendGapMs);
         if (!service->start())
             return false;
         base = service->baseUrl();
@@ -115,7 +117,7 @@ public:
             process_.waitForFinished(20000);
         }
     }
-    bool start(int codeLifetimeMs, int tokenLifetimeMs) override
+    bool start(int codeLifetimeMs, int tokenLifetimeMs, int resendGapMs = -1) override
     {
         QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state-dir"), stateDir_,
                          QStringLiteral("--quiet")};
@@ -123,6 +125,8 @@ public:
             args << QStringLiteral("--code-lifetime-ms") << QString::number(codeLifetimeMs);
         if (tokenLifetimeMs >= 0)
             args << QStringLiteral("--tokenx-lifetime-ms") << QString::number(tokenLifetimeMs);
+        if (resendGapMs >= 0)
+            args << QStringLiteral("--code-resend-gap-ms") << QString::number(resendGapMs);
         process_.start(QStringLiteral(TESSALY_LOCAL_SERVICE_PROGRAM), args);
         keyLine = waitForLine(QStringLiteral("rsa_public_key: "));
         base = QStringLiteral("https://127.0.0.1:%1").arg(valueOf(QStringLiteral("port: ")));
@@ -216,52 +220,57 @@ private:
         QTest::addColumn<QJsonArray>("steps");
         QTest::addColumn<int>("codeLifetimeMs");  // -1: the service's default
         QTest::addColumn<int>("tokenLifetimeMs");
+        QTest::addColumn<int>("resendGapMs");
         const QJsonObject toSecond{{QStringLiteral("x"), kSecond}};
         const QJsonObject noHeader{{QStringLiteral("x"), QString()}};
 
         QTest::newRow("code, login, the token's account")
-            << QJsonArray{send(kUser, "fresh", 200), login(kUser, "sent", 200), info(kUser)} << -1 << -1;
+            << QJsonArray{send(kUser, "fresh", 200), login(kUser, "sent", 200), info(kUser)} << -1 << -1 << -1;
         QTest::newRow("a new number gets an account")
-            << QJsonArray{send(kNew, "fresh", 200), login(kNew, "sent", 200), info(kNew)} << -1 << -1;
+            << QJsonArray{send(kNew, "fresh", 200), login(kNew, "sent", 200), info(kNew)} << -1 << -1 << -1;
         QTest::newRow("each token answers for its own account")
             << QJsonArray{send(kUser, "fresh", 200), send(kSecond, "fresh", 200), login(kSecond, "sent", 200),
                           login(kUser, "sent", 200), info(kUser), info(kSecond)}
-            << -1 << -1;
-        QTest::newRow("tokenX missing") << QJsonArray{send(kUser, "none", 400, "TOKENX_INVALID")} << -1 << -1;
+            << -1 << -1 << -1;
+        QTest::newRow("tokenX missing") << QJsonArray{send(kUser, "none", 400, "TOKENX_INVALID")} << -1 << -1 << -1;
         QTest::newRow("tokenX reused")
-            << QJsonArray{send(kUser, "fresh", 200), send(kSecond, "reuse", 400, "TOKENX_INVALID")} << -1 << -1;
+            << QJsonArray{send(kUser, "fresh", 200), send(kSecond, "reuse", 400, "TOKENX_INVALID")} << -1 << -1 << -1;
         QTest::newRow("tokenX expired")
-            << QJsonArray{send(kUser, "stale", 400, "TOKENX_INVALID")} << -1 << 300;
+            << QJsonArray{send(kUser, "stale", 400, "TOKENX_INVALID")} << -1 << 300 << -1;
         QTest::newRow("X-Account of another number")
             << QJsonArray{send(kUser, "fresh", 400, "ACCOUNT_MISMATCH", toSecond), send(kUser, "fresh", 400, "ACCOUNT_MISMATCH", noHeader),
                           send(kUser, "fresh", 200), login(kUser, "sent", 400, "ACCOUNT_MISMATCH", toSecond),
                           login(kUser, "sent", 200)}
-            << -1 << -1;
+            << -1 << -1 << -1;
         QTest::newRow("not a mainland number")
             << QJsonArray{send(QStringLiteral("12345678901"), "fresh", 400, "MOBILE_INVALID"),
                           send(QStringLiteral("1380000000"), "fresh", 400, "MOBILE_INVALID")}
-            << -1 << -1;
+            << -1 << -1 << -1;
         QTest::newRow("second send within 60 s")
             << QJsonArray{send(kUser, "fresh", 200), send(kUser, "fresh", 400, "SMS_SEND_TOO_OFTEN"),
                           send(kSecond, "fresh", 200), login(kUser, "sent", 200)}
-            << -1 << -1;
+            << -1 << -1 << -1;
         QTest::newRow("five wrong codes void the code")
             << QJsonArray{send(kUser, "fresh", 200), login(kUser, "wrong", 400, "SMS_CODE_WRONG"),
                           login(kUser, "wrong", 400, "SMS_CODE_WRONG"), login(kUser, "wrong", 400, "SMS_CODE_WRONG"),
                           login(kUser, "wrong", 400, "SMS_CODE_WRONG"), login(kUser, "wrong", 400, "SMS_CODE_WRONG"),
                           login(kUser, "sent", 400, "SMS_CODE_VOIDED")}
-            << -1 << -1;
+            << -1 << -1 << -1;
         QTest::newRow("four wrong codes, then the right one")
             << QJsonArray{send(kUser, "fresh", 200), login(kUser, "wrong", 400, "SMS_CODE_WRONG"),
                           login(kUser, "wrong", 400, "SMS_CODE_WRONG"), login(kUser, "wrong", 400, "SMS_CODE_WRONG"),
                           login(kUser, "wrong", 400, "SMS_CODE_WRONG"), login(kUser, "sent", 200)}
-            << -1 << -1;
+            << -1 << -1 << -1;
         QTest::newRow("expired code")
-            << QJsonArray{send(kUser, "fresh", 200), wait(700), login(kUser, "sent", 400, "SMS_CODE_EXPIRED")} << 400 << -1;
+            << QJsonArray{send(kUser, "fresh", 200), wait(700), login(kUser, "sent", 400, "SMS_CODE_EXPIRED")} << 400 << -1 << -1;
         QTest::newRow("used code")
             << QJsonArray{send(kUser, "fresh", 200), login(kUser, "sent", 200), login(kUser, "sent", 400, "SMS_CODE_USED")}
-            << -1 << -1;
-        QTest::newRow("no code sent") << QJsonArray{login(kUser, "123456", 400, "SMS_CODE_MISSING")} << -1 << -1;
+            << -1 << -1 << -1;
+        QTest::newRow("a new code replaces the earlier one")
+            << QJsonArray{send(kUser, "fresh", 200), wait(500), send(kUser, "fresh", 200),
+                          login(kUser, "earlier", 400, "SMS_CODE_WRONG"), login(kUser, "sent", 200)}
+            << -1 << -1 << 300;
+        QTest::newRow("no code sent") << QJsonArray{login(kUser, "123456", 400, "SMS_CODE_MISSING")} << -1 << -1 << -1;
     }
 
     void run(Target& target)
@@ -269,8 +278,10 @@ private:
         QFETCH(QJsonArray, steps);
         QFETCH(int, codeLifetimeMs);
         QFETCH(int, tokenLifetimeMs);
-        QVERIFY(target.start(codeLifetimeMs, tokenLifetimeMs));
+        QFETCH(int, resendGapMs);
+        QVERIFY(target.start(codeLifetimeMs, tokenLifetimeMs, resendGapMs));
         QHash<QString, QString> codes;  // number -> code the console showed
+        QHash<QString, QString> earlier; // number -> the code before it
         QHash<QString, QString> tokens; // number -> access token of its last login
         QString lastTokenX;
         for (const QJsonValue& value : steps) {
@@ -305,9 +316,10 @@ private:
                 request.insert(QStringLiteral("json"), body);
             } else {
                 const QString which = s.value(QStringLiteral("smsCode")).toString();
-                const QString code = which == QLatin1String("sent") ? codes.value(mobile)
-                                     : which == QLatin1String("wrong") ? otherCode(codes.value(mobile))
-                                                                       : which;
+                const QString code = which == QLatin1String("sent")      ? codes.value(mobile)
+                                     : which == QLatin1String("earlier") ? earlier.value(mobile)
+                                     : which == QLatin1String("wrong")   ? otherCode(codes.value(mobile))
+                                                                         : which;
                 request.insert(QStringLiteral("json"), QJsonObject{{QStringLiteral("mobile"), mobile},
                                                                    {QStringLiteral("smsCode"), code},
                                                                    {QStringLiteral("deviceId"), QStringLiteral("a1b2c3")}});
@@ -332,6 +344,8 @@ private:
             if (op == QLatin1String("send")) {
                 const QString code = target.consoleCode(mobile);
                 QVERIFY2(QRegularExpression(QStringLiteral("^\\d{6}$")).match(code).hasMatch(), qPrintable(code));
+                if (codes.contains(mobile))
+                    earlier.insert(mobile, codes.value(mobile));
                 codes.insert(mobile, code);
             } else {
                 QCOMPARE(json.value(QStringLiteral("account")).toString(), mobile);
