@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -69,6 +70,13 @@ private:
         else if (navigation.at(0).at(0).toInt() != 6)
             seen.code.clear();
         return seen;
+    }
+
+    // The secret as a whole word of the log (a six-digit code may well occur inside a longer number).
+    static bool logHas(const QString& log, const QString& secret)
+    {
+        const QRegularExpression word(QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(QRegularExpression::escape(secret)));
+        return word.match(log).hasMatch();
     }
 
     static QStringList imLoginUsers()
@@ -167,9 +175,9 @@ private slots:
         const QString log = AppLog::lines().join(QLatin1Char('\n'));
         QVERIFY(log.contains(QStringLiteral("use time:验证码登录：登录接口请求=====》完成")));
         QVERIFY(log.contains(kSend) && log.contains(kLogin)); // the exchanges were logged
-        QVERIFY2(!log.contains(login.code), "SMS code in the log");
-        QVERIFY2(!log.contains(login.tokenX), "tokenX in the log");
-        QVERIFY2(!log.contains(token), "access token in the log");
+        QVERIFY2(!logHas(log, login.code), "SMS code in the log");
+        QVERIFY2(!logHas(log, login.tokenX), "tokenX in the log");
+        QVERIFY2(!logHas(log, token), "access token in the log");
     }
 
     // Logged out, the second account logs in on the same page: the stored password of the first goes.
@@ -192,9 +200,9 @@ private slots:
         QCOMPARE(ConfigFile::instance()->value(QStringLiteral("General/login_name")), number);
         QVERIFY(!ConfigFile::instance()->exists(QStringLiteral("General/lodin_password")));
         const QString log = AppLog::lines().join(QLatin1Char('\n'));
-        QVERIFY(!log.contains(login.code));
-        QVERIFY(!log.contains(login.tokenX));
-        QVERIFY(!log.contains(dc->userInfo->accessToken));
+        QVERIFY(!logHas(log, login.code));
+        QVERIFY(!logHas(log, login.tokenX));
+        QVERIFY(!logHas(log, dc->userInfo->accessToken));
     }
 };
 
