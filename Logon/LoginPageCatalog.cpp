@@ -4,12 +4,14 @@
 #include "LoginMain.h"
 #include "LogOnSIM.h"
 #include "LoginMethodMore.h"
+#include "LogonVerification.h"
 
 QVector<LoginPageCatalog::Entry> LoginPageCatalog::entries()
 {
     // One row per page, by page id (1 is not used).
     return {
         {0, 0, [](QWidget* p) -> LoginBasePage* { return new LoginMain(p); }},
+        {2, 1, [](QWidget* p) -> LoginBasePage* { return new LogonVerification(p); }},
         {3, 2, [](QWidget* p) -> LoginBasePage* { return new LogOnSIM(p); }},
         {4, 3, [](QWidget* p) -> LoginBasePage* { return new LoginMethodMore(p); }},
     };

@@ -11,6 +11,7 @@
 #include "ServiceCrypto.h"
 #include "ReportPaths.h"
 #include "SessionPaths.h"
+#include "SmsLoginPaths.h"
 #include "WebTestPages.h"
 #include "LegalPages.h"
 #include "ShellPaths.h"
@@ -323,6 +324,7 @@ LocalService::LocalService(const Options& options)
         ShellPaths::install(*this);
         SimLoginPaths::install(*this);
         CaptchaPaths::install(*this);
+        SmsLoginPaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);

@@ -4,6 +4,8 @@
 
 #include "ImPaths.h"
 #include "LocalService.h"
+#include "OneTimeTokens.h"
+#include "VerificationCodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +40,10 @@ void usage(FILE* out)
         "  --reject-header-problems  refuse requests whose common headers are wrong\n"
         "  --installation-out FILE   write the [service] settings the client needs to FILE\n"
         "  --installation-base FILE  ... together with every other setting of FILE\n"
-        "  --quiet                   no line per request\n",
+        "  --quiet                   no line per request\n"
+        "  --code-lifetime-ms N      lifetime of an SMS code (default 300000)\n"
+        "  --code-resend-gap-ms N    least time between two codes to a number (default 60000)\n"
+        "  --tokenx-lifetime-ms N    lifetime of a captcha token (default 300000)\n",
         out);
 }
 
@@ -128,6 +133,9 @@ int main(int argc, char** argv)
     QString installationOut;
     QString installationBase;
     bool quiet = false;
+    int codeLifetimeMs = -1;
+    int codeResendGapMs = -1;
+    int tokenLifetimeMs = -1;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         bool ok = true;
@@ -155,6 +163,12 @@ int main(int argc, char** argv)
             ok = takeValue(args, i, installationOut);
         else if (a == QLatin1String("--installation-base"))
             ok = takeValue(args, i, installationBase);
+        else if (a == QLatin1String("--code-lifetime-ms"))
+            ok = takeNumber(args, i, codeLifetimeMs);
+        else if (a == QLatin1String("--code-resend-gap-ms"))
+            ok = takeNumber(args, i, codeResendGapMs);
+        else if (a == QLatin1String("--tokenx-lifetime-ms"))
+            ok = takeNumber(args, i, tokenLifetimeMs);
         else if (a == QLatin1String("--quiet"))
             quiet = true;
         else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -181,6 +195,12 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     LocalService service(options);
+    if (codeLifetimeMs >= 0)
+        service.codes().setLifetimeMs(codeLifetimeMs);
+    if (codeResendGapMs >= 0)
+        service.codes().setResendGapMs(codeResendGapMs);
+    if (tokenLifetimeMs >= 0)
+        service.captchaTokens().setLifetimeMs(tokenLifetimeMs);
     if (!quiet) {
         service.setLogSink([](const QString& line) {
             std::fprintf(stderr, "%s\n", qPrintable(line));

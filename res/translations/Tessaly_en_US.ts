@@ -490,6 +490,53 @@
     </message>
 </context>
 <context>
+    <name>LogonVerification</name>
+    <message>
+        <source>验证码登录</source>
+        <translation>Code login</translation>
+    </message>
+    <message>
+        <source>新用户首次验证通过即完成注册</source>
+        <translation>New users are registered on their first verification</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation>Enter phone number</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter verification code</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>Resend(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>收不到验证码？</source>
+        <translation>Didn&apos;t get a code?</translation>
+    </message>
+    <message>
+        <source>登 录</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>更多登录方式</source>
+        <translation>More login methods</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>点击上方&lt;font color=&apos;#0894F7&apos;&gt;【快速发会】&lt;/font&gt;按键，可快速发起一场会议，快试试吧！</source>

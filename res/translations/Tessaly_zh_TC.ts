@@ -490,6 +490,53 @@
     </message>
 </context>
 <context>
+    <name>LogonVerification</name>
+    <message>
+        <source>验证码登录</source>
+        <translation>驗證碼登錄</translation>
+    </message>
+    <message>
+        <source>新用户首次验证通过即完成注册</source>
+        <translation>新用戶首次驗證通過即完成註冊</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>手機號</translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation>請輸入手機號碼</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>驗證碼</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>重新發送(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>獲取驗證碼</translation>
+    </message>
+    <message>
+        <source>收不到验证码？</source>
+        <translation>收不到驗證碼？</translation>
+    </message>
+    <message>
+        <source>登 录</source>
+        <translation>登 錄</translation>
+    </message>
+    <message>
+        <source>更多登录方式</source>
+        <translation>更多登錄方式</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>点击上方&lt;font color=&apos;#0894F7&apos;&gt;【快速发会】&lt;/font&gt;按键，可快速发起一场会议，快试试吧！</source>

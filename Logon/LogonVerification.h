@@ -1,0 +1,72 @@
+#pragma once
+
+#include "LoginBasePage.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegExp>
+#include <QString>
+#include <QVariantMap>
+
+#include "CaptchaImpl.h"
+
+class HttpRequrest;
+class QShowEvent;
+class QTimer;
+
+namespace Ui {
+class LogonVerification;
+}
+
+// Login with a mainland mobile number and a six-digit code sent by SMS (page 2 of the login window).
+// Asking for a code runs the network check, then the captcha, whose token goes out with the code
+// request; a new code can be asked for after a 59-second countdown. A number without an account is
+// registered by the service when its first code is verified.
+class LogonVerification : public LoginBasePage
+{
+    Q_OBJECT
+public:
+    explicit LogonVerification(QWidget* parent = nullptr);
+    ~LogonVerification() override;
+
+    void resetPage() override;
+
+    // One second of the resend countdown (the timer's slot; tests drive it directly).
+    void countdownTick();
+    // The captcha window in use (owned by the main window, or by the page when there is none).
+    CaptchaImpl* captchaWindow() const { return captcha; }
+    QTimer* countdownTimer() const { return resendTimer; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void on_pushButton_verification_clicked();
+    void captcha_match_slot(QString token);
+    void on_pushButton_logOn_clicked();
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+    void on_btn_back_clicked();
+    void on_btn_moreloginmethod_clicked();
+    void on_btn_moreloginmethod2_clicked();
+    void on_pushButton_noAcc_clicked();
+
+private:
+    void requestLogin();
+    void codeSent();
+    void completeLogin(const QJsonObject& answer, const QString& traceId);
+    void updateLoginButton();
+    void showCountdownText();
+    static QString storedLoginName();
+
+    Ui::LogonVerification* ui = nullptr;
+    int countdown = 59;
+    QTimer* resendTimer = nullptr;
+    HttpRequrest* requester = nullptr;
+    bool phoneFilled = false;
+    bool codeFilled = false;
+    QRegExp codeRegExp{QStringLiteral("^\\d{6}$")};
+    QPointer<CaptchaImpl> captcha;
+    QString phoneNumber; // number of the login attempt under way
+    QString smsCode;     // code of the login attempt under way
+};

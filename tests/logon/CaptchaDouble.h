@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Logon/CaptchaImpl.h"
+
+#include <QTimer>
+
+#include <functional>
+
+// Stands in for the captcha window: each attempt is solved at once (on the next turn of the event loop)
+// with a token from `tokenSource`, or left open when there is none.
+class CaptchaDouble : public CaptchaImpl
+{
+    Q_OBJECT
+public:
+    using CaptchaImpl::CaptchaImpl;
+
+    std::function<QString()> tokenSource;
+    int starts = 0;
+    QStringList tokensGiven;
+
+    void startCaptcha() override
+    {
+        ++starts;
+        if (!tokenSource)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            const QString token = tokenSource();
+            tokensGiven << token;
+            emit captcha_match_success(token);
+        });
+    }
+    void cancel() { emit captcha_cancel(); }
+};
