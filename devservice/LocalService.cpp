@@ -10,6 +10,7 @@
 #include "ReportPaths.h"
 #include "SessionPaths.h"
 #include "WebTestPages.h"
+#include "RegisterPaths.h"
 #include "ShellPaths.h"
 #include "StaticFiles.h"
 #include "TestCertificates.h"
@@ -317,6 +318,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
         ShellPaths::install(*this);
+        RegisterPaths::install(*this);
     }
     WebTestPages::install(*this);
 }
