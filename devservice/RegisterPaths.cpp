@@ -12,12 +12,14 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <mutex>
 
 namespace {
 const QString kPurpose = QStringLiteral("register");
+std::atomic<qint64> pendingLifetimeMs{5 * 60 * 1000};
 
 // Tokens handed out for a number that has an account already: good for one confirmation of that login,
 // bound to the account, and for nothing else (they never become access tokens).
@@ -35,7 +37,7 @@ public:
     {
         const QString token = QStringLiteral("pending-") + QString::fromLatin1(ServiceCrypto::randomBytes(16).toHex());
         std::lock_guard<std::mutex> lock(mutex_);
-        entries_.insert(token, Entry{userId, mobile, QDateTime::currentMSecsSinceEpoch() + lifetimeMs_});
+        entries_.insert(token, Entry{userId, mobile, QDateTime::currentMSecsSinceEpoch() + pendingLifetimeMs.load()});
         return token;
     }
 
@@ -54,7 +56,6 @@ public:
 private:
     std::mutex mutex_;
     QHash<QString, Entry> entries_;
-    const qint64 lifetimeMs_ = 5 * 60 * 1000;
 };
 
 ScriptedAnswer failure(int status, const QString& code, const QString& msg)
@@ -78,6 +79,8 @@ std::optional<ScriptedAnswer> refuseNumber(const RecordedRequest& r, const QStri
     return std::nullopt;
 }
 }
+
+void RegisterPaths::setPendingLifetimeMs(qint64 ms) { pendingLifetimeMs.store(ms); }
 
 void RegisterPaths::install(LocalService& service)
 {

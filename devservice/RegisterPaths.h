@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class LocalService;
 
 // The registration paths: the registration code (captcha token, X-Account, code rules of the SMS login),
@@ -10,4 +12,6 @@ class RegisterPaths
 {
 public:
     static void install(LocalService& service);
+    // Lifetime of the pending tokens handed out from then on, for every service of the process (5 min).
+    static void setPendingLifetimeMs(qint64 ms);
 };
