@@ -5,6 +5,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "HttpRequrest.h"
+#include "LogRedactor.h"
 #include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaImpl.h"
 #include "Logon/LoginInfoBean.h"
@@ -45,9 +46,14 @@ class CaptchaDouble : public CaptchaImpl
 public:
     CaptchaDouble(QWidget* parent, OneTimeTokens* tokens) : CaptchaImpl(parent), m_tokens(tokens) {}
     static int starts;
+    static bool cancels; // the user closes it instead
     void startCaptcha() override
     {
         ++starts;
+        if (cancels) {
+            QTimer::singleShot(0, this, [this] { emit captcha_cancel(); });
+            return;
+        }
         const QString token = m_tokens->issue();
         QTimer::singleShot(0, this, [this, token] { emit captcha_match_success(token); });
     }
@@ -56,6 +62,7 @@ private:
     OneTimeTokens* m_tokens;
 };
 int CaptchaDouble::starts = 0;
+bool CaptchaDouble::cancels = false;
 }
 
 class TstRegisterAccount : public QObject
@@ -185,6 +192,7 @@ private slots:
         dc()->setLoginStatus(0);
         dc()->justRegistered = false;
         CaptchaDouble::starts = 0;
+        CaptchaDouble::cancels = false;
         m_window->activateWindow();
     }
 
@@ -350,6 +358,23 @@ private slots:
         QVERIFY(!countdown->isVisible());
         QVERIFY(getCode->isVisible());
         QCOMPARE(getCode->text(), QStringLiteral("重新发送"));
+    }
+
+    // A closed captcha asks for nothing; the code field gets the focus back.
+    void captchaCancelled()
+    {
+        enterPage();
+        CaptchaDouble::cancels = true;
+        typeInto(phone(), freshNumber());
+        typeInto(code(), QStringLiteral("12"));
+        button("btn_back")->setFocus();
+        click(button("pushButton_verification"));
+        QTRY_COMPARE(CaptchaDouble::starts, 1);
+        QVERIFY(code()->text().isEmpty());
+        QTRY_VERIFY(focused(code()));
+        QTest::qWait(100);
+        QCOMPARE(m_service.service.requestCount(kValidate), 0);
+        QVERIFY(button("pushButton_verification")->isVisible());
     }
 
     // Leaving during the countdown and coming back starts afresh.
@@ -612,6 +637,8 @@ private slots:
         const QStringList lines = AppLog::lines();
         QVERIFY(lines.size() > 50);
         QVERIFY(lines.filter(QStringLiteral("验证码注册：注册接口请求=====》开始")).size() >= 3);
+        // The confirmation's bearer header was logged, masked.
+        QVERIFY(!lines.filter(QStringLiteral("Authorization: ") + LogRedactor::mask()).isEmpty());
         m_secrets.removeAll(QString());
         QVERIFY(m_secrets.size() >= 8);
         for (const QString& secret : qAsConst(m_secrets)) {
