@@ -113,6 +113,8 @@ void RegisterAccount::showWarning()
     RegWarning* shown = m_warning;
     connect(shown, &QDialog::finished, this, [this, shown] {
         QTimer::singleShot(10, this, [this] { ui->lineEdit_num->setFocus(Qt::ActiveWindowFocusReason); });
+        // Done with it: the next entry shows a new one even before this one is gone.
+        m_warning.clear();
         shown->deleteLater();
     });
     shown->open();
