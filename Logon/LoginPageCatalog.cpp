@@ -5,6 +5,7 @@
 #include "LogOnSIM.h"
 #include "LoginMethodMore.h"
 #include "LogonVerification.h"
+#include "RegisterAccount.h"
 
 QVector<LoginPageCatalog::Entry> LoginPageCatalog::entries()
 {
@@ -14,5 +15,6 @@ QVector<LoginPageCatalog::Entry> LoginPageCatalog::entries()
         {2, 1, [](QWidget* p) -> LoginBasePage* { return new LogonVerification(p); }},
         {3, 2, [](QWidget* p) -> LoginBasePage* { return new LogOnSIM(p); }},
         {4, 3, [](QWidget* p) -> LoginBasePage* { return new LoginMethodMore(p); }},
+        {5, 4, [](QWidget* p) -> LoginBasePage* { return new RegisterAccount(p); }},
     };
 }

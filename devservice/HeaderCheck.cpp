@@ -55,7 +55,8 @@ QStringList HeaderCheck::problems(const RecordedRequest& r)
     const bool hasAuth = r.hasHeader("Authorization");
     if (hasAuth && r.bearerToken().isEmpty())
         out << QStringLiteral("Authorization is not a bearer token");
-    if (hasAuth && r.hasHeader("X-Account"))
+    // The confirmation of a registration's login carries its pending token beside the account.
+    if (hasAuth && r.hasHeader("X-Account") && r.path != QLatin1String("/middle/auth/confirm-login"))
         out << QStringLiteral("X-Account sent with a bearer token");
     if (r.hasHeader("X-Account") && r.account.isEmpty())
         out << QStringLiteral("X-Account does not decipher with the service key");

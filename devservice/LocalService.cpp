@@ -14,6 +14,7 @@
 #include "SmsLoginPaths.h"
 #include "WebTestPages.h"
 #include "LegalPages.h"
+#include "RegisterPaths.h"
 #include "ShellPaths.h"
 #include "SimLoginPaths.h"
 #include "StaticFiles.h"
@@ -325,6 +326,7 @@ LocalService::LocalService(const Options& options)
         SimLoginPaths::install(*this);
         CaptchaPaths::install(*this);
         SmsLoginPaths::install(*this);
+        RegisterPaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);

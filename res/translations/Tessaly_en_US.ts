@@ -910,6 +910,60 @@
     </message>
 </context>
 <context>
+    <name>RegWarning</name>
+    <message>
+        <source>为保障您的财产安全，请警惕要求您发起共享的陌生人，建议您核对对方身份后再继续操作，如遇网络诈骗，请第一时间拨打110报警！</source>
+        <translation>To protect your property, beware of strangers who ask you to start screen sharing. Verify their identity before you continue. If you encounter online fraud, call 110 at once!</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>I see</translation>
+    </message>
+    <message>
+        <source>我知道了(%1s)</source>
+        <translation>I see(%1s)</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAccount</name>
+    <message>
+        <source>欢迎使用Tessaly</source>
+        <translation>Welcome to Tessaly</translation>
+    </message>
+    <message>
+        <source>使用手机号码作为账号完成注册</source>
+        <translation>Register with your mobile number as your account</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>Mobile</translation>
+    </message>
+    <message>
+        <source>+ 86</source>
+        <translation>+ 86</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>Resend(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>服务热线 400-7300-512/40731-8</source>
+        <translation>Service hotline 400-7300-512/40731-8</translation>
+    </message>
+</context>
+<context>
     <name>RollWidget</name>
     <message>
         <source>2022年中演示会议</source>

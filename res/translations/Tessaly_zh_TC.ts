@@ -910,6 +910,60 @@
     </message>
 </context>
 <context>
+    <name>RegWarning</name>
+    <message>
+        <source>为保障您的财产安全，请警惕要求您发起共享的陌生人，建议您核对对方身份后再继续操作，如遇网络诈骗，请第一时间拨打110报警！</source>
+        <translation>為保障您的財產安全，請警惕要求您發起共享的陌生人，建議您核對對方身份後再繼續操作，如遇網絡詐騙，請第一時間撥打110報警！</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>我知道了(%1s)</source>
+        <translation>我知道了(%1s)</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAccount</name>
+    <message>
+        <source>欢迎使用Tessaly</source>
+        <translation>歡迎使用Tessaly</translation>
+    </message>
+    <message>
+        <source>使用手机号码作为账号完成注册</source>
+        <translation>使用手機號碼作為賬號完成註冊</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>手機號</translation>
+    </message>
+    <message>
+        <source>+ 86</source>
+        <translation>+ 86</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>驗證碼</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>重新發送(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>獲取驗證碼</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>註冊</translation>
+    </message>
+    <message>
+        <source>服务热线 400-7300-512/40731-8</source>
+        <translation>服務熱線 400-7300-512/40731-8</translation>
+    </message>
+</context>
+<context>
     <name>RollWidget</name>
     <message>
         <source>2022年中演示会议</source>

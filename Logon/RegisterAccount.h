@@ -1,0 +1,72 @@
+#pragma once
+
+#include "LoginBasePage.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QRegExp>
+#include <QVariantMap>
+
+#include <memory>
+
+class CaptchaImpl;
+class HttpRequrest;
+class LogonExistAccount;
+class QTimer;
+class RegWarning;
+
+namespace Ui {
+class RegisterAccount;
+}
+
+// Page 5 of the login window: a new user registers with a mainland number and an SMS code and is logged
+// in at once. A number that has an account already gets the existing-account prompt, and only its
+// "立即登录" confirms the login to that account. Each entry first shows the anti-fraud warning.
+class RegisterAccount : public LoginBasePage
+{
+    Q_OBJECT
+public:
+    explicit RegisterAccount(QWidget* parent = nullptr);
+    ~RegisterAccount() override;
+
+    void resetPage() override;
+
+    // The anti-fraud warning while it shows.
+    RegWarning* warning() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void on_btn_back_clicked();
+    void on_pushButton_verification_clicked();
+    void captcha_match_slot(QString token);
+    void on_pushButton_reg_clicked();
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+    void on_pushButton_noAcc_clicked();
+    void countdownTick();
+
+private:
+    void showWarning();
+    void requestRegister();
+    void onCodeSent();
+    void showCountdownText();
+    void onExistAccountDecision(bool login);
+    void showFailure(const QString& msg, const QString& tag);
+    // The shared login completion with this page's steps; `newAccount` adds the registration's own.
+    void completeLogin(const QJsonObject& user, const QString& traceId, bool newAccount);
+
+    std::unique_ptr<Ui::RegisterAccount> ui;
+    CaptchaImpl* captcha = nullptr;       // child of the page
+    QRegExp codeRegExp;
+    QString phoneNumber;                  // number of the registration under way
+    QString smsCode;                      // code of the registration under way
+    int countdown = 59;                   // seconds shown on the resend countdown
+    QTimer* resendTimer = nullptr;        // child of the page
+    HttpRequrest* requester = nullptr;    // child of the page
+    LogonExistAccount* existAccountPrompt = nullptr; // child of the page
+    QString pendingUserId;                // kept only while the prompt waits for an answer
+    QString pendingToken;                 // a credential: never logged, dropped once the prompt is answered
+    // Heap dialog shown with open(): the page (or the window) may go away while it shows.
+    QPointer<RegWarning> m_warning;
+};
