@@ -9,6 +9,7 @@ static void registerAppResources()
 {
     Q_INIT_RESOURCE(bridge);
     Q_INIT_RESOURCE(diagnostics);
+    Q_INIT_RESOURCE(login_qr);
     Q_INIT_RESOURCE(splash);
     Q_INIT_RESOURCE(utils);
     Q_INIT_RESOURCE(web);

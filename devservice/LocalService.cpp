@@ -4,6 +4,8 @@
 #include "HeaderCheck.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
+#include "QrCodes.h"
+#include "QrLoginPaths.h"
 #include "VerificationCodes.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
@@ -78,6 +80,7 @@ struct LocalService::Impl {
     StaticFiles files;
     OneTimeTokens captchaTokens;
     VerificationCodes codes;
+    QrCodes qrCodes;
     ConnectionTracker connections;
     std::unique_ptr<QTemporaryDir> certTempDir;
     bool prepared = false;
@@ -317,6 +320,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
         ShellPaths::install(*this);
+        QrLoginPaths::install(*this);
     }
     WebTestPages::install(*this);
 }
@@ -547,6 +551,7 @@ void LocalService::resetConnectionCounts() { d->connections.resetCounts(); }
 int LocalService::openConnections() const { return d->connections.openConnections(); }
 
 OneTimeTokens& LocalService::captchaTokens() { return d->captchaTokens; }
+QrCodes& LocalService::qrCodes() { return d->qrCodes; }
 
 VerificationCodes& LocalService::codes() { return d->codes; }
 
