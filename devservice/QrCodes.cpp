@@ -18,7 +18,8 @@ QString QrCodes::issue()
     const qint64 now = nowMs();
     dropStaleLocked(now);
     Entry entry;
-    entry.code = QString::fromLatin1(ServiceCrypto::randomBytes(16).toHex());
+    // 56 characters: a version-5 symbol, whose 4-pixel modules stay readable around the client's logo.
+    entry.code = QString::fromLatin1(ServiceCrypto::randomBytes(28).toHex());
     entry.issuedAtMs = now;
     entry.expiresAtMs = now + lifetimeMs_;
     entries_.insert(entry.code, entry);
