@@ -74,8 +74,9 @@ void LoginQRCode::reloadQRCode()
     overlay->hide();
     qrCode.clear();
     stopPolling();
-    // Network failures come back too: a dead code must not stay on screen with nothing polling.
-    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}};
+    // Network failures and 403/404 come back too: a dead code must not stay on screen with nothing polling.
+    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
+                                   {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
     requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kReloadTag, true, option);
 }
 
@@ -143,8 +144,8 @@ void LoginQRCode::handleHttpResponse(int code, QByteArray body, QString tag, QVa
             return;
         }
         ui->label_qrcode->setQrContent(QString(), QString(), kLogoSize);
-        if (code == -1) {
-            // The request layer has told about the connection; the user can try again from here.
+        if (code == -1 || code == 403 || code == 404) {
+            // The request layer has told the user already; the refresh button tries again from here.
             overlay->setScanState(1);
             overlay->show();
             overlay->raise();

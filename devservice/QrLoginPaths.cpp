@@ -164,7 +164,7 @@ void QrLoginPaths::install(LocalService& service)
             return out.ok ? out.message : QStringLiteral("refused: ") + out.message;
         });
     }
-    s->setConsoleCommand(QStringLiteral("qr-list"), QStringLiteral(": the QR codes the service knows"), [s](const QStringList&) {
+    s->setConsoleCommand(QStringLiteral("qr-list"), QStringLiteral("lists the QR codes the service knows"), [s](const QStringList&) {
         QStringList lines;
         for (const QJsonValue& v : liveList(*s)) {
             const QJsonObject o = v.toObject();

@@ -299,6 +299,19 @@ private slots:
         QCOMPARE(decodeLabel(), m_page->currentCode());
     }
 
+    // A reload that the service refuses with a message: the box, and the page closes.
+    void reloadRefusedByTheService()
+    {
+        QVERIFY(!open().isEmpty());
+        service().script(kStatus, ScriptedAnswer::error(400, 400, QStringLiteral("busy")));
+        service().script(kGetCode, ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("QR_BUSY")},
+                                                                    {QStringLiteral("msg"), QStringLiteral("服务繁忙")}}, 400));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isVisible(), 8000);
+        QCOMPARE(ShownToUser::openBoxTitle(), QStringLiteral("服务繁忙"));
+        QVERIFY(!m_page->isPolling());
+        QVERIFY(codeLabel()->qrContent().isEmpty());
+    }
+
     void secondStartWhilePendingSendsNothing()
     {
         service().script(kGetCode, ScriptedAnswer::ok({{QStringLiteral("qrCode"), QStringLiteral("slow-code")}}).delayed(1500));
