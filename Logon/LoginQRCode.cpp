@@ -43,6 +43,7 @@ LoginQRCode::LoginQRCode(QWidget* parent)
     , pollTimerId(0)
     , showPending(false)
     , pollPending(false)
+    , reloadPending(false)
 {
     ui->setupUi(this);
     connect(requester, &HttpRequrest::response, this, &LoginQRCode::handleHttpResponse);
@@ -74,6 +75,7 @@ void LoginQRCode::reloadQRCode()
     overlay->hide();
     qrCode.clear();
     stopPolling();
+    reloadPending = true;
     // Network failures and 403/404 come back too: a dead code must not stay on screen with nothing polling.
     auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
@@ -85,6 +87,7 @@ void LoginQRCode::on_btn_close_clicked()
     Utils::preventDoubleClick(this, ui->btn_close);
     stopPolling();
     qrCode.clear();
+    reloadPending = false;
     overlay->hide();
     hide();
 }
@@ -139,6 +142,10 @@ void LoginQRCode::handleHttpResponse(int code, QByteArray body, QString tag, QVa
         return;
     }
     if (tag == kReloadTag) {
+        // A new code for a page that was closed meanwhile would be polled unseen.
+        if (!reloadPending)
+            return;
+        reloadPending = false;
         if (code == 0) {
             takeCode(body);
             return;
@@ -205,6 +212,7 @@ void LoginQRCode::completeLogin(const QJsonObject& user, const QString& traceId)
         stopPolling();
         qrCode.clear();
         lastCode.clear();
+        reloadPending = false;
         overlay->hide();
         qvmSDKLog::write(QStringLiteral("[LOGIN][LoginQRCode][LOGON]扫码登录：登录接口请求=====》完成"));
         APP_LOG(LOG_INFO, QStringLiteral("use time:扫码登录：登录接口请求=====》完成"));

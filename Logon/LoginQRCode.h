@@ -60,5 +60,6 @@ private:
     QString qrCode;      // the code now shown; empty: no code is live, nothing is polled
     bool showPending;    // a "GET_QRCODE_SHOW" request is in flight
     bool pollPending;    // a "GET_QRCODE_STATUS" request is in flight
+    bool reloadPending;  // a "GET_QRCODE" request is in flight and still wanted (closing drops it)
     QString lastCode;    // the code shown last, also after the page closed: its confirmation still logs in
 };

@@ -312,6 +312,21 @@ private slots:
         QVERIFY(codeLabel()->qrContent().isEmpty());
     }
 
+    // Closing the page while a new code is on its way: the code is not taken up nor polled.
+    void reloadAnsweredAfterClose()
+    {
+        QVERIFY(!open().isEmpty());
+        service().script(kGetCode, ScriptedAnswer::ok({{QStringLiteral("qrCode"), QStringLiteral("late-code")}}).delayed(1000));
+        m_page->reloadQRCode();
+        QTest::mouseClick(m_page->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
+        const int count = polls();
+        QTest::qWait(3500);
+        QVERIFY(!m_page->isVisible());
+        QVERIFY(m_page->currentCode().isEmpty());
+        QVERIFY(!m_page->isPolling());
+        QCOMPARE(polls(), count);
+    }
+
     void secondStartWhilePendingSendsNothing()
     {
         service().script(kGetCode, ScriptedAnswer::ok({{QStringLiteral("qrCode"), QStringLiteral("slow-code")}}).delayed(1500));
