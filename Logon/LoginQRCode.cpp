@@ -26,7 +26,9 @@ const QString kReloadTag = QStringLiteral("GET_QRCODE");
 const QString kStatusTag = QStringLiteral("GET_QRCODE_STATUS");
 // The code a status poll asked about, kept in its option map so that its answer can be matched.
 const QString kPolledCode = QStringLiteral("qrCode");
-const QString kLogo = QStringLiteral(":/res/main/logo.png");
+// The login's own copy of the product logo: the meeting windows that name ":/res/main/logo.png" draw
+// their small codes without one, and must stay so.
+const QString kLogo = QStringLiteral(":/res/login/qrcode/logo.png");
 const int kLogoSize = 54;
 const int kPollMs = 2000;
 
