@@ -1,7 +1,250 @@
 #include "LoginQRCode.h"
+#include "ui_LoginQRCode.h"
 
-#include "platform/bridge/StandInCalls.h"
+#include "DataCenter.h"
+#include "DialupProbe/SoftProbeReport.h"
+#include "LoginCompletion.h"
+#include "LoginInfoBean.h"
+#include "LoginQRCodeDialog.h"
+#include "Main/MainWindow.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/HttpRequrest.h"
+#include "Tools/LogReport.h"
+#include "Tools/TipsWidgetSingle.h"
+#include "Tools/Utils.h"
+#include "translation/translateText.h"
 
-LoginQRCode::LoginQRCode(QWidget* parent) : QWidget(parent) {}
+#include <QJsonDocument>
+#include <QPointer>
+#include <QShowEvent>
+#include <QTimerEvent>
 
-void LoginQRCode::showQRCode() { StandInCalls::record(QStringLiteral("LoginQRCode::showQRCode")); }
+namespace {
+const QString kShowTag = QStringLiteral("GET_QRCODE_SHOW");
+const QString kReloadTag = QStringLiteral("GET_QRCODE");
+const QString kStatusTag = QStringLiteral("GET_QRCODE_STATUS");
+// The code a status poll asked about, kept in its option map so that its answer can be matched.
+const QString kPolledCode = QStringLiteral("qrCode");
+// The login's own copy of the product logo: the meeting windows that name ":/res/main/logo.png" draw
+// their small codes without one, and must stay so.
+const QString kLogo = QStringLiteral(":/res/login/qrcode/logo.png");
+const int kLogoSize = 54;
+const int kPollMs = 2000;
+
+QString serverUrl(const QString& path) { return DataCenter::instance()->serverInfo.serverBaseUrl + path; }
+
+QJsonObject answerObject(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
+}
+
+LoginQRCode::LoginQRCode(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::LoginQRCode)
+    , requester(new HttpRequrest(this))
+    , overlay(nullptr)
+    , pollTimerId(0)
+    , showPending(false)
+    , pollPending(false)
+    , reloadPending(false)
+{
+    ui->setupUi(this);
+    connect(requester, &HttpRequrest::response, this, &LoginQRCode::handleHttpResponse);
+    connect(requester, &HttpRequrest::requestFail, this, &LoginQRCode::handleHttpResponse);
+    overlay = new LoginQRCodeDialog(this);
+    connect(overlay, &LoginQRCodeDialog::refreshQRCode, this, &LoginQRCode::reloadQRCode);
+    overlay->hide();
+    ui->label_maintitle->setText(translateText(QStringLiteral("扫码登录")));
+    ui->label_subtitle->setText(translateText(QStringLiteral("请使用Tessaly移动端扫描二维码登录")));
+}
+
+LoginQRCode::~LoginQRCode()
+{
+    stopPolling();
+    delete ui;
+}
+
+void LoginQRCode::showQRCode()
+{
+    if (showPending)
+        return;
+    showPending = true;
+    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}};
+    requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kShowTag, true, option);
+}
+
+void LoginQRCode::reloadQRCode()
+{
+    overlay->hide();
+    qrCode.clear();
+    stopPolling();
+    reloadPending = true;
+    // Network failures and 403/404 come back too: a dead code must not stay on screen with nothing polling.
+    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
+                                   {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
+    requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kReloadTag, true, option);
+}
+
+void LoginQRCode::on_btn_close_clicked()
+{
+    Utils::preventDoubleClick(this, ui->btn_close);
+    stopPolling();
+    qrCode.clear();
+    reloadPending = false;
+    overlay->hide();
+    hide();
+}
+
+void LoginQRCode::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != pollTimerId || qrCode.isEmpty())
+        return;
+    // One poll at a time: with a slow service the ticks wait for the answer instead of piling up.
+    if (pollPending || DataCenter::instance()->loginStatus() == 1)
+        return;
+    pollPending = true;
+    // Every failure comes back to the page (network, 401, 403/404), so the poll is never left pending.
+    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
+                                   {QStringLiteral("_NET_403_404_CALLBACK_"), true},
+                                   {QStringLiteral("_HTTP_401_NOPOP_"), true},
+                                   {kPolledCode, qrCode}};
+    requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrStatus")),
+                    QJsonObject{{QStringLiteral("qrCode"), qrCode}}, kStatusTag, true, option);
+}
+
+void LoginQRCode::showEvent(QShowEvent* event)
+{
+    APP_LOG(LOG_INFO, QStringLiteral("[window switch]扫码界面展示"));
+    QWidget::showEvent(event);
+}
+
+void LoginQRCode::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
+{
+    if (tag == kStatusTag) {
+        pollPending = false;
+        const QString polledCode = option.value(kPolledCode).toString();
+        if (code != 0) {
+            // Only a failure about the code on screen replaces it.
+            if (!qrCode.isEmpty() && polledCode == qrCode)
+                reloadQRCode();
+            return;
+        }
+        handleStatus(body, polledCode, option);
+        return;
+    }
+    if (tag == kShowTag) {
+        showPending = false;
+        if (code != 0) {
+            if (code != -1)
+                showFailure(body);
+            return;
+        }
+        show();
+        raise();
+        takeCode(body);
+        return;
+    }
+    if (tag == kReloadTag) {
+        // A new code for a page that was closed meanwhile would be polled unseen.
+        if (!reloadPending)
+            return;
+        reloadPending = false;
+        if (code == 0) {
+            takeCode(body);
+            return;
+        }
+        ui->label_qrcode->setQrContent(QString(), QString(), kLogoSize);
+        if (code == -1 || code == 403 || code == 404) {
+            // The request layer has told the user already; the refresh button tries again from here.
+            overlay->setScanState(1);
+            overlay->show();
+            overlay->raise();
+            return;
+        }
+        showFailure(body);
+        hide();
+    }
+}
+
+void LoginQRCode::takeCode(const QByteArray& body)
+{
+    qrCode = answerObject(body).value(QStringLiteral("qrCode")).toString();
+    lastCode = qrCode;
+    ui->label_qrcode->setQrContent(qrCode, kLogo, kLogoSize)
+        ->setImageSize(ui->label_qrcode->width() - 20, ui->label_qrcode->height() - 20)
+        ->setCentered();
+    stopPolling();
+    pollTimerId = startTimer(kPollMs, Qt::CoarseTimer);
+}
+
+void LoginQRCode::handleStatus(const QByteArray& body, const QString& polledCode, const QVariantMap& option)
+{
+    // After a login every late answer is dropped, whatever it says.
+    if (DataCenter::instance()->loginStatus() == 1)
+        return;
+    const QJsonObject answer = answerObject(body);
+    const QString status = answer.value(QStringLiteral("qrStatus")).toString();
+    const bool current = !qrCode.isEmpty() && polledCode == qrCode;
+    if (status == QLatin1String("SUCCEED_LOGIN")) {
+        if (current || (!polledCode.isEmpty() && polledCode == lastCode))
+            completeLogin(answer.value(QStringLiteral("loginUserDo")).toObject(), option.value(QStringLiteral("_uuid_")).toString());
+        return;
+    }
+    if (!current)
+        return;
+    if (status == QLatin1String("CANCEL_LOGIN")) {
+        on_btn_close_clicked();
+    } else if (status == QLatin1String("WAIT_LOGIN")) {
+        overlay->show();
+        overlay->raise();
+        overlay->setScanState(0);
+    } else if (status == QLatin1String("SCAN_EXPIRED")) {
+        stopPolling();
+        overlay->show();
+        overlay->raise();
+        overlay->setScanState(1);
+    }
+}
+
+void LoginQRCode::completeLogin(const QJsonObject& user, const QString& traceId)
+{
+    LoginCompletion::Page page;
+    page.name = QStringLiteral("LoginQRCode");
+    page.loginNameIsAccount = true;
+    page.before = [this] {
+        stopPolling();
+        qrCode.clear();
+        lastCode.clear();
+        reloadPending = false;
+        overlay->hide();
+        qvmSDKLog::write(QStringLiteral("[LOGIN][LoginQRCode][LOGON]扫码登录：登录接口请求=====》完成"));
+        APP_LOG(LOG_INFO, QStringLiteral("use time:扫码登录：登录接口请求=====》完成"));
+    };
+    page.beforeStoringName = [](const LoginInfoBean& record) {
+        SoftProbeReport::instance()->init(record.account, record.xlocation);
+    };
+    page.collectTraceId = [](const QString& id) { LogReport::instance()->addLoginTraceId(id); };
+    page.onSessionUp = [] { LogReport::instance()->reportLogin(); };
+    QPointer<LoginQRCode> self(this);
+    page.after = [self] {
+        if (!self)
+            return;
+        emit self->loginSuccess();
+        if (self)
+            self->hide();
+    };
+    LoginCompletion::run(user, traceId, page);
+}
+
+void LoginQRCode::stopPolling()
+{
+    if (pollTimerId != 0)
+        killTimer(pollTimerId);
+    pollTimerId = 0;
+}
+
+void LoginQRCode::showFailure(const QByteArray& body)
+{
+    const QString msg = answerObject(body).value(QStringLiteral("msg")).toString();
+    TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
+                                           DataCenter::instance()->mainWindow.data(), QString(), true, false);
+}

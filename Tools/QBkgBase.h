@@ -13,7 +13,7 @@
 // Turns a Qt widget class T into one that paints a picture chosen by its state: normal, hover, pressed,
 // checked or disabled image, the running frame of a ".gif", or a QR code of a text, with an optional
 // centred logo and a thin rounded border. Setters return the widget so that they can be chained; they do
-// not repaint (except setQRCode), so call them before the widget is shown.
+// not repaint (except setQrContent), so call them before the widget is shown.
 template <class T>
 class QBkgBase : public T
 {
@@ -64,8 +64,9 @@ public:
     }
     void setDrawBorder(bool on) { m_drawBorder = on; }
 
-    // Paints a QR code of `text` instead of the state images; an empty text returns to them.
-    QBkgBase* setQRCode(const QString& text, const QString& logoPath, int logoSize)
+    // Paints a QR code of `text` instead of the state images; an empty text returns to them. The logo is
+    // loaded now and drawn at logoSize × logoSize in the middle of the widget.
+    QBkgBase* setQrContent(const QString& text, const QString& logoPath, int logoSize)
     {
         m_qrText = text;
         m_logo = QPixmap(logoPath);
@@ -73,6 +74,13 @@ public:
         this->update();
         return this;
     }
+    QBkgBase* setQRCode(const QString& text, const QString& logoPath, int logoSize)
+    {
+        return setQrContent(text, logoPath, logoSize);
+    }
+    QString qrContent() const { return m_qrText; }
+    // How often a code has been encoded: once per text and drawn size, not per repaint.
+    int qrEncodings() const { return m_qrEncodings; }
 
     void startMovie()
     {
@@ -141,11 +149,18 @@ protected:
         if (!m_qrText.isEmpty()) {
             // Rendered in device pixels at the size it is drawn, so that every module stays whole pixels.
             const qreal ratio = this->devicePixelRatioF();
-            QImage code = QRCodeGenerator::render(m_qrText, target.size() * ratio);
-            if (code.isNull())
+            const QSize pixels = target.size() * ratio;
+            if (m_qrCachedText != m_qrText || m_qrCachedSize != pixels) {
+                m_qrCachedText = m_qrText;
+                m_qrCachedSize = pixels;
+                ++m_qrEncodings;
+                QImage code = QRCodeGenerator::render(m_qrText, pixels);
+                code.setDevicePixelRatio(ratio);
+                m_qrPicture = code.isNull() ? QPixmap() : QPixmap::fromImage(code);
+            }
+            if (m_qrPicture.isNull())
                 return;
-            code.setDevicePixelRatio(ratio);
-            picture = QPixmap::fromImage(code);
+            picture = m_qrPicture;
         } else {
             picture = statePicture();
         }
@@ -187,6 +202,11 @@ private:
 
     std::unique_ptr<QMovie> m_movie;
     QString m_qrText;
+    // The last encoded code, with the text and pixel size it was made for.
+    QPixmap m_qrPicture;
+    QString m_qrCachedText;
+    QSize m_qrCachedSize;
+    int m_qrEncodings = 0;
     QPixmap m_logo;
     int m_logoSize = 32;
     int m_mouseState = 0;

@@ -6,6 +6,8 @@
 #include "HeaderCheck.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
+#include "QrCodes.h"
+#include "QrLoginPaths.h"
 #include "VerificationCodes.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
@@ -84,6 +86,7 @@ struct LocalService::Impl {
     StaticFiles files;
     OneTimeTokens captchaTokens;
     VerificationCodes codes;
+    QrCodes qrCodes;
     ConnectionTracker connections;
     std::unique_ptr<QTemporaryDir> certTempDir;
     bool prepared = false;
@@ -327,6 +330,7 @@ LocalService::LocalService(const Options& options)
         CaptchaPaths::install(*this);
         SmsLoginPaths::install(*this);
         RegisterPaths::install(*this);
+        QrLoginPaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);
@@ -558,6 +562,7 @@ void LocalService::resetConnectionCounts() { d->connections.resetCounts(); }
 int LocalService::openConnections() const { return d->connections.openConnections(); }
 
 OneTimeTokens& LocalService::captchaTokens() { return d->captchaTokens; }
+QrCodes& LocalService::qrCodes() { return d->qrCodes; }
 
 VerificationCodes& LocalService::codes() { return d->codes; }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 class OneTimeTokens;
+class QrCodes;
 class SeedData;
 class ServiceCrypto;
 class StaticFiles;
@@ -76,6 +77,7 @@ public:
     StaticFiles& files();
     OneTimeTokens& captchaTokens(); // "tokenX" of both captcha kinds
     VerificationCodes& codes();     // the SMS codes it has "sent"
+    QrCodes& qrCodes();             // the QR login codes and what the phone did with them
 
     // Lines for the person at the service's console (a sent code, a code waiting to be scanned): always
     // handed to the notice sink, also when requests are not logged, and kept for tests.

@@ -288,6 +288,27 @@ private slots:
         QCOMPARE(centreColour(&label), QColor(Qt::red));
     }
 
+    // Repaints reuse the encoded code; a new text or a new size encodes again.
+    void qrEncodedOncePerTextAndSize()
+    {
+        QBkgLabel label;
+        label.resize(200, 200);
+        label.setQrContent(QStringLiteral("first"), QString(), 0);
+        QCOMPARE(label.qrContent(), QStringLiteral("first"));
+        for (int i = 0; i < 3; ++i)
+            label.grab();
+        QCOMPARE(label.qrEncodings(), 1);
+        label.setQrContent(QStringLiteral("second"), QString(), 0);
+        label.grab();
+        label.grab();
+        QCOMPARE(label.qrEncodings(), 2);
+        QCOMPARE(decode(label.grab().toImage(), m_dir), QStringLiteral("second"));
+        label.resize(240, 240);
+        label.grab();
+        QCOMPARE(label.qrEncodings(), 3);
+        QCOMPARE(decode(label.grab().toImage(), m_dir), QStringLiteral("second"));
+    }
+
     void qrWithLogoStillDecodes()
     {
         QImage logo(54, 54, QImage::Format_ARGB32);
