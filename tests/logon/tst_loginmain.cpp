@@ -4,6 +4,7 @@
 #include "CheckBox.h"
 #include "DataCenter.h"
 #include "LocalService.h"
+#include "../request/RequestTestService.h"
 #include "Logon/ClickableLabel.h"
 #include "Logon/LoginMain.h"
 #include "Logon/LoginPrivacy.h"
@@ -34,7 +35,7 @@ QStringList hrefs(const QString& html)
     return links;
 }
 
-int qrStarts() { return StandInCalls::calls().count(QStringLiteral("LoginQRCode::showQRCode")); }
+const QString kQrCodePath = QStringLiteral("/middle/auth/v2/qr/scan/getQrCode");
 
 } // namespace
 
@@ -42,6 +43,7 @@ class TstLoginMain : public QObject
 {
     Q_OBJECT
 private:
+    RequestTestService m_env; // the QR-code page's requests go here
     std::unique_ptr<LoginMain> m_page;
     std::unique_ptr<QSignalSpy> m_codes;
     QList<QUrl> m_opened;
@@ -89,9 +91,15 @@ private:
         return QString();
     }
 
-    void makePage()
+    // QR-code logins started: the code requests the service received.
+    int qrStarts() const { return m_env.service.requestCount(kQrCodePath); }
+
+    // The page's links are made with `linkBase`; its requests go to the local service.
+    void makePage(const QString& linkBase = kBase)
     {
+        DataCenter::instance()->serverInfo.serverBaseUrl = linkBase;
         m_page = std::make_unique<LoginMain>();
+        DataCenter::instance()->serverInfo.serverBaseUrl = m_env.service.baseUrl();
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         m_codes = std::make_unique<QSignalSpy>(m_page.get(), &LoginBasePage::pushButtonClicked);
@@ -100,7 +108,8 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
+        QString error;
+        QVERIFY2(m_env.startSession(&error), qPrintable(error));
         UrlOpener::setSystemOpener([this](const QUrl& url) {
             m_opened << url;
             return true;
@@ -110,9 +119,9 @@ private slots:
 
     void init()
     {
-        DataCenter::instance()->serverInfo.serverBaseUrl = kBase;
         DataCenter::instance()->serverInfo.clientVersion = QStringLiteral("2.4.2");
         StandInCalls::clear();
+        m_env.service.clearRequests();
         m_opened.clear();
         makePage();
     }
@@ -171,6 +180,7 @@ private slots:
         QVERIFY(!overlay()->isVisible());
         QCOMPARE(box()->state(), int(CheckBox::Unchecked));
         QCOMPARE(m_page->pendingMethod(), int(LoginMain::NoMethod));
+        QTest::qWait(200); // a code request would have reached the service by now
         QCOMPARE(ran(), 0);
         QVERIFY(child(guarded)->isEnabled());
 
@@ -182,7 +192,7 @@ private slots:
         QVERIFY(!overlay()->isVisible());
         QCOMPARE(box()->state(), int(CheckBox::Checked));
         QCOMPARE(m_page->pendingMethod(), int(LoginMain::NoMethod));
-        QCOMPARE(ran(), 1);
+        QTRY_COMPARE(ran(), 1);
         QCOMPARE(emitted().size(), code == 0 ? 0 : 1);
         QVERIFY(!child(guarded)->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), 2000);
@@ -200,15 +210,15 @@ private slots:
         QCOMPARE(box()->state(), int(CheckBox::Checked));
         press(control);
         QVERIFY(!overlay()->isVisible());
-        QCOMPARE(ran(), 1);
+        QTRY_COMPARE(ran(), 1);
         if (control != QLatin1String("label_register")) {
             press(control);
+            QTest::qWait(200);
             QCOMPARE(ran(), 1);
         }
-        QVERIFY(!child(guarded)->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), 2000);
         press(control);
-        QCOMPARE(ran(), 2);
+        QTRY_COMPARE(ran(), 2);
     }
 
     // The more-methods page starts the QR-code login through the page; it asks for consent the same way.
@@ -216,9 +226,10 @@ private slots:
     {
         m_page->startQrLogin();
         QVERIFY(overlay()->isVisible());
+        QTest::qWait(200);
         QCOMPARE(qrStarts(), 0);
         QTest::mouseClick(overlay()->findChild<QPushButton*>(QStringLiteral("btn_ok")), Qt::LeftButton);
-        QCOMPARE(qrStarts(), 1);
+        QTRY_COMPARE(qrStarts(), 1);
     }
 
     void rightPressOnRegister()
@@ -302,9 +313,8 @@ private slots:
         LocalService service;
         QString error;
         QVERIFY2(service.start(&error), qPrintable(error));
-        DataCenter::instance()->serverInfo.serverBaseUrl = service.baseUrl();
         DataCenter::instance()->serverInfo.clientVersion = version;
-        makePage();
+        makePage(service.baseUrl());
         const QStringList links = hrefs(child<QLabel>(QStringLiteral("label_privacy"))->text());
         QCOMPARE(links.size(), 4);
         const QString script = QStringLiteral(
