@@ -642,9 +642,7 @@ private slots:
         m_secrets.removeAll(QString());
         QVERIFY(m_secrets.size() >= 8);
         for (const QString& secret : qAsConst(m_secrets)) {
-            // Whole values only: a six-digit code may well occur inside a hexadecimal trace id.
-            const QRegularExpression whole(QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(QRegularExpression::escape(secret)));
-            const QStringList leaks = lines.filter(whole);
+            const QStringList leaks = AppLog::leaks(lines, secret);
             QVERIFY2(leaks.isEmpty(), qPrintable(secret + QStringLiteral(" in: ") + leaks.value(0)));
         }
     }

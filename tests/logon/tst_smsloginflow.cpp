@@ -72,13 +72,6 @@ private:
         return seen;
     }
 
-    // The secret as a whole word of the log (a six-digit code may well occur inside a longer number).
-    static bool logHas(const QString& log, const QString& secret)
-    {
-        const QRegularExpression word(QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(QRegularExpression::escape(secret)));
-        return word.match(log).hasMatch();
-    }
-
     static QStringList imLoginUsers()
     {
         QStringList users;
@@ -172,12 +165,13 @@ private slots:
         QCOMPARE(service().codes().check(QStringLiteral("login"), number, login.code), VerificationCodes::Check::Used);
 
         // Nothing of the exchange's secrets reached the log.
-        const QString log = AppLog::lines().join(QLatin1Char('\n'));
+        const QStringList lines = AppLog::lines();
+        const QString log = lines.join(QLatin1Char('\n'));
         QVERIFY(log.contains(QStringLiteral("use time:验证码登录：登录接口请求=====》完成")));
         QVERIFY(log.contains(kSend) && log.contains(kLogin)); // the exchanges were logged
-        QVERIFY2(!logHas(log, login.code), "SMS code in the log");
-        QVERIFY2(!logHas(log, login.tokenX), "tokenX in the log");
-        QVERIFY2(!logHas(log, token), "access token in the log");
+        QVERIFY2(AppLog::leaks(lines, login.code).isEmpty(), "SMS code in the log");
+        QVERIFY2(AppLog::leaks(lines, login.tokenX).isEmpty(), "tokenX in the log");
+        QVERIFY2(AppLog::leaks(lines, token).isEmpty(), "access token in the log");
     }
 
     // Logged out, the second account logs in on the same page: the stored password of the first goes.
@@ -199,10 +193,10 @@ private slots:
         QCOMPARE(service().data().accountOfToken(dc->userInfo->accessToken), number);
         QCOMPARE(ConfigFile::instance()->value(QStringLiteral("General/login_name")), number);
         QVERIFY(!ConfigFile::instance()->exists(QStringLiteral("General/lodin_password")));
-        const QString log = AppLog::lines().join(QLatin1Char('\n'));
-        QVERIFY(!logHas(log, login.code));
-        QVERIFY(!logHas(log, login.tokenX));
-        QVERIFY(!logHas(log, dc->userInfo->accessToken));
+        const QStringList lines = AppLog::lines();
+        QVERIFY(AppLog::leaks(lines, login.code).isEmpty());
+        QVERIFY(AppLog::leaks(lines, login.tokenX).isEmpty());
+        QVERIFY(AppLog::leaks(lines, dc->userInfo->accessToken).isEmpty());
     }
 };
 

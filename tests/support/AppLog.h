@@ -5,6 +5,7 @@
 #include "QsLog/Logger.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 // The application log channel of a test, read back through the independent log reader.
 struct AppLog
@@ -21,6 +22,15 @@ struct AppLog
             files.append(f.absoluteFilePath());
         return LogFileReader::texts(LogFileReader::read(files));
     }
+
+    // A secret as a whole value: letters and digits on either side make it part of something else (six
+    // digits may well occur inside a hexadecimal trace id).
+    static QRegularExpression wholeValue(const QString& secret)
+    {
+        return QRegularExpression(QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(QRegularExpression::escape(secret)));
+    }
+    // The lines of `lines` that hold the secret as a whole value.
+    static QStringList leaks(const QStringList& lines, const QString& secret) { return lines.filter(wholeValue(secret)); }
 
     static int count(const QString& needle)
     {

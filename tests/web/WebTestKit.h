@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QTest>
 #include <QVariant>
@@ -47,6 +48,23 @@ struct WebTestKit
     {
         QTest::mouseMove(input(view), at);
         QTest::mouseClick(input(view), button, Qt::NoModifier, at);
+    }
+
+    // Drags the element `id` by `dx` pixels with the mouse, in small moves, as a user would.
+    static void drag(QWebEngineView* view, const QString& id, int dx)
+    {
+        QWidget* target = input(view);
+        const QPoint from = centreOf(view->page(), id);
+        QTest::mouseMove(target, from);
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = from + QPoint(dx * i / steps, 0);
+            QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
     }
 
     static QMenu* openMenu()

@@ -68,21 +68,7 @@ private:
     }
 
     // Drags the page's handle by `dx` pixels with the mouse, as a user would.
-    void drag(int dx)
-    {
-        QWidget* input = WebTestKit::input(view());
-        const QPoint from = WebTestKit::centreOf(page(), QStringLiteral("handle"));
-        QTest::mouseMove(input, from);
-        QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, from);
-        const int steps = 8;
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint at = from + QPoint(dx * i / steps, 0);
-            QMouseEvent move(QEvent::MouseMove, at, input->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(input, &move);
-            QTest::qWait(20);
-        }
-        QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
-    }
+    void drag(int dx) { WebTestKit::drag(view(), QStringLiteral("handle"), dx); }
 
     int answerOf(LocalService& service, const QString& id)
     {
