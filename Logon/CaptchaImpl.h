@@ -13,6 +13,9 @@ public:
     explicit CaptchaImpl(QWidget* parent = nullptr);
 
     virtual void startCaptcha() {}
+    // Starts an attempt and centres the window on `reference` (the screen without one), once more when
+    // the window has taken its final size.
+    void startCentredOn(QWidget* reference);
 
 signals:
     void captcha_match_success(QString token);

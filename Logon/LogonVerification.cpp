@@ -1,4 +1,6 @@
 #include "LogonVerification.h"
+#include "CodeFields.h"
+#include "ResendCountdown.h"
 #include "ui_LogonVerification.h"
 
 #include "CaptchaFactory.h"
@@ -61,10 +63,7 @@ LogonVerification::LogonVerification(QWidget* parent)
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &LogonVerification::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &LogonVerification::handleHttpResponse);
-    ui->pushButton_send->hide();
-    countdown = 59;
-    resendTimer = new QTimer(this);
-    connect(resendTimer, &QTimer::timeout, this, &LogonVerification::countdownTick);
+    resend = new ResendCountdown(ui->pushButton_verification, ui->pushButton_send, this);
 
     connect(ui->lineEdit_num, &QLineEdit::textChanged, this, [this](const QString& text) {
         phoneFilled = !text.isEmpty();
@@ -123,10 +122,7 @@ void LogonVerification::resetPage()
     smsCode.clear();
     ui->lineEdit_num->setText(storedLoginName());
     ui->lineEdit_pwd->clear();
-    resendTimer->stop();
-    ui->pushButton_verification->setText(translateText(QStringLiteral("获取验证码")));
-    ui->pushButton_verification->show();
-    ui->pushButton_send->hide();
+    resend->reset();
 }
 
 void LogonVerification::on_pushButton_verification_clicked()
@@ -150,14 +146,7 @@ void LogonVerification::on_pushButton_verification_clicked()
         self->ui->lineEdit_pwd->setFocus();
         if (!self->captcha)
             return;
-        self->captcha->startCaptcha();
-        QWidget* mainWindow = DataCenter::instance()->mainWindow.data();
-        Utils::centerWidget(mainWindow, self->captcha, 0, 0, false);
-        // Once more after the captcha has taken its size.
-        QTimer::singleShot(0, self, [self] {
-            if (self->captcha)
-                Utils::centerWidget(DataCenter::instance()->mainWindow.data(), self->captcha, 0, 0, false);
-        });
+        self->captcha->startCentredOn(DataCenter::instance()->mainWindow.data());
     });
 }
 
@@ -176,20 +165,10 @@ void LogonVerification::captcha_match_slot(QString token)
 void LogonVerification::on_pushButton_logOn_clicked()
 {
     Utils::preventDoubleClick(this, ui->pushButton_logOn);
-    const QString number = ui->lineEdit_num->text();
-    const QString code = ui->lineEdit_pwd->text();
-    if (!Utils::isMobileNumber(number, false)) {
-        Utils::showToast(translateText(QStringLiteral("您输入的账号有误，请重新输入!")), this);
-        ui->lineEdit_num->setFocus();
+    if (!CodeFields::accept(this, ui->lineEdit_num, ui->lineEdit_pwd, false))
         return;
-    }
-    if (code.size() < 6) {
-        Utils::showToast(translateText(QStringLiteral("请输入正确的验证码")), this);
-        ui->lineEdit_pwd->setFocus();
-        return;
-    }
-    phoneNumber = number;
-    smsCode = code;
+    phoneNumber = ui->lineEdit_num->text();
+    smsCode = ui->lineEdit_pwd->text();
     requestLogin();
 }
 
@@ -242,32 +221,13 @@ void LogonVerification::codeSent()
 {
     qvmSDKLog::write(QStringLiteral("[LOGIN][LogonVerification][VERIFY_CODE]验证码登录：发送短信或邮件验证码请求完成"));
     APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：发送短信或邮件验证码请求=====》完成"));
-    ui->pushButton_verification->hide();
-    ui->pushButton_verification->setText(translateText(QStringLiteral("获取验证码")));
-    ui->pushButton_send->show();
-    countdown = 59;
-    resendTimer->start(1000);
-    showCountdownText();
-    --countdown;
+    resend->start();
     Utils::showToast(translateText(QStringLiteral("验证码已发送，请您注意查收")), this);
 }
 
-void LogonVerification::showCountdownText()
-{
-    ui->pushButton_send->setText(translateText(QStringLiteral("重新发送(%1s)")).arg(countdown));
-}
+void LogonVerification::countdownTick() { resend->tick(); }
 
-void LogonVerification::countdownTick()
-{
-    showCountdownText();
-    if (countdown == 0) {
-        ui->pushButton_send->hide();
-        ui->pushButton_verification->setText(translateText(QStringLiteral("重新发送")));
-        ui->pushButton_verification->show();
-        resendTimer->stop();
-    }
-    --countdown;
-}
+QTimer* LogonVerification::countdownTimer() const { return resend->timer(); }
 
 void LogonVerification::completeLogin(const QJsonObject& answer, const QString& traceId)
 {

@@ -14,6 +14,7 @@
 class HttpRequrest;
 class QShowEvent;
 class QTimer;
+class ResendCountdown;
 
 namespace Ui {
 class LogonVerification;
@@ -36,7 +37,7 @@ public:
     void countdownTick();
     // The captcha window in use (owned by the main window, or by the page when there is none).
     CaptchaImpl* captchaWindow() const { return captcha; }
-    QTimer* countdownTimer() const { return resendTimer; }
+    QTimer* countdownTimer() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,12 +57,10 @@ private:
     void codeSent();
     void completeLogin(const QJsonObject& answer, const QString& traceId);
     void updateLoginButton();
-    void showCountdownText();
     static QString storedLoginName();
 
     Ui::LogonVerification* ui = nullptr;
-    int countdown = 59;
-    QTimer* resendTimer = nullptr;
+    ResendCountdown* resend = nullptr; // child of the page
     HttpRequrest* requester = nullptr;
     bool phoneFilled = false;
     bool codeFilled = false;

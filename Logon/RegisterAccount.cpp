@@ -1,4 +1,6 @@
 #include "RegisterAccount.h"
+#include "CodeFields.h"
+#include "ResendCountdown.h"
 
 #include "CaptchaFactory.h"
 #include "CaptchaImpl.h"
@@ -73,10 +75,7 @@ RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(st
     ui->lineEdit_pwd->setValidator(new QRegExpValidator(codeRegExp, ui->lineEdit_pwd));
     ui->lineEdit_pwd->setMaxLength(6);
 
-    countdown = 59;
-    resendTimer = new QTimer(this);
-    resendTimer->setObjectName(QStringLiteral("resendTimer"));
-    connect(resendTimer, &QTimer::timeout, this, &RegisterAccount::countdownTick);
+    resend = new ResendCountdown(ui->pushButton_verification, ui->pushButton_send, this);
 
     ui->pushButton_noAcc->setText(translateText(QStringLiteral("收不到验证码？")));
 
@@ -95,12 +94,9 @@ void RegisterAccount::resetPage()
 {
     ui->lineEdit_num->setText(QString());
     ui->lineEdit_pwd->clear();
-    ui->pushButton_verification->setText(translateText(QStringLiteral("获取验证码")));
-    ui->pushButton_verification->show();
-    ui->pushButton_send->hide();
+    resend->reset();
     phoneNumber.clear();
     smsCode.clear();
-    resendTimer->stop();
     QTimer::singleShot(10, this, &RegisterAccount::showWarning);
 }
 
@@ -143,14 +139,7 @@ void RegisterAccount::on_pushButton_verification_clicked()
         self->ui->lineEdit_pwd->setFocus();
         if (!self->captcha)
             return;
-        self->captcha->startCaptcha();
-        QWidget* main = DataCenter::instance()->mainWindow.data();
-        Utils::centerWidget(main, self->captcha, 0, 0, false);
-        // Again once the captcha has taken its final size.
-        QTimer::singleShot(0, self, [self] {
-            if (self->captcha)
-                Utils::centerWidget(DataCenter::instance()->mainWindow.data(), self->captcha, 0, 0, false);
-        });
+        self->captcha->startCentredOn(DataCenter::instance()->mainWindow.data());
     });
 }
 
@@ -169,20 +158,10 @@ void RegisterAccount::captcha_match_slot(QString token)
 void RegisterAccount::on_pushButton_reg_clicked()
 {
     Utils::preventDoubleClick(this, ui->pushButton_reg);
-    const QString phone = ui->lineEdit_num->text();
-    const QString code = ui->lineEdit_pwd->text();
-    if (!Utils::isMobileNumber(phone, true)) {
-        Utils::showToast(translateText(QStringLiteral("您输入的账号有误，请重新输入!")), this);
-        ui->lineEdit_num->setFocus();
+    if (!CodeFields::accept(this, ui->lineEdit_num, ui->lineEdit_pwd, true))
         return;
-    }
-    if (code.size() < 6) {
-        Utils::showToast(translateText(QStringLiteral("请输入正确的验证码")), this);
-        ui->lineEdit_pwd->setFocus();
-        return;
-    }
-    phoneNumber = phone;
-    smsCode = code;
+    phoneNumber = ui->lineEdit_num->text();
+    smsCode = ui->lineEdit_pwd->text();
     requestRegister();
 }
 
@@ -248,32 +227,11 @@ void RegisterAccount::onCodeSent()
 {
     qvmSDKLog::write(QStringLiteral("[LOGIN][RegisterAccount][REG_CODE]验证码注册：发送短信或邮件验证码请求完成"));
     APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：发送短信注册验证码请求=====》完成"));
-    ui->pushButton_verification->hide();
-    ui->pushButton_verification->setText(translateText(QStringLiteral("获取验证码")));
-    ui->pushButton_send->show();
-    countdown = 59;
-    resendTimer->start(1000);
-    showCountdownText();
-    --countdown;
+    resend->start();
     Utils::showToast(translateText(QStringLiteral("验证码已发送，请您注意查收")), this);
 }
 
-void RegisterAccount::showCountdownText()
-{
-    ui->pushButton_send->setText(translateText(QStringLiteral("重新发送(%1s)")).arg(countdown));
-}
-
-void RegisterAccount::countdownTick()
-{
-    showCountdownText();
-    if (countdown == 0) {
-        ui->pushButton_send->hide();
-        ui->pushButton_verification->setText(translateText(QStringLiteral("重新发送")));
-        ui->pushButton_verification->show();
-        resendTimer->stop();
-    }
-    --countdown;
-}
+void RegisterAccount::countdownTick() { resend->tick(); }
 
 void RegisterAccount::onExistAccountDecision(bool login)
 {

@@ -14,6 +14,7 @@ class HttpRequrest;
 class LogonExistAccount;
 class QTimer;
 class RegWarning;
+class ResendCountdown;
 
 namespace Ui {
 class RegisterAccount;
@@ -50,7 +51,6 @@ private:
     void showWarning();
     void requestRegister();
     void onCodeSent();
-    void showCountdownText();
     void onExistAccountDecision(bool login);
     void showFailure(const QString& msg, const QString& tag);
     // The shared login completion with this page's steps; `newAccount` adds the registration's own.
@@ -61,8 +61,7 @@ private:
     QRegExp codeRegExp;
     QString phoneNumber;                  // number of the registration under way
     QString smsCode;                      // code of the registration under way
-    int countdown = 59;                   // seconds shown on the resend countdown
-    QTimer* resendTimer = nullptr;        // child of the page
+    ResendCountdown* resend = nullptr;    // child of the page
     HttpRequrest* requester = nullptr;    // child of the page
     LogonExistAccount* existAccountPrompt = nullptr; // child of the page
     QString pendingUserId;                // kept only while the prompt waits for an answer

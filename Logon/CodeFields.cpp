@@ -1,0 +1,21 @@
+#include "CodeFields.h"
+
+#include "Tools/Utils.h"
+#include "translation/translateText.h"
+
+#include <QLineEdit>
+
+bool CodeFields::accept(QWidget* page, QLineEdit* number, QLineEdit* code, bool strict)
+{
+    if (!Utils::isMobileNumber(number->text(), strict)) {
+        Utils::showToast(translateText(QStringLiteral("您输入的账号有误，请重新输入!")), page);
+        number->setFocus();
+        return false;
+    }
+    if (code->text().size() < 6) {
+        Utils::showToast(translateText(QStringLiteral("请输入正确的验证码")), page);
+        code->setFocus();
+        return false;
+    }
+    return true;
+}

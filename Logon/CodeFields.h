@@ -1,0 +1,14 @@
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+// The number and code fields of the pages that log in or register with an SMS code.
+class CodeFields
+{
+public:
+    // True when the number is a mainland mobile number (`strict`: the installation's test number does
+    // not count) and the code has six digits; otherwise a toast over `page` names the field at fault,
+    // which gets the focus.
+    static bool accept(QWidget* page, QLineEdit* number, QLineEdit* code, bool strict);
+};
