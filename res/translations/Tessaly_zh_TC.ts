@@ -810,6 +810,21 @@
     </message>
 </context>
 <context>
+    <name>NewGuideWidget</name>
+    <message>
+        <source>下一步</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>上一步</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <source>立即体验</source>
+        <translation>立即體驗</translation>
+    </message>
+</context>
+<context>
     <name>NoWebWarnning</name>
     <message>
         <source>无法使用此功能</source>

@@ -348,7 +348,8 @@ private slots:
             QCOMPARE(hole->holeRect(), m_main->homePage()->meetPage()->buttonRect(2).adjusted(-8, -8, 8, 8));
         }
         QCOMPARE(m_main->featureGuide() && m_main->featureGuide()->isVisible(), featureGuide);
-        QCOMPARE(callCount(QStringLiteral("NewGuideWidget::buildPages(0,0)")), featureGuide ? 1 : 0);
+        if (featureGuide) // the new features' two pages
+            QCOMPARE(m_main->featureGuide()->pageCount(), 2);
         if (featureGuide) // centred on the window (its frame may still settle by a few pixels)
             QVERIFY((m_main->featureGuide()->frameGeometry().center() - m_main->frameGeometry().center()).manhattanLength() <= 12);
         QVERIFY(!dc->justRegistered);
