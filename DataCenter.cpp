@@ -4,6 +4,7 @@
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/CrashFile.h"
+#include "Main/MainAiPage.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -188,6 +189,8 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         updateCheckDeferred = false;
         forcedUpdate = false;
         clipboardWatch = false;
+        // The assistant address carries the signed-out user's token.
+        MainAiPage::forgetAssistant();
         // TipsWidgetSingle relays this to its closeSignal, so the open message boxes close too.
         emit logoutClosePopWindow();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->before fn"));

@@ -17,6 +17,7 @@
 //   probe/app_code, meeting/app_key, im/app_id, test/exempt_mobile
 //   net/timeout_ms, net/connect_timeout_ms, net/probe_timeout_ms, net/max_answer_bytes
 //   im/notice_senders (accounts whose IM messages are notices), im/db_key (the IM database key)
+//   ai/user_key, ai/user_iv (AES-128-CBC key and IV of the AI assistant's user id: 16 characters each)
 //   login/sim_help_host (host[:port] of the mobile operator's SIM quick-login help page; empty: none)
 class InstallationSettings
 {

@@ -15,6 +15,7 @@
 #include "SessionPaths.h"
 #include "SmsLoginPaths.h"
 #include "WebTestPages.h"
+#include "AiAssistantPaths.h"
 #include "LegalPages.h"
 #include "RegisterPaths.h"
 #include "ShellPaths.h"
@@ -334,6 +335,7 @@ LocalService::LocalService(const Options& options)
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);
+    AiAssistantPaths::install(*this);
 }
 
 LocalService::LocalService()

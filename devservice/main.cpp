@@ -83,6 +83,8 @@ bool writeInstallation(const QString& path, const QString& basePath, const Local
     const QByteArray base = service.baseUrl().toUtf8();
     const QList<Value> values{{"service", "base_url", base},
                               {"service", "web_origin", base},
+                              // The service is also the AI assistant.
+                              {"service", "ai_host", base},
                               {"service", "rsa_public_key", service.publicKeyLine()},
                               {"service", "ca_bundle", service.caFile().toUtf8()},
                               // Notices are acted on only when they come from the service's own account.

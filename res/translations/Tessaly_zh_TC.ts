@@ -537,6 +537,13 @@
     </message>
 </context>
 <context>
+    <name>MainAiPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>点击上方&lt;font color=&apos;#0894F7&apos;&gt;【快速发会】&lt;/font&gt;按键，可快速发起一场会议，快试试吧！</source>

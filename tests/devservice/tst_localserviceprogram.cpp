@@ -108,7 +108,8 @@ void TestLocalServiceProgram::servesKeepsStateAndStops()
     QCOMPARE(settings->value(QStringLiteral("service/web_origin")), first.baseUrl);
     QCOMPARE(settings->value(QStringLiteral("service/rsa_public_key")), first.keyLine);
     QCOMPARE(settings->value(QStringLiteral("service/ca_bundle")), first.ca);
-    QCOMPARE(settings->value(QStringLiteral("service/ai_host")), QStringLiteral("ai.local"));
+    // The service is the AI assistant too.
+    QCOMPARE(settings->value(QStringLiteral("service/ai_host")), first.baseUrl);
     QCOMPARE(settings->value(QStringLiteral("log/key")), QStringLiteral("00ff"));
     // Server notices are taken only from the service's own account.
     QCOMPARE(settings->value(QStringLiteral("im/notice_senders")), QStringLiteral("administrator"));
