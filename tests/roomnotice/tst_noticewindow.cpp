@@ -88,14 +88,18 @@ private slots:
         QVERIFY(!box->toHtml().contains(QStringLiteral("font-weight:600")));
     }
 
-    void cannotSelectEditOrOpenMenu()
+    void cannotSelectOrEdit()
     {
         NoticeWindow window;
         window.setNoticeText(QStringLiteral("会议室将于周五停用"));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QTextEdit* box = window.textBox();
         QWidget* view = box->viewport();
+        // With focus, a text box would take the keys below.
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
         QApplication::clipboard()->setText(QStringLiteral("before"));
 
         // Mouse: a drag across the text and a double click select nothing.
@@ -107,7 +111,6 @@ private slots:
         QVERIFY(!box->textCursor().hasSelection());
 
         // Keyboard: select all, shift-arrows, copy, typing and deleting change nothing.
-        box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
@@ -118,8 +121,21 @@ private slots:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(box->toPlainText(), QStringLiteral("会议室将于周五停用"));
+    }
 
-        // A right click, and the context-menu key, open no menu. Should one open (modally), the timer
+    void noContextMenu()
+    {
+        NoticeWindow window;
+        window.setNoticeText(QStringLiteral("会议室将于周五停用"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTextEdit* box = window.textBox();
+        QWidget* view = box->viewport();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+
+        // A right click, and the context-menu key, open no menu. Should one open (even modally), the timer
         // notes it and closes it so that the test goes on.
         bool menuOpened = false;
         QTimer closer;
@@ -128,6 +144,12 @@ private slots:
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 menuOpened = true;
                 popup->close();
+            }
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMenu*>(w) && w->isVisible()) {
+                    menuOpened = true;
+                    w->close();
+                }
             }
         });
         closer.start();
