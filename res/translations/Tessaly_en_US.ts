@@ -544,6 +544,21 @@
     </message>
 </context>
 <context>
+    <name>MainRoomPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>历史会议</source>
+        <translation>Meeting history</translation>
+    </message>
+    <message>
+        <source>我的录像</source>
+        <translation>My recordings</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>点击上方&lt;font color=&apos;#0894F7&apos;&gt;【快速发会】&lt;/font&gt;按键，可快速发起一场会议，快试试吧！</source>
@@ -846,6 +861,13 @@
     <message>
         <source>我知道了</source>
         <translation>I see</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
