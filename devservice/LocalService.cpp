@@ -4,6 +4,7 @@
 
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
+#include "HomePaths.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
@@ -334,6 +335,7 @@ LocalService::LocalService(const Options& options)
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);
+    HomePaths::install(*this);
 }
 
 LocalService::LocalService()
@@ -426,6 +428,7 @@ bool LocalService::start(QString* error)
     // stop() only takes effect once the accept loop runs.
     while (!raw->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HomePaths::nameOwnPortal(*this);
     return true;
 }
 

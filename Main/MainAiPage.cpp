@@ -1,0 +1,17 @@
+#include "MainAiPage.h"
+
+#include "platform/bridge/QWebWidget.h"
+
+#include <QVBoxLayout>
+
+QString MainAiPage::assistantUrl;
+
+MainAiPage::MainAiPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainAiPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_web = new QWebWidget(this);
+    m_web->setObjectName(QStringLiteral("widgetWeb"));
+    layout->addWidget(m_web);
+}
