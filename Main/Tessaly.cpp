@@ -1,4 +1,5 @@
 #include "Tessaly.h"
+#include "ui_Tessaly.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -57,17 +58,17 @@ void setPageIcon(QPushButton* button, const QString& normal, const QString& chec
 }
 }
 
-Tessaly::Tessaly(QWidget* parent) : QWidget(parent)
+Tessaly::Tessaly(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Tessaly>())
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setObjectName(QStringLiteral("Tessaly"));
-    setPageIcon(ui.pushButton_meeting, QStringLiteral(":/res/main/meet.png"), QStringLiteral(":/res/main/meet_check.png"));
-    setPageIcon(ui.pushButton_agenda, QStringLiteral(":/res/main/agenda.png"), QStringLiteral(":/res/main/agenda_check.png"));
-    setPageIcon(ui.pushButton_record, QStringLiteral(":/res/main/record.png"), QStringLiteral(":/res/main/record_check.png"));
-    ui.pushButton_webmanager->setToolTip(tr("会议管理平台"));
-    ui.pushButton_webmanager->setStyleSheet(ui.pushButton_webmanager->styleSheet() + kToolTipStyle);
-    ui.pushButton_more->setToolTip(tr("更多"));
-    ui.pushButton_more->setStyleSheet(ui.pushButton_more->styleSheet() + kToolTipStyle);
+    setPageIcon(ui->pushButton_meeting, QStringLiteral(":/res/main/meet.png"), QStringLiteral(":/res/main/meet_check.png"));
+    setPageIcon(ui->pushButton_agenda, QStringLiteral(":/res/main/agenda.png"), QStringLiteral(":/res/main/agenda_check.png"));
+    setPageIcon(ui->pushButton_record, QStringLiteral(":/res/main/record.png"), QStringLiteral(":/res/main/record_check.png"));
+    ui->pushButton_webmanager->setToolTip(tr("会议管理平台"));
+    ui->pushButton_webmanager->setStyleSheet(ui->pushButton_webmanager->styleSheet() + kToolTipStyle);
+    ui->pushButton_more->setToolTip(tr("更多"));
+    ui->pushButton_more->setStyleSheet(ui->pushButton_more->styleSheet() + kToolTipStyle);
     setWindowTitle(QStringLiteral(" "));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     updateAvatar();
@@ -84,8 +85,8 @@ Tessaly::Tessaly(QWidget* parent) : QWidget(parent)
     DataCenter* dc = DataCenter::instance();
     dc->homePage = this;
     dc->meetPage = m_meet;
-    ui.stackedWidget->addWidget(m_meet);
-    ui.pushButton_meeting->setChecked(true);
+    ui->stackedWidget->addWidget(m_meet);
+    ui->pushButton_meeting->setChecked(true);
 
     connect(dc, &DataCenter::enterMeetingBtnEnable, this, &Tessaly::enterMeetingBtnEnableSlot);
 
@@ -95,7 +96,7 @@ Tessaly::Tessaly(QWidget* parent) : QWidget(parent)
 
     connect(m_meet, &Meet::aiClicked, this, &Tessaly::requestAi);
     connect(dc, &DataCenter::flushAIWidget, this, [this] {
-        if (m_ai && ui.stackedWidget->currentWidget() == m_ai && !DataCenter::instance()->canShowAiAssistant())
+        if (m_ai && ui->stackedWidget->currentWidget() == m_ai && !DataCenter::instance()->canShowAiAssistant())
             switchPage(MeetPage);
     });
 
@@ -125,44 +126,46 @@ void Tessaly::hideFloatWidgets()
 int Tessaly::switchPage(int number)
 {
     hideFloatWidgets();
+    if (number < MeetPage || number > AiPage)
+        return number;
+    // A page picked now cancels an AI selection still waiting.
     ++m_switchSerial;
     switch (number) {
     case MeetPage:
         m_meet->refreshOnShow();
-        ui.pushButton_meeting->setChecked(true);
-        ui.stackedWidget->setCurrentIndex(0);
+        ui->pushButton_meeting->setChecked(true);
+        ui->stackedWidget->setCurrentIndex(0);
         return 0;
     case AgendaPage:
         if (!m_agenda) {
             m_agenda = new MeetSchedule(this);
-            ui.stackedWidget->insertWidget(1, m_agenda);
+            ui->stackedWidget->insertWidget(1, m_agenda);
         }
-        ui.pushButton_agenda->setChecked(true);
+        ui->pushButton_agenda->setChecked(true);
         m_agenda->refreshList();
-        ui.stackedWidget->setCurrentWidget(m_agenda);
+        ui->stackedWidget->setCurrentWidget(m_agenda);
         return 0;
     case RoomPage:
         if (!m_room) {
             m_room = new MainRoomPage(this);
-            ui.stackedWidget->insertWidget(2, m_room);
+            ui->stackedWidget->insertWidget(2, m_room);
         }
-        ui.pushButton_record->setChecked(true);
+        ui->pushButton_record->setChecked(true);
         m_room->refreshOnShow();
-        ui.stackedWidget->setCurrentWidget(m_room);
+        ui->stackedWidget->setCurrentWidget(m_room);
         return 0;
     case AiPage:
         if (!m_ai) {
             m_aiNotOpened = false;
             m_ai = new MainAiPage(this);
-            m_ai->resize(ui.stackedWidget->childrenRect().size());
-            ui.stackedWidget->insertWidget(3, m_ai);
+            m_ai->resize(ui->stackedWidget->childrenRect().size());
+            ui->stackedWidget->insertWidget(3, m_ai);
         }
         reloadAiPage();
         selectAiPageLater();
         return 0;
-    default:
-        return number;
     }
+    return number;
 }
 
 // The selection waits for the reload; a page picked meanwhile wins.
@@ -171,7 +174,7 @@ void Tessaly::selectAiPageLater()
     const quint64 serial = m_switchSerial;
     QTimer::singleShot(kAiSelectDelayMs, this, [this, serial] {
         if (serial == m_switchSerial && m_ai)
-            ui.stackedWidget->setCurrentWidget(m_ai);
+            ui->stackedWidget->setCurrentWidget(m_ai);
     });
 }
 
@@ -193,7 +196,7 @@ void Tessaly::refreshHome()
         createCoveredPopup(&tips, nullptr, QStringLiteral("background: white;"), false);
         m_meetInfoTips = tips;
     }
-    ui.pushButton_webmanager->setVisible(!DataCenter::instance()->isPersonalFreeAccount());
+    ui->pushButton_webmanager->setVisible(!DataCenter::instance()->isPersonalFreeAccount());
 }
 
 void Tessaly::on_pushButton_meeting_clicked(bool checked)
@@ -225,20 +228,20 @@ void Tessaly::showBook()
 {
     if (!m_book) {
         m_book = new AddrBook(this);
-        ui.stackedWidget->insertWidget(3, m_book);
+        ui->stackedWidget->insertWidget(3, m_book);
     }
     hideFloatWidgets();
     ++m_switchSerial;
-    ui.pushButton_meeting->setChecked(true);
+    ui->pushButton_meeting->setChecked(true);
     m_book->resetView();
-    ui.stackedWidget->setCurrentWidget(m_book);
+    ui->stackedWidget->setCurrentWidget(m_book);
 }
 
 void Tessaly::on_pushButton_more_clicked()
 {
-    ui.pushButton_more->setAttribute(Qt::WA_UnderMouse, false);
+    ui->pushButton_more->setAttribute(Qt::WA_UnderMouse, false);
     QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1));
-    QCoreApplication::sendEvent(ui.pushButton_more, &leave);
+    QCoreApplication::sendEvent(ui->pushButton_more, &leave);
     hideFloatWidgets();
     if (!m_menu) {
         m_menu = new RoundShadowMenuFt(this, false);
@@ -251,12 +254,11 @@ void Tessaly::on_pushButton_more_clicked()
         m_menu->addSubItem(tr("使用手册"), 4);
         connect(m_menu, &RoundShadowMenuFt::itemClicked, this, &Tessaly::menuItemClicked);
     }
-    m_menu->popupAt(ui.pushButton_more->mapToGlobal(QPoint(0, 0)) + QPoint(50, -100));
+    m_menu->popupAt(ui->pushButton_more->mapToGlobal(QPoint(0, 0)) + QPoint(50, -100));
 }
 
 void Tessaly::menuItemClicked(int id)
 {
-    const QString base = DataCenter::instance()->serverInfo.serverBaseUrl;
     switch (id) {
     case 0:
         Settings::instance()->showPage(0);
@@ -269,10 +271,10 @@ void Tessaly::menuItemClicked(int id)
         break;
     }
     case 3:
-        m_request->post(base + QStringLiteral("/middle/sys/env/document"), QJsonObject(), kTagFaq, true);
+        post(QStringLiteral("/middle/sys/env/document"), kTagFaq);
         break;
     case 4:
-        m_request->post(base + QStringLiteral("/middle/sys/env/document"), QJsonObject(), kTagManual, true);
+        post(QStringLiteral("/middle/sys/env/document"), kTagManual);
         break;
     default:
         break;
@@ -287,7 +289,7 @@ void Tessaly::on_pushButton_myInfo_clicked(bool)
         m_myInfo = card;
     }
     hideFloatWidgets();
-    m_myInfo->move(ui.pushButton_myInfo->mapToGlobal(QPoint(0, 0)) + QPoint(50, -20));
+    m_myInfo->move(ui->pushButton_myInfo->mapToGlobal(QPoint(0, 0)) + QPoint(50, -20));
     m_myInfo->updateUI();
     m_myInfo->show();
     m_myInfo->activateWindow();
@@ -295,8 +297,14 @@ void Tessaly::on_pushButton_myInfo_clicked(bool)
 
 void Tessaly::on_pushButton_webmanager_clicked()
 {
-    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/getPortalRefNonce"),
-                    QJsonObject(), kTagWebManager, true);
+    post(QStringLiteral("/middle/meeting/getPortalRefNonce"), kTagWebManager);
+}
+
+void Tessaly::post(const QString& path, const QString& tag)
+{
+    // A transfer without answer comes back too, so the user hears of it in the box (the request owns it).
+    auto* options = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}};
+    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + path, QJsonObject(), tag, true, options);
 }
 
 QString Tessaly::portalAddress(const QString& portal, const QString& nonce)
@@ -353,7 +361,7 @@ QString Tessaly::avatarStyle(const QString& profileIndex)
 
 void Tessaly::updateAvatar()
 {
-    ui.pushButton_myInfo->setStyleSheet(avatarStyle(ConfigFile::instance()->value(QStringLiteral("General/profile_index"))));
+    ui->pushButton_myInfo->setStyleSheet(avatarStyle(ConfigFile::instance()->value(QStringLiteral("General/profile_index"))));
 }
 
 UploadLogWidget* Tessaly::uploadLogWidget()

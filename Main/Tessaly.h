@@ -1,12 +1,16 @@
 #pragma once
 
-#include "ui_Tessaly.h"
-
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class Tessaly;
+}
 
 class AboutUs;
 class AddrBook;
@@ -65,7 +69,6 @@ public:
     RoundShadowMenuFt* moreMenu() const { return m_menu; }
     NoWebWarnning* noWebWarning() const { return m_noWeb; }
     HttpRequrest* requester() const { return m_request; }
-    Ui::Tessaly* form() { return &ui; }
 
 public slots:
     void showBook();
@@ -86,12 +89,14 @@ protected:
 
 private:
     void hideFloatWidgets();
+    // POST with an empty JSON body to a path of the service.
+    void post(const QString& path, const QString& tag);
     void requestAi();
     void selectAiPageLater();
     // Opens a help or portal address from a success answer; an empty value opens nothing.
     void openFromAnswer(const QString& tag, const QString& url);
 
-    Ui::Tessaly ui;
+    std::unique_ptr<Ui::Tessaly> ui;
     Meet* m_meet = nullptr;                    // child, stack position 0
     MeetSchedule* m_agenda = nullptr;          // child
     MainRoomPage* m_room = nullptr;            // child

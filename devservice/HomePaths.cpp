@@ -96,9 +96,10 @@ void HomePaths::install(LocalService& service)
 
 void HomePaths::nameOwnPortal(LocalService& service)
 {
-    QJsonObject user = service.data().section(QStringLiteral("user"));
-    if (!user.value(QStringLiteral("webPortal")).toString().isEmpty())
+    // The permission answer carries it.
+    QJsonObject assist = service.data().section(QStringLiteral("assist"));
+    if (!assist.value(QStringLiteral("webPortal")).toString().isEmpty())
         return;
-    user.insert(QStringLiteral("webPortal"), service.baseUrl() + QStringLiteral("/portal"));
-    service.data().setSection(QStringLiteral("user"), user);
+    assist.insert(QStringLiteral("webPortal"), service.baseUrl() + QStringLiteral("/portal"));
+    service.data().setSection(QStringLiteral("assist"), assist);
 }

@@ -12,7 +12,7 @@ class HomePaths
 {
 public:
     static void install(LocalService& service);
-    // Once the port is known: a seeded user without "webPortal" gets this service's portal.
+    // Once the port is known: a permission answer without "webPortal" names this service's portal.
     static void nameOwnPortal(LocalService& service);
 
     static const QString kFaqPage;     // "/help/faq"
