@@ -1,3 +1,5 @@
+# Writes the home page's placeholder pictures (plain coloured PNGs) into the folder given:
+#   python3 scripts/make_home_images.py res/home
 import zlib, struct, sys, os
 def png(path, w, h, rgba):
     raw = b''.join(b'\x00' + bytes(rgba) * w for _ in range(h))
