@@ -11,7 +11,8 @@ MainAiPage::MainAiPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainAiPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_web = new QWebWidget(this);
+    // Only the address is kept for now: the browser view comes with the assistant page's own work.
+    m_web = new QWebWidget(this, true, false);
     m_web->setObjectName(QStringLiteral("widgetWeb"));
     layout->addWidget(m_web);
 }

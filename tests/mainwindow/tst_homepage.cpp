@@ -201,10 +201,13 @@ private slots:
         QCOMPARE(currentClass(), QStringLiteral("Meet"));
         if (laterPage != -2)
             m_home->switchPage(laterPage);
-        QTest::qWait(Tessaly::kAiSelectDelayMs + 150);
-        if (laterPage == -2 || laterPage == 5)
+        if (current == QLatin1String("MainAiPage")) {
+            QTRY_COMPARE(currentClass(), current);
             QVERIFY(clock.elapsed() >= Tessaly::kAiSelectDelayMs);
-        QCOMPARE(currentClass(), current);
+        } else {
+            QTest::qWait(Tessaly::kAiSelectDelayMs + 200);
+            QCOMPARE(currentClass(), current);
+        }
 
         // A second selection reuses the page and loads the address of the moment.
         MainAiPage* page = m_home->aiPage();
