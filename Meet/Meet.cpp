@@ -17,3 +17,5 @@ QRect Meet::buttonRect(int step) const
 
 // The schedule hint arrives with the meeting page itself; until then the call is only recorded.
 void Meet::requestScheduleHint() { StandInCalls::record(QStringLiteral("Meet::requestScheduleHint")); }
+
+void Meet::refreshOnShow() { StandInCalls::record(QStringLiteral("Meet::refreshOnShow")); }

@@ -22,8 +22,14 @@ public:
 
     // Asks the service for the hint about the user's next scheduled meeting.
     void requestScheduleHint();
+    // Brings the page up to date each time the home page shows it.
+    void refreshOnShow();
 
     // The join-by-number and quick-meeting panels while they exist.
     QPointer<QWidget> joinPanel;
     QPointer<QWidget> fastPanel;
+
+signals:
+    // The AI assistant entry was clicked.
+    void aiClicked();
 };

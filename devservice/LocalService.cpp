@@ -4,6 +4,7 @@
 
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
+#include "HomePaths.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
@@ -336,6 +337,7 @@ LocalService::LocalService(const Options& options)
     WebTestPages::install(*this);
     LegalPages::install(*this);
     AiAssistantPaths::install(*this);
+    HomePaths::install(*this);
 }
 
 LocalService::LocalService()
@@ -428,6 +430,7 @@ bool LocalService::start(QString* error)
     // stop() only takes effect once the accept loop runs.
     while (!raw->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HomePaths::nameOwnPortal(*this);
     return true;
 }
 

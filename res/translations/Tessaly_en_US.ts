@@ -1048,6 +1048,53 @@
     </message>
 </context>
 <context>
+    <name>Tessaly</name>
+    <message>
+        <source>会议</source>
+        <translation>Meeting</translation>
+    </message>
+    <message>
+        <source>待办日程</source>
+        <translation>Agenda</translation>
+    </message>
+    <message>
+        <source>会议空间</source>
+        <translation>Meeting Space</translation>
+    </message>
+    <message>
+        <source>会议管理平台</source>
+        <translation>Meeting management platform</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>帮助中心</source>
+        <translation>Help Center</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>About Us</translation>
+    </message>
+    <message>
+        <source>常见问题</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>使用手册</source>
+        <translation>User Manual</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>TextEditClass</name>
     <message>
         <source>TextEdit</source>

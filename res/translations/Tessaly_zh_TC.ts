@@ -1048,6 +1048,53 @@
     </message>
 </context>
 <context>
+    <name>Tessaly</name>
+    <message>
+        <source>会议</source>
+        <translation>會議</translation>
+    </message>
+    <message>
+        <source>待办日程</source>
+        <translation>待辦日程</translation>
+    </message>
+    <message>
+        <source>会议空间</source>
+        <translation>會議空間</translation>
+    </message>
+    <message>
+        <source>会议管理平台</source>
+        <translation>會議管理平台</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>帮助中心</source>
+        <translation>幫助中心</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>關於我們</translation>
+    </message>
+    <message>
+        <source>常见问题</source>
+        <translation>常見問題</translation>
+    </message>
+    <message>
+        <source>使用手册</source>
+        <translation>使用手冊</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
     <name>TextEditClass</name>
     <message>
         <source>TextEdit</source>

@@ -745,7 +745,7 @@ void TestLocalService::sessionPaths()
     QVERIFY2(answer.contains(member), qPrintable(QJsonDocument(answer).toJson()));
     QCOMPARE(answer.value(QStringLiteral("code")).toInt(-1), status == 200 ? 0 : status);
     if (member == QLatin1String("nonce"))
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(answer.value(member).toString()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]{14}==\\+/$")).match(answer.value(member).toString()).hasMatch());
     if (member == QLatin1String("accessToken"))
         QCOMPARE(answer.value(member).toString(), token);
     if (member == QLatin1String("appCode"))

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Tools/MWidgetBase.h"
+
+// The about page (version, agreements, log upload); its content comes with the settings area.
+class AboutUs : public MWidgetBase
+{
+    Q_OBJECT
+public:
+    explicit AboutUs(QWidget* parent = nullptr);
+
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Tools/MWidgetBase.h"
+
+// The my-info card opened from the home page's avatar; its fields come with the account area.
+class MyInfo : public MWidgetBase
+{
+    Q_OBJECT
+public:
+    explicit MyInfo(QWidget* parent = nullptr);
+    // Fills the card from the current user record.
+    void updateUI();
+};

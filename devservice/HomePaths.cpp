@@ -1,0 +1,105 @@
+#include "HomePaths.h"
+
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "SeedData.h"
+#include "ServiceCrypto.h"
+#include "SessionPaths.h"
+#include "ShellPaths.h"
+
+#include <QJsonObject>
+
+#include <QSet>
+
+#include <memory>
+#include <mutex>
+
+const QString HomePaths::kFaqPage = QStringLiteral("/help/faq");
+const QString HomePaths::kManualPage = QStringLiteral("/help/manual");
+const QString HomePaths::kPortalPage = QStringLiteral("/portal/");
+
+namespace {
+QByteArray page(const QString& id, const QString& title)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%2</title></head>"
+                          "<body><h1 id=\"%1\">%2</h1></body></html>")
+        .arg(id, title)
+        .toUtf8();
+}
+
+ScriptedAnswer html(int status, const QByteArray& body)
+{
+    return ScriptedAnswer::status(status, body, "text/html; charset=utf-8");
+}
+
+// A nonce whose text needs percent-encoding in a query: Base64 of random bytes, always with "+", "/" and "=".
+// Nonces handed out and not yet spent; the service's worker threads share them.
+struct PortalNonces
+{
+    std::mutex mutex;
+    QSet<QString> live;
+    void add(const QString& nonce)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        live.insert(nonce);
+    }
+    bool consume(const QString& nonce)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !nonce.isEmpty() && live.remove(nonce);
+    }
+};
+
+QString portalNonce()
+{
+    return QString::fromLatin1(ServiceCrypto::randomBytes(10).toBase64()) + QStringLiteral("+/");
+}
+}
+
+void HomePaths::install(LocalService& service)
+{
+    LocalService* s = &service;
+    const QString post = QStringLiteral("POST");
+    auto nonces = std::make_shared<PortalNonces>();
+
+    s->setHandler(post, QStringLiteral("/middle/sys/env/document"), [s](const RecordedRequest& r) {
+        QJsonObject doc = s->data().section(QStringLiteral("document"));
+        const QString origin = ShellPaths::ownOrigin(r);
+        if (!doc.contains(QStringLiteral("faq")))
+            doc.insert(QStringLiteral("faq"), origin + kFaqPage);
+        if (!doc.contains(QStringLiteral("userManual")))
+            doc.insert(QStringLiteral("userManual"), origin + kManualPage);
+        return ScriptedAnswer::ok(doc);
+    });
+    s->setHandler(QStringLiteral("GET"), kFaqPage, [](const RecordedRequest&) { return html(200, page("faq", "常见问题")); });
+    s->setHandler(QStringLiteral("GET"), kManualPage,
+                  [](const RecordedRequest&) { return html(200, page("manual", "使用手册")); });
+
+    // Replaces the session paths' hex nonce with one the portal remembers.
+    s->setHandler(post, QStringLiteral("/middle/meeting/getPortalRefNonce"), [s, nonces](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QString nonce = portalNonce();
+        nonces->add(nonce);
+        return ScriptedAnswer::ok({{QStringLiteral("nonce"), nonce}});
+    });
+
+    s->setHandler(QStringLiteral("GET"), kPortalPage, [nonces](const RecordedRequest& r) {
+        if (r.queryValue(QStringLiteral("customer")) != QLatin1String("norvane")
+            || r.queryValue(QStringLiteral("redirect")) != QLatin1String("user_conference_list"))
+            return html(400, page("refused", "Bad request"));
+        if (!nonces->consume(r.queryValue(QStringLiteral("nonce"))))
+            return html(401, page("refused", "登录已失效"));
+        return html(200, page("portal", "会议管理平台"));
+    });
+}
+
+void HomePaths::nameOwnPortal(LocalService& service)
+{
+    // The permission answer carries it.
+    QJsonObject assist = service.data().section(QStringLiteral("assist"));
+    if (!assist.value(QStringLiteral("webPortal")).toString().isEmpty())
+        return;
+    assist.insert(QStringLiteral("webPortal"), service.baseUrl() + QStringLiteral("/portal"));
+    service.data().setSection(QStringLiteral("assist"), assist);
+}
