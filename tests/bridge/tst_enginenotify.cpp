@@ -318,7 +318,7 @@ private slots:
                                        << "vu收到通知 OnShareState: state=1";
         QTest::newRow("share ended without a share") << "OnShareState" << "state" << QVariantMap{{"state", 0}} << noInts << none
                                                      << QStringList{"shareStateChanged(false)@agent", "enterMeetingBtnEnable(true)@agent"}
-                                                     << nothing << nothing << "";
+                                                     << QStringList{"Meet::refreshOnShow"} << nothing << "";
         QTest::newRow("share state 5") << "OnShareState" << "state" << QVariantMap{{"state", 5}} << noInts << none << nothing << nothing
                                        << nothing << "vu收到通知 OnShareState: state=5";
         QTest::newRow("invite button") << "OnClickInjectBtn" << "" << none << QVariantList{0} << none
@@ -329,8 +329,8 @@ private slots:
                                                << QStringList{"queryShare(" + kNumber + ")@gui", "shareStateChanged(true)@agent"} << nothing
                                                << QStringList{"StartShare(3)"} << "";
         QTest::newRow("share button, refused") << "OnClickInjectBtn" << "" << none << QVariantList{4} << QVariantMap{{"permission", 2}}
-                                               << QStringList{"shareStateChanged(false)@agent", "enterMeetingBtnEnable(true)@agent"} << nothing
-                                               << QStringList{"StopShare"} << "";
+                                               << QStringList{"shareStateChanged(false)@agent", "enterMeetingBtnEnable(true)@agent"}
+                                               << QStringList{"Meet::refreshOnShow"} << QStringList{"StopShare"} << "";
         QTest::newRow("other button") << "OnClickInjectBtn" << "" << none << QVariantList{7} << none << nothing << nothing << nothing
                                       << "vuzrm->OnClickInjectBtn 按钮 7";
         QTest::newRow("meeting list of 0") << "OnConfList" << "" << none << QVariantList{2, 0} << none

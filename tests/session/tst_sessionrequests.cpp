@@ -108,7 +108,7 @@ private slots:
         dc()->requestPortalNonce();
         waitIdle();
         QCOMPARE(nonce.size(), 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(nonce.at(0).at(0).toString()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]{14}==\\+/$")).match(nonce.at(0).at(0).toString()).hasMatch());
         // The service saw the user's token.
         QCOMPARE(m_service.service.requests(kNonce).at(0).bearerToken(), m_user.accessToken);
 
