@@ -126,8 +126,9 @@ private slots:
                            << QStringList{"MeetSchedule::refreshList"};
         QTest::newRow("1 twice") << QList<int>{1, 1} << 0 << "MeetSchedule" << "pushButton_agenda"
                                  << QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshList"};
+        // The meeting space opens on its history tab; its first refresh on showing adds nothing.
         QTest::newRow("2") << QList<int>{2} << 0 << "MainRoomPage" << "pushButton_record"
-                           << QStringList{"MainRoomPage::refreshOnShow"};
+                           << QStringList{"MeetHistory::resetTabs", "MeetHistory::initData(false)", "MeetHistory::hideDetail"};
         QTest::newRow("5 changes nothing") << QList<int>{1, 5} << 5 << "MeetSchedule" << "pushButton_agenda"
                                            << QStringList{"MeetSchedule::refreshList"};
         QTest::newRow("showBook from the agenda") << QList<int>{1, -1} << 0 << "AddrBook" << "pushButton_meeting"
