@@ -5,13 +5,19 @@
 
 #include <QLineEdit>
 
+bool CodeFields::acceptNumber(QWidget* page, QLineEdit* number, bool strict)
+{
+    if (Utils::isMobileNumber(number->text(), strict))
+        return true;
+    Utils::showToast(translateText(QStringLiteral("您输入的账号有误，请重新输入!")), page);
+    number->setFocus();
+    return false;
+}
+
 bool CodeFields::accept(QWidget* page, QLineEdit* number, QLineEdit* code, bool strict)
 {
-    if (!Utils::isMobileNumber(number->text(), strict)) {
-        Utils::showToast(translateText(QStringLiteral("您输入的账号有误，请重新输入!")), page);
-        number->setFocus();
+    if (!acceptNumber(page, number, strict))
         return false;
-    }
     if (code->text().size() < 6) {
         Utils::showToast(translateText(QStringLiteral("请输入正确的验证码")), page);
         code->setFocus();

@@ -11,4 +11,6 @@ public:
     // not count) and the code has six digits; otherwise a toast over `page` names the field at fault,
     // which gets the focus.
     static bool accept(QWidget* page, QLineEdit* number, QLineEdit* code, bool strict);
+    // The number check of `accept` alone, before a code is asked for.
+    static bool acceptNumber(QWidget* page, QLineEdit* number, bool strict);
 };

@@ -129,11 +129,8 @@ void LogonVerification::on_pushButton_verification_clicked()
 {
     Utils::preventDoubleClick(this, ui->pushButton_verification);
     qvmSDKLog::write(QStringLiteral("[LOGIN][LogonVerification][on_pushButton_verification_clicked]获取验证码按钮点击"));
-    if (!Utils::isMobileNumber(ui->lineEdit_num->text(), false)) {
-        Utils::showToast(translateText(QStringLiteral("您输入的账号有误，请重新输入!")), this);
-        ui->lineEdit_num->setFocus();
+    if (!CodeFields::acceptNumber(this, ui->lineEdit_num, false))
         return;
-    }
     QPointer<LogonVerification> self(this);
     DataCenter::instance()->checkNetwork([self](bool failed) {
         if (!self)

@@ -130,11 +130,8 @@ void RegisterAccount::on_pushButton_verification_clicked()
             Utils::showToast(translateText(QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试")), self);
             return;
         }
-        if (!Utils::isMobileNumber(self->ui->lineEdit_num->text(), true)) {
-            Utils::showToast(translateText(QStringLiteral("您输入的账号有误，请重新输入!")), self);
-            self->ui->lineEdit_num->setFocus();
+        if (!CodeFields::acceptNumber(self, self->ui->lineEdit_num, true))
             return;
-        }
         self->ui->lineEdit_pwd->clear();
         self->ui->lineEdit_pwd->setFocus();
         if (!self->captcha)
