@@ -5,6 +5,8 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/StandInCalls.h"
 
+#include <QWidget>
+
 JoinMeetingDlgHandler* JoinMeetingDlgHandler::instance()
 {
     static JoinMeetingDlgHandler* handler = new JoinMeetingDlgHandler;
@@ -13,7 +15,8 @@ JoinMeetingDlgHandler* JoinMeetingDlgHandler::instance()
 
 JoinMeetingDlgHandler::JoinMeetingDlgHandler() = default;
 
-// The create and join flows arrive with their pages; until then there is no state to reset.
+// ---- The controller, its button switch, resets, hooks, readiness, create road and the answer frame ----
+
 void JoinMeetingDlgHandler::resetCreateState()
 {
     StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::resetCreateState"));
@@ -29,8 +32,6 @@ void JoinMeetingDlgHandler::setUserInfoTimerActive(bool active)
     StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(%1)").arg(active ? 1 : 0));
 }
 
-// The buttons and the engine-login follow-up arrive with the create and join flows; until then the calls
-// are recorded.
 void JoinMeetingDlgHandler::setEnterMeetingEnabled(bool enabled)
 {
     StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::setEnterMeetingEnabled(%1)").arg(enabled ? 1 : 0));
@@ -41,12 +42,27 @@ void JoinMeetingDlgHandler::onSdkLoginResult(int code)
     StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(%1)").arg(code));
 }
 
-// The IM group, the join dialog and the start report arrive with their subsystems; until then the call
-// is recorded.
-void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJoin)
+void JoinMeetingDlgHandler::setJoinMediaChoice(bool microphoneOn, bool cameraOn)
 {
-    StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::meetingGo(%1,%2,%3)").arg(err).arg(confId).arg(fromJoin ? 1 : 0));
+    joinMicOn = microphoneOn;
+    joinCameraOn = cameraOn;
+    joinMediaGiven = true;
 }
+
+void JoinMeetingDlgHandler::dropPendingEntryReports() {}
+
+int JoinMeetingDlgHandler::createMeeting(const EngineConfParam&, std::function<void(int)>, bool)
+{
+    return -1;
+}
+
+void JoinMeetingDlgHandler::createMeetingWithMembers(CreateMeetingParam) {}
+
+void JoinMeetingDlgHandler::createGroupMeeting(const QString&) {}
+
+void JoinMeetingDlgHandler::preCheckCreate() {}
+
+void JoinMeetingDlgHandler::sdkCreateConf() {}
 
 QString JoinMeetingDlgHandler::createRequestUuid() const
 {
@@ -58,6 +74,50 @@ void JoinMeetingDlgHandler::setCreateRequestUuid(const QString& uuid)
 {
     QMutexLocker locker(&m_mutex);
     m_createRequestUuid = uuid;
+}
+
+void JoinMeetingDlgHandler::checkSdkState(std::function<void(int)>) {}
+
+void JoinMeetingDlgHandler::continueCreate(int) {}
+
+void JoinMeetingDlgHandler::continueJoin(int) {}
+
+void JoinMeetingDlgHandler::onEngineLoggedIn(int) {}
+
+void JoinMeetingDlgHandler::onEngineWaitTimeout() {}
+
+void JoinMeetingDlgHandler::onUserInfoTimer() {}
+
+void JoinMeetingDlgHandler::handleHttpResponse(int, QByteArray, QString, QVariantMap) {}
+
+void JoinMeetingDlgHandler::onPreCheckAnswer(int, const QJsonObject&, const QVariantMap&) {}
+
+void JoinMeetingDlgHandler::onGroupMembersAnswer(const QJsonObject&, const QVariantMap&) {}
+
+// ---- Joining by number, entering the meeting, the password prompt ----
+
+void JoinMeetingDlgHandler::joinMeetingByID(QString, QString, QWidget*, bool) {}
+
+void JoinMeetingDlgHandler::joinCheck(JoinMeetingInfo) {}
+
+void JoinMeetingDlgHandler::sdkJoinConf() {}
+
+void JoinMeetingDlgHandler::queryShareState(const QString&) {}
+
+void JoinMeetingDlgHandler::onJoinCheckAnswer(int, const QJsonObject&, const QVariantMap&) {}
+
+void JoinMeetingDlgHandler::onShareStateAnswer(const QJsonObject&, const QVariantMap&) {}
+
+void JoinMeetingDlgHandler::onCreateReportAnswer(const QJsonObject&, const QVariantMap&) {}
+
+ButtonInput* JoinMeetingDlgHandler::passwordPrompt() const
+{
+    return nullptr;
+}
+
+void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJoin)
+{
+    StandInCalls::record(QStringLiteral("JoinMeetingDlgHandler::meetingGo(%1,%2,%3)").arg(err).arg(confId).arg(fromJoin ? 1 : 0));
 }
 
 void JoinMeetingDlgHandler::captureMeetingCustomization()
@@ -84,3 +144,7 @@ void JoinMeetingDlgHandler::applyMeetingCustomization()
     invoker->setMeetMemberHeaderIcon();
     invoker->setWaterMark(userId);
 }
+
+// ---- Call-up starts ----
+
+void JoinMeetingDlgHandler::outsideMeetingStartSlot(bool) {}

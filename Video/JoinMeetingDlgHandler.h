@@ -1,44 +1,126 @@
 #pragma once
 
+#include "CreateMeetingParam.h"
+#include "EngineConfParam.h"
+#include "JoinMeetingInfo.h"
+
+#include <QByteArray>
+#include <QJsonObject>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QVariantMap>
 
-// The create/join/quick-start controller.
+#include <functional>
+
+class ButtonInput;
+class HttpRequrest;
+class QWidget;
+
+// The one start-and-join controller: every start of a meeting at once and every join, whichever window
+// asks, goes through the service's checks, a logged-in meeting engine, the engine's create or join and the
+// entry into the meeting. While a start is under way every entry button of the client is off.
 class JoinMeetingDlgHandler : public QObject
 {
     Q_OBJECT
 public:
     static JoinMeetingDlgHandler* instance();
 
-    // Clear a pending create or join.
+    // Button switch, resets and the hooks DataCenter calls at login and logout.
+    void setEnterMeetingEnabled(bool on);
     void resetCreateState();
     void resetJoinState();
-    // Starts or stops the periodic refresh of the user record.
-    void setUserInfoTimerActive(bool active);
-    // The enter-meeting buttons work (true) or wait (false).
-    void setEnterMeetingEnabled(bool enabled);
-    // The meeting engine's login result of a session start.
+    void setUserInfoTimerActive(bool on);
     void onSdkLoginResult(int code);
+    void setJoinMediaChoice(bool microphoneOn, bool cameraOn);
+    void dropPendingEntryReports();
 
-    // After a start or join has succeeded: the meeting's IM group, the join dialog, the start report.
-    void meetingGo(int err, const QString& confId, bool fromJoin);
-
-    // The trace id of the last create pre-check request; read from the engine's thread.
+    // Creating a meeting at once.
+    int createMeeting(const EngineConfParam& param, std::function<void(int)> callback, bool report);
+    void createMeetingWithMembers(CreateMeetingParam param);
+    void createGroupMeeting(const QString& groupId);
+    void preCheckCreate();
+    void sdkCreateConf();
+    // The trace id of the last create pre-check; the engine's notification handler reads it.
     QString createRequestUuid() const;
     void setCreateRequestUuid(const QString& uuid);
 
-    // Takes the user values the in-meeting customisation needs (GUI thread: at session start and when a
-    // create or join starts), so that the engine's thread never reads the user record.
+    // Engine readiness: runs `next` with 0 once the engine is logged in, or ends the start or join.
+    void checkSdkState(std::function<void(int)> next);
+
+    // Joining by number.
+    void joinMeetingByID(QString conferenceId, QString password, QWidget* panel, bool report);
+    void joinCheck(JoinMeetingInfo info);
+    void sdkJoinConf();
+    void queryShareState(const QString& meetingId);
+
+    // Entering the meeting.
+    void meetingGo(int err, const QString& confId, bool fromJoin);
+    // Takes the user values the in-meeting customisation needs while on the GUI thread.
     void captureMeetingCustomization();
-    // Applies the in-meeting customisation: the custom interface, the avatar style, the watermark with
-    // the user id. Called on the engine's thread while a meeting is entered; uses the captured values.
     void applyMeetingCustomization();
+
+    // State that tests and the entry pages read.
+    bool isCreating() const { return creating; }
+    bool isWaitingForEngineLogin() const { return waitSdkLogin; }
+    bool isCallUpBusy() const { return callUpBusy; }
+    QTimer* engineWaitTimer() { return sdkWaitTimer; }
+    QTimer* userInfoRefreshTimer() { return userInfoTimer; }
+    // The open meeting-password prompt, or null.
+    ButtonInput* passwordPrompt() const;
+
+signals:
+    void setVideoCallBtn(bool on);
+
+public slots:
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+    void outsideMeetingStartSlot(bool isCreator);
 
 private:
     JoinMeetingDlgHandler();
 
-    // Guards the values below: written on the GUI thread, read on the engine's.
+    // Readiness continuations and the wait for a running engine login.
+    void continueCreate(int code);
+    void continueJoin(int code);
+    void onEngineLoggedIn(int state);
+    void onEngineWaitTimeout();
+    void onUserInfoTimer();
+
+    // Positive and failure branches of the service's answers, by tag.
+    void onPreCheckAnswer(int code, const QJsonObject& answer, const QVariantMap& options);
+    void onGroupMembersAnswer(const QJsonObject& answer, const QVariantMap& options);
+    void onJoinCheckAnswer(int code, const QJsonObject& answer, const QVariantMap& options);
+    void onShareStateAnswer(const QJsonObject& answer, const QVariantMap& options);
+    void onCreateReportAnswer(const QJsonObject& answer, const QVariantMap& options);
+
+    HttpRequrest* request = nullptr;
+    bool joinMicOn = false;
+    bool joinCameraOn = false;
+    bool joinMediaGiven = false;
+    QString imGroupId;
+    JoinMeetingInfo joinInfo;
+    bool creating = false;
+    bool waitSdkLogin = false;
+    bool wantCreate = true;
+    int createResult = 0;
+    QString createdConfId;
+    bool createReport = true;
+    bool joinReport = false;
+    EngineConfParam createParam;
+    std::function<void(int)> createCallback;
+    bool callUpBusy = false;
+    bool createShareScreen = false;
+    QTimer* sdkWaitTimer = nullptr;
+    QTimer* userInfoTimer = nullptr;
+    QString joinTraceId;
+    QString createTraceId;
+
+    // The meeting-password prompt while it is open.
+    QPointer<ButtonInput> m_passwordPrompt;
+
+    // Guards the values below: written on the GUI thread, read by the engine's notification handler.
     mutable QMutex m_mutex;
     QString m_createRequestUuid;
     QString m_customUserId;

@@ -1,5 +1,6 @@
 #include "SeedData.h"
 
+#include "SeedMeetings.h"
 #include "ServiceCrypto.h"
 
 #include <QFile>
@@ -105,7 +106,8 @@ QJsonObject SeedData::defaults()
     return {{QStringLiteral("user"), user},
             {QStringLiteral("accounts"), accounts},
             {QStringLiteral("assist"), assist},
-            {QStringLiteral("update"), update}};
+            {QStringLiteral("update"), update},
+            {QStringLiteral("meetings"), SeedMeetings::defaults()}};
 }
 
 QJsonObject SeedData::section(const QString& name) const
@@ -283,4 +285,10 @@ void SeedData::addUserToken()
         if (!seeded.isEmpty())
             tokens_.insert(seeded, it.key());
     }
+}
+
+QJsonObject SeedData::meeting(const QString& conferenceId) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return data_.value(QStringLiteral("meetings")).toObject().value(conferenceId).toObject();
 }

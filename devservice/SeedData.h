@@ -45,6 +45,9 @@ public:
     // The record of the token's account, with the token as its "accessToken"; the built-in user's record
     // for a token of no account (with tokens not required).
     QJsonObject recordForToken(const QString& token) const;
+    // A seeded meeting of the "meetings" section (see SeedMeetings) by its number; empty when unknown.
+    QJsonObject meeting(const QString& conferenceId) const;
+
     // With tokens not required, every request counts as signed in.
     void setTokenRequired(bool required);
     bool tokenRequired() const;
