@@ -76,11 +76,20 @@ void JoinMeetingDlgHandler::setCreateRequestUuid(const QString& uuid)
     m_createRequestUuid = uuid;
 }
 
-void JoinMeetingDlgHandler::checkSdkState(std::function<void(int)>) {}
+// Until the readiness check lands: a logged-in engine (state 2) goes on at once, anything else waits.
+void JoinMeetingDlgHandler::checkSdkState(std::function<void(int)> next)
+{
+    if (EngineInvoker::instance()->getLoginState() == 2)
+        next(0);
+}
 
 void JoinMeetingDlgHandler::continueCreate(int) {}
 
-void JoinMeetingDlgHandler::continueJoin(int) {}
+void JoinMeetingDlgHandler::continueJoin(int code)
+{
+    if (code == 0)
+        sdkJoinConf();
+}
 
 void JoinMeetingDlgHandler::onEngineLoggedIn(int) {}
 
