@@ -129,6 +129,7 @@ void LoginInfoBean::parseUserFunction(const QJsonObject& object)
         u.callInRestriction = numberOrDigits(f.value(QStringLiteral("callInRestriction")));
         u.supportWaitingRoom = flag("supportWaitingRoom");
         u.allowGustFirst = flag("allowGustFirst");
+        u.webPortal = f.value(QStringLiteral("webPortal")).toString();
     }
     readText(object, "personalMeetingId", personalMeetingId);
     readText(object, "meetingRoomId", meetingRoomId);
@@ -172,6 +173,7 @@ QJsonObject LoginInfoBean::toJsonObject() const
         {QStringLiteral("callInRestriction"), u.callInRestriction},
         {QStringLiteral("supportWaitingRoom"), u.supportWaitingRoom},
         {QStringLiteral("allowGustFirst"), u.allowGustFirst},
+        {QStringLiteral("webPortal"), u.webPortal},
     };
     return {
         {QStringLiteral("accessToken"), accessToken},
@@ -222,6 +224,11 @@ QJsonObject LoginInfoBean::toJsonObject() const
 QByteArray LoginInfoBean::toJson() const
 {
     return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Indented);
+}
+
+QString LoginInfoBean::portalAddress() const
+{
+    return userFunction.webPortal.isEmpty() ? webPortal : userFunction.webPortal;
 }
 
 void LoginInfoBean::clear()

@@ -34,6 +34,8 @@ public:
     QJsonObject toJsonObject() const;
     // Indented UTF-8 JSON, members ordered by key.
     QByteArray toJson() const;
+    // The web portal's address: the permission block's "webPortal", else the top-level one.
+    QString portalAddress() const;
     // Empties the record for a logout; the IM application id, the business types, the meeting room,
     // the offered client version, the plan state and groupId stay. The IM signature is a credential of
     // the signed-out user and goes too.

@@ -10,7 +10,7 @@ auto tied(const LoginUserFunction& f)
                     f.canScreenSharing, f.canWatermark, f.canWebinar, f.canLiveBroadcast, f.canMeetingRecords,
                     f.canMeetingStats, f.meetingDuration, f.canLocalRecording, f.canCloudRecording,
                     f.subtitlePermission, f.canSubtitleRecord, f.showAutoRecording, f.showAiAssistant,
-                    f.scanTakeAway, f.gustPwd, f.callInRestriction, f.supportWaitingRoom, f.allowGustFirst);
+                    f.scanTakeAway, f.gustPwd, f.callInRestriction, f.supportWaitingRoom, f.allowGustFirst, f.webPortal);
 }
 }
 

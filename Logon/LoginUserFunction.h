@@ -34,6 +34,8 @@ struct LoginUserFunction
     int callInRestriction = 0;
     bool supportWaitingRoom = false;
     bool allowGustFirst = false;
+    // The web-management portal's address as the permission block names it; see LoginInfoBean::portalAddress.
+    QString webPortal;
 
     bool operator==(const LoginUserFunction& other) const;
     bool operator!=(const LoginUserFunction& other) const { return !(*this == other); }

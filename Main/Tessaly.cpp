@@ -337,7 +337,7 @@ void Tessaly::handleHttpResponse(int code, QByteArray body, QString tag, QVarian
     if (tag == kTagWebManager) {
         const QString nonce = object.value(QStringLiteral("nonce")).toString();
         LoginInfoBean* user = DataCenter::instance()->userInfo;
-        const QString portal = user ? user->webPortal : QString();
+        const QString portal = user ? user->portalAddress() : QString();
         if (nonce.isEmpty() || portal.isEmpty()) {
             APP_LOG(LOG_ERROR, QStringLiteral("%1: no nonce or no portal address, nothing opened").arg(tag));
             return;

@@ -98,8 +98,10 @@ void HomePaths::nameOwnPortal(LocalService& service)
 {
     // The permission answer carries it.
     QJsonObject assist = service.data().section(QStringLiteral("assist"));
-    if (!assist.value(QStringLiteral("webPortal")).toString().isEmpty())
+    QJsonObject functions = assist.value(QStringLiteral("userFunction")).toObject();
+    if (!functions.value(QStringLiteral("webPortal")).toString().isEmpty())
         return;
-    assist.insert(QStringLiteral("webPortal"), service.baseUrl() + QStringLiteral("/portal"));
+    functions.insert(QStringLiteral("webPortal"), service.baseUrl() + QStringLiteral("/portal"));
+    assist.insert(QStringLiteral("userFunction"), functions);
     service.data().setSection(QStringLiteral("assist"), assist);
 }

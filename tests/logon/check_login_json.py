@@ -46,12 +46,12 @@ def main():
     if not isinstance(sig, str) or not sig.isdigit() or sig != sys.argv[2]:
         problems.append("sigExpireTime is %r, not the string %r" % (sig, sys.argv[2]))
     uf = record.get("userFunction", {})
-    if len(uf) != 27 or set(uf) != set(FUNCTION_FLAGS + FUNCTION_INTS + ["gustPwd"]):
+    if len(uf) != 28 or set(uf) != set(FUNCTION_FLAGS + FUNCTION_INTS + ["gustPwd", "webPortal"]):
         problems.append("userFunction members: %s" % sorted(uf))
     problems += ["userFunction.%s is not a bool" % k for k in FUNCTION_FLAGS if not isinstance(uf.get(k), bool)]
     problems += ["userFunction.%s is not an integer" % k for k in FUNCTION_INTS if not is_int(uf.get(k))]
-    if not isinstance(uf.get("gustPwd"), str):
-        problems.append("userFunction.gustPwd is not a string")
+    if not isinstance(uf.get("gustPwd"), str) or not isinstance(uf.get("webPortal"), str):
+        problems.append("userFunction.gustPwd or webPortal is not a string")
     sdk = record.get("sdkMeetingData", {})
     if set(sdk) != {"apiDomain", "sdkDomain", "globalGuaranteedIp", "confCtrlAddress"} \
             or not all(isinstance(v, str) for v in sdk.values()):

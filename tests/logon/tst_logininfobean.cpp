@@ -70,6 +70,7 @@ QVariantMap members(const LoginInfoBean& r)
         {"userFunction.callInRestriction", u.callInRestriction},
         {"userFunction.supportWaitingRoom", u.supportWaitingRoom},
         {"userFunction.allowGustFirst", u.allowGustFirst},
+        {"userFunction.webPortal", u.webPortal},
         {"selfDomain", r.selfDomain},
         {"trialFlag", r.trialFlag},
         {"nonce", r.nonce},
@@ -134,7 +135,8 @@ const QByteArray kAllFunctions = R"({"userFunction":{"canCrossPlatform":true,"ca
     "canWatermark":true,"canWebinar":true,"canLiveBroadcast":true,"canMeetingRecords":true,
     "canMeetingStats":true,"meetingDuration":60,"canLocalRecording":true,"canCloudRecording":true,
     "subtitlePermission":true,"cansubtitleRecord":true,"showAutoRecording":true,"showAiAssistant":true,
-    "scanTakeAway":true,"gustPwd":"pw","callInRestriction":1,"supportWaitingRoom":true,"allowGustFirst":true},
+    "scanTakeAway":true,"gustPwd":"pw","callInRestriction":1,"supportWaitingRoom":true,"allowGustFirst":true,
+    "webPortal":"uf-wp"},
     "personalMeetingId":"pm-1","meetingRoomId":"mr-1","webPortal":"wp-1",
     "iotInfo":{"endTime":"2026-12-31","expiringPop":true,"expirePop":true}})";
 
@@ -237,7 +239,8 @@ private slots:
                            {"userFunction.gustPwd", QString()},
                            {"userFunction.callInRestriction", 0},
                            {"userFunction.supportWaitingRoom", false},
-                           {"userFunction.allowGustFirst", false}};
+                           {"userFunction.allowGustFirst", false},
+                           {"userFunction.webPortal", QString()}};
         QTest::newRow("empty userFunction changes nothing") << kAllFunctions << functions
                                                             << QByteArray(R"({"userFunction":{}})") << QVariantMap{};
         QTest::newRow("userFunction not an object changes nothing")
@@ -263,6 +266,10 @@ private slots:
             << QByteArray("{}") << functions
             << QByteArray(R"({"personalMeetingId":"p2","meetingRoomId":"m2","webPortal":"w2"})")
             << QVariantMap{{"personalMeetingId", "p2"}, {"meetingRoomId", "m2"}, {"webPortal", "w2"}};
+        QTest::newRow("webPortal of the permission block")
+            << QByteArray("{}") << functions
+            << QByteArray(R"({"userFunction":{"webPortal":"portal.example/w"}})")
+            << QVariantMap{{"userFunction.webPortal", "portal.example/w"}};
         QTest::newRow("iotInfo assigned whole") << kAllFunctions << functions
                                                 << QByteArray(R"({"iotInfo":{"endTime":"2027-06-30"}})")
                                                 << QVariantMap{{"iotInfo.endTime", "2027-06-30"},
@@ -291,6 +298,30 @@ private slots:
         else
             record.parseUserFunction(object(answer));
         compareMembers(members(record), expected);
+    }
+
+    // The portal address prefers the permission block's value and falls back to the top-level one.
+    void portalAddress_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both") << QByteArray("{\"webPortal\":\"top\",\"userFunction\":{\"canWebinar\":true,\"webPortal\":\"uf\"}}")
+                              << "uf";
+        QTest::newRow("block only") << QByteArray("{\"userFunction\":{\"canWebinar\":true,\"webPortal\":\"uf\"}}") << "uf";
+        QTest::newRow("top-level only") << QByteArray("{\"webPortal\":\"top\",\"userFunction\":{\"canWebinar\":true}}")
+                                        << "top";
+        QTest::newRow("empty block value") << QByteArray("{\"webPortal\":\"top\",\"userFunction\":{\"webPortal\":\"\"}}")
+                                           << "top";
+        QTest::newRow("neither") << QByteArray("{\"userFunction\":{\"canWebinar\":true}}") << QString();
+    }
+
+    void portalAddress()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, expected);
+        LoginInfoBean record;
+        record.parseUserFunction(object(answer));
+        QCOMPARE(record.portalAddress(), expected);
     }
 
     // The stored form, read by Python's json: exactly the written keys with their JSON types.

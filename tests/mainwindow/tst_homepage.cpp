@@ -436,9 +436,9 @@ private slots:
         const QString nonce = QUrlQuery(opened).queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
         QVERIFY(nonce.contains(QLatin1Char('+')) && nonce.contains(QLatin1Char('/')) && nonce.contains(QLatin1Char('=')));
         const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(nonce));
-        QCOMPARE(m_opened.first(), m_user.webPortal + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
+        QCOMPARE(m_opened.first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
                                        + QStringLiteral("&redirect=user_conference_list#/login"));
-        QVERIFY(m_user.webPortal.startsWith(m_service.service.baseUrl()));
+        QVERIFY(m_user.portalAddress().startsWith(m_service.service.baseUrl()));
         QCOMPARE(portalPage(m_opened.first()), QStringLiteral("200"));
         QCOMPARE(portalPage(m_opened.first()), QStringLiteral("401"));
         // The nonce is a login: the log never holds it.
