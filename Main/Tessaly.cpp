@@ -45,16 +45,17 @@ const QString kToolTipStyle = QStringLiteral(
 // The icon of a page button: its own picture, another when checked.
 void setPageIcon(QPushButton* button, const QString& normal, const QString& checked)
 {
-    QIcon icon;
-    icon.addFile(normal, QSize(24, 24), QIcon::Normal, QIcon::Off);
-    icon.addFile(normal, QSize(24, 24), QIcon::Active, QIcon::Off);
-    icon.addFile(checked, QSize(24, 24), QIcon::Normal, QIcon::On);
-    icon.addFile(checked, QSize(24, 24), QIcon::Active, QIcon::On);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    // Icon 7 px from the left, text under it (20 below, 5 above).
+    // A push button draws its icon beside the text; the picture goes into the style sheet instead, at the
+    // top centre, with the text under it (5 px above the picture, the text in the lower 26 px).
+    button->setIcon(QIcon());
+    // The form's hover and checked rules set the whole background, so every state names the picture's
+    // placement again.
+    const QString picture = QStringLiteral("background-image: url(%1); background-repeat: no-repeat;"
+                                           " background-position: top center; background-origin: padding;");
     button->setStyleSheet(button->styleSheet()
-                          + QStringLiteral("QPushButton{padding-left: 7px; margin-bottom: 20px; margin-top: 5px;}"));
+                          + QStringLiteral("QPushButton{border-top: 5px solid transparent; padding-top: 22px;}")
+                          + QStringLiteral("QPushButton{%1}QPushButton:hover{%1}").arg(picture.arg(normal))
+                          + QStringLiteral("QPushButton:checked{%1}").arg(picture.arg(checked)));
 }
 }
 

@@ -1059,7 +1059,7 @@
     </message>
     <message>
         <source>会议空间</source>
-        <translation>Meeting Space</translation>
+        <translation>Library</translation>
     </message>
     <message>
         <source>会议管理平台</source>

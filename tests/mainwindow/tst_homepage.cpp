@@ -21,8 +21,13 @@
 #include "platform/bridge/QWebWidget.h"
 #include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
+#include "translation/LanguageSetup.h"
+#include "translation/translateText.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QUrlQuery>
@@ -95,6 +100,7 @@ private:
 private slots:
     void initTestCase()
     {
+        LanguageSetup::registerCatalogues();
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
         UrlOpener::setSystemOpener([this](const QUrl& url) {
@@ -521,6 +527,45 @@ private slots:
         QCOMPARE(ShownToUser::openBoxTitleFormat(), Qt::PlainText);
         QCOMPARE(m_opened, QStringList());
         ShownToUser::pressButton(ShownToUser::openBox());
+    }
+
+    // Pictures of the home page in Chinese and English, written into the build folder (screenshots/) as
+    // artefacts; each is checked for its language's texts first.
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("zh") << QString() << "cn" << QStringLiteral("更多");
+        QTest::newRow("en") << ":/Tessaly_en_US.qm" << "en" << QStringLiteral("More");
+    }
+
+    void screenshots()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, language);
+        QFETCH(QString, more);
+        QTranslator translator;
+        if (!catalogue.isEmpty())
+            QVERIFY(translator.load(catalogue));
+        QCoreApplication::installTranslator(&translator);
+        translateLanguage = language;
+        auto restore = qScopeGuard([] { translateLanguage = QStringLiteral("cn"); });
+
+        freshHome();
+        m_home->refreshHome();
+        m_home->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_home.get()));
+        QCOMPARE(button(QStringLiteral("pushButton_more"))->toolTip(), more);
+        QTest::qWait(100);
+        QDir dir(QStringLiteral(TESSALY_BINARY_DIR));
+        dir.mkpath(QStringLiteral("screenshots"));
+        const QString path = dir.filePath(QStringLiteral("screenshots/home_page_%1.png").arg(QLatin1String(QTest::currentDataTag())));
+        const QImage image = m_home->grab().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.save(path), qPrintable(path));
+        m_home.reset();
+        QCoreApplication::removeTranslator(&translator);
     }
 };
 
