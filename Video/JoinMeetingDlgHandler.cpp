@@ -2,6 +2,10 @@
 
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "Main/Tessaly.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/StandInCalls.h"
 
@@ -156,4 +160,51 @@ void JoinMeetingDlgHandler::applyMeetingCustomization()
 
 // ---- Call-up starts ----
 
-void JoinMeetingDlgHandler::outsideMeetingStartSlot(bool) {}
+void JoinMeetingDlgHandler::outsideMeetingStartSlot(bool isCreator)
+{
+    DataCenter* dc = DataCenter::instance();
+    if (dc->forcedUpdate) {
+        // The call-up is dropped, not kept for after the update.
+        dc->outsideMeetingId.clear();
+        dc->outsideMeetingRandom.clear();
+        dc->outsideMeetingPassword.clear();
+        APP_LOG(LOG_INFO, QStringLiteral("outsideMeetingStartSlot 强制更新中，直接返回"));
+        return;
+    }
+    if (callUpBusy) {
+        // The pending call-up stays for the next emission.
+        APP_LOG(LOG_INFO, QStringLiteral("outsideMeetingStartSlot 正在执行"));
+        return;
+    }
+    // The number is not a secret; the password and random code never reach the log.
+    APP_LOG(LOG_INFO, QStringLiteral("outsideMeetingStartSlot outsideMeetingId:%1").arg(dc->outsideMeetingId));
+    if (dc->outsideMeetingId.isEmpty()) {
+        APP_LOG(LOG_INFO, QStringLiteral("outsideMeetingStartSlot do nothing"));
+        return;
+    }
+
+    dropPendingEntryReports();
+    if (MainWindow* window = dc->mainWindow)
+        window->startLoadingTimer(800);
+    joinReport = false;
+    callUpBusy = true;
+    QTimer::singleShot(kCallUpGuardMs, this, [this] { callUpBusy = false; });
+
+    JoinMeetingInfo info;
+    info.conferenceId = dc->outsideMeetingId;
+    info.password = dc->outsideMeetingPassword;
+    info.random = dc->outsideMeetingRandom;
+    info.isCreator = isCreator;
+    info.joinMeetingByID = false;
+    dc->outsideMeetingId.clear();
+    dc->outsideMeetingPassword.clear();
+    dc->outsideMeetingRandom.clear();
+
+    if (MainWindow* window = dc->mainWindow) {
+        if (Tessaly* home = window->homePage())
+            home->refreshHome();
+    }
+    qvmSDKLog::write(QStringLiteral("[JOIN_MEETING][JoinMeetingDlgHandler]外部入会，包含链接入会"));
+    dc->joinPanel = nullptr;
+    joinCheck(info);
+}

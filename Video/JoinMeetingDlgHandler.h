@@ -28,6 +28,9 @@ class JoinMeetingDlgHandler : public QObject
 public:
     static JoinMeetingDlgHandler* instance();
 
+    // How long an outside start keeps a second one out.
+    static constexpr int kCallUpGuardMs = 7000;
+
     // Button switch, resets and the hooks DataCenter calls at login and logout.
     void setEnterMeetingEnabled(bool on);
     void resetCreateState();
