@@ -85,7 +85,8 @@ void InvitaPerson::showAllSections()
 
 void InvitaPerson::setCode(QBkgLabel* label, const QString& link)
 {
-    label->setQrContent(link, kLogo, int(label->width() * 0.3));
+    // The label's width is fixed; before the first layout width() is not yet that width.
+    label->setQrContent(link, kLogo, int(label->minimumWidth() * 0.3));
 }
 
 void InvitaPerson::loadMeetingLinks()

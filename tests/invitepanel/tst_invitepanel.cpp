@@ -226,6 +226,9 @@ private slots:
         QTest::newRow("audience, webinar") << 2 << true << oneColumn << 450 << audience << QStringList();
         QTest::newRow("co-host") << 3 << false << withContacts << 450 << QStringList{scan, link, "guest"} << QStringList();
         QTest::newRow("co-host, webinar") << 3 << true << kSections << 508 << guests << audience;
+        // Roles without a layout of their own: every section, the texts and codes as they were.
+        QTest::newRow("audience, ordinary meeting") << 2 << false << kSections << 508 << audience << QStringList();
+        QTest::newRow("unknown role") << 7 << true << kSections << 508 << audience << QStringList();
     }
 
     // Each layout follows an audience member's, so that texts, codes or hidden sections left from it show.
