@@ -463,6 +463,50 @@ private slots:
         QCOMPARE(sentAccountIds(&counts), (QStringList{"c000", "c002"}));
     }
 
+    // An unreadable participant list: the picker opens with nobody selected and every chosen contact
+    // is called.
+    void participantListUnreadable()
+    {
+        meetsdkcontrol::setAttendees({participant(QStringLiteral("c000"))});
+        meetsdkcontrol::Script refused;
+        refused.returnCode = 6;
+        meetsdkcontrol::script("GetAttendeeList", refused);
+        meetsdkcontrol::script("GetAttendeeList", refused);
+        open(1, false);
+        click("pushButton_book");
+        AddrBookMultiSelect* picker = m_panel->contactPicker();
+        QVERIFY(picker && picker->selection().isEmpty());
+        meetsdkcontrol::clearCalls();
+        picker->setSelectedMembers(contacts(QStringLiteral("c"), 2), {});
+        QTest::mouseClick(picker->findChild<QAbstractButton*>("pushButton_confirm"), Qt::LeftButton);
+        QList<int> counts;
+        QCOMPARE(sentAccountIds(&counts), (QStringList{"c000", "c001"}));
+    }
+
+    // Dragged with the left button only; the window follows the pointer from where it was taken.
+    void drag()
+    {
+        open(0, false);
+        m_panel->move(100, 100);
+        const QPoint start = m_panel->pos();
+        auto send = [this](QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(m_panel->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(m_panel.get(), &e);
+        };
+        const QPoint grip = start + QPoint(20, 30);
+        send(QEvent::MouseButtonPress, grip, Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseMove, grip + QPoint(50, 50), Qt::NoButton, Qt::RightButton);
+        QCOMPARE(m_panel->pos(), start);
+        send(QEvent::MouseButtonRelease, grip + QPoint(50, 50), Qt::RightButton, Qt::NoButton);
+
+        send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, grip + QPoint(30, 40), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(m_panel->pos(), start + QPoint(30, 40));
+        send(QEvent::MouseButtonRelease, grip + QPoint(30, 40), Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseMove, grip + QPoint(90, 90), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(m_panel->pos(), start + QPoint(30, 40));
+    }
+
     // The picker is made once, handed to the engine with the panel, and in a webinar lets network
     // search hits be added.
     void pickerReused()
