@@ -12,6 +12,7 @@ static void registerAppResources()
     Q_INIT_RESOURCE(diagnostics);
     Q_INIT_RESOURCE(guide);
     Q_INIT_RESOURCE(home);
+    Q_INIT_RESOURCE(invitepanel);
     Q_INIT_RESOURCE(login_main);
     Q_INIT_RESOURCE(login_more);
     Q_INIT_RESOURCE(smslogin);

@@ -402,19 +402,21 @@ QList<AttendeeParam> EngineInvoker::getAttendeeList()
     return list;
 }
 
-void EngineInvoker::setAttendeeInfos(const QList<AttendeeParam>& attendees)
+bool EngineInvoker::setAttendeeInfos(const QList<AttendeeParam>& attendees)
 {
     const int batchSize = 200;
     ENGINE_LOG(LOG_DEBUG, QStringLiteral("Begin setAttendeeInfos, total=%1").arg(attendees.size()));
     QString errorText;
     int sent = 0;
     int code = 0;
+    bool accepted = true;
     while (sent < attendees.size()) {
         const int count = qMin(batchSize, attendees.size() - sent);
         std::vector<MeetAttendeeEntry> entries;
         try {
             entries.resize(size_t(count));
         } catch (const std::bad_alloc&) {
+            accepted = false;
             break;
         }
         for (int i = 0; i < count; ++i) {
@@ -428,16 +430,21 @@ void EngineInvoker::setAttendeeInfos(const QList<AttendeeParam>& attendees)
         if (code != 0) {
             forget(pending);
             errorText = errorMessage(code);
+            accepted = false;
             break;
         }
         const int result = wait(pending, QStringLiteral("meetsdkagent::AddAttendee"), m_waitLimitMs);
-        if (result != 0 && errorText.isEmpty())
-            errorText = errorMessage(result);
+        if (result != 0) {
+            accepted = false;
+            if (errorText.isEmpty())
+                errorText = errorMessage(result);
+        }
         sent += count;
     }
     if (!errorText.isEmpty())
         showToast(errorText, 5);
     ENGINE_LOG(LOG_DEBUG, QStringLiteral("End setAttendeeInfos, ret=%1, remain=%2").arg(code).arg(attendees.size() - sent));
+    return accepted;
 }
 
 // ---- settings, queries and texts ----

@@ -54,7 +54,9 @@ public:
     // The same with the subtitle right given, so that the engine's thread need not read the user record.
     void config(bool subtitleAllowed);
     QList<AttendeeParam> getAttendeeList();
-    void setAttendeeInfos(const QList<AttendeeParam>& attendees);
+    // Adds the attendees to the running meeting in batches of at most 200, waiting for the engine's answer
+    // to each; shows the first error itself. True only when the engine accepted every batch.
+    bool setAttendeeInfos(const QList<AttendeeParam>& attendees);
 
     // Settings and texts.
     QString errorMessage(int code);

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>AddrBookMultiSelect</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -384,6 +395,73 @@
     <message>
         <source>确定</source>
         <translation>Sure</translation>
+    </message>
+</context>
+<context>
+    <name>InvitaPerson</name>
+    <message>
+        <source>邀请成员</source>
+        <translation>Invite Members</translation>
+    </message>
+    <message>
+        <source>邀请与会人</source>
+        <translation>Invite Participants</translation>
+    </message>
+    <message>
+        <source>通讯录</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>参会链接</source>
+        <translation>Meeting Link</translation>
+    </message>
+    <message>
+        <source>嘉宾入会</source>
+        <translation>Guests Join</translation>
+    </message>
+    <message>
+        <source>下载二维码</source>
+        <translation>Download QR Code</translation>
+    </message>
+    <message>
+        <source>观众入会</source>
+        <translation>Audience Join</translation>
+    </message>
+    <message>
+        <source>嘉宾参会链接</source>
+        <translation>Guest Link</translation>
+    </message>
+    <message>
+        <source>观众参会链接</source>
+        <translation>Audience Link</translation>
+    </message>
+    <message>
+        <source>扫一扫,加入会议</source>
+        <translation>Scan to join the meeting</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>Meeting invitation copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save Image</translation>
+    </message>
+    <message>
+        <source>会议邀请二维码</source>
+        <translation>Meeting invitation QR code</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>邀请成功，待对方接听入会</source>
+        <translation>Invitation sent, waiting for the invitee to answer and join</translation>
     </message>
 </context>
 <context>

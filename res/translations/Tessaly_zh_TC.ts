@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AddrBookMultiSelect</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -384,6 +395,73 @@
     <message>
         <source>确定</source>
         <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>InvitaPerson</name>
+    <message>
+        <source>邀请成员</source>
+        <translation>邀請成員</translation>
+    </message>
+    <message>
+        <source>邀请与会人</source>
+        <translation>邀請與會人</translation>
+    </message>
+    <message>
+        <source>通讯录</source>
+        <translation>通訊錄</translation>
+    </message>
+    <message>
+        <source>参会链接</source>
+        <translation>參會連結</translation>
+    </message>
+    <message>
+        <source>嘉宾入会</source>
+        <translation>嘉賓入會</translation>
+    </message>
+    <message>
+        <source>下载二维码</source>
+        <translation>下載二維碼</translation>
+    </message>
+    <message>
+        <source>观众入会</source>
+        <translation>觀眾入會</translation>
+    </message>
+    <message>
+        <source>嘉宾参会链接</source>
+        <translation>嘉賓參會連結</translation>
+    </message>
+    <message>
+        <source>观众参会链接</source>
+        <translation>觀眾參會連結</translation>
+    </message>
+    <message>
+        <source>扫一扫,加入会议</source>
+        <translation>掃一掃，加入會議</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>會議邀請已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>儲存圖片</translation>
+    </message>
+    <message>
+        <source>会议邀请二维码</source>
+        <translation>會議邀請二維碼</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>儲存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>儲存失敗</translation>
+    </message>
+    <message>
+        <source>邀请成功，待对方接听入会</source>
+        <translation>邀請成功，待對方接聽入會</translation>
     </message>
 </context>
 <context>

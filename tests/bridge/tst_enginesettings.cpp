@@ -129,12 +129,15 @@ private slots:
         QTest::addColumn<QList<int>>("results");
         QTest::addColumn<QList<int>>("sentCounts");
         QTest::addColumn<int>("toastCode"); // 0: no toast
-        QTest::newRow("all accepted") << QList<int>{0, 0, 0} << QList<int>{0, 0, 0} << QList<int>{200, 200, 50} << 0;
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("all accepted") << QList<int>{0, 0, 0} << QList<int>{0, 0, 0} << QList<int>{200, 200, 50} << 0 << true;
         QTest::newRow("second result an error, third still sent")
-            << QList<int>{0, 0, 0} << QList<int>{0, 111070013, 111070012} << QList<int>{200, 200, 50} << 111070013;
-        QTest::newRow("first batch refused") << QList<int>{111070005, 0, 0} << QList<int>{0, 0, 0} << QList<int>{200} << 111070005;
+            << QList<int>{0, 0, 0} << QList<int>{0, 111070013, 111070012} << QList<int>{200, 200, 50} << 111070013 << false;
+        QTest::newRow("last result an error")
+            << QList<int>{0, 0, 0} << QList<int>{0, 0, 111070012} << QList<int>{200, 200, 50} << 111070012 << false;
+        QTest::newRow("first batch refused") << QList<int>{111070005, 0, 0} << QList<int>{0, 0, 0} << QList<int>{200} << 111070005 << false;
         QTest::newRow("second refused after a failed first")
-            << QList<int>{0, 111070005, 0} << QList<int>{111070013, 0, 0} << QList<int>{200, 200} << 111070005;
+            << QList<int>{0, 111070005, 0} << QList<int>{111070013, 0, 0} << QList<int>{200, 200} << 111070005 << false;
     }
     void attendeeBatches()
     {
@@ -142,9 +145,10 @@ private slots:
         QFETCH(QList<int>, results);
         QFETCH(QList<int>, sentCounts);
         QFETCH(int, toastCode);
+        QFETCH(bool, accepted);
         for (int i = 0; i < returns.size(); ++i)
             meetsdkcontrol::script("AddAttendee", result(returns.at(i), results.at(i)));
-        EngineInvoker::instance()->setAttendeeInfos(attendees(450));
+        QCOMPARE(EngineInvoker::instance()->setAttendeeInfos(attendees(450)), accepted);
         const std::vector<RecordedCall> calls = meetsdkcontrol::calls("AddAttendee");
         QList<int> counts;
         for (const RecordedCall& c : calls)

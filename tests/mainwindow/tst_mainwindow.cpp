@@ -546,7 +546,9 @@ private slots:
         emit EngineSignals::instance()->notify_invite();
         QTRY_VERIFY(m_main->inviteWindow() && m_main->inviteWindow()->isVisible());
         InvitaPerson* invite = m_main->inviteWindow();
-        QCOMPARE(callCount(QStringLiteral("InvitaPerson::loadMeetingLinks")), 1);
+        // Laid out for the meeting before it showed: the panel is fixed at its width of 358.
+        QCOMPARE(invite->minimumWidth(), 358);
+        QCOMPARE(invite->maximumWidth(), 358);
         const QRect r = frame->frameGeometry();
         QCOMPARE(invite->pos(), QPoint(r.left() + (r.width() - invite->width()) / 2, r.top() + (r.height() - invite->height()) / 2));
 
@@ -579,10 +581,10 @@ private slots:
 
         // No mask: the window is neither filled nor shown.
         delete mask;
-        StandInCalls::clear();
+        invite->setFixedSize(100, 100);
         m_main->on_notify_invite();
         QVERIFY(!invite->isVisible());
-        QCOMPARE(callCount(QStringLiteral("InvitaPerson::loadMeetingLinks")), 0);
+        QCOMPARE(invite->maximumSize(), QSize(100, 100));
         endMeeting();
     }
 
