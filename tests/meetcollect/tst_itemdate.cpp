@@ -1,11 +1,13 @@
 #include "DataCenter.h"
 #include "Meet/DeleteBtn.h"
 #include "Meet/ItemDate.h"
+#include "translation/LanguageSetup.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 // The day header row of the meeting lists and the delete pop-up.
@@ -25,6 +27,9 @@ private slots:
         QTest::newRow("today") << 0 << false << "zh-CN" << "今天";
         QTest::newRow("tomorrow") << 1 << false << "zh-CN" << "明天";
         QTest::newRow("yesterday") << -1 << false << "zh-CN" << "昨天";
+        QTest::newRow("today, English") << 0 << false << "en-US" << "Today";
+        QTest::newRow("tomorrow, English") << 1 << false << "en-US" << "Tomorrow";
+        QTest::newRow("yesterday, English") << -1 << false << "en-US" << "Yesterday";
         QTest::newRow("two days ahead, Chinese") << 2 << false << "zh-CN" << "weekday";
         QTest::newRow("two days ahead, English") << 2 << false << "en-US" << "weekday";
         QTest::newRow("two days back, English") << -2 << false << "en-US" << "weekday";
@@ -39,17 +44,24 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, word);
         DataCenter::instance()->languageCode = language;
+        // The English interface runs with the English catalogue installed, as the program does.
+        QTranslator english;
+        if (language == QLatin1String("en-US")) {
+            LanguageSetup::registerCatalogues();
+            QVERIFY(english.load(QStringLiteral(":/Tessaly_en_US.qm")));
+            QCoreApplication::installTranslator(&english);
+        }
         const QDate date = QDate::currentDate().addDays(offset);
         const ItemDate row(date, grey);
+        QCoreApplication::removeTranslator(&english);
 
         const QString day = QStringLiteral("%1-%2-%3")
                                 .arg(date.year())
                                 .arg(date.month(), 2, 10, QLatin1Char('0'))
                                 .arg(date.day(), 2, 10, QLatin1Char('0'));
         if (word == QLatin1String("weekday")) {
-            const QLocale locale(language == QLatin1String("en-US") ? QLocale::English : QLocale::Chinese, QLocale::China);
-            word = language == QLatin1String("en-US") ? QLocale(QLocale::English).dayName(date.dayOfWeek())
-                                                      : locale.dayName(date.dayOfWeek());
+            const bool english = language == QLatin1String("en-US");
+            word = QLocale(english ? QLocale::English : QLocale::Chinese).dayName(date.dayOfWeek());
         }
         QCOMPARE(row.text(), word.isEmpty() ? day : word + QLatin1Char(' ') + day);
         const QString colour = grey ? QStringLiteral("#8E98B4") : QStringLiteral("#0894F7");
