@@ -1,6 +1,8 @@
 #include "AppLog.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
+#include "Main/MainRoomPage.h"
+#include "Main/Tessaly.h"
 #include "Meet/DetailEnd.h"
 #include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"
@@ -429,6 +431,25 @@ private slots:
         QVERIFY(!tab->isChecked());
         QVERIFY(!history.collectPage()->isVisible());
         QTRY_COMPARE(history.findChild<HttpRequrest*>()->pendingCount(), 0);
+    }
+
+    // From the home page: the meeting space's history entry, then its favourites tab.
+    void reachedFromHomePage()
+    {
+        seed(monthRows(QDate::currentDate().toString(QStringLiteral("yyyy-MM")), 2, 2));
+        Tessaly home;
+        home.resize(960, 640);
+        home.show();
+        home.switchPage(2);
+        QVERIFY(home.roomPage());
+        QTRY_VERIFY(home.roomPage()->historyPage());
+        MeetHistory* history = home.roomPage()->historyPage();
+        QTRY_VERIFY(history->isVisible());
+        service().clearRequests();
+        QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btn_tab2")), Qt::LeftButton);
+        QTRY_COMPARE(history->collectPage()->records().size(), 2);
+        QVERIFY(history->collectPage()->isVisible());
+        QCOMPARE(listRequests().size(), 1);
     }
 };
 
