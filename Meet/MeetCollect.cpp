@@ -237,7 +237,8 @@ void MeetCollect::appendRows(const QJsonArray& data)
         row->setCursor(Qt::PointingHandCursor);
         row->setObjectName(record.conferenceId);
         ui->listWidget->setItemWidget(item, row);
-        connect(row, &ItemEnd::notify_parentlist_flush, this, &MeetCollect::list_flush_slot);
+        // Queued: the reload deletes the row that asked for it.
+        connect(row, &ItemEnd::notify_parentlist_flush, this, &MeetCollect::list_flush_slot, Qt::QueuedConnection);
         m_records.append(record);
     }
 }

@@ -289,7 +289,10 @@ private slots:
         const QJsonObject late{{"conferenceId", "79999999"}, {"subject", "late"}, {"startTime", "2024-05-02 09:00"},
                                {"confUUID", "late"}};
         service().script(kList, ScriptedAnswer::ok({{"page", 1}, {"total", 1}, {"data", QJsonArray{late}}}).delayed(700));
-        for (const char* typed : {"会", "议", "3"})
+        // The first edit's request takes the late answer before the next edits are typed.
+        searchBox()->lineEdit()->insert(QStringLiteral("会"));
+        QVERIFY(service().waitForRequest(kList, 5000, 1));
+        for (const char* typed : {"议", "3"})
             searchBox()->lineEdit()->insert(QString::fromUtf8(typed));
         QVERIFY(settled());
         // One request per edit: the typed "会", "议" and "3".
@@ -316,6 +319,16 @@ private slots:
         QCOMPARE(listRequests().size(), before + 1);
         QCOMPARE(listRequests().last().json().value(QStringLiteral("searchKey")).toString(), QString());
         QCOMPARE(searchBox()->text(), QString());
+        QCOMPARE(m_page->records().size(), 5);
+
+        // A row whose meeting was deleted reloads the list once, after its own signal has returned.
+        QPointer<ItemEnd> row = qobject_cast<ItemEnd*>(list()->itemWidget(list()->item(1)));
+        QVERIFY(row);
+        emit row->notify_parentlist_flush();
+        QVERIFY(row);
+        QTRY_VERIFY(!row);
+        QVERIFY(settled());
+        QCOMPARE(listRequests().size(), before + 2);
         QCOMPARE(m_page->records().size(), 5);
     }
 
@@ -375,6 +388,20 @@ private slots:
         m_page->list_flush_slot();
         QVERIFY(!panel->isVisible());
         QVERIFY(settled());
+
+        // A detail answered after a reload, or after a click on another meeting, opens nothing old.
+        service().script(kDetail, ScriptedAnswer::ok({{"meeting", QJsonObject{{"conferenceId", "stale"}}}}).delayed(500));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+        m_page->list_flush_slot();
+        QVERIFY(settled());
+        QVERIFY(!panel->isVisible());
+        service().script(kDetail, ScriptedAnswer::ok({{"meeting", QJsonObject{{"conferenceId", "stale"}}}}).delayed(500));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+        QVERIFY(service().waitForRequest(kDetail, 5000, 2));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(4)).center());
+        QVERIFY(settled());
+        QTRY_COMPARE(panel->meetingId(), QStringLiteral("80000003"));
+        QCOMPARE(panel->confUuid(), QStringLiteral("uuid-2024-05-3"));
     }
 
     // A failed answer shows its "msg" and keeps the list and the page.
