@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
-// The meeting-history page (video, favourites and face-to-face tabs). For now it only records the calls
-// the meeting space makes on it; the lists arrive with the meeting-lists area.
+class MeetCollect;
+class QPushButton;
+class QStackedWidget;
+
+// The meeting-history page with its tabs. The favourites tab ("我的收藏") hosts the collected meetings
+// page; the ended-meetings tab records the calls the meeting space makes on it until the meeting-lists
+// area brings its list.
 class MeetHistory : public QWidget
 {
     Q_OBJECT
@@ -17,4 +23,21 @@ public:
     void resetTabs();
     // Hides the embedded detail page of an ended meeting, when there is one.
     void hideDetail();
+
+    QPushButton* tabButton(int tab) const;
+    MeetCollect* collectPage() const;
+    int tabMode() const { return m_tabMode; }
+
+public slots:
+    void on_btn_tab_clicked();
+    void on_btn_tab2_clicked();
+
+private:
+    void selectTab(int tab);
+
+    QPushButton* m_tabVideo = nullptr;
+    QPushButton* m_tabCollect = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QPointer<MeetCollect> m_collect;
+    int m_tabMode = 0;
 };

@@ -262,6 +262,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteBtn</name>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>DialogPay</name>
     <message>
         <source>套餐选择</source>
@@ -462,6 +469,21 @@
     <message>
         <source>邀请成功，待对方接听入会</source>
         <translation>Invitation sent, waiting for the invitee to answer and join</translation>
+    </message>
+</context>
+<context>
+    <name>ItemDate</name>
+    <message>
+        <source>今天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>明天</source>
+        <translation>Tomorrow</translation>
+    </message>
+    <message>
+        <source>昨天</source>
+        <translation>Yesterday</translation>
     </message>
 </context>
 <context>
@@ -708,6 +730,36 @@
     </message>
 </context>
 <context>
+    <name>MeetCollect</name>
+    <message>
+        <source>会议名称、会议号、发起人</source>
+        <translation>Subject, meeting ID, host</translation>
+    </message>
+    <message>
+        <source>暂无会议</source>
+        <translation>No meetings</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MeetCollectClass</name>
+    <message>
+        <source>MeetCollect</source>
+        <translation>MeetCollect</translation>
+    </message>
+    <message>
+        <source>全部会议</source>
+        <translation>All meetings</translation>
+    </message>
+    <message>
+        <source>暂无会议</source>
+        <translation>No meetings</translation>
+    </message>
+</context>
+<context>
     <name>MeetDate</name>
     <message>
         <source>年</source>
@@ -779,6 +831,17 @@
     <message>
         <source>%1-%2-%3 %4</source>
         <translation>%1-%2-%3 %4</translation>
+    </message>
+</context>
+<context>
+    <name>MeetHistory</name>
+    <message>
+        <source>视频会议</source>
+        <translation>Video meetings</translation>
+    </message>
+    <message>
+        <source>我的收藏</source>
+        <translation>Favorites</translation>
     </message>
 </context>
 <context>

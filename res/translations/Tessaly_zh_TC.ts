@@ -262,6 +262,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteBtn</name>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+</context>
+<context>
     <name>DialogPay</name>
     <message>
         <source>套餐选择</source>
@@ -462,6 +469,21 @@
     <message>
         <source>邀请成功，待对方接听入会</source>
         <translation>邀請成功，待對方接聽入會</translation>
+    </message>
+</context>
+<context>
+    <name>ItemDate</name>
+    <message>
+        <source>今天</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>明天</source>
+        <translation>明天</translation>
+    </message>
+    <message>
+        <source>昨天</source>
+        <translation>昨天</translation>
     </message>
 </context>
 <context>
@@ -708,6 +730,36 @@
     </message>
 </context>
 <context>
+    <name>MeetCollect</name>
+    <message>
+        <source>会议名称、会议号、发起人</source>
+        <translation>會議名稱、會議號、發起人</translation>
+    </message>
+    <message>
+        <source>暂无会议</source>
+        <translation>暫無會議</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>MeetCollectClass</name>
+    <message>
+        <source>MeetCollect</source>
+        <translation>MeetCollect</translation>
+    </message>
+    <message>
+        <source>全部会议</source>
+        <translation>全部會議</translation>
+    </message>
+    <message>
+        <source>暂无会议</source>
+        <translation>暫無會議</translation>
+    </message>
+</context>
+<context>
     <name>MeetDate</name>
     <message>
         <source>年</source>
@@ -779,6 +831,17 @@
     <message>
         <source>%1-%2-%3 %4</source>
         <translation>%1-%2-%3 %4</translation>
+    </message>
+</context>
+<context>
+    <name>MeetHistory</name>
+    <message>
+        <source>视频会议</source>
+        <translation>視訊會議</translation>
+    </message>
+    <message>
+        <source>我的收藏</source>
+        <translation>我的收藏</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,79 @@
+#include "Tools/ListPager.h"
+
+#include <QtTest>
+
+using Answers = QList<QPair<int, int>>; // {rows, total} per page answer
+
+// The paging rules of the server-fed lists, answer by answer.
+class TstListPager : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each step: a page answer {rows, total}; then whether a next page is due and which page it is.
+    void pagingEnds_data()
+    {
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<bool>("more");
+        QTest::addColumn<int>("nextPage");
+
+        using A = Answers;
+        QTest::newRow("first of three pages") << A{{10, 23}} << true << 2;
+        QTest::newRow("rows reach total") << A{{10, 23}, {10, 23}, {3, 23}} << false << 4;
+        QTest::newRow("exactly one full page") << A{{10, 10}} << false << 2;
+        QTest::newRow("empty page before total") << A{{10, 50}, {0, 50}} << false << 2;
+        QTest::newRow("empty list") << A{{0, 0}} << false << 1;
+        QTest::newRow("total shrinks under the rows") << A{{10, 30}, {10, 15}} << false << 3;
+    }
+
+    void pagingEnds()
+    {
+        QFETCH(Answers, answers);
+        QFETCH(bool, more);
+        QFETCH(int, nextPage);
+        ListPager pager(10);
+        pager.restart();
+        for (const auto& answer : answers) {
+            QVariantMap option;
+            pager.begin(option);
+            QVERIFY(!pager.canLoadMore());
+            QVERIFY(pager.isCurrent(option));
+            pager.accept(pager.page(), answer.first, answer.second);
+        }
+        QCOMPARE(pager.canLoadMore(), more);
+        QCOMPARE(pager.page(), nextPage);
+    }
+
+    void restartSupersedes()
+    {
+        ListPager pager;
+        pager.restart();
+        QVariantMap older;
+        pager.begin(older);
+        pager.restart();
+        QVariantMap newer;
+        pager.begin(newer);
+        QVERIFY(!pager.isCurrent(older));
+        QVERIFY(pager.isCurrent(newer));
+        QVERIFY(!pager.isCurrent(QVariantMap()));
+        QVERIFY(!pager.isCurrent({{ListPager::kGenerationKey, QStringLiteral("x")}}));
+        // Nothing is due before the first answer of a list.
+        QVERIFY(!pager.canLoadMore());
+    }
+
+    void failureKeepsPage()
+    {
+        ListPager pager;
+        pager.restart();
+        QVariantMap option;
+        pager.begin(option);
+        pager.accept(1, 10, 30);
+        pager.begin(option);
+        pager.fail();
+        QVERIFY(pager.canLoadMore());
+        QCOMPARE(pager.page(), 2);
+        QCOMPARE(pager.rows(), 10);
+    }
+};
+
+QTEST_MAIN(TstListPager)
+#include "tst_listpager.moc"

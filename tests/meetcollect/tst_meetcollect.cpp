@@ -1,0 +1,484 @@
+#include "AppLog.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainRoomPage.h"
+#include "Main/Tessaly.h"
+#include "Meet/DetailEnd.h"
+#include "Meet/ItemDate.h"
+#include "Meet/ItemEnd.h"
+#include "Meet/MeetCollect.h"
+#include "Meet/MeetHistory.h"
+#include "MeetCollectPaths.h"
+#include "../request/RequestTestService.h"
+#include "ShownToUser.h"
+#include "Tools/HttpRequrest.h"
+#include "Tools/LineEditWithIcon.h"
+#include "Tools/QContextMenuEdit.h"
+#include "Tools/calendar/Calendar.h"
+#include "platform/bridge/StandInCalls.h"
+
+#include <QJsonArray>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kList = QStringLiteral("/middle/meeting/collect/list");
+const QString kDetail = QStringLiteral("/middle/meeting/history/detail/v2");
+
+// What the list shows, row by row: "H yyyy-MM-dd" for a day header, the meeting number for a meeting.
+QStringList shownRows(QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget* w = list->itemWidget(list->item(i));
+        if (auto* header = qobject_cast<ItemDate*>(w))
+            rows << QStringLiteral("H ") + header->text();
+        else if (auto* meeting = qobject_cast<ItemEnd*>(w))
+            rows << meeting->item().conferenceId;
+        else
+            rows << QStringLiteral("?");
+    }
+    return rows;
+}
+
+} // namespace
+
+// The collected meetings page against the local service over TLS.
+class TstMeetCollect : public QObject
+{
+    Q_OBJECT
+private:
+    RequestTestService m_service;
+    LoginInfoBean m_user;
+    std::unique_ptr<QWidget> m_host;
+    QPointer<MeetCollect> m_page;
+
+    LocalService& service() { return m_service.service; }
+    QListWidget* list() const { return m_page->findChild<QListWidget*>(QStringLiteral("listWidget")); }
+    LineEditWithIcon* searchBox() const { return m_page->findChild<LineEditWithIcon*>(QStringLiteral("lineEdit_search")); }
+    QStackedWidget* stack() const { return m_page->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
+    HttpRequrest* request() const { return m_page->findChild<HttpRequrest*>(); }
+
+    // Rows of one month: `n` meetings numbered 1..n, newest first by number, `perDay` to a day.
+    static QJsonObject monthRows(const QString& month, int n, int perDay)
+    {
+        QJsonObject rows;
+        for (int i = 1; i <= n; ++i) {
+            const int day = 28 - (i - 1) / perDay;
+            const int hour = 20 - (i - 1) % perDay;
+            const QString uuid = QStringLiteral("uuid-%1-%2").arg(month).arg(i);
+            rows.insert(uuid, MeetCollectPaths::row(uuid, QString::number(80000000 + i), QStringLiteral("会议%1").arg(i),
+                                                    QStringLiteral("%1-%2 %3:00").arg(month).arg(day, 2, 10, QLatin1Char('0')).arg(hour),
+                                                    QStringLiteral("创建人")));
+        }
+        return rows;
+    }
+
+    void seed(const QJsonObject& rows) { service().data().setSection(QStringLiteral("collected"), rows); }
+
+    // Waits until no request of the page is out.
+    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, 5000); }
+
+    // Loads the month `month` ("yyyy-M") as a month pick would; returns after its answer.
+    bool pickMonth(const QString& month)
+    {
+        m_page->monthPicker()->setText(month);
+        emit m_page->monthPicker()->timeChanged();
+        return settled();
+    }
+
+    QList<RecordedRequest> listRequests() { return service().requests(kList); }
+
+    // Drags the list to its end, as the user's scrolling does.
+    void scrollToEnd()
+    {
+        QScrollBar* bar = list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(0);
+        bar->setValue(bar->maximum());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_service.startSession(&error), qPrintable(error));
+        m_user.fromJson(service().data().section(QStringLiteral("user")));
+        DataCenter::instance()->userInfo = &m_user;
+        DataCenter::instance()->setLoginStatus(1);
+    }
+
+    void cleanupTestCase() { DataCenter::instance()->userInfo = nullptr; }
+
+    void init()
+    {
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(900, 420);
+        m_page = new MeetCollect(m_host.get());
+        m_page->resize(805, 420);
+        m_host->show();
+        service().clearScripts();
+        service().clearRequests();
+        StandInCalls::clear();
+        ShownToUser::clear();
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // The seeded rows: 23 in the previous month, several on one of its days; the month picked from the
+    // current one by render(true).
+    void seededRowsAndCurrentMonth()
+    {
+        seed(MeetCollectPaths::defaults());
+        m_page->monthPicker()->setText(QStringLiteral("2020-1"));
+        m_page->render(true);
+        QVERIFY(settled());
+        const QDate today = QDate::currentDate();
+        QCOMPARE(m_page->monthPicker()->text(), QStringLiteral("%1-%2").arg(today.year()).arg(today.month()));
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("yearMonth")).toString(), today.toString(QStringLiteral("yyyy-MM")));
+
+        // The seeded month lies before the service's wall clock of zone +8.
+        const QDate wallToday = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
+        const QDate previous = QDate(wallToday.year(), wallToday.month(), 1).addMonths(-1);
+        QVERIFY(pickMonth(QStringLiteral("%1-%2").arg(previous.year()).arg(previous.month())));
+        QCOMPARE(m_page->pager().total(), 23);
+        QCOMPARE(m_page->records().size(), 10);
+    }
+
+    void emptyMonth()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 3, 2));
+        QVERIFY(pickMonth(QStringLiteral("2024-6")));
+        QCOMPARE(stack()->currentIndex(), 1);
+        QCOMPARE(m_page->findChild<QLabel*>(QStringLiteral("label_text"))->text(), QStringLiteral("暂无会议"));
+        QVERIFY(!m_page->findChild<QLabel*>(QStringLiteral("label_3"))->pixmap()->isNull());
+        QCOMPARE(list()->count(), 0);
+        const QJsonObject body = listRequests().last().json();
+        QCOMPARE(body.value(QStringLiteral("yearMonth")).toString(), QStringLiteral("2024-06"));
+        QCOMPARE(body.value(QStringLiteral("page")).toInt(), 1);
+        QCOMPARE(body.value(QStringLiteral("pageSize")).toInt(), 10);
+        QCOMPARE(body.value(QStringLiteral("searchKey")).toString(), QString());
+    }
+
+    // Three meetings on two days: header, row, row, header, row; headers are disabled and named.
+    void rowsGroupedByDay()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 3, 2));
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        QCOMPARE(stack()->currentIndex(), 0);
+        QCOMPARE(shownRows(list()), (QStringList{"H 2024-05-28", "80000001", "80000002", "H 2024-05-27", "80000003"}));
+        for (int i : {0, 3}) {
+            QListWidgetItem* header = list()->item(i);
+            QCOMPARE(list()->itemWidget(header)->objectName(), QStringLiteral("history_date"));
+            QVERIFY(!(header->flags() & (Qt::ItemIsEnabled | Qt::ItemIsSelectable)));
+            QCOMPARE(header->sizeHint(), QSize(200, 22));
+        }
+        QCOMPARE(list()->itemWidget(list()->item(1))->objectName(), QStringLiteral("80000001"));
+        QCOMPARE(list()->item(1)->sizeHint(), QSize(200, 90));
+        QCOMPARE(StandInCalls::calls().count(QStringLiteral("ItemEnd::setData(80000002)")), 1);
+    }
+
+    // 23 rows, four to a day: pages of 10 split days; paging stops at "total", one request at a time.
+    void pagingToTotal()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 23, 4));
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        QCOMPARE(m_page->records().size(), 10);
+
+        scrollToEnd();
+        // A second drag while the page is out asks nothing more.
+        list()->verticalScrollBar()->setValue(0);
+        list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->maximum());
+        m_page->loadNextPage();
+        QCOMPARE(request()->pendingCount(), 1);
+        QVERIFY(settled());
+        QCOMPARE(listRequests().size(), 2);
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("page")).toInt(), 2);
+        QCOMPARE(m_page->records().size(), 20);
+
+        scrollToEnd();
+        QVERIFY(settled());
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("page")).toInt(), 3);
+        QCOMPARE(m_page->records().size(), 23);
+
+        scrollToEnd();
+        m_page->loadNextPage();
+        QTest::qWait(100);
+        QCOMPARE(listRequests().size(), 3);
+
+        // Every day has one header, also the days cut by a page end (rows 9-12 and 17-20).
+        const QStringList rows = shownRows(list());
+        QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^H "))).size(), 6);
+        QCOMPARE(rows.filter(QStringLiteral("H 2024-05-26")).size(), 1);
+        QCOMPARE(rows.size(), 23 + 6);
+    }
+
+    // A page without rows ends paging even when "total" says more.
+    void emptyPageEndsPaging()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 12, 4));
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        service().script(kList, ScriptedAnswer::ok({{"page", 2}, {"total", 40}, {"data", QJsonArray()}}));
+        scrollToEnd();
+        QVERIFY(settled());
+        QCOMPARE(listRequests().size(), 2);
+        m_page->loadNextPage();
+        scrollToEnd();
+        QTest::qWait(100);
+        QCOMPARE(listRequests().size(), 2);
+        QCOMPARE(m_page->records().size(), 10);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("subject") << "周会" << QStringList{"81000002"};
+        QTest::newRow("number") << "81000003" << QStringList{"81000003"};
+        QTest::newRow("part of a number") << "8100000" << QStringList{"81000001", "81000002", "81000003"};
+        QTest::newRow("creator") << "王晓明" << QStringList{"81000001", "81000003"};
+        QTest::newRow("nothing") << "不存在" << QStringList{};
+    }
+
+    void search()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, numbers);
+        QJsonObject rows = monthRows(QStringLiteral("2024-04"), 2, 1);
+        auto add = [&rows](int i, const QString& subject, const QString& creator, const QString& start) {
+            const QString uuid = QStringLiteral("s%1").arg(i);
+            rows.insert(uuid, MeetCollectPaths::row(uuid, QString::number(81000000 + i), subject, start, creator));
+        };
+        add(1, QStringLiteral("设计评审"), QStringLiteral("王晓明"), QStringLiteral("2024-05-20 10:00"));
+        add(2, QStringLiteral("项目周会"), QStringLiteral("李雷"), QStringLiteral("2024-05-19 10:00"));
+        add(3, QStringLiteral("客户回访"), QStringLiteral("王晓明"), QStringLiteral("2024-05-18 10:00"));
+        seed(rows);
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        const int before = listRequests().size();
+
+        searchBox()->lineEdit()->setText(key);
+        QVERIFY(settled());
+        QCOMPARE(listRequests().size(), before + 1);
+        const QJsonObject body = listRequests().last().json();
+        QCOMPARE(body.value(QStringLiteral("searchKey")).toString(), key);
+        QCOMPARE(body.value(QStringLiteral("yearMonth")).toString(), QStringLiteral("2024-05"));
+        QCOMPARE(body.value(QStringLiteral("page")).toInt(), 1);
+        QStringList shown;
+        for (const MeetingListItem& item : m_page->records())
+            shown << item.conferenceId;
+        QCOMPARE(shown, numbers);
+        QCOMPARE(stack()->currentIndex(), numbers.isEmpty() ? 1 : 0);
+        QCOMPARE(searchBox()->text(), key);
+    }
+
+    // Every edit searches; an older search answered late is dropped, not appended.
+    void supersededAnswerDropped()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 5, 5));
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        const QJsonObject late{{"conferenceId", "79999999"}, {"subject", "late"}, {"startTime", "2024-05-02 09:00"},
+                               {"confUUID", "late"}};
+        service().script(kList, ScriptedAnswer::ok({{"page", 1}, {"total", 1}, {"data", QJsonArray{late}}}).delayed(700));
+        // The first edit's request takes the late answer before the next edits are typed.
+        searchBox()->lineEdit()->insert(QStringLiteral("会"));
+        QVERIFY(service().waitForRequest(kList, 5000, 1));
+        for (const char* typed : {"议", "3"})
+            searchBox()->lineEdit()->insert(QString::fromUtf8(typed));
+        QVERIFY(settled());
+        // One request per edit: the typed "会", "议" and "3".
+        QCOMPARE(listRequests().size(), 4);
+        QStringList shown;
+        for (const MeetingListItem& item : m_page->records())
+            shown << item.conferenceId;
+        QCOMPARE(shown, QStringList{"80000003"});
+        QCOMPARE(shownRows(list()), (QStringList{"H 2024-05-28", "80000003"}));
+        QVERIFY(AppLog::count(QStringLiteral("answer of a superseded list dropped")) >= 1);
+    }
+
+    // A reload empties the search box without a search of its own: one request, for the whole month.
+    void reloadSendsOneRequest()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 5, 5));
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        searchBox()->lineEdit()->setText(QStringLiteral("会议2"));
+        QVERIFY(settled());
+        QCOMPARE(m_page->records().size(), 1);
+        const int before = listRequests().size();
+        m_page->list_flush_slot();
+        QVERIFY(settled());
+        QCOMPARE(listRequests().size(), before + 1);
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("searchKey")).toString(), QString());
+        QCOMPARE(searchBox()->text(), QString());
+        QCOMPARE(m_page->records().size(), 5);
+
+        // A row whose meeting was deleted reloads the list once, after its own signal has returned.
+        QPointer<ItemEnd> row = qobject_cast<ItemEnd*>(list()->itemWidget(list()->item(1)));
+        QVERIFY(row);
+        emit row->notify_parentlist_flush();
+        QVERIFY(row);
+        QTRY_VERIFY(!row);
+        QVERIFY(settled());
+        QCOMPARE(listRequests().size(), before + 2);
+        QCOMPARE(m_page->records().size(), 5);
+    }
+
+    // An unreadable picker text sends an empty month on search and paging; a reload picks the current month.
+    void unreadablePickerText()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 15, 5));
+        m_page->monthPicker()->setText(QStringLiteral("五月"));
+        searchBox()->lineEdit()->setText(QStringLiteral("会议"));
+        QVERIFY(settled());
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("yearMonth")).toString(), QString());
+        QCOMPARE(m_page->records().size(), 10);
+        scrollToEnd();
+        QVERIFY(settled());
+        QCOMPARE(listRequests().size(), 2);
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("yearMonth")).toString(), QString());
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("searchKey")).toString(), QStringLiteral("会议"));
+
+        m_page->list_flush_slot();
+        QVERIFY(settled());
+        const QDate today = QDate::currentDate();
+        QCOMPARE(m_page->monthPicker()->text(), QStringLiteral("%1-%2").arg(today.year()).arg(today.month()));
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("yearMonth")).toString(), today.toString(QStringLiteral("yyyy-MM")));
+    }
+
+    // A click on a meeting posts its detail and fills the panel; a header does nothing.
+    void clickOpensDetail()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 3, 2));
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        QSignalSpy routed(m_page.data(), &MeetCollect::notify_tab_meetting_signal);
+
+        m_page->on_listWidget_itemClicked(list()->item(0));
+        QTest::qWait(50);
+        QCOMPARE(service().requestCount(kDetail), 0);
+
+        const QRect rect = list()->visualItemRect(list()->item(2));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        QVERIFY(settled());
+        const RecordedRequest posted = service().requests(kDetail).value(0);
+        QCOMPARE(posted.json().value(QStringLiteral("confUUID")).toString(), QStringLiteral("uuid-2024-05-2"));
+        QCOMPARE(posted.json().value(QStringLiteral("pageSize")).toInt(), 5);
+        DetailEnd* panel = m_page->detailPanel();
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->parentWidget(), m_host.get());
+        QCOMPARE(panel->confUuid(), QStringLiteral("uuid-2024-05-2"));
+        QCOMPARE(panel->meetingId(), QStringLiteral("80000002"));
+        QCOMPARE(panel->width(), 375);
+        QCOMPARE(panel->x(), m_host->width() - 375);
+        QVERIFY(StandInCalls::calls().contains(QStringLiteral("DetailEnd::setData(uuid-2024-05-2)")));
+
+        emit panel->notify_tab_meetting_signal(QStringLiteral("MEET_BOOK"), QStringLiteral("80000002"), QString());
+        QCOMPARE(routed.count(), 1);
+        QCOMPARE(routed.first().at(0).toString(), QStringLiteral("MEET_BOOK"));
+
+        // A reload hides the panel.
+        m_page->list_flush_slot();
+        QVERIFY(!panel->isVisible());
+        QVERIFY(settled());
+
+        // A detail answered after a reload, or after a click on another meeting, opens nothing old.
+        service().script(kDetail, ScriptedAnswer::ok({{"meeting", QJsonObject{{"conferenceId", "stale"}}}}).delayed(500));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+        m_page->list_flush_slot();
+        QVERIFY(settled());
+        QVERIFY(!panel->isVisible());
+        service().script(kDetail, ScriptedAnswer::ok({{"meeting", QJsonObject{{"conferenceId", "stale"}}}}).delayed(500));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+        QVERIFY(service().waitForRequest(kDetail, 5000, 2));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(4)).center());
+        QVERIFY(settled());
+        QTRY_COMPARE(panel->meetingId(), QStringLiteral("80000003"));
+        QCOMPARE(panel->confUuid(), QStringLiteral("uuid-2024-05-3"));
+    }
+
+    // A failed answer shows its "msg" and keeps the list and the page.
+    void failureShowsMessage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("list") << kList;
+        QTest::newRow("detail") << kDetail;
+    }
+
+    void failureShowsMessage()
+    {
+        QFETCH(QString, path);
+        seed(monthRows(QStringLiteral("2024-05"), 15, 5));
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        service().script(path, ScriptedAnswer::error(400, 400, QStringLiteral("服务繁忙，请稍后再试")));
+        if (path == kList)
+            scrollToEnd();
+        else
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+        QVERIFY(settled());
+        QTRY_VERIFY(ShownToUser::openBox());
+        auto* text = ShownToUser::openBox()->findChild<QLabel*>(QStringLiteral("label_tips"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("服务繁忙，请稍后再试"));
+        QCOMPARE(m_page->records().size(), 10);
+        QVERIFY(!m_page->detailPanel()->isVisible());
+        ShownToUser::clear();
+        // The failed page is asked for again on the next drag.
+        if (path == kList) {
+            scrollToEnd();
+            QVERIFY(settled());
+            QCOMPARE(listRequests().last().json().value(QStringLiteral("page")).toInt(), 2);
+            QCOMPARE(m_page->records().size(), 15);
+        }
+    }
+
+    // The history page's favourites tab hosts the page and loads the current month when chosen.
+    void historyFavouritesTab()
+    {
+        seed(monthRows(QStringLiteral("2024-05"), 3, 2));
+        MeetHistory history(m_host.get());
+        auto* tab = history.findChild<QPushButton*>(QStringLiteral("btn_tab2"));
+        QVERIFY(tab);
+        QCOMPARE(tab->text(), QStringLiteral("我的收藏"));
+        history.show();
+        QTest::mouseClick(tab, Qt::LeftButton);
+        QVERIFY(tab->isChecked());
+        QVERIFY(history.collectPage()->isVisible());
+        QTRY_COMPARE(listRequests().size(), 1);
+        QCOMPARE(listRequests().last().json().value(QStringLiteral("yearMonth")).toString(),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        history.resetTabs();
+        QVERIFY(!tab->isChecked());
+        QVERIFY(!history.collectPage()->isVisible());
+        QTRY_COMPARE(history.findChild<HttpRequrest*>()->pendingCount(), 0);
+    }
+
+    // From the home page: the meeting space's history entry, then its favourites tab.
+    void reachedFromHomePage()
+    {
+        seed(monthRows(QDate::currentDate().toString(QStringLiteral("yyyy-MM")), 2, 2));
+        Tessaly home;
+        home.resize(960, 640);
+        home.show();
+        home.switchPage(2);
+        QVERIFY(home.roomPage());
+        QTRY_VERIFY(home.roomPage()->historyPage());
+        MeetHistory* history = home.roomPage()->historyPage();
+        QTRY_VERIFY(history->isVisible());
+        service().clearRequests();
+        QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btn_tab2")), Qt::LeftButton);
+        QTRY_COMPARE(history->collectPage()->records().size(), 2);
+        QVERIFY(history->collectPage()->isVisible());
+        QCOMPARE(listRequests().size(), 1);
+    }
+};
+
+QTEST_MAIN(TstMeetCollect)
+#include "tst_meetcollect.moc"
