@@ -86,21 +86,35 @@ bool readLink(const QString& value, const QString& origin, InvitationFields* f)
     return true;
 }
 
+// The three share-link patterns of one origin, built once per origin and thread.
+struct SharePatterns
+{
+    QString origin;
+    QRegularExpression patterns[3];
+
+    static const SharePatterns& of(const QString& origin)
+    {
+        thread_local SharePatterns cached;
+        if (cached.origin != origin || cached.patterns[0].pattern().isEmpty()) {
+            const QString o = QRegularExpression::escape(origin);
+            const QString value = QStringLiteral("([^&\\s\"']*)");
+            cached.origin = origin;
+            cached.patterns[0] = QRegularExpression(o + QStringLiteral("/share/([0-9]+)[^\"\\s]*?random=") + value);
+            cached.patterns[1] = QRegularExpression(o + QStringLiteral("/share/([0-9]+)[^\"\\s]*?RANDOM=") + value,
+                                                    QRegularExpression::CaseInsensitiveOption);
+            cached.patterns[2] = QRegularExpression(o + QStringLiteral("/share/([0-9]+)\\?random=") + value);
+        }
+        return cached;
+    }
+};
+
 // Share links anywhere in the text, with their random value. The run between the number and "random="
 // stops at white space so that one link's number is never paired with a later link's random value.
 void readShareLinks(const QString& text, const QString& origin, InvitationFields* f)
 {
     if (origin.isEmpty())
         return;
-    const QString o = QRegularExpression::escape(origin);
-    const QString value = QStringLiteral("([^&\\s\"']*)");
-    const QRegularExpression patterns[] = {
-        QRegularExpression(o + QStringLiteral("/share/([0-9]+)[^\"\\s]*?random=") + value),
-        QRegularExpression(o + QStringLiteral("/share/([0-9]+)[^\"\\s]*?RANDOM=") + value,
-                           QRegularExpression::CaseInsensitiveOption),
-        QRegularExpression(o + QStringLiteral("/share/([0-9]+)\\?random=") + value),
-    };
-    for (const QRegularExpression& p : patterns) {
+    for (const QRegularExpression& p : SharePatterns::of(origin).patterns) {
         const QRegularExpressionMatch m = p.match(text);
         if (m.hasMatch()) {
             f->meetingNumber = m.captured(1);

@@ -50,14 +50,16 @@ MeetInfoTips::MeetInfoTips(QWidget* parent)
     if (m_clipboard)
         connect(m_clipboard, &QClipboard::dataChanged, this, &MeetInfoTips::onClipboardChanged);
 
-    m_pollTimer.setObjectName(QStringLiteral("pollTimer"));
-    m_pollTimer.setInterval(1000);
-    connect(&m_pollTimer, &QTimer::timeout, this, &MeetInfoTips::checkClipboardOnce);
-    m_pollTimer.start();
-    m_briefTimeout.setObjectName(QStringLiteral("briefTimeout"));
-    m_briefTimeout.setInterval(10000);
-    m_briefTimeout.setSingleShot(true);
-    connect(&m_briefTimeout, &QTimer::timeout, this, &MeetInfoTips::onBriefTimeout);
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    m_pollTimer->setInterval(1000);
+    connect(m_pollTimer, &QTimer::timeout, this, &MeetInfoTips::checkClipboardOnce);
+    m_pollTimer->start();
+    m_briefTimeout = new QTimer(this);
+    m_briefTimeout->setObjectName(QStringLiteral("briefTimeout"));
+    m_briefTimeout->setInterval(10000);
+    m_briefTimeout->setSingleShot(true);
+    connect(m_briefTimeout, &QTimer::timeout, this, &MeetInfoTips::onBriefTimeout);
 
     adjustSize();
     trackDpiChanges();
@@ -149,7 +151,7 @@ void MeetInfoTips::setMeetInfoText(const QString& text)
                                     {QStringLiteral("_NET_403_404_CALLBACK_"), true},
                                     {QLatin1String(kSeqOption), m_briefSeq}};
     waitForHttp = true;
-    m_briefTimeout.start();
+    m_briefTimeout->start();
     APP_LOG(LOG_INFO, QStringLiteral("set waitForHttp to true!"));
     m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/brief"), body,
                     QStringLiteral("DETAIL"), true, options, nullptr);
@@ -163,7 +165,7 @@ void MeetInfoTips::handleHttpResponse(int code, QByteArray body, QString, QVaria
         return;
     }
     const QJsonObject object = QJsonDocument::fromJson(body).object();
-    m_briefTimeout.stop();
+    m_briefTimeout->stop();
     APP_LOG(LOG_INFO, QStringLiteral("reset waitForHttp to false!"));
     if (code != 0) {
         APP_LOG(LOG_ERROR, object.value(QStringLiteral("msg")).toString());
@@ -240,6 +242,6 @@ void MeetInfoTips::on_pushButton_clicked() { hide(); }
 
 void MeetInfoTips::onBriefTimeout()
 {
-    m_briefTimeout.stop();
+    m_briefTimeout->stop();
     waitForHttp = false;
 }

@@ -67,8 +67,8 @@ private:
     bool m_isCreator = false;          // "isCreator" of the last successful brief answer
     bool m_checkOnce = true;           // the next poll tick may look at the clipboard once
     QPointer<QClipboard> m_clipboard;
-    QTimer m_pollTimer;
-    QTimer m_briefTimeout;
+    QTimer* m_pollTimer = nullptr;    // child
+    QTimer* m_briefTimeout = nullptr; // child
     // Raised each time the kept invitation is replaced; a brief answer counts only for the number it
     // was sent with, so a late answer never shows one meeting while "加入会议" joins another.
     quint64 m_briefSeq = 0;
