@@ -401,6 +401,8 @@ private slots:
         copy(QStringLiteral("9456 7890"));
         QVERIFY(m_tips->isWaitingForBrief());
         QVERIFY(timeout->isActive());
+        // The slow answer belongs to this request: the next one must not overtake it on the way.
+        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kBrief), 1, 8000);
         const int busy = promptLines(QStringLiteral("正在等待http接口返回"));
         copy(QStringLiteral("9123 4567"));
         QCOMPARE(promptLines(QStringLiteral("正在等待http接口返回")), busy + 1);
