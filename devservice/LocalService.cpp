@@ -6,6 +6,7 @@
 #include "HeaderCheck.h"
 #include "HomePaths.h"
 #include "MeetCollectPaths.h"
+#include "MeetBriefPaths.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
@@ -340,6 +341,7 @@ LocalService::LocalService(const Options& options)
     AiAssistantPaths::install(*this);
     HomePaths::install(*this);
     MeetCollectPaths::install(*this);
+    MeetBriefPaths::install(*this);
 }
 
 LocalService::LocalService()

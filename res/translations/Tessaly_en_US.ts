@@ -845,6 +845,45 @@
     </message>
 </context>
 <context>
+    <name>MeetInfoTips</name>
+    <message>
+        <source>识别到您已复制会议链接</source>
+        <translation>You have copied the link.</translation>
+    </message>
+    <message>
+        <source>是否加入此会议？</source>
+        <translation>Are you joining this conference?</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>Meeting ID</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>StartTime</translation>
+    </message>
+    <message>
+        <source>会议主题</source>
+        <translation>Topics</translation>
+    </message>
+    <message>
+        <source>暂不加入</source>
+        <translation>Not join</translation>
+    </message>
+    <message>
+        <source>加入会议</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+    <message>
+        <source>%1月%2日 %3</source>
+        <translation>%1.%2 %3</translation>
+    </message>
+</context>
+<context>
     <name>MeetSdkWindow</name>
     <message>
         <source>会议</source>

@@ -845,6 +845,45 @@
     </message>
 </context>
 <context>
+    <name>MeetInfoTips</name>
+    <message>
+        <source>识别到您已复制会议链接</source>
+        <translation>识别到您已复制会议链接</translation>
+    </message>
+    <message>
+        <source>是否加入此会议？</source>
+        <translation>是否加入此会议？</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>會議號</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>會議時間</translation>
+    </message>
+    <message>
+        <source>会议主题</source>
+        <translation>會議主題</translation>
+    </message>
+    <message>
+        <source>暂不加入</source>
+        <translation>暫不加入</translation>
+    </message>
+    <message>
+        <source>加入会议</source>
+        <translation>加入會議</translation>
+    </message>
+    <message>
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+    <message>
+        <source>%1月%2日 %3</source>
+        <translation>%1月%2日 %3</translation>
+    </message>
+</context>
+<context>
     <name>MeetSdkWindow</name>
     <message>
         <source>会议</source>

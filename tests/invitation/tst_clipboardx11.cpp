@@ -1,0 +1,89 @@
+// The prompt under a real X server: another process takes the X clipboard with an invitation link, and
+// the brief request for it reaches the local service; "加入会议" then hands the link's number and random
+// value to DataCenter.
+#include "ConfigFile.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "Main/Tessaly.h"
+#include "MeetEngineStandIn.h"
+#include "Video/MeetInfoTips.h"
+#include "../request/RequestTestService.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+class TstClipboardX11 : public QObject
+{
+    Q_OBJECT
+private:
+    RequestTestService m_service;
+    LoginInfoBean m_user;
+    std::unique_ptr<MainWindow> m_main;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QString error;
+        QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
+        QVERIFY(MeetEngineStandIn::start());
+        m_user.fromJson(m_service.service.data().section(QStringLiteral("user")));
+        DataCenter::instance()->userInfo = &m_user;
+        DataCenter::instance()->setLoginStatus(1);
+        ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
+        MainWindow::setProcessEndForTesting([] {});
+        m_main = std::make_unique<MainWindow>();
+        m_main->switchToHome(false);
+    }
+
+    void cleanupTestCase()
+    {
+        DataCenter::instance()->userInfo = nullptr;
+        m_main.reset();
+    }
+
+    void copyInAnotherProcess()
+    {
+        MeetInfoTips* tips = m_main->homePage()->meetInfoTips();
+        QVERIFY(tips);
+        // The look after login finds an empty clipboard and asks nothing.
+        QTest::qWait(1500);
+        QCOMPARE(m_service.service.requestCount(QStringLiteral("/middle/meeting/brief")), 0);
+        // No window of the client is active while the other application copies.
+        m_main->hide();
+        QApplication::setActiveWindow(nullptr);
+
+        const QString link = m_service.service.baseUrl() + QStringLiteral("/share/94567890?xlocation=x&random=r7Kx2QpZ");
+        QProcess owner;
+        owner.start(QStringLiteral(CLIPBOARD_OWNER), {QStringLiteral("参会链接：") + link});
+        QVERIFY(owner.waitForStarted(5000));
+        QVERIFY(owner.waitForReadyRead(10000));
+        QCOMPARE(owner.readLine().trimmed(), QByteArray("ready"));
+
+        // The event loop runs meanwhile: the clipboard's owner is asked for the text over X.
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.service.requestCount(QStringLiteral("/middle/meeting/brief")), 1, 10000);
+        QCOMPARE(m_service.service.requests(QStringLiteral("/middle/meeting/brief")).first().json(), QJsonObject({{"conferenceId", "94567890"}, {"password", "r7Kx2QpZ"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(tips->isVisible(), 10000);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("参会链接：") + link);
+
+        QSignalSpy starts(DataCenter::instance(), &DataCenter::outsideMeetingStart);
+        QTest::mouseClick(tips->findChild<QPushButton*>(QStringLiteral("pushButton_join")), Qt::LeftButton);
+        QCOMPARE(starts.count(), 1);
+        QCOMPARE(DataCenter::instance()->outsideMeetingId, QStringLiteral("94567890"));
+        QCOMPARE(DataCenter::instance()->outsideMeetingRandom, QStringLiteral("r7Kx2QpZ"));
+
+        owner.write("stop\n");
+        QVERIFY(owner.waitForFinished(10000));
+        QCOMPARE(owner.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TstClipboardX11)
+#include "tst_clipboardx11.moc"
