@@ -1,11 +1,13 @@
 #include "AiFloatWidget.h"
 
+#include "Tools/AppResources.h"
 #include "AiToolTip.h"
 #include "DataCenter.h"
 #include "ui_AiFloatWidget.h"
 
 AiFloatWidget::AiFloatWidget(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AiFloatWidget>())
 {
+    initAppResources();
     ui->setupUi(this);
     m_imagePath = DataCenter::instance()->isEnglish() ? QStringLiteral(":/res/ai/ai_en.gif")
                                                       : QStringLiteral(":/res/ai/ai.gif");

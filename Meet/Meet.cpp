@@ -1,6 +1,7 @@
 #include "Meet.h"
 #include "ui_Meet.h"
 
+#include "Tools/AppResources.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
@@ -56,9 +57,12 @@ void setEntryImages(Button* button, const QString& name, const QString& disabled
 
 Meet::Meet(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MeetClass>())
 {
+    initAppResources();
     DataCenter* dc = DataCenter::instance();
     ui->setupUi(this);
     ui->btnPlan->hide();
+    // The notice is the service's text: shown literally, never as markup.
+    ui->label_notice->setTextFormat(Qt::PlainText);
     applyBackground();
 
     setEntryImages(ui->join, QStringLiteral("joinmeet"), QStringLiteral("joinmeet_disable.png"));

@@ -8,7 +8,7 @@ def png(path, w, h, rgba):
     open(path, 'wb').write(data)
 def gif(path, w, h, colours):
     # One colour per frame; 2-bit LZW with a clear code before every pixel keeps the codes 3 bits wide.
-    pal = b''.join(bytes(c) for c in colours) + b'\x00\x00\x00' * (4 - len(colours))
+    pal = b''.join(bytes(c[:3]) for c in colours) + b'\x00\x00\x00' * (4 - len(colours))
     out = b'GIF89a' + struct.pack('<HHBBB', w, h, 0xF1, 0, 0) + pal
     out += b'\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00'
     for i in range(len(colours)):
