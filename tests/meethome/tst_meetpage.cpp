@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
+#include "Book/AddrBook.h"
 #include "Main/MainWindow.h"
 #include "Main/NoticeWindow.h"
 #include "Main/Tessaly.h"
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QUrlQuery>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -494,6 +496,13 @@ private slots:
         emit dc()->enterMeetingBtnEnable(true);
         QVERIFY(part("join")->isEnabled() && part("fast")->isEnabled());
 
+        // The contacts button opens the address book.
+        QTest::mouseClick(part<QPushButton>("contact"), Qt::LeftButton);
+        QCOMPARE(StandInCalls::calls().count("AddrBook::resetView"), 1);
+        QCOMPARE(home()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentWidget(),
+                 static_cast<QWidget*>(home()->addrBook()));
+        showPage(0);
+
         QTest::mouseClick(part<QPushButton>("join"), Qt::LeftButton);
         QTest::mouseClick(part<QPushButton>("fast"), Qt::LeftButton);
         QVERIFY(meet()->visibleJoinPanel() && meet()->visibleFastPanel());
@@ -525,11 +534,22 @@ private slots:
         QVERIFY(menu->isVisible());
         QCOMPARE(hidden.size(), 0);
 
-        // The click on the arrow that closes the pop-up reaches the arrow too, but does not reopen it.
-        menu->hide();
-        QTest::mouseClick(arrow, Qt::LeftButton);
+        // A click outside closes the pop-up once; one on the arrow itself does not reopen it.
+        QWindow* window = m_main->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, m_main->height() - 5));
+        QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(hidden.size(), 1);
+        QTest::qWait(300);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(menu->isVisible());
+        // The click on the arrow closes the pop-up and, replayed by the window system, reaches the arrow
+        // too: that must not reopen the menu.
+        QTest::mouseClick(window, Qt::LeftButton, {}, arrow->mapTo(m_main.get(), arrow->rect().center()));
+        QTRY_VERIFY(!menu->isVisible());
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QTest::qWait(50);
         QVERIFY(!menu->isVisible());
+        QCOMPARE(hidden.size(), 2);
         QTest::qWait(300);
         QVERIFY(!arrow->isChecked());
         QTest::mouseClick(arrow, Qt::LeftButton);
@@ -539,7 +559,7 @@ private slots:
         QFocusEvent otherFocus(QEvent::FocusOut, Qt::MouseFocusReason);
         QApplication::sendEvent(menu, &otherFocus);
         QVERIFY(!menu->isVisible());
-        QCOMPARE(hidden.size(), 2);
+        QCOMPARE(hidden.size(), 3);
         QTest::qWait(300);
 
         // A second click on the arrow while the menu is armed and open closes it.
@@ -549,7 +569,7 @@ private slots:
         meet()->togglePlanPopup(true);
         QVERIFY(!menu->isVisible());
         QVERIFY(!arrow->isChecked());
-        QCOMPARE(hidden.size(), 3);
+        QCOMPARE(hidden.size(), 4);
 
         m_user.userFunction.canWebinar = false;
         emit dc()->onLoginResult(0);
