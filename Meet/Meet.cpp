@@ -231,6 +231,8 @@ void Meet::closeWidget(int which)
 
 void Meet::hideStartPanels()
 {
+    // Traced too, so that the engine's call sequences can be checked.
+    StandInCalls::record(QStringLiteral("Meet::hideStartPanels"));
     if (fastPanel)
         fastPanel->hide();
     if (joinPanel)
