@@ -38,8 +38,8 @@ public:
 
     // Hides the quick-meeting and join-by-number panels once a meeting runs.
     void hideStartPanels();
-    // The main-window rectangle from the quick-meeting button to the bottom-right corner of the quick-meeting
-    // button (index 0 and 2) or of the booking column (other indexes).
+    // The feature guide's rectangle in main-window coordinates: the quick-meeting button for indexes 0
+    // and 2; for the others from the quick-meeting button to the booking column's bottom-right corner.
     QRect buttonRect(int index) const;
 
     // Asks the service whether meetings are running or about to start ("SCHDULE").
