@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 const QString kTagWebManager = QStringLiteral("WEBMANAGER");
@@ -309,11 +310,15 @@ void Tessaly::post(const QString& path, const QString& tag)
     m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + path, QJsonObject(), tag, true, options);
 }
 
-QString Tessaly::portalAddress(const QString& portal, const QString& nonce)
+QString Tessaly::portalAddress(const QString& portal, const QString& nonce, const QString& redirect)
 {
     // The nonce is a one-time login: as a query value it must not be cut at "&" or read with "+" as a space.
-    return QStringLiteral("%1/?lang=zh-CN&customer=norvane&nonce=%2&redirect=user_conference_list#/login")
-        .arg(portal, QString::fromLatin1(QUrl::toPercentEncoding(nonce)));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("lang"), QStringLiteral("zh-CN"));
+    query.addQueryItem(QStringLiteral("customer"), QStringLiteral("norvane"));
+    query.addQueryItem(QStringLiteral("nonce"), QString::fromLatin1(QUrl::toPercentEncoding(nonce)));
+    query.addQueryItem(QStringLiteral("redirect"), QString::fromLatin1(QUrl::toPercentEncoding(redirect)));
+    return portal + QStringLiteral("/?") + query.toString(QUrl::FullyEncoded) + QStringLiteral("#/login");
 }
 
 void Tessaly::openFromAnswer(const QString& tag, const QString& url)

@@ -1,21 +1,477 @@
 #include "Meet.h"
+#include "ui_Meet.h"
 
+#include "Tools/AppResources.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainAiPage.h"
+#include "Main/MainWindow.h"
+#include "Main/NoticeWindow.h"
+#include "Main/Tessaly.h"
+#include "Meet/AiFloatWidget.h"
+#include "Meet/BookMeetMenu.h"
+#include "Meet/MeetSchedule.h"
+#include "QsLog/Logger.h"
+#include "Tools/HttpRequrest.h"
+#include "Tools/TipsWidgetSingle.h"
+#include "Tools/Utils.h"
+#include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
 
-Meet::Meet(QWidget* parent) : QWidget(parent) {}
+#include <QEvent>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QResizeEvent>
+#include <QTimer>
 
-// The panels arrive with the meeting page itself; until then the call is only recorded.
-void Meet::hideStartPanels() { StandInCalls::record(QStringLiteral("Meet::hideStartPanels")); }
+namespace {
+const QString kTagSchedule = QStringLiteral("SCHDULE");
+const QString kTagNotice = QStringLiteral("NOTICE");
+const QString kBookHoverStyle = QStringLiteral("color: #0894F7; font-size: 16px;border:none;");
+const QString kBookLeaveStyle = QStringLiteral("QPushButton {border:none;font-size: 16px;color: #1D2341;line-height: 24px;}"
+                                               "QPushButton:hover{color: #0894F7;}QPushButton:pressed{color: #1E5ABC;}");
+const QString kBookPressStyle = QStringLiteral("color: #1E5ABC; font-size: 16px;border:none;");
+constexpr int kAiMargin = 24;
+constexpr int kMenuRearmMs = 220;
 
-void Meet::showJoinMeet() { StandInCalls::record(QStringLiteral("Meet::showJoinMeet")); }
-
-// Until the page's buttons exist, the places their design gives them on the 960 × 640 window.
-QRect Meet::buttonRect(int step) const
+void hideFloatWidgets()
 {
-    return (step == 0 || step == 2) ? QRect(40, 120, 120, 120) : QRect(200, 120, 120, 120);
+    if (MainWindow* main = DataCenter::instance()->mainWindow)
+        main->hideFloatWidgets();
 }
 
-// The schedule hint arrives with the meeting page itself; until then the call is only recorded.
-void Meet::requestScheduleHint() { StandInCalls::record(QStringLiteral("Meet::requestScheduleHint")); }
+template <class Button>
+void setEntryImages(Button* button, const QString& name, const QString& disabled)
+{
+    const QString base = QStringLiteral(":/res/main/meet/") + name;
+    button->setImage(base + QStringLiteral(".png"))
+        ->setHoverImage(base + QStringLiteral("_hover.png"))
+        ->setCheckedImage(base + QStringLiteral("_check.png"))
+        ->setImageSize(84, 84)
+        ->setVerticalMargins(0, 0);
+    if (!disabled.isEmpty())
+        button->setDisabledImage(QStringLiteral(":/res/main/meet/") + disabled);
+}
+} // namespace
 
-void Meet::refreshOnShow() { StandInCalls::record(QStringLiteral("Meet::refreshOnShow")); }
+Meet::Meet(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MeetClass>())
+{
+    initAppResources();
+    DataCenter* dc = DataCenter::instance();
+    ui->setupUi(this);
+    ui->btnPlan->hide();
+    // The notice is the service's text: shown literally, never as markup.
+    ui->label_notice->setTextFormat(Qt::PlainText);
+    applyBackground();
+
+    setEntryImages(ui->join, QStringLiteral("joinmeet"), QStringLiteral("joinmeet_disable.png"));
+    setEntryImages(ui->fast, QStringLiteral("fastmeet"), QStringLiteral("fastmeet_disable.png"));
+    setEntryImages(ui->book, QStringLiteral("book"), QString());
+    setEntryImages(ui->contact, QStringLiteral("contact"), QStringLiteral("contact_dis.png"));
+
+    m_ai = new AiFloatWidget(this);
+    m_ai->hide();
+    connect(dc, &DataCenter::onLoginResult, this, &Meet::onRightsUpdate);
+    connect(dc, &DataCenter::flushAIWidget, this, &Meet::onAiWidgetUpdate);
+    placeAiEntry();
+    connect(m_ai, &AiFloatWidget::aiBtnClicked, this, &Meet::aiClicked);
+
+    ui->widget_5->hide();
+    m_noticeOpen = true;
+    ui->widget_3->hide();
+    m_request = new HttpRequrest(this);
+
+    connect(ui->join, &QPushButton::clicked, this, &Meet::showJoinMeet);
+    connect(ui->fast, &QPushButton::clicked, this, &Meet::showFast);
+    connect(ui->book, &QPushButton::clicked, this, &Meet::showBook);
+    connect(ui->contact, &QPushButton::clicked, this, [] {
+        if (Tessaly* home = DataCenter::instance()->homePage)
+            home->showBook();
+    });
+
+    connect(m_request, &HttpRequrest::response, this, &Meet::handleHttpResponse);
+    connect(m_request, &HttpRequrest::requestFail, this, &Meet::handleHttpResponse);
+    connect(dc, &DataCenter::enterMeetingBtnEnable, this, &Meet::enterMeetingBtnEnableSlot);
+    connect(dc, &DataCenter::updateRollNotice, this, &Meet::requestRollNotice);
+
+    ui->frame_netError->hide();
+    if (dc->languageCode == QLatin1String("en-US"))
+        ui->horizontalSpacer_netLeft->changeSize(244, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+
+    m_menu = new BookMeetMenu(this);
+    connect(m_menu, &BookMeetMenu::clickMenuItem, this, &Meet::popMenu_slot);
+
+    ui->book->installEventFilter(this);
+    connect(ui->btnPlan, &QPushButton::clicked, this, &Meet::togglePlanPopup);
+    connect(m_menu, &BookMeetMenu::hidden, this, &Meet::rearmPlanMenu);
+
+    connect(dc, &DataCenter::newNonceOk, this, &Meet::onNonce);
+    connect(EngineSignals::instance(), &EngineSignals::notify_meetListFlush, this, &Meet::onMeetListChanged);
+    connect(ui->label_notice, &ScrollLabel::onClicked, this, &Meet::showNoticeWindow);
+}
+
+Meet::~Meet() = default;
+
+NoticeWindow* Meet::noticeWindow() const { return m_notice; }
+
+QPixmap Meet::cachedPixmap(const QString& path)
+{
+    static QHash<QString, QPixmap> cache;
+    auto it = cache.find(path);
+    if (it == cache.end())
+        it = cache.insert(path, QPixmap(path));
+    return it.value();
+}
+
+void Meet::applyBackground()
+{
+    const QPixmap scaled = cachedPixmap(QStringLiteral(":/res/main/background.png"))
+                               .scaled(ui->widget->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPalette palette = ui->widget->palette();
+    palette.setBrush(ui->widget->backgroundRole(), QBrush(scaled));
+    ui->widget->setPalette(palette);
+    ui->widget->setAutoFillBackground(true);
+}
+
+void Meet::placeAiEntry()
+{
+    m_ai->move(width() - m_ai->width() - kAiMargin, height() - m_ai->height() - kAiMargin);
+}
+
+void Meet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAiEntry();
+    applyBackground();
+}
+
+void Meet::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
+
+bool Meet::eventFilter(QObject* watched, QEvent* event)
+{
+    // The caption under the book image follows the image's pointer states.
+    if (watched == ui->book) {
+        if (event->type() == QEvent::Enter)
+            ui->btnPlanLeft->setStyleSheet(kBookHoverStyle);
+        else if (event->type() == QEvent::Leave)
+            ui->btnPlanLeft->setStyleSheet(kBookLeaveStyle);
+        else if (event->type() == QEvent::MouseButtonPress)
+            ui->btnPlanLeft->setStyleSheet(kBookPressStyle);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Pop-up panels
+
+template <class Panel>
+Panel* Meet::showPanel(QPointer<Panel>& slot, QWidget* anchor, bool watchDestroyed, bool forceShow)
+{
+    if (slot && anchor) {
+        if (!slot->isVisible())
+            slot->resetForm();
+        if (forceShow)
+            slot->show();
+        Utils::centerWidget(anchor, slot, 0, 0, false);
+        QPointer<Panel> panel = slot;
+        QTimer::singleShot(0, anchor, [anchor, panel] {
+            if (panel)
+                Utils::centerWidget(anchor, panel, 0, 0, false);
+        });
+        return slot;
+    }
+    if (!slot) {
+        slot = new Panel(anchor);
+        if (watchDestroyed)
+            connect(slot.data(), &QObject::destroyed, this, [&slot] { slot = nullptr; });
+    }
+    slot->resetForm();
+    slot->show();
+    if (anchor)
+        Utils::centerWidget(anchor, slot, 0, 0, false);
+    return slot;
+}
+
+void Meet::showJoinMeet()
+{
+    // Traced too, so that the shell's call sequences can be checked.
+    StandInCalls::record(QStringLiteral("Meet::showJoinMeet"));
+    hideFloatWidgets();
+    if (joinPanel)
+        joinPanel->resetForm();
+    showPanel(joinPanel, DataCenter::instance()->mainWindow.data(), true, true);
+}
+
+void Meet::showFast()
+{
+    hideFloatWidgets();
+    showPanel(fastPanel, DataCenter::instance()->mainWindow.data(), false, true);
+}
+
+void Meet::showBook()
+{
+    hideFloatWidgets();
+    MeetBook* book = showPanel(m_book, DataCenter::instance()->mainWindow.data(), false, true);
+    book->resetForm();
+    connect(book, &MeetBook::notify_tab_meetting_signal, this, &Meet::switch_tab_meetting_slot, Qt::UniqueConnection);
+}
+
+void Meet::closeWidget(int which)
+{
+    QWidget* panel = nullptr;
+    switch (which) {
+    case 1: panel = joinPanel; break;
+    case 2: panel = fastPanel; break;
+    case 3: panel = m_book; break;
+    default: break;
+    }
+    if (panel)
+        panel->close();
+}
+
+void Meet::hideStartPanels()
+{
+    // Traced too, so that the engine's call sequences can be checked.
+    StandInCalls::record(QStringLiteral("Meet::hideStartPanels"));
+    if (fastPanel)
+        fastPanel->hide();
+    if (joinPanel)
+        joinPanel->hide();
+}
+
+QWidget* Meet::visibleJoinPanel() const { return joinPanel && joinPanel->isVisible() ? joinPanel.data() : nullptr; }
+
+QWidget* Meet::visibleFastPanel() const { return fastPanel && fastPanel->isVisible() ? fastPanel.data() : nullptr; }
+
+void Meet::enterMeetingBtnEnableSlot(bool on)
+{
+    ui->join->setEnabled(on);
+    ui->fast->setEnabled(on);
+}
+
+void Meet::on_btnPlanLeft_clicked() { ui->book->click(); }
+
+// Routing
+
+void Meet::switch_tab_meetting_slot(QString type, QString a2, QString a3, QString a4)
+{
+    QWidget* anchor = DataCenter::instance()->mainWindow.data();
+    if (type == QLatin1String("MEET_BOOK") || type == QLatin1String("PLAN_MEET_EDIT")) {
+        const bool bookAgain = type == QLatin1String("MEET_BOOK");
+        MeetBook* book = showPanel(m_book, anchor, false, bookAgain);
+        connect(book, &MeetBook::notify_tab_meetting_signal, this, &Meet::switch_tab_meetting_slot, Qt::UniqueConnection);
+        book->resetForm();
+        book->loadMeeting(a2, a4, bookAgain);
+        if (!bookAgain)
+            book->show();
+    } else if (type == QLatin1String("FAST")) {
+        MeetFast* fast = showPanel(fastPanel, anchor, true, true);
+        fast->resetWithCaption(a3);
+    } else if (type == QLatin1String("PLAN")) {
+        Tessaly* home = DataCenter::instance()->homePage;
+        if (!home)
+            return;
+        home->switchPage(Tessaly::AgendaPage);
+        if (MeetSchedule* agenda = home->agendaPage())
+            agenda->refreshIfPlan(QStringLiteral("PLAN"));
+    }
+}
+
+void Meet::on_pushButton_6_clicked() { switch_tab_meetting_slot(QStringLiteral("PLAN"), QString(), QString(), QString()); }
+
+// Service requests
+
+void Meet::requestScheduleHint()
+{
+    // Traced too, so that the session's call sequences can be checked.
+    StandInCalls::record(QStringLiteral("Meet::requestScheduleHint"));
+    const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 1}};
+    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/list"), body,
+                    kTagSchedule, true);
+}
+
+void Meet::requestRollNotice()
+{
+    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/sys/env/roll-notice"),
+                    QJsonObject(), kTagNotice, true);
+}
+
+void Meet::onMeetListChanged()
+{
+    if (isVisible())
+        requestScheduleHint();
+    else
+        m_schedulePending = true;
+}
+
+void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap)
+{
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    if (code == 0) {
+        if (tag == kTagSchedule) {
+            ui->widget_5->setVisible(object.value(QStringLiteral("total")).toInt() != 0);
+        } else if (tag == kTagNotice) {
+            const QString content = object.value(QStringLiteral("content")).toString();
+            ui->widget_3->setVisible(!content.isEmpty());
+            if (ui->label_notice->setText(content)) {
+                ui->label_notice->setspeed(1, 20);
+                ui->label_notice->updateScrolling();
+            }
+        }
+        return;
+    }
+    if (tag == kTagNotice) {
+        APP_LOG(LOG_INFO, QStringLiteral("use time:首页获取滚动公告=====》失败"));
+        ui->widget_3->hide();
+        return;
+    }
+    const QString msg = object.value(QStringLiteral("msg")).toString();
+    APP_LOG(LOG_DEBUG, msg);
+    TipsWidgetSingle::instance()->showTips(QString(), msg, tr("确认"), DataCenter::instance()->mainWindow.data(),
+                                           QString(), true, false);
+    APP_LOG(LOG_INFO, QStringLiteral("use time:首页获取待办日程=====》失败"));
+}
+
+// Notice bar
+
+void Meet::on_pushButton_hide_clicked()
+{
+    ui->widget_3->hide();
+    m_noticeOpen = false;
+}
+
+void Meet::showNoticeWindow()
+{
+    if (!m_notice) {
+        m_notice = new NoticeWindow(DataCenter::instance()->mainWindow.data());
+        m_notice->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_notice->setNoticeText(ui->label_notice->text());
+    m_notice->raise();
+    m_notice->show();
+}
+
+// Booking menu and seminar portal
+
+void Meet::updateWebinarEntry()
+{
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    ui->btnPlan->setVisible(user && user->userFunction.canWebinar);
+}
+
+void Meet::togglePlanPopup(bool)
+{
+    if (m_menu->isVisible()) {
+        m_menu->hide();
+        ui->btnPlan->setChecked(false);
+        return;
+    }
+    // Until the menu has gone and 220 ms passed, the click that closes the pop-up cannot reopen it.
+    disconnect(ui->btnPlan, &QPushButton::clicked, this, &Meet::togglePlanPopup);
+    const QPoint corner = ui->btnPlan->mapToGlobal(QPoint(0, 0));
+    m_menu->move(corner.x() + ui->btnPlan->width() / 2 - m_menu->width() / 2, corner.y() + ui->btnPlan->height() + 4);
+    m_menu->show();
+}
+
+void Meet::rearmPlanMenu()
+{
+    QTimer::singleShot(kMenuRearmMs, this, [this] {
+        connect(ui->btnPlan, &QPushButton::clicked, this, &Meet::togglePlanPopup, Qt::UniqueConnection);
+        ui->btnPlan->setChecked(false);
+    });
+}
+
+void Meet::popMenu_slot()
+{
+    m_menu->hide();
+    if (m_portalPending)
+        return;
+    m_portalPending = true;
+    DataCenter::instance()->requestPortalNonce();
+}
+
+void Meet::onNonce(const QString& nonce)
+{
+    if (!m_portalPending)
+        return;
+    m_portalPending = false;
+    if (nonce.isEmpty())
+        return;
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    const QString portal = user ? user->webPortal : QString();
+    if (portal.isEmpty()) {
+        APP_LOG(LOG_ERROR, QStringLiteral("seminar portal: no portal address, nothing opened"));
+        return;
+    }
+    // The address carries a one-time login; Utils::openUrl logs it redacted.
+    Utils::openUrl(Tessaly::portalAddress(portal, nonce, QStringLiteral("user_webinar_new")),
+                   DataCenter::instance()->mainWindow.data());
+}
+
+// Rights and AI entry
+
+void Meet::onRightsUpdate()
+{
+    if (DataCenter::instance()->canShowAiAssistant()) {
+        m_ai->show();
+        m_ai->raise();
+        MainAiPage::loadAssistant();
+    } else {
+        m_ai->hide();
+    }
+    updateWebinarEntry();
+}
+
+void Meet::onAiWidgetUpdate()
+{
+    DataCenter* dc = DataCenter::instance();
+    if (dc->canShowAiAssistant()) {
+        m_ai->show();
+        m_ai->raise();
+        if (dc->homePage && dc->homePage->aiPage())
+            MainAiPage::loadAssistant();
+    } else {
+        m_ai->hide();
+    }
+}
+
+// Showing the page
+
+void Meet::refreshOnShow()
+{
+    // Traced too, so that the shell's call sequences can be checked.
+    StandInCalls::record(QStringLiteral("Meet::refreshOnShow"));
+    if (joinPanel)
+        joinPanel->resetForm();
+    if (fastPanel)
+        fastPanel->resetForm();
+    ui->contact->setVisible(true);
+    if (m_book && m_book->isHidden())
+        m_book->resetForm();
+    ui->frame_netError->hide();
+    // A change reported while the page was hidden is checked now; a closed notice bar does not matter.
+    DataCenter* dc = DataCenter::instance();
+    if (m_schedulePending && dc->hasUserRecord() && dc->loginStatus() == 1) {
+        m_schedulePending = false;
+        requestScheduleHint();
+    }
+}
+
+void Meet::setNetErrorVisible(bool visible)
+{
+    if (ui->frame_netError->isHidden() == visible)
+        ui->frame_netError->setVisible(visible);
+}
+
+bool Meet::isNetErrorVisible() const { return !ui->frame_netError->isHidden(); }
+
+QRect Meet::buttonRect(int index) const
+{
+    QWidget* main = DataCenter::instance()->mainWindow.data();
+    if (!main)
+        main = window();
+    const QWidget* corner = (index == 0 || index == 2) ? static_cast<QWidget*>(ui->fast) : ui->widget_plan;
+    const QPoint topLeft = main->mapFromGlobal(ui->fast->mapToGlobal(QPoint(0, 0)));
+    const QPoint bottomRight = main->mapFromGlobal(corner->mapToGlobal(corner->rect().bottomRight()));
+    return QRect(topLeft, bottomRight);
+}

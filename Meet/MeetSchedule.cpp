@@ -5,3 +5,8 @@
 MeetSchedule::MeetSchedule(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("MeetSchedule")); }
 
 void MeetSchedule::refreshList() { StandInCalls::record(QStringLiteral("MeetSchedule::refreshList")); }
+
+void MeetSchedule::refreshIfPlan(const QString& type)
+{
+    StandInCalls::record(QStringLiteral("MeetSchedule::refreshIfPlan(%1)").arg(type));
+}

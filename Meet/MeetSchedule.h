@@ -10,4 +10,6 @@ public:
     explicit MeetSchedule(QWidget* parent = nullptr);
     // Reloads the agenda's meetings.
     void refreshList();
+    // Reloads the agenda when a routing request of `type` "PLAN" asks for it.
+    void refreshIfPlan(const QString& type);
 };

@@ -14,6 +14,7 @@ static void registerAppResources()
     Q_INIT_RESOURCE(home);
     Q_INIT_RESOURCE(invitepanel);
     Q_INIT_RESOURCE(login_main);
+    Q_INIT_RESOURCE(meethome);
     Q_INIT_RESOURCE(login_more);
     Q_INIT_RESOURCE(smslogin);
     Q_INIT_RESOURCE(login_qr);

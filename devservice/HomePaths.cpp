@@ -85,8 +85,10 @@ void HomePaths::install(LocalService& service)
     });
 
     s->setHandler(QStringLiteral("GET"), kPortalPage, [nonces](const RecordedRequest& r) {
+        // Web management and the seminar portal share the page and its nonces.
+        const QString redirect = r.queryValue(QStringLiteral("redirect"));
         if (r.queryValue(QStringLiteral("customer")) != QLatin1String("norvane")
-            || r.queryValue(QStringLiteral("redirect")) != QLatin1String("user_conference_list"))
+            || (redirect != QLatin1String("user_conference_list") && redirect != QLatin1String("user_webinar_new")))
             return html(400, page("refused", "Bad request"));
         if (!nonces->consume(r.queryValue(QStringLiteral("nonce"))))
             return html(401, page("refused", "登录已失效"));

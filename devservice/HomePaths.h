@@ -6,7 +6,7 @@ class LocalService;
 
 // What the client's home page asks of the service: the help documents' addresses ("/middle/sys/env/document"
 // {"faq", "userManual"}, pages of this service unless seeded in section "document") and the web-management
-// portal ("/portal/"), which logs in with a nonce of "/middle/meeting/getPortalRefNonce" exactly once.
+// portal ("/portal/", also the seminar portal), which logs in with a nonce of "/middle/meeting/getPortalRefNonce" exactly once.
 // The nonces carry "+", "/" and "=", so a client that does not encode them is caught.
 class HomePaths
 {

@@ -7,6 +7,7 @@
 #include "HomePaths.h"
 #include "MeetCollectPaths.h"
 #include "MeetBriefPaths.h"
+#include "MeetHomePaths.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
@@ -342,6 +343,7 @@ LocalService::LocalService(const Options& options)
     HomePaths::install(*this);
     MeetCollectPaths::install(*this);
     MeetBriefPaths::install(*this);
+    MeetHomePaths::install(*this);
 }
 
 LocalService::LocalService()

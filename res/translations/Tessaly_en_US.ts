@@ -13,6 +13,20 @@
     </message>
 </context>
 <context>
+    <name>AiToolTip</name>
+    <message>
+        <source>试试提问：上周的会议纪要是什么</source>
+        <translation>Try asking: what were last week&apos;s meeting minutes?</translation>
+    </message>
+</context>
+<context>
+    <name>BookMeetMenu</name>
+    <message>
+        <source>研讨会</source>
+        <translation>Seminar</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -730,6 +744,59 @@
     </message>
 </context>
 <context>
+    <name>Meet</name>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MeetBook</name>
+    <message>
+        <source>预约会议</source>
+        <translation>Schedule meeting</translation>
+    </message>
+    <message>
+        <source>编辑预约会议</source>
+        <translation>Edit scheduled meeting</translation>
+    </message>
+</context>
+<context>
+    <name>MeetClass</name>
+    <message>
+        <source>网络异常，请检查网络设置</source>
+        <translation>Network error. Please check your network settings.</translation>
+    </message>
+    <message>
+        <source>加入会议</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>快速发会</source>
+        <translation>Instant</translation>
+    </message>
+    <message>
+        <source>预约会议</source>
+        <translation>Schedule</translation>
+    </message>
+    <message>
+        <source>通讯录会议</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>您有进行中/待开始的会议，点击 </source>
+        <translation>You have meetings in progress or about to start. Click </translation>
+    </message>
+    <message>
+        <source>立即加入</source>
+        <translation>Join now</translation>
+    </message>
+    <message>
+        <source> 跳转到待办日程</source>
+        <translation> to open your agenda.</translation>
+    </message>
+</context>
+<context>
     <name>MeetCollect</name>
     <message>
         <source>会议名称、会议号、发起人</source>
@@ -834,6 +901,13 @@
     </message>
 </context>
 <context>
+    <name>MeetFast</name>
+    <message>
+        <source>快速发会</source>
+        <translation>Quick meeting</translation>
+    </message>
+</context>
+<context>
     <name>MeetHistory</name>
     <message>
         <source>视频会议</source>
@@ -881,6 +955,13 @@
     <message>
         <source>%1月%2日 %3</source>
         <translation>%1.%2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>MeetJoin</name>
+    <message>
+        <source>加入会议</source>
+        <translation>Join meeting</translation>
     </message>
 </context>
 <context>

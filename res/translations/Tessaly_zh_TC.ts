@@ -13,6 +13,20 @@
     </message>
 </context>
 <context>
+    <name>AiToolTip</name>
+    <message>
+        <source>试试提问：上周的会议纪要是什么</source>
+        <translation>試試提問：上週的會議紀要是什麼</translation>
+    </message>
+</context>
+<context>
+    <name>BookMeetMenu</name>
+    <message>
+        <source>研讨会</source>
+        <translation>研討會</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -730,6 +744,59 @@
     </message>
 </context>
 <context>
+    <name>Meet</name>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>MeetBook</name>
+    <message>
+        <source>预约会议</source>
+        <translation>預約會議</translation>
+    </message>
+    <message>
+        <source>编辑预约会议</source>
+        <translation>編輯預約會議</translation>
+    </message>
+</context>
+<context>
+    <name>MeetClass</name>
+    <message>
+        <source>网络异常，请检查网络设置</source>
+        <translation>網絡異常，請檢查網絡設置</translation>
+    </message>
+    <message>
+        <source>加入会议</source>
+        <translation>加入會議</translation>
+    </message>
+    <message>
+        <source>快速发会</source>
+        <translation>快速發會</translation>
+    </message>
+    <message>
+        <source>预约会议</source>
+        <translation>預約會議</translation>
+    </message>
+    <message>
+        <source>通讯录会议</source>
+        <translation>通訊錄會議</translation>
+    </message>
+    <message>
+        <source>您有进行中/待开始的会议，点击 </source>
+        <translation>您有進行中/待開始的會議，點擊 </translation>
+    </message>
+    <message>
+        <source>立即加入</source>
+        <translation>立即加入</translation>
+    </message>
+    <message>
+        <source> 跳转到待办日程</source>
+        <translation> 跳轉到待辦日程</translation>
+    </message>
+</context>
+<context>
     <name>MeetCollect</name>
     <message>
         <source>会议名称、会议号、发起人</source>
@@ -834,6 +901,13 @@
     </message>
 </context>
 <context>
+    <name>MeetFast</name>
+    <message>
+        <source>快速发会</source>
+        <translation>快速發會</translation>
+    </message>
+</context>
+<context>
     <name>MeetHistory</name>
     <message>
         <source>视频会议</source>
@@ -881,6 +955,13 @@
     <message>
         <source>%1月%2日 %3</source>
         <translation>%1月%2日 %3</translation>
+    </message>
+</context>
+<context>
+    <name>MeetJoin</name>
+    <message>
+        <source>加入会议</source>
+        <translation>加入會議</translation>
     </message>
 </context>
 <context>

@@ -724,6 +724,10 @@ void TestLocalService::sessionPaths_data()
     QTest::newRow("update") << "/middle/sys/env/client/update" << false << 200 << "appCode";
     QTest::newRow("heartbeat") << "/middle/client/client/isAlive" << true << 200 << "code";
     QTest::newRow("heartbeat without token") << "/middle/client/client/isAlive" << false << 401 << "msg";
+    QTest::newRow("meeting list") << "/middle/meeting/list" << true << 200 << "total";
+    QTest::newRow("meeting list without token") << "/middle/meeting/list" << false << 401 << "msg";
+    QTest::newRow("roll notice") << "/middle/sys/env/roll-notice" << true << 200 << "content";
+    QTest::newRow("roll notice without token") << "/middle/sys/env/roll-notice" << false << 401 << "msg";
 }
 
 void TestLocalService::sessionPaths()
@@ -750,6 +754,10 @@ void TestLocalService::sessionPaths()
         QCOMPARE(answer.value(member).toString(), token);
     if (member == QLatin1String("appCode"))
         QCOMPARE(answer.value(member).toInt(), 2);
+    if (member == QLatin1String("total"))
+        QVERIFY(answer.value(member).toInt() > 0 && answer.value(QStringLiteral("data")).isArray());
+    if (member == QLatin1String("content"))
+        QVERIFY(answer.value(member).toString().contains(QLatin1Char('\n')));
 }
 
 void TestLocalService::tokensIssuedRevokedAndSeeded()

@@ -213,6 +213,9 @@ private slots:
 
         switch (effect) {
         case Effect::RollNotice:
+            // The meeting page fetches the notice again.
+            QVERIFY(service().waitForRequest(QStringLiteral("/middle/sys/env/roll-notice")));
+            [[fallthrough]];
         case Effect::Nothing:
             QCOMPARE(storedRecord(), storedBefore);
             QVERIFY(ShownToUser::openBoxTitles().isEmpty());

@@ -316,7 +316,9 @@ private slots:
         // The service's paths the session start reaches; earlier starts of this run count already.
         const QStringList paths{QStringLiteral("/middle/auth/config/uninstall-url"), QStringLiteral("/middle/auth/login/info"),
                                 QStringLiteral("/middle/auth/login/assist"), QStringLiteral("/middle/auth/user/setting/info"),
-                                QStringLiteral("/middle/client/client/isAlive")};
+                                QStringLiteral("/middle/client/client/isAlive"),
+                                // the meeting page's notice and pending-meeting check
+                                QStringLiteral("/middle/sys/env/roll-notice"), QStringLiteral("/middle/meeting/list")};
         QMap<QString, int> before;
         for (const QString& path : paths)
             before[path] = m_service->requests(path).size();

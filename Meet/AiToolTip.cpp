@@ -1,0 +1,12 @@
+#include "AiToolTip.h"
+
+#include "Tools/AppResources.h"
+#include "ui_AiToolTip.h"
+
+AiToolTip::AiToolTip(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AiToolTip>())
+{
+    initAppResources();
+    ui->setupUi(this);
+}
+
+AiToolTip::~AiToolTip() = default;

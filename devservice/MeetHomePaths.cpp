@@ -1,0 +1,83 @@
+#include "MeetHomePaths.h"
+
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "ScriptedAnswer.h"
+#include "SeedData.h"
+#include "SessionPaths.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+// A seeded meeting as one item of a meeting list, seen by the account `viewer`.
+QJsonObject listItem(const QJsonObject& m, const QString& viewer)
+{
+    const QString creator = m.value(QStringLiteral("creator")).toString();
+    return {{QStringLiteral("conferenceId"), m.value(QStringLiteral("conferenceId"))},
+            {QStringLiteral("subject"), m.value(QStringLiteral("subject"))},
+            {QStringLiteral("startTime"), m.value(QStringLiteral("startTime"))},
+            {QStringLiteral("endTime"), m.value(QStringLiteral("endTime"))},
+            {QStringLiteral("creatorName"), m.value(QStringLiteral("creatorName"))},
+            {QStringLiteral("isCreator"), !viewer.isEmpty() && creator == viewer},
+            {QStringLiteral("isChair"), !viewer.isEmpty() && creator == viewer},
+            {QStringLiteral("conferenceState"), m.value(QStringLiteral("state"))},
+            {QStringLiteral("webinar"), m.value(QStringLiteral("isWebinar"))},
+            {QStringLiteral("confUUID"), QStringLiteral("uuid-") + m.value(QStringLiteral("conferenceId")).toString()}};
+}
+
+int positive(const QJsonValue& value, int fallback)
+{
+    const int n = value.toInt(0);
+    return n > 0 ? n : fallback;
+}
+
+} // namespace
+
+QString MeetHomePaths::defaultNotice()
+{
+    return QStringLiteral("本地服务公告：今晚 22:00 至 23:00 系统升级。\n升级期间会议可正常进行。");
+}
+
+void MeetHomePaths::install(LocalService& service)
+{
+    LocalService* s = &service;
+    const QString post = QStringLiteral("POST");
+
+    s->setHandler(post, QStringLiteral("/middle/meeting/list"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QJsonObject body = r.json();
+        const int page = positive(body.value(QStringLiteral("page")), 1);
+        const int pageSize = std::min(positive(body.value(QStringLiteral("pageSize")), 10), 100);
+        const QString viewer = s->data().accountOfToken(r.bearerToken());
+        QList<QJsonObject> open;
+        const QJsonObject meetings = s->data().section(QStringLiteral("meetings"));
+        for (auto it = meetings.begin(); it != meetings.end(); ++it) {
+            const QJsonObject m = it.value().toObject();
+            const QString state = m.value(QStringLiteral("state")).toString();
+            if (state == QLatin1String("running") || state == QLatin1String("coming"))
+                open.append(m);
+        }
+        std::sort(open.begin(), open.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(QStringLiteral("startTime")).toString() < b.value(QStringLiteral("startTime")).toString();
+        });
+        QJsonArray data;
+        for (int i = (page - 1) * pageSize; i >= 0 && i < open.size() && data.size() < pageSize; ++i)
+            data.append(listItem(open.at(i), viewer));
+        return ScriptedAnswer::ok({{QStringLiteral("total"), open.size()}, {QStringLiteral("data"), data}});
+    });
+
+    s->setHandler(post, QStringLiteral("/middle/sys/env/roll-notice"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QJsonObject section = s->data().section(QStringLiteral("rollNotice"));
+        const QString content = section.contains(QStringLiteral("content"))
+                                    ? section.value(QStringLiteral("content")).toString()
+                                    : defaultNotice();
+        return ScriptedAnswer::ok({{QStringLiteral("content"), content}});
+    });
+}
