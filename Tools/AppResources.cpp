@@ -16,6 +16,7 @@ static void registerAppResources()
     Q_INIT_RESOURCE(login_more);
     Q_INIT_RESOURCE(smslogin);
     Q_INIT_RESOURCE(login_qr);
+    Q_INIT_RESOURCE(meetpanels);
     Q_INIT_RESOURCE(splash);
     Q_INIT_RESOURCE(utils);
     Q_INIT_RESOURCE(web);
