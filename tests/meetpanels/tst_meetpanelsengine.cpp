@@ -114,6 +114,30 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(meetsdkcontrol::meetingWindow(), 5000);
     }
 
+    // A second quick meeting while the first is still being created is refused with -1: its panel comes
+    // back with the subject it sent, kept for one reset.
+    void aRefusedSecondStartBringsItsPanelBack()
+    {
+        MeetFast first;
+        MeetFast second;
+        for (MeetFast* p : {&first, &second}) {
+            p->resetForm();
+            p->show();
+        }
+        PanelFixture::child<DropEditor>(&first, "lineEdit_MeetName")->setText(QStringLiteral("第一个"));
+        PanelFixture::child<DropEditor>(&second, "lineEdit_MeetName")->setText(QStringLiteral(" 第二个 "));
+        QTest::mouseClick(PanelFixture::child<QPushButton>(&first, "meet_enter"), Qt::LeftButton);
+        QTest::mouseClick(PanelFixture::child<QPushButton>(&second, "meet_enter"), Qt::LeftButton);
+        if (waitForCalls("CreateConf", 3000).empty())
+            QSKIP("needs the start-and-join controller");
+        QVERIFY(second.isVisible());
+        QCOMPARE(PanelFixture::child<DropEditor>(&second, "lineEdit_MeetName")->text(), QStringLiteral("第二个"));
+        second.resetForm();
+        QCOMPARE(PanelFixture::child<DropEditor>(&second, "lineEdit_MeetName")->text(), QStringLiteral("第二个"));
+        QCOMPARE(int(meetsdkcontrol::calls("CreateConf").size()), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(meetsdkcontrol::meetingWindow(), 5000);
+    }
+
     void joinPanelMediaReachesEnableFeature_data()
     {
         QTest::addColumn<bool>("microphone");
