@@ -104,6 +104,8 @@ private slots:
         QTest::newRow("twelve keep eleven") << "123456789012" << "123 4567 8901" << "12345678901";
         QTest::newRow("letters and hyphens") << "9a8-7b6 5-4c3" << "987 654 3" << "9876543";
         QTest::newRow("short") << "12" << "12" << "12";
+        // Only ASCII digits reach the service: full-width and Arabic-Indic digits are dropped too.
+        QTest::newRow("other digits") << QStringLiteral("12\uFF134\u06656") << "124 6" << "1246";
         QTest::newRow("nothing but letters") << "ab-cd" << "" << "";
     }
 
