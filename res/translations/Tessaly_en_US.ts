@@ -906,6 +906,77 @@
         <source>快速发会</source>
         <translation>Quick meeting</translation>
     </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>Enter a 4-16 digit password</translation>
+    </message>
+    <message>
+        <source>请输入会议主题</source>
+        <translation>Enter a meeting subject</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>Meeting ID copied to clipboard</translation>
+    </message>
+    <message>
+        <source>您已经在会议中</source>
+        <translation>You are already in a meeting</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>会议主题不能为空</source>
+        <translation>The meeting subject cannot be empty</translation>
+    </message>
+</context>
+<context>
+    <name>MeetFastClass</name>
+    <message>
+        <source>会议主题</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>Meeting Settings</translation>
+    </message>
+    <message>
+        <source>开启麦克风</source>
+        <translation>Turn on microphone</translation>
+    </message>
+    <message>
+        <source>开启摄像头</source>
+        <translation>Turn on camera</translation>
+    </message>
+    <message>
+        <source>使用个人会议号</source>
+        <translation>Use personal meeting ID</translation>
+    </message>
+    <message>
+        <source>来宾密码</source>
+        <translation>Guest Password</translation>
+    </message>
+    <message>
+        <source>入会范围</source>
+        <translation>Who can join</translation>
+    </message>
+    <message>
+        <source>所有人</source>
+        <translation>Everyone</translation>
+    </message>
+    <message>
+        <source>企业内</source>
+        <translation>Enterprise users</translation>
+    </message>
+    <message>
+        <source>会议邀请人员</source>
+        <translation>Invited people</translation>
+    </message>
+    <message>
+        <source>立即开会</source>
+        <translation>Start Now</translation>
+    </message>
 </context>
 <context>
     <name>MeetHistory</name>
@@ -962,6 +1033,33 @@
     <message>
         <source>加入会议</source>
         <translation>Join meeting</translation>
+    </message>
+    <message>
+        <source>请输入会议号</source>
+        <translation>Enter a meeting ID</translation>
+    </message>
+</context>
+<context>
+    <name>MeetJoinClass</name>
+    <message>
+        <source>会议号</source>
+        <translation>Meeting ID</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>Meeting Settings</translation>
+    </message>
+    <message>
+        <source>入会开启麦克风</source>
+        <translation>Microphone on when joining</translation>
+    </message>
+    <message>
+        <source>入会开启摄像头</source>
+        <translation>Camera on when joining</translation>
+    </message>
+    <message>
+        <source>加入会议</source>
+        <translation>Join Meeting</translation>
     </message>
 </context>
 <context>

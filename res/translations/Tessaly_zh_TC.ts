@@ -906,6 +906,77 @@
         <source>快速发会</source>
         <translation>快速發會</translation>
     </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>請輸入4-16位數字密碼</translation>
+    </message>
+    <message>
+        <source>请输入会议主题</source>
+        <translation>請輸入會議主題</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>會議號已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>您已经在会议中</source>
+        <translation>您已經在會議中</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>会议主题不能为空</source>
+        <translation>會議主題不能為空</translation>
+    </message>
+</context>
+<context>
+    <name>MeetFastClass</name>
+    <message>
+        <source>会议主题</source>
+        <translation>會議主題</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>會議設定</translation>
+    </message>
+    <message>
+        <source>开启麦克风</source>
+        <translation>開啟麥克風</translation>
+    </message>
+    <message>
+        <source>开启摄像头</source>
+        <translation>開啟攝影機</translation>
+    </message>
+    <message>
+        <source>使用个人会议号</source>
+        <translation>使用個人會議號</translation>
+    </message>
+    <message>
+        <source>来宾密码</source>
+        <translation>來賓密碼</translation>
+    </message>
+    <message>
+        <source>入会范围</source>
+        <translation>入會範圍</translation>
+    </message>
+    <message>
+        <source>所有人</source>
+        <translation>所有人</translation>
+    </message>
+    <message>
+        <source>企业内</source>
+        <translation>企業內</translation>
+    </message>
+    <message>
+        <source>会议邀请人员</source>
+        <translation>會議邀請人員</translation>
+    </message>
+    <message>
+        <source>立即开会</source>
+        <translation>立即開會</translation>
+    </message>
 </context>
 <context>
     <name>MeetHistory</name>
@@ -959,6 +1030,33 @@
 </context>
 <context>
     <name>MeetJoin</name>
+    <message>
+        <source>加入会议</source>
+        <translation>加入會議</translation>
+    </message>
+    <message>
+        <source>请输入会议号</source>
+        <translation>請輸入會議號</translation>
+    </message>
+</context>
+<context>
+    <name>MeetJoinClass</name>
+    <message>
+        <source>会议号</source>
+        <translation>會議號</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>會議設定</translation>
+    </message>
+    <message>
+        <source>入会开启麦克风</source>
+        <translation>入會開啟麥克風</translation>
+    </message>
+    <message>
+        <source>入会开启摄像头</source>
+        <translation>入會開啟攝影機</translation>
+    </message>
     <message>
         <source>加入会议</source>
         <translation>加入會議</translation>

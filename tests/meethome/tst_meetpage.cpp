@@ -11,6 +11,8 @@
 #include "Meet/AiFloatWidget.h"
 #include "Meet/BookMeetMenu.h"
 #include "Meet/Meet.h"
+#include "Tools/DropEditor.h"
+#include "Tools/NumberLineEdit.h"
 #include "Meet/MeetSchedule.h"
 #include "Meet/MeetTools.h"
 #include "MeetEngineStandIn.h"
@@ -75,6 +77,9 @@ private:
     Meet* meet() { return home()->meetPage(); }
     template <class T = QWidget>
     T* part(const char* name) { return meet()->findChild<T*>(QLatin1String(name)); }
+    // The panels' fields that their resets refill.
+    DropEditor* fastSubject() { return meet()->fastPanel->findChild<DropEditor*>(QStringLiteral("lineEdit_MeetName")); }
+    DropEditor* joinNumber(MeetJoin* join) { return join->findChild<DropEditor*>(QStringLiteral("joinDropEdit")); }
     bool shown(const char* name) { return part(name)->isVisibleTo(meet()); }
     int requestsAt(const QString& path) { return m_service.service.requests(path).size(); }
     void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, 10000); }
@@ -342,9 +347,7 @@ private slots:
         QTest::newRow("PLAN_MEET_EDIT video") << QStringList{"PLAN_MEET_EDIT", "m-4", "", "0"}
                                               << QStringList{reset, reset, "MeetBook::loadMeeting(m-4,0,false)"}
                                               << "编辑预约会议" << 0 << false << 0;
-        QTest::newRow("FAST") << QStringList{"FAST", "", "周会 & 复盘", ""}
-                              << QStringList{"MeetFast::resetForm", "MeetFast::resetWithCaption(周会 & 复盘)"} << ""
-                              << -1 << true << 0;
+        QTest::newRow("FAST") << QStringList{"FAST", "", "周会 & 复盘", ""} << QStringList{} << "" << -1 << true << 0;
         QTest::newRow("PLAN") << QStringList{"PLAN", "", "", ""}
                               << QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshIfPlan(PLAN)"} << ""
                               << -1 << false << 1;
@@ -373,6 +376,8 @@ private slots:
             QCOMPARE(book->formPage(), formPage);
         }
         QCOMPARE(meet()->fastPanel && meet()->fastPanel->isVisible(), fastShown);
+        if (fastShown) // a fresh form with the caption as its subject
+            QCOMPARE(fastSubject()->text(), args[2]);
         auto* stack = home()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
         QCOMPARE(stack->currentIndex() == 0 ? 0 : 1, homePage);
         if (homePage == 1)
@@ -430,11 +435,13 @@ private slots:
         QVERIFY(join && join->isVisible());
         QCOMPARE(join->parentWidget(), static_cast<QWidget*>(m_main.get()));
         QCOMPARE(join->windowTitle(), QStringLiteral("加入会议"));
-        QCOMPARE(StandInCalls::calls().count("MeetJoin::resetForm"), 1);
         QCOMPARE(meet()->visibleJoinPanel(), static_cast<QWidget*>(join.data()));
+        QVERIFY(joinNumber(join)->text().isEmpty());
+        QTest::keyClicks(joinNumber(join)->lineEdit(), QStringLiteral("123456789"));
+        QVERIFY(!joinNumber(join)->text().isEmpty());
         QTest::mouseClick(part<QPushButton>("join"), Qt::LeftButton);
         QCOMPARE(meet()->joinPanel.data(), join.data());
-        QCOMPARE(StandInCalls::calls().count("MeetJoin::resetForm"), 2);
+        QVERIFY(joinNumber(join)->text().isEmpty()); // opened again: a fresh form
         // The panel sits centred on the main window.
         QTRY_COMPARE(join->frameGeometry().center(), m_main->frameGeometry().center());
 
@@ -443,10 +450,13 @@ private slots:
         QVERIFY(fast && fast->isVisible());
         QCOMPARE(fast->parentWidget(), static_cast<QWidget*>(m_main.get()));
         QCOMPARE(fast->windowTitle(), QStringLiteral("快速发会"));
+        const QString freshSubject = fastSubject()->text();
+        QVERIFY(!freshSubject.isEmpty());
+        fastSubject()->lineEdit()->setText(QStringLiteral("改过的主题"));
         fast->hide();
         QTest::mouseClick(part<QPushButton>("fast"), Qt::LeftButton);
         QCOMPARE(meet()->fastPanel.data(), fast.data());
-        QCOMPARE(StandInCalls::calls().count("MeetFast::resetForm"), 2);
+        QCOMPARE(fastSubject()->text(), freshSubject);
 
         // The book button on an edited meeting's open window starts a new booking; the caption clicks it too.
         meet()->switch_tab_meetting_slot("PLAN_MEET_EDIT", "m-7", "", "1");
@@ -468,10 +478,13 @@ private slots:
 
         // Showing the page again resets panels that exist and a hidden booking window.
         book->hide();
+        QTest::keyClicks(joinNumber(join)->lineEdit(), QStringLiteral("987654321"));
+        fastSubject()->lineEdit()->setText(QStringLiteral("改过的主题"));
         StandInCalls::clear();
         showPage(0);
-        QCOMPARE(StandInCalls::calls(), (QStringList{"Meet::refreshOnShow", "MeetJoin::resetForm", "MeetFast::resetForm",
-                                                     "MeetBook::resetForm"}));
+        QCOMPARE(StandInCalls::calls(), (QStringList{"Meet::refreshOnShow", "MeetBook::resetForm"}));
+        QVERIFY(joinNumber(join)->text().isEmpty());
+        QCOMPARE(fastSubject()->text(), freshSubject);
 
         // The join panel deletes itself when closed, and stops being the session's join panel.
         dc()->joinPanel = join.data();
