@@ -35,6 +35,10 @@ struct LoginUserFunction
     bool supportWaitingRoom = false;
     bool allowGustFirst = false;
 
+    // Default length of a new meeting in minutes from meetingDuration: below 15 gives 30, above 1440
+    // gives 1440, anything between is kept.
+    int clampedMeetingDuration() const;
+
     bool operator==(const LoginUserFunction& other) const;
     bool operator!=(const LoginUserFunction& other) const { return !(*this == other); }
 };
