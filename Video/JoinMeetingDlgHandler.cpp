@@ -100,6 +100,11 @@ JoinMeetingDlgHandler::JoinMeetingDlgHandler()
     userInfoTimer = new QTimer(this);
     userInfoTimer->setInterval(kUserInfoPeriodMs);
     connect(userInfoTimer, &QTimer::timeout, this, &JoinMeetingDlgHandler::onUserInfoTimer);
+
+    createEntryTimer = new QTimer(this);
+    createEntryTimer->setSingleShot(true);
+    createEntryTimer->setInterval(kCreateEntryDelayMs);
+    connect(createEntryTimer, &QTimer::timeout, this, &JoinMeetingDlgHandler::deliverCreateResult);
 }
 
 void JoinMeetingDlgHandler::setEnterMeetingEnabled(bool enabled)
@@ -403,7 +408,7 @@ void JoinMeetingDlgHandler::onSdkCreateResult(int err, const QString& confId)
         createCallback(0);
     dropPendingEntryReports();
     // The entry comes from a timer, not from inside the engine's answer.
-    QTimer::singleShot(kCreateEntryDelayMs, this, [this] { deliverCreateResult(); });
+    createEntryTimer->start();
 }
 
 void JoinMeetingDlgHandler::deliverCreateResult()

@@ -141,6 +141,9 @@ private:
     void onSdkCreateResult(int err, const QString& confId);
     void deliverCreateResult();
 
+    // Single shot: the created meeting's entry, a moment after the engine's answer.
+    QTimer* createEntryTimer = nullptr;
+
     // Tests drive the continuations and the wait directly.
     friend class JoinStartTestAccess;
 };

@@ -6,6 +6,7 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "HttpRequrest.h"
 #include "Loading.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 // Reaches into the controller where no public way leads (the join road's own entry lives elsewhere).
@@ -40,6 +42,9 @@ public:
     static QString createTraceId() { return h()->createTraceId; }
     static QString joinTraceId() { return h()->joinTraceId; }
     static void setCallUpBusy(bool busy) { h()->callUpBusy = busy; }
+    static int pendingRequests() { return h()->request->pendingCount(); }
+    static bool entryPending() { return h()->createEntryTimer->isActive(); }
+    static QTimer* entryTimer() { return h()->createEntryTimer; }
 };
 
 class JoinStartFixture
@@ -93,8 +98,10 @@ public:
     void reset()
     {
         JoinMeetingDlgHandler* h = handler();
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(JoinStartTestAccess::pendingRequests(), 0, 10000);
         meetsdkcontrol::waitIdle();
+        // A create's delayed entry has run.
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 5000);
         QTest::qWait(20);
         h->resetCreateState();
         h->resetJoinState();
@@ -149,4 +156,19 @@ public:
     }
 
     static bool overlayShown() { return Loading::nestingCount() > 0; }
+
+    // One read of the log: the lines written since `marker` (a line the test wrote) that hold `needle`.
+    static QStringList linesSince(const QString& marker, const QString& needle)
+    {
+        const QStringList all = AppLog::lines();
+        int start = all.size() - 1;
+        while (start >= 0 && !all.at(start).contains(marker))
+            --start;
+        QStringList found;
+        for (int i = start + 1; i < all.size(); ++i) {
+            if (all.at(i).contains(needle))
+                found << all.at(i);
+        }
+        return found;
+    }
 };
