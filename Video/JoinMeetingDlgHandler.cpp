@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <utility>
+
 JoinMeetingDlgHandler* JoinMeetingDlgHandler::instance()
 {
     static JoinMeetingDlgHandler* handler = new JoinMeetingDlgHandler;
@@ -116,6 +118,8 @@ void JoinMeetingDlgHandler::setEnterMeetingEnabled(bool enabled)
 void JoinMeetingDlgHandler::resetCreateState()
 {
     sdkWaitTimer->stop();
+    // The create ends here without a result for its caller.
+    createCallback = nullptr;
     setEnterMeetingEnabled(true);
     creating = false;
     waitSdkLogin = false;
@@ -404,8 +408,9 @@ void JoinMeetingDlgHandler::onSdkCreateResult(int err, const QString& confId)
     HANDLER_TIMING(QStringLiteral("use time hw:调用vusdk创建会议(收到最终回调)=====》结束"));
     HANDLER_LOG(LOG_INFO, QStringLiteral("Sdk create end with meeting id %1").arg(confId));
     creating = false;
-    if (createCallback)
-        createCallback(0);
+    // A create's caller hears once: a late answer must not call back a panel that moved on.
+    if (auto callback = std::exchange(createCallback, nullptr))
+        callback(0);
     dropPendingEntryReports();
     // The entry comes from a timer, not from inside the engine's answer.
     createEntryTimer->start();
@@ -499,8 +504,8 @@ void JoinMeetingDlgHandler::onPreCheckAnswer(int code, const QJsonObject& answer
             }
         }
         SoftProbeReport::instance()->removeEvent(SoftProbeReport::ProbeStartMeeting);
-        if (createCallback)
-            createCallback(code);
+        if (auto callback = std::exchange(createCallback, nullptr))
+            callback(code);
         return;
     }
     qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][JoinMeetingDlgHandler]创建会议请求=====》完成"));

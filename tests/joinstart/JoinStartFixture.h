@@ -18,6 +18,7 @@
 #include "Video/JoinMeetingDlgHandler.h"
 #include "../request/RequestTestService.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -150,7 +151,9 @@ public:
                 where = QStringLiteral("window");
             else if (parent)
                 where = parent->objectName();
-            out << ShownToUser::titleOf(box) + QLatin1Char('@') + where;
+            // An empty title is left out of the box (its label hidden, keeping the form's text).
+            auto* title = box->findChild<QLabel*>(QStringLiteral("title"));
+            out << ((title && !title->isHidden()) ? title->text() : QString()) + QLatin1Char('@') + where;
         }
         return out;
     }
