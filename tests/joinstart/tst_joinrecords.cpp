@@ -99,7 +99,6 @@ private slots:
         meeting.fromContacts = 1;
         QVERIFY(meeting.isFromContacts());
         QVERIFY(!meeting.toJson().contains(QStringLiteral("fromContacts")));
-
     }
 };
 
