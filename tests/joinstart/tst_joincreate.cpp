@@ -206,6 +206,25 @@ private slots:
         QCOMPARE(JoinStartTestAccess::createShareScreen(), share);
     }
 
+    // A guest password reaches the engine and no log line.
+    void guestPasswordStaysOutOfTheLog()
+    {
+        const QString password = QStringLiteral("Gp7391xq");
+        EngineConfParam param;
+        param.subject = QStringLiteral("带密码的会议");
+        param.password = password;
+        h()->createMeeting(param, recorder(1), true);
+        QTRY_COMPARE(m_results, QList<int>{1000000});
+        RecordedCreate create;
+        QVERIFY(lastCreate(&create));
+        QCOMPARE(create.block.hasPassword, uint8_t(1));
+        QCOMPARE(fieldText(create.block.password, sizeof(create.block.password)), password);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 3000);
+        const QStringList lines = AppLog::lines();
+        QVERIFY(!lines.filter(QStringLiteral("带密码的会议")).isEmpty()); // the log was read
+        QCOMPARE(AppLog::leaks(lines, password), QStringList{});
+    }
+
     // A second start while one runs is refused at once; the first goes on and hears its own result.
     void secondCreateRefused()
     {
