@@ -205,6 +205,10 @@ void JoinMeetingDlgHandler::checkSdkState(std::function<void(int)> next)
         EngineInvoker::instance()->login(param, [next](int code) {
             HANDLER_LOG(LOG_INFO, QStringLiteral("登录完成, 隐藏loading(err=%1)...").arg(code));
             stopMainLoading();
+            // The login waited in a nested loop: a logout may have come meanwhile, and then there is
+            // nobody to start or join for.
+            if (code == 0 && !DataCenter::instance()->hasUserRecord())
+                code = 1;
             next(code);
         }, kEngineLoginLimitMs);
         return;
@@ -506,6 +510,11 @@ void JoinMeetingDlgHandler::onPreCheckAnswer(int code, const QJsonObject& answer
         SoftProbeReport::instance()->removeEvent(SoftProbeReport::ProbeStartMeeting);
         if (auto callback = std::exchange(createCallback, nullptr))
             callback(code);
+        return;
+    }
+    if (!creating) {
+        // The start was ended (a logout, a time-out) while the check was under way.
+        HANDLER_LOG(LOG_INFO, QStringLiteral("pre-check answer for an ended create dropped"));
         return;
     }
     qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][JoinMeetingDlgHandler]创建会议请求=====》完成"));

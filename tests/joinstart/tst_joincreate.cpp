@@ -225,6 +225,41 @@ private slots:
         QCOMPARE(AppLog::leaks(lines, password), QStringList{});
     }
 
+    // A logout while the start waits (for the engine login or for the pre-check) ends it: nothing is
+    // created for the signed-out user and nothing is shown.
+    void logoutDuringTheStart_data()
+    {
+        QTest::addColumn<bool>("duringLogin");
+        QTest::newRow("during the engine login") << true;
+        QTest::newRow("during the pre-check") << false;
+    }
+
+    void logoutDuringTheStart()
+    {
+        QFETCH(bool, duringLogin);
+        if (duringLogin) {
+            meetsdkcontrol::setLoginState(0);
+            meetsdkcontrol::Script slow;
+            slow.delayMs = 400;
+            meetsdkcontrol::script("Login", slow);
+        } else {
+            f.service.service.scriptPersistent(kPreCheck,
+                                               ScriptedAnswer::ok({{QStringLiteral("subject"), QStringLiteral("迟到")}}).delayed(400));
+        }
+        QTimer::singleShot(150, [] { DataCenter::instance()->appLogoutCommon({}); });
+        EngineConfParam param;
+        param.subject = QStringLiteral("迟到");
+        h()->createMeeting(param, recorder(1), true);
+        QTest::qWait(800);
+        QCOMPARE(f.service.service.requestCount(kPreCheck), duringLogin ? 0 : 1);
+        QVERIFY(meetsdkcontrol::calls("CreateConf").empty());
+        QVERIFY(!h()->isCreating());
+        QCOMPARE(f.lastButtons(), 1);
+        QVERIFY(f.boxes().filter(QStringLiteral("@fastPanel")).isEmpty());
+        QVERIFY(f.boxes().filter(QStringLiteral("@window")).isEmpty());
+        QVERIFY(m_results.isEmpty());
+    }
+
     // A second start while one runs is refused at once; the first goes on and hears its own result.
     void secondCreateRefused()
     {
