@@ -500,7 +500,8 @@ void JoinMeetingDlgHandler::onPreCheckAnswer(int code, const QJsonObject& answer
         creating = false;
         qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][JoinMeetingDlgHandler]创建会议提前检测=====》失败"));
         if (createReport) {
-            const QString codeText = answer.value(QStringLiteral("code")).toVariant().toString();
+            // Only a code given as text closes the event; a numeric one reads as empty.
+            const QString codeText = answer.value(QStringLiteral("code")).toString();
             if (!codeText.isEmpty()) {
                 SoftProbeReport::instance()->addTraceId(createTraceId);
                 SoftProbeReport::instance()->endEvent(SoftProbeReport::ProbeStartMeeting, QStringLiteral("2"), codeText,

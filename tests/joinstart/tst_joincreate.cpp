@@ -323,6 +323,40 @@ private slots:
         QVERIFY(!SoftProbeReport::instance()->beginTime(SoftProbeReport::ProbeStartMeeting).isValid());
     }
 
+    // A refused pre-check whose "code" is text closes the start's latency event as failed, with the
+    // pre-check's trace id; a numeric code closes nothing.
+    void refusalClosesTheLatencyEvent_data()
+    {
+        QTest::addColumn<QJsonValue>("code");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("text code") << QJsonValue(QStringLiteral("m0112")) << true;
+        QTest::newRow("numeric code") << QJsonValue(4001) << false;
+    }
+
+    void refusalClosesTheLatencyEvent()
+    {
+        QFETCH(QJsonValue, code);
+        QFETCH(bool, closed);
+        const QString alarm = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");
+        f.service.service.scriptPersistent(kPreCheck, ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), code},
+                                                                                       {QStringLiteral("msg"), QStringLiteral("不可发起")}},
+                                                                           400));
+        EngineConfParam param;
+        param.subject = QStringLiteral("上报");
+        h()->createMeeting(param, recorder(1), true);
+        QTRY_COMPARE(m_results, QList<int>{1000400});
+        const auto posted = f.service.service.waitForRequest(alarm, closed ? 10000 : 800);
+        QCOMPARE(bool(posted), closed);
+        if (closed) {
+            const QJsonObject record = posted->json();
+            QCOMPARE(record.value(QStringLiteral("eventStatus")).toString(), QStringLiteral("2"));
+            QCOMPARE(record.value(QStringLiteral("exceptionCode")).toString(), QStringLiteral("m0112"));
+            QCOMPARE(record.value(QStringLiteral("exceptionMsg")).toString(), QStringLiteral("不可发起"));
+            QVERIFY(record.value(QStringLiteral("traceId")).toString().split(QLatin1Char(';')).contains(JoinStartTestAccess::createTraceId()));
+        }
+        QVERIFY(!SoftProbeReport::instance()->beginTime(SoftProbeReport::ProbeStartMeeting).isValid());
+    }
+
     // A start from a contact card: the default quick-meeting subject of the user's name, the media from
     // the settings read as QVariant reads text, no recording whatever the service says, the cloud
     // recording right, the chosen people with their business types.
