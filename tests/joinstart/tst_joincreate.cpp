@@ -260,6 +260,36 @@ private slots:
         QVERIFY(m_results.isEmpty());
     }
 
+    // The engine's answer, success or failure, reaches the entry a second later with the new meeting's
+    // number; the caller hears 0 either way.
+    void entryCarriesTheEngineAnswer_data()
+    {
+        QTest::addColumn<int>("engineResult");
+        QTest::newRow("created") << 0;
+        QTest::newRow("engine refused") << 90000100;
+    }
+
+    void entryCarriesTheEngineAnswer()
+    {
+        QFETCH(int, engineResult);
+        meetsdkcontrol::Script answer;
+        answer.resultCode = engineResult;
+        answer.text = "987654321";
+        meetsdkcontrol::script("CreateConf", answer);
+        const QString marker = QStringLiteral("entry marker %1").arg(engineResult);
+        APP_LOG(LOG_INFO, marker);
+        EngineConfParam param;
+        param.subject = QStringLiteral("进入");
+        h()->createMeeting(param, recorder(1), true);
+        QTRY_COMPARE(m_results, QList<int>{1000000});
+        QVERIFY(!h()->isCreating());
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 3000);
+        const QString number = engineResult == 0 ? QStringLiteral("987654321") : QString();
+        QCOMPARE(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).size(), 1);
+        QVERIFY(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).first().endsWith(
+            QStringLiteral("After timer of sdk create confId = %1, err=%2").arg(number).arg(engineResult)));
+    }
+
     // A second start while one runs is refused at once; the first goes on and hears its own result.
     void secondCreateRefused()
     {
