@@ -41,8 +41,9 @@ private:
     // The code a failed readiness check ends with.
     static int unknownCode(int state, int loginResult, bool hasUser)
     {
+        // -1 would read as "login in progress": it ends the start as -2.
         if (state < 0 || state > 4)
-            return state;
+            return state == -1 ? -2 : state;
         return hasUser ? loginResult : 1;
     }
 
@@ -87,6 +88,7 @@ private slots:
         meetsdkcontrol::setErrorText(90000001, std::string("登录失败"));
         meetsdkcontrol::setErrorText(10011, std::string());
         meetsdkcontrol::setErrorText(7, std::nullopt);
+        meetsdkcontrol::setErrorText(-2, std::nullopt);
         SoftProbeReport::instance()->removeEvent(SoftProbeReport::ProbeJoinMeeting);
         SoftProbeReport::instance()->removeEvent(SoftProbeReport::ProbeStartMeeting);
         LogReport::instance()->clearMeetingEntryEvents(LogReport::EventJoinMeeting);
@@ -140,6 +142,10 @@ private slots:
                                     << QStringList{QStringLiteral("服务暂时开小差了，工程师正在全力修复！请联系客服（HY7）")
                                                    + (create ? "@fastPanel" : "@window")}
                                     << 1 << false << create;
+            *row("unknown state -1") << create << -1 << 0 << true << false << false
+                                     << QStringList{QStringLiteral("服务暂时开小差了，工程师正在全力修复！请联系客服（HY-2）")
+                                                    + (create ? "@fastPanel" : "@window")}
+                                     << 1 << false << create;
         }
     }
 
