@@ -283,10 +283,10 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
 
     engine->login(param, [](int code) {
         JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();
-        if (code != 0) {
+        if (code != 0)
             APP_LOG(LOG_ERROR, QStringLiteral("meeting sdk login faield. code=%1").arg(code));
-            handler->setEnterMeetingEnabled(true);
-        }
+        // The entry buttons come on whatever the engine answered: a start or join checks the engine itself.
+        handler->setEnterMeetingEnabled(true);
         handler->onSdkLoginResult(code);
     }, 0);
 

@@ -15,3 +15,10 @@ auto tied(const LoginUserFunction& f)
 }
 
 bool LoginUserFunction::operator==(const LoginUserFunction& other) const { return tied(*this) == tied(other); }
+
+int LoginUserFunction::clampedMeetingDuration() const
+{
+    if (meetingDuration < 15)
+        return 30;
+    return meetingDuration > 1440 ? 1440 : meetingDuration;
+}

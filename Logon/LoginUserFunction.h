@@ -37,6 +37,10 @@ struct LoginUserFunction
     // The web-management portal's address as the permission block names it; see LoginInfoBean::portalAddress.
     QString webPortal;
 
+    // Default length of a new meeting in minutes from meetingDuration: below 15 gives 30, above 1440
+    // gives 1440, anything between is kept.
+    int clampedMeetingDuration() const;
+
     bool operator==(const LoginUserFunction& other) const;
     bool operator!=(const LoginUserFunction& other) const { return !(*this == other); }
 };

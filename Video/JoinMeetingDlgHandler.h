@@ -128,4 +128,25 @@ private:
     QString m_createRequestUuid;
     QString m_customUserId;
     bool m_customSubtitle = true;
+
+    // Timer intervals and limits of the start and join roads.
+    static constexpr int kEngineWaitMs = 10000;       // wait for a running engine login
+    static constexpr int kUserInfoPeriodMs = 7200000; // user-info tick while logged in
+    static constexpr int kEngineLoginLimitMs = 15000; // a login the readiness check starts itself
+    static constexpr int kCreateEntryDelayMs = 1000;  // engine create answer to the entry
+    static constexpr int kGroupMemberLimit = 200;     // members of a group meeting invited at once
+
+    // A failure message box: the text as title, the single button, closing with the other pop-ups.
+    void showFailureBox(const QString& title, QWidget* parent);
+    // The latency and operation-report events of a create or join, begun again once the engine is ready.
+    void beginCreateEvents();
+    void beginJoinEvents();
+    void onSdkCreateResult(int err, const QString& confId);
+    void deliverCreateResult();
+
+    // Single shot: the created meeting's entry, a moment after the engine's answer.
+    QTimer* createEntryTimer = nullptr;
+
+    // Tests drive the continuations and the wait directly.
+    friend class JoinStartTestAccess;
 };

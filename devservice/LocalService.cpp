@@ -8,6 +8,7 @@
 #include "MeetCollectPaths.h"
 #include "MeetBriefPaths.h"
 #include "MeetHomePaths.h"
+#include "MeetCreatePaths.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
@@ -344,6 +345,7 @@ LocalService::LocalService(const Options& options)
     MeetCollectPaths::install(*this);
     MeetBriefPaths::install(*this);
     MeetHomePaths::install(*this);
+    MeetCreatePaths::install(*this);
 }
 
 LocalService::LocalService()

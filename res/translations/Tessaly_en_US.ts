@@ -501,6 +501,17 @@
     </message>
 </context>
 <context>
+    <name>JoinMeetingDlgHandler</name>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>网络有点不稳定，暂时没能进入会议，请稍后再试</source>
+        <translation>The network is unstable and you could not join the meeting. Please try again later.</translation>
+    </message>
+</context>
+<context>
     <name>LabelWithButton</name>
     <message>
         <source>所有人</source>

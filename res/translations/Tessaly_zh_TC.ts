@@ -501,6 +501,17 @@
     </message>
 </context>
 <context>
+    <name>JoinMeetingDlgHandler</name>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>网络有点不稳定，暂时没能进入会议，请稍后再试</source>
+        <translation>網絡有點不穩定，暫時沒能進入會議，請稍後再試</translation>
+    </message>
+</context>
+<context>
     <name>LabelWithButton</name>
     <message>
         <source>所有人</source>

@@ -150,6 +150,9 @@ private slots:
         m_meet = new Meet;
         dc()->meetPage = m_meet;
         m_requester = new HttpRequrest(this);
+        // The entry buttons come on when the session's engine login ends.
+        connect(dc(), &DataCenter::enterMeetingBtnEnable, this,
+                [](bool on) { StandInCalls::record(QStringLiteral("entry buttons(%1)").arg(on ? 1 : 0)); });
     }
 
     void cleanupTestCase()
@@ -262,7 +265,7 @@ private slots:
         const int callback = calls.indexOf(QStringLiteral("completion callback"));
         QVERIFY(callback >= 0);
         QVERIFY(callback < calls.indexOf(QStringLiteral("Meet::requestScheduleHint")));
-        QVERIFY(callback < calls.indexOf(QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(0)")));
+        QVERIFY(callback < calls.indexOf(QStringLiteral("entry buttons(1)")));
         QCOMPARE(meetsdkcontrol::calls("Login").size(), size_t(1));
 
         // Reports that reached the service carry the page's trace id.

@@ -221,12 +221,15 @@ private slots:
             QCOMPARE(ShownToUser::openBoxTitleFormat(), Qt::PlainText);
         }
 
-        // One show and one hide of the loading indicator, with the value the shell acts on.
-        QCOMPARE(loading.size(), 2);
+        // One show and one hide of the loading indicator, with the value the shell acts on; a logout's
+        // start-and-join resets (create, then join) hide it once each as well.
+        QCOMPARE(loading.size(), logout ? 4 : 2);
         QCOMPARE(loading.at(0).at(0).value<QVariant>().toInt(), 1);
         QCOMPARE(loading.at(0).at(1).toBool(), true);
-        QCOMPARE(loading.at(1).at(0).value<QVariant>().toInt(), 1);
-        QCOMPARE(loading.at(1).at(1).toBool(), false);
+        for (int i = 1; i < loading.size(); ++i) {
+            QCOMPARE(loading.at(i).at(0).value<QVariant>().toInt(), 1);
+            QCOMPARE(loading.at(i).at(1).toBool(), false);
+        }
     }
 
     // A request object of a worker thread (the crash upload runs one): the session's end and the toasts

@@ -9,6 +9,7 @@
 #include "TipsWidgetSingle.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "Video/JoinMeetingDlgHandler.h"
 #include "V2TIMControl.h"
 #include "AppLog.h"
 
@@ -23,9 +24,10 @@ const QString kKey = QStringLiteral("General/login_info");
 const QString kImLogout = QStringLiteral("V2TIMManager::Logout");
 const QString kLeave = QStringLiteral("LeaveConf");
 const QString kEngineLogout = QStringLiteral("Logout");
-const QStringList kAfter{QStringLiteral("Settings::updateUI"), QStringLiteral("JoinMeetingDlgHandler::resetCreateState"),
-                         QStringLiteral("JoinMeetingDlgHandler::resetJoinState"),
-                         QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(0)")};
+// After the settings: the controller's create reset (engine wait stopped, buttons on), its join reset
+// (buttons on again), both while the user-info tick still runs; the tick stops last (checked after).
+const QStringList kAfter{QStringLiteral("Settings::updateUI"), QStringLiteral("entry buttons(1) waitTimer=0 userInfoTimer=1"),
+                         QStringLiteral("entry buttons(1) waitTimer=0 userInfoTimer=1")};
 
 // The session state as the continuation finds it.
 struct Seen
@@ -66,6 +68,19 @@ private:
         dc->outsideMeetingPassword = QStringLiteral("p");
         dc->outsideMeetingRandom = QStringLiteral("r");
         dc->updateCheckDeferred = dc->forcedUpdate = dc->clipboardWatch = true;
+        // A start waiting for the engine login, and the user-info tick of the session.
+        JoinMeetingDlgHandler::instance()->engineWaitTimer()->start();
+        JoinMeetingDlgHandler::instance()->setUserInfoTimerActive(true);
+    }
+
+    static void verifyControllerReset()
+    {
+        JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();
+        QVERIFY(!handler->engineWaitTimer()->isActive());
+        QVERIFY(!handler->userInfoRefreshTimer()->isActive());
+        QVERIFY(!handler->isCreating());
+        QVERIFY(!handler->isWaitingForEngineLogin());
+        QVERIFY(!handler->isCallUpBusy());
     }
 
     std::function<void()> recorder(Seen* seen)
@@ -124,6 +139,13 @@ private slots:
         AppLog::open();
         DataCenter::instance()->init();
         QVERIFY(MeetEngineStandIn::start());
+        QObject::connect(DataCenter::instance(), &DataCenter::enterMeetingBtnEnable, this, [](bool on) {
+            JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();
+            StandInCalls::record(QStringLiteral("entry buttons(%1) waitTimer=%2 userInfoTimer=%3")
+                                     .arg(on ? 1 : 0)
+                                     .arg(handler->engineWaitTimer()->isActive() ? 1 : 0)
+                                     .arg(handler->userInfoRefreshTimer()->isActive() ? 1 : 0));
+        });
         v2timSetCallObserver([](const V2TIMRecordedCall& call) {
             if (call.function == "Logout")
                 StandInCalls::record(kImLogout);
@@ -148,6 +170,7 @@ private slots:
         QCOMPARE(seen.calls, (QStringList{kImLogout}));
         QCOMPARE(seen.engineCalls, (QStringList{kEngineLogout}));
         QCOMPARE(StandInCalls::calls(), QStringList({kImLogout}) + kAfter);
+        verifyControllerReset();
         QCOMPARE(MeetEngineStandIn::calls({kLeave, kEngineLogout}), (QStringList{kEngineLogout}));
         QCOMPARE(sequenceLines(), (QStringList{QStringLiteral("appLogoutCommon->ImSDK::logout okay!"),
                                                QStringLiteral("appLogoutCommon->out meeting!"),
@@ -167,6 +190,7 @@ private slots:
         QCOMPARE(seen.calls, (QStringList{kImLogout}));
         QCOMPARE(seen.engineCalls, (QStringList{kLeave, kEngineLogout}));
         QCOMPARE(StandInCalls::calls(), QStringList({kImLogout}) + kAfter);
+        verifyControllerReset();
         QCOMPARE(sequenceLines(), (QStringList{QStringLiteral("appLogoutCommon->ImSDK::logout okay!"),
                                                QStringLiteral("appLogoutCommon->in meeting!"),
                                                QStringLiteral("appLogoutCommon->continue"),
@@ -189,6 +213,7 @@ private slots:
         verifyLoggedOut(seen);
         QCOMPARE(seen.engineCalls, (QStringList{kLeave, kEngineLogout}));
         QCOMPARE(StandInCalls::calls(), QStringList({kImLogout}) + kAfter);
+        verifyControllerReset();
         QCOMPARE(AppLog::count(QStringLiteral("离开会议失败. code=90000011.")), 1);
     }
 

@@ -16,6 +16,7 @@
 #include "TipsWidget.h"
 #include "V2TIMControl.h"
 #include "platform/bridge/StandInCalls.h"
+#include "Video/JoinMeetingDlgHandler.h"
 #include "../request/RequestTestService.h"
 #include "AppLog.h"
 #include "ShownToUser.h"
@@ -73,9 +74,7 @@ QStringList imLogins()
 QStringList sessionCalls()
 {
     static const QStringList steps{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
-                                   QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive"),
-                                   QStringLiteral("JoinMeetingDlgHandler::setEnterMeetingEnabled"),
-                                   QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult")};
+                                   QStringLiteral("entry buttons")};
     QStringList calls;
     for (const QString& call : StandInCalls::calls()) {
         if (steps.contains(call.section(QLatin1Char('('), 0, 0)))
@@ -133,6 +132,13 @@ private slots:
         m_window = new MainWindow;
         m_meet = new Meet;
         dc()->meetPage = m_meet;
+        // The controller's entry-button switch, in line with the other steps, with whether its user-info
+        // tick runs by then.
+        connect(dc(), &DataCenter::enterMeetingBtnEnable, this, [](bool on) {
+            StandInCalls::record(QStringLiteral("entry buttons(%1) userInfoTimer=%2")
+                                     .arg(on ? 1 : 0)
+                                     .arg(JoinMeetingDlgHandler::instance()->userInfoRefreshTimer()->isActive() ? 1 : 0));
+        });
     }
 
     void cleanupTestCase()
@@ -189,8 +195,8 @@ private slots:
         QCOMPARE(roll.size(), 1);
         QCOMPARE(sessionCalls(),
                  (QStringList{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
-                              QStringLiteral("JoinMeetingDlgHandler::setUserInfoTimerActive(1)"),
-                              QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(0)")}));
+                              QStringLiteral("entry buttons(1) userInfoTimer=1")}));
+        QCOMPARE(JoinMeetingDlgHandler::instance()->userInfoRefreshTimer()->interval(), 7200000);
         QCOMPARE(imLogins(), QStringList{QStringLiteral("1400000001|10001|local-im-signature")});
 
         // The engine login carries the record's fields.
@@ -258,10 +264,9 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("ok") << 0 << QStringList{QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(0)")};
-        QTest::newRow("failed") << 1234
-                                << QStringList{QStringLiteral("JoinMeetingDlgHandler::setEnterMeetingEnabled(1)"),
-                                               QStringLiteral("JoinMeetingDlgHandler::onSdkLoginResult(1234)")};
+        // The entry buttons come on when the engine login ends, whatever it answered.
+        QTest::newRow("ok") << 0 << QStringList{QStringLiteral("entry buttons(1) userInfoTimer=1")};
+        QTest::newRow("failed") << 1234 << QStringList{QStringLiteral("entry buttons(1) userInfoTimer=1")};
     }
 
     void engineLoginResult()
@@ -275,7 +280,7 @@ private slots:
         dc()->startSession({}, false);
         QStringList seen;
         for (const QString& call : StandInCalls::calls()) {
-            if (call.contains(QLatin1String("onSdkLoginResult")) || call.contains(QLatin1String("setEnterMeetingEnabled")))
+            if (call.startsWith(QLatin1String("entry buttons")))
                 seen << call;
         }
         QCOMPARE(seen, calls);

@@ -1,0 +1,177 @@
+#pragma once
+
+// What the start-and-join tests share: the local service over TLS with a logged-in user, the engine
+// stand-in, a main window with the meeting page's two panels, and what the user saw (boxes and their
+// parents, the entry buttons, the loading overlay).
+#include "AppLog.h"
+#include "ConfigFile.h"
+#include "DataCenter.h"
+#include "HttpRequrest.h"
+#include "Loading.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "Main/Tessaly.h"
+#include "Meet/Meet.h"
+#include "MeetEngineStandIn.h"
+#include "ShownToUser.h"
+#include "TipsWidget.h"
+#include "Video/JoinMeetingDlgHandler.h"
+#include "../request/RequestTestService.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+// Reaches into the controller where no public way leads (the join road's own entry lives elsewhere).
+class JoinStartTestAccess
+{
+public:
+    static JoinMeetingDlgHandler* h() { return JoinMeetingDlgHandler::instance(); }
+    // The readiness check with the join's continuation, as a positive join check runs it.
+    static void checkForJoin(bool report)
+    {
+        h()->joinReport = report;
+        h()->checkSdkState([](int code) { h()->continueJoin(code); });
+    }
+    static bool wantCreate() { return h()->wantCreate; }
+    static bool createShareScreen() { return h()->createShareScreen; }
+    static EngineConfParam createParam() { return h()->createParam; }
+    static QString createTraceId() { return h()->createTraceId; }
+    static QString joinTraceId() { return h()->joinTraceId; }
+    static void setCallUpBusy(bool busy) { h()->callUpBusy = busy; }
+    static int pendingRequests() { return h()->request->pendingCount(); }
+    static bool entryPending() { return h()->createEntryTimer->isActive(); }
+    static QTimer* entryTimer() { return h()->createEntryTimer; }
+};
+
+class JoinStartFixture
+{
+public:
+    RequestTestService service;
+    LoginInfoBean user;
+    MainWindow* window = nullptr;
+    QPointer<QWidget> fastPanel;
+    QPointer<QWidget> joinPanel;
+    std::unique_ptr<QSignalSpy> buttons; // DataCenter::enterMeetingBtnEnable
+
+    static DataCenter* dc() { return DataCenter::instance(); }
+    static JoinMeetingDlgHandler* handler() { return JoinMeetingDlgHandler::instance(); }
+
+    bool start(QString* error)
+    {
+        if (!service.startSession(error, true))
+            return false;
+        if (!MeetEngineStandIn::start()) {
+            *error = QStringLiteral("engine stand-in did not start");
+            return false;
+        }
+        window = new MainWindow;
+        dc()->meetPage = window->homePage()->meetPage();
+        buttons = std::make_unique<QSignalSpy>(dc(), &DataCenter::enterMeetingBtnEnable);
+        return true;
+    }
+
+    void stop()
+    {
+        delete fastPanel;
+        delete joinPanel;
+        delete window;
+    }
+
+    // A logged-in user of the seeded account (`mobile`), its login stored; the engine logged in.
+    void logIn(const QString& mobile = QStringLiteral("13800000001"))
+    {
+        user.clear();
+        user.fromJson(service.service.data().loginAnswer(mobile));
+        user.userFunction = LoginUserFunction();
+        dc()->userInfo = &user;
+        dc()->setLoginStatus(1);
+        dc()->logoutInProgress = 0;
+        dc()->saveLoginInfo();
+        meetsdkcontrol::setLoginState(2);
+    }
+
+    // Between cases: nothing pending, nothing shown, the controller at rest, both panels fresh and shown.
+    void reset()
+    {
+        JoinMeetingDlgHandler* h = handler();
+        QTRY_COMPARE_WITH_TIMEOUT(JoinStartTestAccess::pendingRequests(), 0, 10000);
+        meetsdkcontrol::waitIdle();
+        // A create's delayed entry has run.
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 5000);
+        QTest::qWait(20);
+        h->resetCreateState();
+        h->resetJoinState();
+        h->engineWaitTimer()->setInterval(10000);
+        ShownToUser::clear();
+        for (TipsWidget* box : ShownToUser::openBoxes())
+            box->close();
+        QTRY_VERIFY(ShownToUser::openBoxes().isEmpty());
+        service.service.clearScripts();
+        service.service.clearRequests();
+        service.service.data().setSection(QStringLiteral("preCheck"), QJsonObject());
+        meetsdkcontrol::reset();
+        meetsdkcontrol::setUserState(0);
+        logIn();
+        ConfigFile::instance()->setValue(QStringLiteral("Meeting/smart_record"), QStringLiteral("false"));
+        ConfigFile::instance()->setValue(QStringLiteral("Meeting/enterMeet_openCamera"), QStringLiteral("false"));
+        ConfigFile::instance()->setValue(QStringLiteral("Meeting/enterMeet_stopAudio"), QStringLiteral("false"));
+        Meet* meet = window->homePage()->meetPage();
+        delete fastPanel;
+        delete joinPanel;
+        fastPanel = new QWidget;
+        fastPanel->setObjectName(QStringLiteral("fastPanel"));
+        joinPanel = new QWidget;
+        joinPanel->setObjectName(QStringLiteral("joinPanel"));
+        // The join-by-number panel deletes itself when it closes.
+        joinPanel->setAttribute(Qt::WA_DeleteOnClose);
+        meet->fastPanel = fastPanel;
+        meet->joinPanel = joinPanel;
+        fastPanel->show();
+        joinPanel->show();
+        dc()->joinPanel = joinPanel;
+        buttons->clear();
+    }
+
+    // The last entry-button switch: 1 on, 0 off, -1 none since the last reset.
+    int lastButtons() const { return buttons->isEmpty() ? -1 : (buttons->last().at(0).toBool() ? 1 : 0); }
+
+    // The message boxes the controller opened (parented), as "title@parent object name or window".
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (TipsWidget* box : ShownToUser::openBoxes()) {
+            QWidget* parent = box->parentWidget();
+            QString where = QStringLiteral("none");
+            if (parent == window)
+                where = QStringLiteral("window");
+            else if (parent)
+                where = parent->objectName();
+            // An empty title is left out of the box (its label hidden, keeping the form's text).
+            auto* title = box->findChild<QLabel*>(QStringLiteral("title"));
+            out << ((title && !title->isHidden()) ? title->text() : QString()) + QLatin1Char('@') + where;
+        }
+        return out;
+    }
+
+    static bool overlayShown() { return Loading::nestingCount() > 0; }
+
+    // One read of the log: the lines written since `marker` (a line the test wrote) that hold `needle`.
+    static QStringList linesSince(const QString& marker, const QString& needle)
+    {
+        const QStringList all = AppLog::lines();
+        int start = all.size() - 1;
+        while (start >= 0 && !all.at(start).contains(marker))
+            --start;
+        QStringList found;
+        for (int i = start + 1; i < all.size(); ++i) {
+            if (all.at(i).contains(needle))
+                found << all.at(i);
+        }
+        return found;
+    }
+};
