@@ -58,8 +58,7 @@ public:
 
     // Entering the meeting.
     void meetingGo(int err, const QString& confId, bool fromJoin);
-    // Takes the user values the in-meeting customisation needs while on the GUI thread.
-    void captureMeetingCustomization();
+    // The engine's in-meeting interface, watermark and the number being entered; GUI thread.
     void applyMeetingCustomization();
 
     // State that tests and the entry pages read.
@@ -123,6 +122,12 @@ private:
     // Guards the values below: written on the GUI thread, read by the engine's notification handler.
     mutable QMutex m_mutex;
     QString m_createRequestUuid;
-    QString m_customUserId;
-    bool m_customSubtitle = true;
+
+    // Join road helpers.
+    void refuseJoinNumber(int length);
+    void askForPassword();
+    void onPasswordGiven(const QString& password);
+
+    // Tests reach the answer branches through this.
+    friend class JoinMeetingTestAccess;
 };

@@ -5,6 +5,7 @@
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
 #include "HomePaths.h"
+#include "MeetJoinPaths.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
@@ -338,6 +339,7 @@ LocalService::LocalService(const Options& options)
     LegalPages::install(*this);
     AiAssistantPaths::install(*this);
     HomePaths::install(*this);
+    MeetJoinPaths::install(*this);
 }
 
 LocalService::LocalService()
