@@ -31,6 +31,9 @@ signals:
 public slots:
     void on_cancel_clicked();
     void on_ok_clicked();
+
+public:
+    // Connected to the field by the constructor (not a slot: no form object of that name to bind to).
     void on_input_textChanged(const QString& text);
 
 protected:

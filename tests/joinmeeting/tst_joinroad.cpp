@@ -1,0 +1,4 @@
+#include <QtTest>
+class TstJoinRoad : public QObject { Q_OBJECT };
+QTEST_MAIN(TstJoinRoad)
+#include "tst_joinroad.moc"
