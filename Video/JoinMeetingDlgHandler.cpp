@@ -331,8 +331,9 @@ void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJ
     joinInfo.clear();
     if (dc->joinPanel)
         dc->joinPanel->setEnabled(true);
-    // The panel's media choice lives on only into the password retry.
-    if (err != 20001)
+    // The panel's media choice lives on only into the password retry; every other end forgets it.
+    const bool askPassword = err == 20001 && fromJoin && confId.size() >= 8 && info.password.isEmpty();
+    if (!askPassword)
         joinMediaGiven = false;
 
     EngineInvoker* engine = EngineInvoker::instance();
@@ -356,11 +357,10 @@ void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJ
             request->post(dc->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/createSucc"),
                           QJsonObject{{kOptConferenceId, confId}}, QStringLiteral("SUCC"), true, nullptr);
         }
+    } else if (askPassword) {
+        askForPassword();
     } else if (err == 20001 && fromJoin && confId.size() >= 8) {
-        if (info.password.isEmpty())
-            askForPassword();
-        else
-            Utils::showToast(engine->errorMessage(20001), dc->joinPanel);
+        Utils::showToast(engine->errorMessage(20001), dc->joinPanel);
     } else if (err == 206010057) {
         APP_LOG(LOG_INFO, QStringLiteral("meetingGo relogin err=%1, confId=%2, bFromJoin=%3").arg(err).arg(confId).arg(fromJoin ? 1 : 0));
         dc->logoutWithReason(QStringLiteral("入会重复登录"));
