@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>ButtonInput</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>Enter a 4-16 digit password</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -384,6 +399,13 @@
     <message>
         <source>确定</source>
         <translation>Sure</translation>
+    </message>
+</context>
+<context>
+    <name>JoinMeetingDlgHandler</name>
+    <message>
+        <source>会议密码</source>
+        <translation>Meeting password</translation>
     </message>
 </context>
 <context>

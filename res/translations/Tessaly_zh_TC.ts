@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>ButtonInput</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>請輸入4-16位數字密碼</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -384,6 +399,13 @@
     <message>
         <source>确定</source>
         <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>JoinMeetingDlgHandler</name>
+    <message>
+        <source>会议密码</source>
+        <translation>會議密碼</translation>
     </message>
 </context>
 <context>
