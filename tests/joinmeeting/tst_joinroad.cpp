@@ -9,6 +9,7 @@
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
+#include "PellixSDKControl.h"
 #include "QsLog/Logger.h"
 #include "Tools/DropEditor.h"
 #include "Tools/NumberLineEdit.h"
@@ -18,6 +19,7 @@
 #include "translation/translateText.h"
 
 #include <QPushButton>
+#include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
 
@@ -111,6 +113,19 @@ QStringList imGroupJoins()
     // The IM layer retries a failed join by itself: each group counts once.
     ids.removeDuplicates();
     return ids;
+}
+
+// The join latency event's closing reports as the probe SDK received them: status, code, text.
+QStringList probeEnds()
+{
+    QStringList fields;
+    for (const PellixCall& c : pellixRecordedCalls()) {
+        if (c.function != "PellixShortProcessClientMsg" || c.arguments.size() < 7 || c.arguments.at(2) != std::string("2"))
+            continue;
+        for (size_t k = 4; k < 7; ++k)
+            fields.append(QTextCodec::codecForName("GBK")->toUnicode(QByteArray::fromStdString(c.arguments.at(k).value_or(""))));
+    }
+    return fields;
 }
 
 void closeToasts()
@@ -402,6 +417,32 @@ private slots:
         QVERIFY(m_panel && m_panel->isEnabled());
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("on"));
         QVERIFY(!handler()->isCallUpBusy());
+    }
+
+    // A refused check closes the join latency event only for a reported join with a text "code".
+    void checkFailureProbe_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<QJsonValue>("code");
+        QTest::addColumn<QStringList>("ends");
+        QTest::newRow("text code") << true << QJsonValue("M500") << QStringList{"2", "M500", "会议已锁定"};
+        QTest::newRow("numeric code") << true << QJsonValue(500) << QStringList{};
+        QTest::newRow("list row") << false << QJsonValue("M500") << QStringList{};
+    }
+
+    void checkFailureProbe()
+    {
+        QFETCH(bool, report);
+        QFETCH(QJsonValue, code);
+        QFETCH(QStringList, ends);
+        pellixResetControl();
+        m_service.service.script(kCheck + kRunning,
+                                 ScriptedAnswer::json(QJsonObject{{"code", code}, {"msg", "会议已锁定"}}, 400));
+        handler()->joinMeetingByID(kRunning, QString(), newPanel(), report);
+        QVERIFY(waitForEnd());
+        QCOMPARE(probeEnds(), ends);
+        QCOMPARE(joinCalls(), 0);
+        QVERIFY(m_panel && m_panel->isEnabled());
     }
 
     // The engine's answer to a join, as the user sees it.
