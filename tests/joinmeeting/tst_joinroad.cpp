@@ -408,11 +408,19 @@ private slots:
     }
 
     // A refused check: no engine join, the panel and the buttons back, the call-up guard down.
+    void checkRefused_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("unknown meeting") << "99999999";
+        QTest::newRow("ended meeting") << "97890123";
+    }
+
     void checkRefused()
     {
+        QFETCH(QString, number);
         JoinMeetingTestAccess::setCallUpBusy(true);
-        QVERIFY(joinFromPanel(QStringLiteral("99999999")));
-        QCOMPARE(m_service.service.requestCount(kCheck + QStringLiteral("99999999")), 1);
+        QVERIFY(joinFromPanel(number));
+        QCOMPARE(m_service.service.requestCount(kCheck + number), 1);
         QCOMPARE(joinCalls(), 0);
         QVERIFY(m_panel && m_panel->isEnabled());
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("on"));
@@ -560,6 +568,7 @@ private slots:
         QTest::newRow("M0111") << kRunning << "M0111" << QStringList{"已满员"};
         QTest::newRow("m0111 is not it") << kRunning << "m0111" << QStringList{};
         QTest::newRow("no number") << "" << "" << QStringList{};
+        QTest::newRow("service's own answer") << kRefused << "unscripted" << QStringList{};
     }
 
     void createdMeetingReport()
@@ -568,7 +577,9 @@ private slots:
         QFETCH(QString, errCode);
         QFETCH(QStringList, engineToasts);
         const QString path = QStringLiteral("/middle/meeting/createSucc");
-        m_service.service.script(path, ScriptedAnswer::ok({{"imGroupId", "@TGS#new"}, {"errCode", errCode}, {"errMsg", "已满员"}}));
+        const bool scripted = errCode != QLatin1String("unscripted");
+        if (scripted)
+            m_service.service.script(path, ScriptedAnswer::ok({{"imGroupId", "@TGS#new"}, {"errCode", errCode}, {"errMsg", "已满员"}}));
         JoinMeetingTestAccess::setCreateShareScreen(false);
         handler()->meetingGo(0, number, false);
         if (number.isEmpty()) {
@@ -580,7 +591,7 @@ private slots:
         const auto sent = m_service.service.waitForRequest(path);
         QVERIFY(sent);
         QCOMPARE(sent->json(), (QJsonObject{{"conferenceId", number}}));
-        QTRY_COMPARE(imGroupJoins(), QStringList{"@TGS#new"});
+        QTRY_COMPARE(imGroupJoins(), QStringList{scripted ? QStringLiteral("@TGS#new") : "@TGS#" + number});
         QVERIFY(meetsdkcontrol::waitIdle());
         QCOMPARE(::engineToasts(), engineToasts);
         QCOMPARE(dc()->sharePermission(number), 2);
