@@ -279,7 +279,6 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     startCrashUpload();
     JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
     joinHandler->setUserInfoTimerActive(true);
-    joinHandler->captureMeetingCustomization();
 
     engine->login(param, [](int code) {
         JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();

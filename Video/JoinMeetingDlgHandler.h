@@ -61,8 +61,7 @@ public:
 
     // Entering the meeting.
     void meetingGo(int err, const QString& confId, bool fromJoin);
-    // Takes the user values the in-meeting customisation needs while on the GUI thread.
-    void captureMeetingCustomization();
+    // The engine's in-meeting interface, watermark and the number being entered; GUI thread.
     void applyMeetingCustomization();
 
     // State that tests and the entry pages read.
@@ -126,8 +125,6 @@ private:
     // Guards the values below: written on the GUI thread, read by the engine's notification handler.
     mutable QMutex m_mutex;
     QString m_createRequestUuid;
-    QString m_customUserId;
-    bool m_customSubtitle = true;
 
     // Timer intervals and limits of the start and join roads.
     static constexpr int kEngineWaitMs = 10000;       // wait for a running engine login
@@ -149,4 +146,12 @@ private:
 
     // Tests drive the continuations and the wait directly.
     friend class JoinStartTestAccess;
+
+    // Join road helpers.
+    void refuseJoinNumber(int length);
+    void askForPassword();
+    void onPasswordGiven(const QString& password);
+
+    // Tests reach the answer branches through this.
+    friend class JoinMeetingTestAccess;
 };

@@ -9,6 +9,7 @@
 #include "MeetBriefPaths.h"
 #include "MeetHomePaths.h"
 #include "MeetCreatePaths.h"
+#include "MeetJoinPaths.h"
 #include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
@@ -346,6 +347,7 @@ LocalService::LocalService(const Options& options)
     MeetBriefPaths::install(*this);
     MeetHomePaths::install(*this);
     MeetCreatePaths::install(*this);
+    MeetJoinPaths::install(*this);
 }
 
 LocalService::LocalService()

@@ -11,7 +11,6 @@
 #include "callbackProc.h"
 #include "notifyProc.h"
 #include "Tools/Utils.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -164,8 +163,6 @@ void EngineInvoker::exit() { checkResult(QStringLiteral("meetsdkagent::Exit"), E
 void EngineInvoker::login(const SdkLoginParam& param, ResultHandler done, int timeoutMs)
 {
     ENGINE_LOG(LOG_DEBUG, QStringLiteral("EngineInvoker::login in"));
-    // The session's user values for the in-meeting customisation, taken here on the GUI thread.
-    JoinMeetingDlgHandler::instance()->captureMeetingCustomization();
     if (!store()->initDone) {
         PendingWait* initWait = expect(EngineResultStore::Init);
         if (store()->initDone)
@@ -240,7 +237,6 @@ void EngineInvoker::enableMedia(const EngineConfParam& param)
 
 void EngineInvoker::joinConf(const EngineConfParam& param, ResultHandler done)
 {
-    JoinMeetingDlgHandler::instance()->captureMeetingCustomization();
     enableMedia(param);
     QString name;
     int code = 0;
@@ -280,7 +276,6 @@ void EngineInvoker::joinConf(const EngineConfParam& param, ResultHandler done)
 
 void EngineInvoker::createConf(const EngineConfParam& param, CreateHandler done)
 {
-    JoinMeetingDlgHandler::instance()->captureMeetingCustomization();
     auto block = std::make_unique<MeetCreateConfParam>();
     std::memset(block.get(), 0, sizeof(MeetCreateConfParam));
     copyUtf8Field(block->subject, param.subject);

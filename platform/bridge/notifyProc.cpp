@@ -79,7 +79,11 @@ void notifyProc::OnMeetingEntryNotify(const MeetEntryInfo* info)
             probe->removeEvent(2);
             probe->removeEvent(1);
         });
-        JoinMeetingDlgHandler::instance()->applyMeetingCustomization();
+        // The customisation touches windows and reads the user record: GUI thread.
+        postToGui([] {
+            if (DataCenter::instance()->meetPage)
+                JoinMeetingDlgHandler::instance()->applyMeetingCustomization();
+        });
         const bool openCamera = settingFlag(QStringLiteral("Meeting/enterMeet_openCamera"));
         const bool stopAudio = settingFlag(QStringLiteral("Meeting/enterMeet_stopAudio"));
         const int mic = EnableFeature(MEET_FEATURE_MIC_SWITCH, stopAudio);

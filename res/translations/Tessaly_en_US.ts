@@ -27,6 +27,21 @@
     </message>
 </context>
 <context>
+    <name>ButtonInput</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>Enter a 4-16 digit password</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -509,6 +524,10 @@
     <message>
         <source>网络有点不稳定，暂时没能进入会议，请稍后再试</source>
         <translation>The network is unstable and you could not join the meeting. Please try again later.</translation>
+    </message>
+    <message>
+        <source>会议密码</source>
+        <translation>Meeting password</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,21 @@
     </message>
 </context>
 <context>
+    <name>ButtonInput</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>請輸入4-16位數字密碼</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>日期</source>
@@ -509,6 +524,10 @@
     <message>
         <source>网络有点不稳定，暂时没能进入会议，请稍后再试</source>
         <translation>網絡有點不穩定，暫時沒能進入會議，請稍後再試</translation>
+    </message>
+    <message>
+        <source>会议密码</source>
+        <translation>會議密碼</translation>
     </message>
 </context>
 <context>

@@ -115,8 +115,7 @@ QStringList guiCalls()
 {
     QStringList out;
     for (const QString& c : StandInCalls::calls()) {
-        if (c.startsWith(QLatin1String("MainWindow::")) || c.startsWith(QLatin1String("Meet::"))
-            || c.startsWith(QLatin1String("JoinMeetingDlgHandler::meetingGo")))
+        if (c.startsWith(QLatin1String("MainWindow::")) || c.startsWith(QLatin1String("Meet::")))
             out.append(c);
     }
     return out;
@@ -294,7 +293,8 @@ private slots:
                                                           << QStringList{"EnableFeature(4,0)", "EnableFeature(5,1)"} << "";
         QTest::newRow("entered") << "OnMeetingEntryNotify" << "entry" << QVariantMap{{"kind", 2}, {"confId", "123456789"}} << noInts << none
                                  << QStringList{"queryShare(123456789)@agent"}
-                                 << QStringList{"JoinMeetingDlgHandler::meetingGo(0,123456789,1)"} << nothing << "";
+                                 << QStringList{"MainWindow::stopLoading"} << nothing
+                                 << "use time hw:meetingGo=====》开始,err=0, confId=123456789 fromJoin=1";
         QTest::newRow("entry, other kind") << "OnMeetingEntryNotify" << "entry" << QVariantMap{{"kind", 3}, {"confId", "1"}} << noInts
                                            << none << nothing << nothing << nothing << "";
         QTest::newRow("conference running") << "OnConfState" << "state" << QVariantMap{{"state", 1}} << noInts << none << nothing
@@ -504,21 +504,25 @@ private slots:
         QVERIFY(AppLog::count(QStringLiteral("vu收到通知 OnCreateConfFinishedNotify: err=%1").arg(err)) > 0);
     }
 
-    // Entering a meeting applies the customisation on the engine's thread with the user values taken on
-    // the GUI thread when the create started; the user record is gone by then.
+    // Entering a meeting applies the customisation on the GUI thread, with the user record as it is
+    // there when the entry arrives.
     void customisationOnEntry()
     {
         DataCenter* dc = DataCenter::instance();
         m_user.userId = QStringLiteral("u-778899");
         dc->userInfo = &m_user;
+        m_main->hide();
         meetsdkcontrol::setMeetingWindowEnabled(false);
         EngineConfParam param;
         param.subject = QStringLiteral("定制");
         QString created;
         EngineInvoker::instance()->createConf(param, [&created](int, QString id) { created = id; });
-        dc->userInfo = nullptr; // the GUI thread clears the record while the engine enters
         QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), 5000);
         settle();
+        // Only the GUI thread may show the main window; the entry brought it up.
+        QVERIFY(m_main->isVisible());
+        m_main->hide();
+        dc->userInfo = nullptr;
         QStringList order;
         QString watermark;
         for (const meetsdkcontrol::RecordedCall& c : meetsdkcontrol::calls()) {
@@ -541,12 +545,14 @@ private slots:
         EngineInvoker::instance()->createConf(param, [&created](int, QString id) { created = id; });
         QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), 5000);
         settle();
-        QCOMPARE(guiCalls(), (QStringList{"MainWindow::stopLoading", "Meet::hideStartPanels",
-                                          "JoinMeetingDlgHandler::meetingGo(0," + created + ",1)"}));
+        // The last stop of the loading overlay is the entry's meetingGo.
+        QCOMPARE(guiCalls(), (QStringList{"MainWindow::stopLoading", "Meet::hideStartPanels", "MainWindow::stopLoading"}));
+        QVERIFY(AppLog::count(QStringLiteral("use time hw:meetingGo=====》开始,err=0, confId=%1 fromJoin=1").arg(created)) > 0);
         // The GUI thread's emission may come before or after the engine's later ones.
         QStringList emitted = m_heard.emittedNow();
         emitted.sort();
-        QCOMPARE(emitted, (QStringList{"joinHistory(" + created + ",顺序)@gui", "notify_meetListFlush(" + created + ":1)@agent",
+        // meetingGo, on the GUI thread, turns the entry buttons off once the user is in the meeting.
+        QCOMPARE(emitted, (QStringList{"enterMeetingBtnEnable(false)@gui", "joinHistory(" + created + ",顺序)@gui", "notify_meetListFlush(" + created + ":1)@agent",
                                        "queryShare(" + created + ")@agent"}));
         QCOMPARE(DataCenter::instance()->currentConfId, created);
     }

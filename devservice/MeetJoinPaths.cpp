@@ -1,0 +1,59 @@
+#include "MeetJoinPaths.h"
+
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "SeedData.h"
+#include "SessionPaths.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const QString kCheckPrefix = QStringLiteral("/middle/meeting/check/");
+
+ScriptedAnswer unknownMeeting() { return ScriptedAnswer::error(400, 400, QStringLiteral("会议不存在")); }
+
+} // namespace
+
+void MeetJoinPaths::install(LocalService& service)
+{
+    LocalService* s = &service;
+    const QString post = QStringLiteral("POST");
+
+    s->setHandler(post, kCheckPrefix + QLatin1Char('*'), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QJsonObject meeting = s->data().meeting(r.path.mid(kCheckPrefix.size()));
+        if (meeting.isEmpty())
+            return unknownMeeting();
+        if (meeting.value(QStringLiteral("state")).toString() == QLatin1String("ended"))
+            return ScriptedAnswer::error(400, 400, QStringLiteral("会议已结束"));
+        QJsonObject answer{{QStringLiteral("imGroupId"), meeting.value(QStringLiteral("imGroupId"))},
+                           {QStringLiteral("shareScreen"), meeting.value(QStringLiteral("shareScreen"))}};
+        for (const char* key : {"errCode", "errMsg"}) {
+            if (meeting.contains(QLatin1String(key)))
+                answer.insert(QLatin1String(key), meeting.value(QLatin1String(key)));
+        }
+        return ScriptedAnswer::ok(answer);
+    });
+
+    s->setHandler(post, QStringLiteral("/middle/meeting/share/screen"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QJsonObject meeting = s->data().meeting(r.json().value(QStringLiteral("conferenceId")).toString());
+        if (meeting.isEmpty())
+            return unknownMeeting();
+        return ScriptedAnswer::ok({{QStringLiteral("shareScreen"), meeting.value(QStringLiteral("shareScreen"))}});
+    });
+
+    s->setHandler(post, QStringLiteral("/middle/meeting/createSucc"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QString number = r.json().value(QStringLiteral("conferenceId")).toString();
+        const QJsonObject meeting = s->data().meeting(number);
+        return ScriptedAnswer::ok(
+            {{QStringLiteral("imGroupId"), meeting.value(QStringLiteral("imGroupId")).toString(QStringLiteral("@TGS#") + number)},
+             {QStringLiteral("errCode"), meeting.value(QStringLiteral("errCode")).toString()},
+             {QStringLiteral("errMsg"), meeting.value(QStringLiteral("errMsg")).toString()}});
+    });
+}
