@@ -398,7 +398,7 @@ void Meet::onNonce(const QString& nonce)
     if (nonce.isEmpty())
         return;
     const LoginInfoBean* user = DataCenter::instance()->userInfo;
-    const QString portal = user ? user->webPortal : QString();
+    const QString portal = user ? user->portalAddress() : QString();
     if (portal.isEmpty()) {
         APP_LOG(LOG_ERROR, QStringLiteral("seminar portal: no portal address, nothing opened"));
         return;

@@ -19,7 +19,6 @@ static void registerAppResources()
     Q_INIT_RESOURCE(smslogin);
     Q_INIT_RESOURCE(login_qr);
     Q_INIT_RESOURCE(meetcollect);
-    Q_INIT_RESOURCE(meetinfotips);
     Q_INIT_RESOURCE(meetpanels);
     Q_INIT_RESOURCE(splash);
     Q_INIT_RESOURCE(utils);

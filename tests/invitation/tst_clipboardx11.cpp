@@ -3,6 +3,7 @@
 // value to DataCenter.
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Video/JoinMeetingDlgHandler.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
@@ -39,6 +40,9 @@ private slots:
         DataCenter::instance()->setLoginStatus(1);
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
         MainWindow::setProcessEndForTesting([] {});
+        // This test ends with the call-up fields; the join they start is the controller's.
+        QObject::disconnect(DataCenter::instance(), &DataCenter::outsideMeetingStart, JoinMeetingDlgHandler::instance(),
+                            nullptr);
         m_main = std::make_unique<MainWindow>();
         m_main->switchToHome(false);
     }

@@ -5,6 +5,7 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Video/JoinMeetingDlgHandler.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
@@ -102,6 +103,9 @@ private slots:
         dc()->setLoginStatus(1);
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
         MainWindow::setProcessEndForTesting([] {});
+        // The prompt's part ends with the call-up fields and the signal; the join they start is the
+        // controller's, which would consume the fields and enter a meeting.
+        QObject::disconnect(dc(), &DataCenter::outsideMeetingStart, JoinMeetingDlgHandler::instance(), nullptr);
         m_main = std::make_unique<MainWindow>();
         // Copied before the home page comes up.
         copy(QStringLiteral("123 456 789"));

@@ -290,7 +290,12 @@ private slots:
             QCOMPARE(sent->json(), (QJsonObject{{"conferenceId", kRunning}}));
             QTRY_COMPARE(dc()->sharePermission(kRunning), stored);
         } else {
+            // The entry into the meeting asks the service once more; it answers alike.
+            m_service.service.script(QStringLiteral("/middle/meeting/share/screen"), ScriptedAnswer::ok(answer));
             QVERIFY(joinFromPanel(kRunning));
+            QCOMPARE(dc()->sharePermission(kRunning), stored);
+            QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/meeting/share/screen")));
+            QTest::qWait(300);
             QCOMPARE(dc()->sharePermission(kRunning), stored);
         }
     }
@@ -399,7 +404,11 @@ private slots:
         JoinMeetingTestAccess::setCallUpBusy(true);
         QVERIFY(joinFromPanel(number));
         QTest::qWait(200);
-        QCOMPARE(m_service.service.requestCount(), 0);
+        // The home page asks for its own lists meanwhile; no join check went out.
+        int checks = 0;
+        for (const RecordedRequest& request : m_service.service.requests())
+            checks += request.path.startsWith(QLatin1String("/middle/meeting/check")) ? 1 : 0;
+        QCOMPARE(checks, 0);
         QCOMPARE(joinCalls(), 0);
         QVERIFY(m_panel && m_panel->isEnabled());
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("on"));
@@ -609,7 +618,8 @@ private slots:
         QVERIFY(AppLog::count(QStringLiteral("use time hw:meetingGo=====结束")) > 0);
     }
 
-    // The account logged in twice: logged out with that reason, and the entry itself switches nothing on.
+    // The account logged in twice: logged out with that reason. The entry itself switches nothing on; the
+    // logout's reset brings the buttons back for the next login.
     void loggedInTwice()
     {
         meetsdkcontrol::Script script;
@@ -619,7 +629,8 @@ private slots:
         QTRY_VERIFY(AppLog::count(QStringLiteral("入会重复登录 提示重新登录弹窗")) > 0);
         QVERIFY(AppLog::count(QStringLiteral("meetingGo relogin err=206010057, confId=%1, bFromJoin=1").arg(kRunning)) > 0);
         QVERIFY(ShownToUser::toasts().isEmpty());
-        QVERIFY(!m_buttons->contains(QVariantList{true}));
+        QTRY_VERIFY(AppLog::count(QStringLiteral("appLogoutCommon")) > 0);
+        QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("on"));
         if (QWidget* box = ShownToUser::openBox())
             box->close();
     }

@@ -12,6 +12,8 @@
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
+#include "Video/MeetFast.h"
+#include "Video/MeetJoin.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
 #include "TipsWidget.h"
@@ -35,6 +37,8 @@ public:
     static void checkForJoin(bool report)
     {
         h()->joinReport = report;
+        // A join past its check: the seeded running meeting.
+        h()->joinInfo.conferenceId = QStringLiteral("91234567");
         h()->checkSdkState([](int code) { h()->continueJoin(code); });
     }
     static bool wantCreate() { return h()->wantCreate; }
@@ -123,14 +127,14 @@ public:
         Meet* meet = window->homePage()->meetPage();
         delete fastPanel;
         delete joinPanel;
-        fastPanel = new QWidget;
-        fastPanel->setObjectName(QStringLiteral("fastPanel"));
-        joinPanel = new QWidget;
-        joinPanel->setObjectName(QStringLiteral("joinPanel"));
-        // The join-by-number panel deletes itself when it closes.
-        joinPanel->setAttribute(Qt::WA_DeleteOnClose);
-        meet->fastPanel = fastPanel;
-        meet->joinPanel = joinPanel;
+        auto* fast = new MeetFast(window);
+        fast->setObjectName(QStringLiteral("fastPanel"));
+        auto* join = new MeetJoin(window); // deletes itself when it closes
+        join->setObjectName(QStringLiteral("joinPanel"));
+        fastPanel = fast;
+        joinPanel = join;
+        meet->fastPanel = fast;
+        meet->joinPanel = join;
         fastPanel->show();
         joinPanel->show();
         dc()->joinPanel = joinPanel;

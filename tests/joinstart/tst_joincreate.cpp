@@ -469,7 +469,9 @@ private slots:
         f.joinPanel->setEnabled(false);
         h()->createGroupMeeting(groupId);
         const QString path = QStringLiteral("/middle/contact/group/%1/invite/user/list").arg(groupId);
-        const auto sent = f.service.service.waitForRequest(QString(), 10000);
+        // The home page asks for its own lists meanwhile: wait for this path (decoded, so a group id that was
+        // not sent as one segment never arrives here).
+        const auto sent = f.service.service.waitForRequest(path, 10000);
         QVERIFY(sent);
         QCOMPARE(sent->path, path);
         QCOMPARE(sent->json(), (QJsonObject{{QStringLiteral("limit"), 200}}));

@@ -131,10 +131,11 @@ private slots:
                                          << create;
             *row("state 4, silent login error") << create << 4 << 111080001 << true << true << false << QStringList{} << 1
                                                 << false << create;
+            // A create's 10011 logs the user out, and the logout closes the pop-up panels.
             *row("state 0, login 10011")
                 << create << 0 << 10011 << true << true << false
                 << QStringList{create ? kLoggedOutBox : QStringLiteral("登录信息过期，请尝试重新登录（HY-10011）@window")} << 1
-                << false << create;
+                << false << false;
             // Without a user record nothing is logged in; 1 is a silent code.
             *row("no user record") << create << 0 << 0 << false << false << false << QStringList{} << 1 << false << create;
             // A state the engine never gives ends the start as a failed login with that code.
@@ -252,9 +253,12 @@ private slots:
 
         if (notified) {
             QTRY_VERIFY(wentOn(create));
-            // Begun again when the create or join resumed.
-            const int event = create ? SoftProbeReport::ProbeStartMeeting : SoftProbeReport::ProbeJoinMeeting;
-            QVERIFY(SoftProbeReport::instance()->beginTime(event) > begun);
+            // Begun again when the create resumed. A resumed join goes on into the meeting at once, whose
+            // entry closes its latency event; that it reached the engine is what shows here.
+            if (create)
+                QVERIFY(SoftProbeReport::instance()->beginTime(SoftProbeReport::ProbeStartMeeting) > begun);
+            else
+                QTRY_VERIFY(!meetsdkcontrol::calls("JoinConfById").empty());
             QVERIFY(LogReport::instance()->isEventPending(create ? LogReport::EventQuickMeeting : LogReport::EventJoinMeeting));
             QVERIFY(!h()->isWaitingForEngineLogin());
             QVERIFY(!h()->engineWaitTimer()->isActive());

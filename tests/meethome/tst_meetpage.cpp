@@ -119,7 +119,7 @@ private slots:
         });
         m_user.fromJson(m_service.service.data().section(QStringLiteral("user")));
         m_user.parseUserFunction(m_service.service.data().section(QStringLiteral("assist")));
-        QVERIFY(!m_user.webPortal.isEmpty());
+        QVERIFY(!m_user.portalAddress().isEmpty());
         dc()->userInfo = &m_user;
         dc()->setLoginStatus(1);
         m_main = std::make_unique<MainWindow>();
@@ -606,7 +606,7 @@ private slots:
         const QString nonce = query.queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
         QVERIFY(nonce.contains(QLatin1Char('+')) && nonce.contains(QLatin1Char('/')) && nonce.contains(QLatin1Char('=')));
         const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(nonce));
-        QCOMPARE(m_opened.first(), m_user.webPortal + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
+        QCOMPARE(m_opened.first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
                                        + QStringLiteral("&redirect=user_webinar_new#/login"));
         QCOMPARE(portalStatus(m_opened.first()), QStringLiteral("200"));
         QCOMPARE(portalStatus(m_opened.first()), QStringLiteral("401"));

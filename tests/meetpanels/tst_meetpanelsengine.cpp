@@ -40,7 +40,7 @@ private slots:
         // startSession wrote the installation; the fixture's user stands for the seeded one.
         fx.user.userId = QStringLiteral("13800000001");
         fx.user.account = QStringLiteral("13800000001");
-        fx.user.accessToken = QStringLiteral("local-token");
+        fx.user.accessToken = service.service.data().issueToken();
     }
 
     void init()

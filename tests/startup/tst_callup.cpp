@@ -8,6 +8,7 @@
 #include "Main/MainWindow.h"
 #include "Main/OpenEventFilter.h"
 #include "TestEnv.h"
+#include "Video/JoinMeetingDlgHandler.h"
 #include "Tools/LogRedactor.h"
 
 #include <QApplication>
@@ -51,6 +52,10 @@ private slots:
         AppLog::open();
         DataCenter::instance()->init();
         m_window = new MainWindow(nullptr, nullptr);
+        // These cases are about where a call-up's fields come from; the join it starts is the controller's
+        // and would consume them at once.
+        QObject::disconnect(DataCenter::instance(), &DataCenter::outsideMeetingStart, JoinMeetingDlgHandler::instance(),
+                            nullptr);
     }
     void cleanupTestCase() { delete m_window.data(); }
 
