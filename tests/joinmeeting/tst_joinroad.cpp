@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstddef>
+
 #include <memory>
 
 using namespace meetsdkagent;
@@ -250,7 +252,7 @@ private slots:
         QTRY_VERIFY(m_panel.isNull()); // closed on success
         QCOMPARE(imGroupJoins(), QStringList{"@TGS#" + kRunning});
         QCOMPARE(dc()->sharePermission(kRunning), 1);
-        QCOMPARE(dc()->currentMeeting.joinedConferenceId, kRunning);
+        QTRY_COMPARE(dc()->currentMeeting.joinedConferenceId, kRunning); // set by the entry, posted from the engine
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("off")); // in the meeting now
         QVERIFY(ShownToUser::toasts().isEmpty());
         QVERIFY(!handler()->isCallUpBusy());
@@ -366,12 +368,16 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, enginePassword);
         QFETCH(QString, engineRandom);
-        JoinMeetingInfo info;
-        info.conferenceId = number;
-        info.password = password;
-        info.random = random;
-        info.isCreator = creator;
-        handler()->joinCheck(info);
+        // The call-up fields as a link or the clipboard prompt leaves them, and the signal they emit.
+        dc()->joinPanel = newPanel();
+        dc()->outsideMeetingId = number;
+        dc()->outsideMeetingPassword = password;
+        dc()->outsideMeetingRandom = random;
+        emit dc()->outsideMeetingStart(creator);
+        QVERIFY(handler()->isCallUpBusy()); // a second call-up waits meanwhile
+        QVERIFY(dc()->outsideMeetingId.isEmpty() && dc()->outsideMeetingPassword.isEmpty()
+                && dc()->outsideMeetingRandom.isEmpty());
+        QVERIFY(!dc()->joinPanel); // an outside join has no panel
         QVERIFY(waitForEnd());
         const EngineJoin join = lastJoin();
         QCOMPARE(join.function, function);
@@ -636,6 +642,44 @@ private slots:
     }
 
     // Nothing typed or handed over as a password or random code reached a log line.
+    // Outside starts (call-up links, the clipboard prompt): the pending fields turn into a join check.
+    void callUpRefusals_data()
+    {
+        QTest::addColumn<bool>("forcedUpdate");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<bool>("fieldsKept");
+        QTest::newRow("forced update") << true << false << kWithRandom
+                                       << "outsideMeetingStartSlot 强制更新中，直接返回" << false;
+        QTest::newRow("busy") << false << true << kWithRandom << "outsideMeetingStartSlot 正在执行" << true;
+        QTest::newRow("empty number") << false << false << "" << "outsideMeetingStartSlot do nothing" << true;
+    }
+
+    void callUpRefusals()
+    {
+        QFETCH(bool, forcedUpdate);
+        QFETCH(bool, busy);
+        QFETCH(QString, number);
+        QFETCH(QString, logLine);
+        QFETCH(bool, fieldsKept);
+        dc()->forcedUpdate = forcedUpdate;
+        JoinMeetingTestAccess::setCallUpBusy(busy);
+        dc()->outsideMeetingId = number;
+        dc()->outsideMeetingRandom = QStringLiteral("r7Kx2QpZ");
+        const int before = AppLog::count(logLine);
+        emit dc()->outsideMeetingStart(false);
+        dc()->forcedUpdate = false;
+        QCOMPARE(AppLog::count(logLine), before + 1);
+        QCOMPARE(dc()->outsideMeetingId, fieldsKept ? number : QString());
+        QCOMPARE(dc()->outsideMeetingRandom, fieldsKept ? QStringLiteral("r7Kx2QpZ") : QString());
+        QTest::qWait(200);
+        QCOMPARE(m_service.service.requestCount(kCheck + kWithRandom), 0);
+        QCOMPARE(joinCalls(), 0);
+        dc()->outsideMeetingId.clear();
+        dc()->outsideMeetingRandom.clear();
+    }
+
     void noSecretsInLogs()
     {
         QStringList lines = AppLog::lines();
