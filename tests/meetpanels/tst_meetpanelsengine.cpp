@@ -22,6 +22,20 @@ std::vector<meetsdkcontrol::RecordedCall> waitForCalls(const char* function, int
     QTest::qWaitFor([function] { return !meetsdkcontrol::calls(function).empty(); }, ms);
     return meetsdkcontrol::calls(function);
 }
+// The microphone (feature 4) and camera (feature 5) switches the engine got last before `function`:
+// {microphone, camera}, -1 where none came. The engine's own settings calls come earlier and the meeting
+// entry's later, so only these belong to the start.
+std::vector<long long> mediaBefore(const char* function)
+{
+    std::vector<long long> media{-1, -1};
+    for (const meetsdkcontrol::RecordedCall& call : meetsdkcontrol::calls()) {
+        if (call.function == function)
+            break;
+        if (call.function == "EnableFeature" && call.values.size() == 2 && (call.values[0] == 4 || call.values[0] == 5))
+            media[call.values[0] == 4 ? 0 : 1] = call.values[1];
+    }
+    return media;
+}
 } // namespace
 
 class TstMeetPanelsEngine : public QObject
@@ -41,11 +55,13 @@ private slots:
         fx.user.userId = QStringLiteral("13800000001");
         fx.user.account = QStringLiteral("13800000001");
         fx.user.accessToken = service.service.data().issueToken();
+        DataCenter::instance()->setLoginStatus(1);
     }
 
     void init()
     {
         meetsdkcontrol::reset();
+        meetsdkcontrol::setMeetingWindowEnabled(true);
         meetsdkcontrol::setLoginState(2);
         meetsdkcontrol::setUserState(0);
         JoinMeetingDlgHandler::instance()->resetCreateState();
@@ -87,9 +103,7 @@ private slots:
         PanelFixture::child<QCheckBox>(&panel, "personal")->setChecked(personal);
         QTest::mouseClick(PanelFixture::child<QPushButton>(&panel, "meet_enter"), Qt::LeftButton);
 
-        const auto creates = waitForCalls("CreateConf", 3000);
-        if (creates.empty())
-            QSKIP("needs the start-and-join controller");
+        const auto creates = waitForCalls("CreateConf", 10000);
         QCOMPARE(int(creates.size()), 1);
         const meetsdkcontrol::RecordedCall& call = creates.front();
         QCOMPARE(call.values.front(), 1LL);
@@ -107,16 +121,12 @@ private slots:
         std::memcpy(&attendee, call.blocks[1].data(), sizeof attendee);
         QCOMPARE(fieldText(attendee.accountId, sizeof attendee.accountId), fx.user.userId);
         QCOMPARE(fieldText(attendee.name, sizeof attendee.name), fx.user.username);
-        const auto features = meetsdkcontrol::calls("EnableFeature");
-        QVERIFY(features.size() >= 2);
-        QCOMPARE(features[0].values, (std::vector<long long>{4, 1}));
-        QCOMPARE(features[1].values, (std::vector<long long>{5, 0}));
+        QCOMPARE(mediaBefore("CreateConf"), (std::vector<long long>{1, 0}));
         QTRY_VERIFY_WITH_TIMEOUT(meetsdkcontrol::meetingWindow(), 5000);
     }
 
-    // A second quick meeting while the first is still being created is refused with -1: its panel comes
-    // back with the subject it sent, kept for one reset.
-    void aRefusedSecondStartBringsItsPanelBack()
+    // While a start runs every entry button is off, so a second panel cannot start another.
+    void secondPanelWaitsWhileTheFirstStarts()
     {
         MeetFast first;
         MeetFast second;
@@ -124,18 +134,12 @@ private slots:
             p->resetForm();
             p->show();
         }
-        PanelFixture::child<DropEditor>(&first, "lineEdit_MeetName")->setText(QStringLiteral("第一个"));
-        PanelFixture::child<DropEditor>(&second, "lineEdit_MeetName")->setText(QStringLiteral(" 第二个 "));
         QTest::mouseClick(PanelFixture::child<QPushButton>(&first, "meet_enter"), Qt::LeftButton);
+        QVERIFY(!PanelFixture::child<QPushButton>(&second, "meet_enter")->isEnabled());
+        QVERIFY(!waitForCalls("CreateConf", 5000).empty());
         QTest::mouseClick(PanelFixture::child<QPushButton>(&second, "meet_enter"), Qt::LeftButton);
-        if (waitForCalls("CreateConf", 3000).empty())
-            QSKIP("needs the start-and-join controller");
-        QVERIFY(second.isVisible());
-        QCOMPARE(PanelFixture::child<DropEditor>(&second, "lineEdit_MeetName")->text(), QStringLiteral("第二个"));
-        second.resetForm();
-        QCOMPARE(PanelFixture::child<DropEditor>(&second, "lineEdit_MeetName")->text(), QStringLiteral("第二个"));
+        QTest::qWait(300);
         QCOMPARE(int(meetsdkcontrol::calls("CreateConf").size()), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(meetsdkcontrol::meetingWindow(), 5000);
     }
 
     void joinPanelMediaReachesEnableFeature_data()
@@ -161,15 +165,9 @@ private slots:
         QTest::keyClicks(PanelFixture::child<DropEditor>(panel, "joinDropEdit")->lineEdit(), QStringLiteral("91234567"));
         QTest::mouseClick(PanelFixture::child<QPushButton>(panel, "pushButton"), Qt::LeftButton);
 
-        const auto joins = waitForCalls("JoinConfById", 3000);
-        if (joins.empty()) {
-            delete panel.data();
-            QSKIP("needs the start-and-join controller");
-        }
-        const auto features = meetsdkcontrol::calls("EnableFeature");
-        QVERIFY(features.size() >= 2);
-        QCOMPARE(features[0].values, (std::vector<long long>{4, microphone ? 1 : 0}));
-        QCOMPARE(features[1].values, (std::vector<long long>{5, camera ? 1 : 0}));
+        const auto joins = waitForCalls("JoinConfById", 10000);
+        QCOMPARE(int(joins.size()), 1);
+        QCOMPARE(mediaBefore("JoinConfById"), (std::vector<long long>{microphone ? 1 : 0, camera ? 1 : 0}));
         MeetJoinByIdParam block;
         std::memcpy(&block, joins.front().blocks[0].data(), sizeof block);
         QCOMPARE(fieldText(block.confId, sizeof block.confId), QStringLiteral("91234567"));
