@@ -17,7 +17,6 @@
 #include "Tools/Utils.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
 #include "translation/translateText.h"
 
 #include <QDateTime>
@@ -36,7 +35,7 @@ JoinMeetingDlgHandler* JoinMeetingDlgHandler::instance()
     return handler;
 }
 
-// ---- The controller, its button switch, resets, hooks, readiness, create road and the answer frame ----
+// ---- button switch, resets and the session hooks ----
 
 // Lines of the controller carry its own source path; timing lines ("use time hw:") add the epoch time.
 #define HANDLER_LOG(level, message) appLogWrite((level), "Video/joinmeetingdlghandler.cpp", __LINE__, (message))
@@ -560,7 +559,7 @@ void JoinMeetingDlgHandler::onGroupMembersAnswer(const QJsonObject& answer, cons
     createMeetingWithMembers(param);
 }
 
-// ---- Joining by number, entering the meeting, the password prompt ----
+// ---- joining by number, entering the meeting, the password prompt ----
 
 namespace {
 
@@ -879,7 +878,7 @@ void JoinMeetingDlgHandler::applyMeetingCustomization()
     dc->currentMeeting.joinedConferenceId = joinInfo.conferenceId;
 }
 
-// ---- Call-up starts ----
+// ---- call-up starts ----
 
 void JoinMeetingDlgHandler::outsideMeetingStartSlot(bool isCreator)
 {

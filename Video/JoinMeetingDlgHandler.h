@@ -145,13 +145,11 @@ private:
     QTimer* createEntryTimer = nullptr;
 
     // Tests drive the continuations and the wait directly.
-    friend class JoinStartTestAccess;
+    friend class JoinControllerAccess;
 
     // Join road helpers.
     void refuseJoinNumber(int length);
     void askForPassword();
     void onPasswordGiven(const QString& password);
 
-    // Tests reach the answer branches through this.
-    friend class JoinMeetingTestAccess;
 };

@@ -9,7 +9,6 @@
 #include "Tools/AppResources.h"
 #include "Tools/HttpRequrest.h"
 #include "Tools/Utils.h"
-#include "platform/bridge/StandInCalls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,7 +29,6 @@ MeetInfoTips::MeetInfoTips(QWidget* parent)
 {
     initAppResources();
     ui->setupUi(this);
-    StandInCalls::record(QStringLiteral("MeetInfoTips::MeetInfoTips"));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setWindowTitle(tr("Tessaly"));
     ui->label_topic->setWordWrap(true);

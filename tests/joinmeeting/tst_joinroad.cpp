@@ -3,7 +3,8 @@
 // and the created meeting's report. Afterwards the decrypted logs hold none of the secrets used.
 #include "../request/RequestTestService.h"
 
-#include "JoinMeetingTestAccess.h"
+#include "JoinControllerAccess.h"
+#include "platform/bridge/StandInCalls.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
@@ -150,7 +151,7 @@ private:
     QPointer<QWidget> m_panel;
     std::unique_ptr<QSignalSpy> m_buttons;
 
-    JoinMeetingDlgHandler* handler() { return JoinMeetingTestAccess::handler(); }
+    JoinMeetingDlgHandler* handler() { return JoinControllerAccess::handler(); }
     DataCenter* dc() { return DataCenter::instance(); }
 
     QWidget* newPanel()
@@ -191,7 +192,6 @@ private slots:
         m_main = std::make_unique<MainWindow>();
         EngineSignals::instance()->disconnect(m_main.get());
         dc()->disconnect(m_main.get());
-        JoinMeetingTestAccess::ensureAnswerFrame();
         m_buttons = std::make_unique<QSignalSpy>(dc(), &DataCenter::enterMeetingBtnEnable);
     }
 
@@ -218,7 +218,7 @@ private slots:
         dc()->currentMeeting.joinedConferenceId.clear();
         for (const char* key : {"Meeting/enterMeet_openCamera", "Meeting/enterMeet_stopAudio"})
             ConfigFile::instance()->remove(QLatin1String(key));
-        JoinMeetingTestAccess::setCallUpBusy(false);
+        JoinControllerAccess::setCallUpBusy(false);
     }
 
     void cleanup()
@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("off")); // in the meeting now
         QVERIFY(ShownToUser::toasts().isEmpty());
         QVERIFY(!handler()->isCallUpBusy());
-        QVERIFY(!JoinMeetingTestAccess::joinMediaGiven());
+        QVERIFY(!JoinControllerAccess::joinMediaGiven());
     }
 
     // "shareScreen" of the check and of the share-state query: missing allows, only JSON true allows.
@@ -340,7 +340,7 @@ private slots:
             handler()->setJoinMediaChoice(true, false);
         QVERIFY(joinFromPanel(kRunning));
         QCOMPARE(mediaBeforeJoin(), micCam);
-        QVERIFY(!JoinMeetingTestAccess::joinMediaGiven());
+        QVERIFY(!JoinControllerAccess::joinMediaGiven());
     }
 
     // Outside starts enter at the check: a creator's call-up hands the engine neither password nor
@@ -407,7 +407,7 @@ private slots:
     void refusedNumbers()
     {
         QFETCH(QString, number);
-        JoinMeetingTestAccess::setCallUpBusy(true);
+        JoinControllerAccess::setCallUpBusy(true);
         QVERIFY(joinFromPanel(number));
         QTest::qWait(200);
         // The home page asks for its own lists meanwhile; no join check went out.
@@ -433,7 +433,7 @@ private slots:
     void checkRefused()
     {
         QFETCH(QString, number);
-        JoinMeetingTestAccess::setCallUpBusy(true);
+        JoinControllerAccess::setCallUpBusy(true);
         QVERIFY(joinFromPanel(number));
         QCOMPARE(m_service.service.requestCount(kCheck + number), 1);
         QCOMPARE(joinCalls(), 0);
@@ -515,8 +515,8 @@ private slots:
         QCOMPARE(lastButtonSwitch(*m_buttons), buttons);
         QVERIFY(imGroupJoins().isEmpty());
         QVERIFY(!handler()->passwordPrompt());
-        QVERIFY(!JoinMeetingTestAccess::joinMediaGiven()); // kept only for a password retry
-        QVERIFY(JoinMeetingTestAccess::joinInfo().conferenceId.isEmpty());
+        QVERIFY(!JoinControllerAccess::joinMediaGiven()); // kept only for a password retry
+        QVERIFY(JoinControllerAccess::joinInfo().conferenceId.isEmpty());
     }
 
     // A meeting with a password refuses the first join with 20001: the prompt asks, and the typed digits
@@ -595,7 +595,7 @@ private slots:
         const bool scripted = errCode != QLatin1String("unscripted");
         if (scripted)
             m_service.service.script(path, ScriptedAnswer::ok({{"imGroupId", "@TGS#new"}, {"errCode", errCode}, {"errMsg", "已满员"}}));
-        JoinMeetingTestAccess::setCreateShareScreen(false);
+        JoinControllerAccess::setCreateShareScreen(false);
         handler()->meetingGo(0, number, false);
         if (number.isEmpty()) {
             QTest::qWait(300);
@@ -664,7 +664,7 @@ private slots:
         QFETCH(QString, logLine);
         QFETCH(bool, fieldsKept);
         dc()->forcedUpdate = forcedUpdate;
-        JoinMeetingTestAccess::setCallUpBusy(busy);
+        JoinControllerAccess::setCallUpBusy(busy);
         dc()->outsideMeetingId = number;
         dc()->outsideMeetingRandom = QStringLiteral("r7Kx2QpZ");
         const int before = AppLog::count(logLine);

@@ -3,7 +3,7 @@
 // Run under memcheck too (see CMakeLists.txt).
 #include "AppLog.h"
 #include "DataCenter.h"
-#include "JoinMeetingTestAccess.h"
+#include "JoinControllerAccess.h"
 #include "TestEnv.h"
 #include "Video/ButtonInput.h"
 
@@ -21,7 +21,7 @@ const QString kNumber = QStringLiteral("92345678");
 // Returns whether the prompt showed, with `parent` as its parent at that moment.
 bool enterWithPrompt(std::function<void(ButtonInput*)> act, QWidget** parentSeen)
 {
-    JoinMeetingDlgHandler* h = JoinMeetingTestAccess::handler();
+    JoinMeetingDlgHandler* h = JoinControllerAccess::handler();
     bool shown = false;
     QTimer poll;
     poll.setInterval(10);
@@ -59,7 +59,7 @@ private slots:
 
     void init()
     {
-        JoinMeetingTestAccess::setJoinInfo(JoinMeetingInfo());
+        JoinControllerAccess::setJoinInfo(JoinMeetingInfo());
         DataCenter::instance()->joinPanel = nullptr;
     }
 
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(parentSeen, panel); // compared as addresses only: the panel may be gone
         QTRY_VERIFY(panelAlive.isNull());
         QTRY_VERIFY(promptSeen.isNull());
-        QVERIFY(!JoinMeetingTestAccess::handler()->passwordPrompt());
+        QVERIFY(!JoinControllerAccess::handler()->passwordPrompt());
         QVERIFY(DataCenter::instance()->joinPanel.isNull());
     }
 
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(parentSeen, panel.get());
         QTRY_VERIFY(promptSeen.isNull());
-        QVERIFY(!JoinMeetingTestAccess::handler()->passwordPrompt());
+        QVERIFY(!JoinControllerAccess::handler()->passwordPrompt());
         if (panel)
             QVERIFY(panel->isEnabled());
     }

@@ -18,6 +18,7 @@
 #include "ShownToUser.h"
 #include "TipsWidget.h"
 #include "Video/JoinMeetingDlgHandler.h"
+#include "JoinControllerAccess.h"
 #include "../request/RequestTestService.h"
 
 #include <QLabel>
@@ -28,29 +29,6 @@
 #include <cstring>
 #include <memory>
 
-// Reaches into the controller where no public way leads (the join road's own entry lives elsewhere).
-class JoinStartTestAccess
-{
-public:
-    static JoinMeetingDlgHandler* h() { return JoinMeetingDlgHandler::instance(); }
-    // The readiness check with the join's continuation, as a positive join check runs it.
-    static void checkForJoin(bool report)
-    {
-        h()->joinReport = report;
-        // A join past its check: the seeded running meeting.
-        h()->joinInfo.conferenceId = QStringLiteral("91234567");
-        h()->checkSdkState([](int code) { h()->continueJoin(code); });
-    }
-    static bool wantCreate() { return h()->wantCreate; }
-    static bool createShareScreen() { return h()->createShareScreen; }
-    static EngineConfParam createParam() { return h()->createParam; }
-    static QString createTraceId() { return h()->createTraceId; }
-    static QString joinTraceId() { return h()->joinTraceId; }
-    static void setCallUpBusy(bool busy) { h()->callUpBusy = busy; }
-    static int pendingRequests() { return h()->request->pendingCount(); }
-    static bool entryPending() { return h()->createEntryTimer->isActive(); }
-    static QTimer* entryTimer() { return h()->createEntryTimer; }
-};
 
 class JoinStartFixture
 {
@@ -103,10 +81,10 @@ public:
     void reset()
     {
         JoinMeetingDlgHandler* h = handler();
-        QTRY_COMPARE_WITH_TIMEOUT(JoinStartTestAccess::pendingRequests(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(JoinControllerAccess::pendingRequests(), 0, 10000);
         meetsdkcontrol::waitIdle();
         // A create's delayed entry has run.
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 5000);
         QTest::qWait(20);
         h->resetCreateState();
         h->resetJoinState();

@@ -171,15 +171,15 @@ private slots:
         QCOMPARE(create.attendeeTexts(), (QStringList{QStringLiteral("张三|20001|C1001|{\"btype\":\"6\"}"),
                                                       QStringLiteral("李四|20002|C1002|{\"btype\":\"7\"}")}));
         QCOMPARE(mediaSwitches(), (QStringList{QStringLiteral("4=0"), QStringLiteral("5=1")}));
-        QCOMPARE(JoinStartTestAccess::createShareScreen(), share);
+        QCOMPARE(JoinControllerAccess::createShareScreen(), share);
         QVERIFY(!h()->isCreating());
         // The pre-check's trace id is what the engine's notification handler reads.
-        QCOMPARE(JoinStartTestAccess::createTraceId().size(), 32);
-        QCOMPARE(h()->createRequestUuid(), JoinStartTestAccess::createTraceId());
+        QCOMPARE(JoinControllerAccess::createTraceId().size(), 32);
+        QCOMPARE(h()->createRequestUuid(), JoinControllerAccess::createTraceId());
 
         // The entry follows a second after the engine's answer, after the callback's 0.
-        QVERIFY(JoinStartTestAccess::entryPending());
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 3000);
+        QVERIFY(JoinControllerAccess::entryPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 3000);
         const qint64 entered = m_clock.elapsed();
         QVERIFY2(entered - m_resultTimes.first() >= 950, qPrintable(QString::number(entered - m_resultTimes.first())));
         QCOMPARE(m_results, QList<int>{1000000});
@@ -203,7 +203,7 @@ private slots:
         param.subject = QStringLiteral("共享");
         h()->createMeeting(param, recorder(1), false);
         QTRY_COMPARE(m_results, QList<int>{1000000});
-        QCOMPARE(JoinStartTestAccess::createShareScreen(), share);
+        QCOMPARE(JoinControllerAccess::createShareScreen(), share);
     }
 
     // A guest password reaches the engine and no log line.
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(lastCreate(&create));
         QCOMPARE(create.block.hasPassword, uint8_t(1));
         QCOMPARE(fieldText(create.block.password, sizeof(create.block.password)), password);
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 3000);
         const QStringList lines = AppLog::lines();
         QVERIFY(!lines.filter(QStringLiteral("带密码的会议")).isEmpty()); // the log was read
         QCOMPARE(AppLog::leaks(lines, password), QStringList{});
@@ -283,7 +283,7 @@ private slots:
         h()->createMeeting(param, recorder(1), true);
         QTRY_COMPARE(m_results, QList<int>{1000000});
         QVERIFY(!h()->isCreating());
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinStartTestAccess::entryPending(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 3000);
         const QString number = engineResult == 0 ? QStringLiteral("987654321") : QString();
         QCOMPARE(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).size(), 1);
         QVERIFY(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).first().endsWith(
@@ -382,7 +382,7 @@ private slots:
             QCOMPARE(record.value(QStringLiteral("eventStatus")).toString(), QStringLiteral("2"));
             QCOMPARE(record.value(QStringLiteral("exceptionCode")).toString(), QStringLiteral("m0112"));
             QCOMPARE(record.value(QStringLiteral("exceptionMsg")).toString(), QStringLiteral("不可发起"));
-            QVERIFY(record.value(QStringLiteral("traceId")).toString().split(QLatin1Char(';')).contains(JoinStartTestAccess::createTraceId()));
+            QVERIFY(record.value(QStringLiteral("traceId")).toString().split(QLatin1Char(';')).contains(JoinControllerAccess::createTraceId()));
         }
         QVERIFY(!SoftProbeReport::instance()->beginTime(SoftProbeReport::ProbeStartMeeting).isValid());
     }
@@ -536,7 +536,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(bool, givesBack);
         f.joinPanel->setEnabled(false);
-        JoinStartTestAccess::setCallUpBusy(true);
+        JoinControllerAccess::setCallUpBusy(true);
         h()->handleHttpResponse(code, body, tag, QVariantMap{{QStringLiteral("_uuid_"), QStringLiteral("trace-%1").arg(code)}});
         QCOMPARE(f.boxes(), boxes);
         QCOMPARE(f.joinPanel->isEnabled(), givesBack);
@@ -546,20 +546,20 @@ private slots:
         if (tag == QLatin1String("IMMEDIATE"))
             QCOMPARE(h()->createRequestUuid(), QStringLiteral("trace-%1").arg(code));
         if (tag == QLatin1String("JOINCHECK"))
-            QCOMPARE(JoinStartTestAccess::joinTraceId(), QStringLiteral("trace-%1").arg(code));
+            QCOMPARE(JoinControllerAccess::joinTraceId(), QStringLiteral("trace-%1").arg(code));
     }
 
     // A positive answer under a tag the controller never sends changes nothing.
     void unknownTagAnswered()
     {
         f.joinPanel->setEnabled(false);
-        JoinStartTestAccess::setCallUpBusy(true);
+        JoinControllerAccess::setCallUpBusy(true);
         h()->handleHttpResponse(0, QByteArray("{\"code\":0}"), QStringLiteral("SOMETHING_ELSE"), {});
         QVERIFY(f.boxes().isEmpty());
         QVERIFY(!f.joinPanel->isEnabled());
         QCOMPARE(f.lastButtons(), -1);
         QVERIFY(h()->isCallUpBusy());
-        JoinStartTestAccess::setCallUpBusy(false);
+        JoinControllerAccess::setCallUpBusy(false);
     }
 };
 

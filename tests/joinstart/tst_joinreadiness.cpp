@@ -55,7 +55,7 @@ private:
             param.subject = QStringLiteral("就绪检查");
             h()->createMeeting(param, [](int) {}, true);
         } else {
-            JoinStartTestAccess::checkForJoin(true);
+            JoinControllerAccess::checkForJoin(true);
         }
     }
 
@@ -244,7 +244,7 @@ private slots:
         startAction(create);
         QVERIFY(h()->isWaitingForEngineLogin());
         QVERIFY(h()->engineWaitTimer()->isActive());
-        QCOMPARE(JoinStartTestAccess::wantCreate(), create);
+        QCOMPARE(JoinControllerAccess::wantCreate(), create);
         QVERIFY(JoinStartFixture::overlayShown());
         QCOMPARE(h()->isCreating(), create);
         QCOMPARE(joinPanelClosed(), !create); // a waiting join closes its panel
@@ -283,10 +283,10 @@ private slots:
         meetsdkcontrol::setLoginState(1);
         h()->engineWaitTimer()->setInterval(700);
         startAction(true);
-        QCOMPARE(JoinStartTestAccess::wantCreate(), true);
+        QCOMPARE(JoinControllerAccess::wantCreate(), true);
         QTest::qWait(400);
         startAction(false);
-        QCOMPARE(JoinStartTestAccess::wantCreate(), false);
+        QCOMPARE(JoinControllerAccess::wantCreate(), false);
         // Restarted: the first wait's time-out would have come by now.
         QTest::qWait(450);
         QVERIFY(h()->engineWaitTimer()->isActive());
@@ -322,7 +322,7 @@ private slots:
         meetsdkcontrol::setLoginState(1);
         startAction(true);
         f.joinPanel->setEnabled(false);
-        JoinStartTestAccess::setCallUpBusy(true);
+        JoinControllerAccess::setCallUpBusy(true);
         QSignalSpy videoCall(h(), &JoinMeetingDlgHandler::setVideoCallBtn);
         f.buttons->clear();
 

@@ -261,11 +261,12 @@ private slots:
         m_home->show();
         m_home->switchPage(1);
         m_home->refreshHome();
+        QPointer<MeetInfoTips> first = m_home->meetInfoTips();
+        QVERIFY(first);
         m_home->refreshHome();
         QCOMPARE(button(QStringLiteral("pushButton_webmanager"))->isVisible(), webManager);
         QCOMPARE(currentClass(), QStringLiteral("Meet"));
-        QCOMPARE(callCount(QStringLiteral("MeetInfoTips::MeetInfoTips")), 1);
-        QVERIFY(m_home->meetInfoTips());
+        QCOMPARE(m_home->meetInfoTips(), first.data()); // made once
         // The prompt has no owner: it outlives the home page.
         QPointer<MeetInfoTips> tips = m_home->meetInfoTips();
         QVERIFY(tips->coverOwner() == nullptr);
