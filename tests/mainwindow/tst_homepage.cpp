@@ -87,16 +87,6 @@ private:
             box->deleteLater();
     }
 
-    QString portalPage(const QString& address)
-    {
-        QByteArray out;
-        TestEnv::runProgram(QStringLiteral("curl"),
-                            {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
-                             QStringLiteral("%{http_code}"), QStringLiteral("--cacert"), m_service.service.caFile(), address},
-                            &out);
-        return QString::fromLatin1(out);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -446,8 +436,8 @@ private slots:
         QCOMPARE(m_opened.first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
                                        + QStringLiteral("&redirect=user_conference_list#/login"));
         QVERIFY(m_user.portalAddress().startsWith(m_service.service.baseUrl()));
-        QCOMPARE(portalPage(m_opened.first()), QStringLiteral("200"));
-        QCOMPARE(portalPage(m_opened.first()), QStringLiteral("401"));
+        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("401"));
         // The nonce is a login: the log never holds it.
         QVERIFY(AppLog::lines().filter(nonce).isEmpty());
         QVERIFY(AppLog::lines().filter(encoded).isEmpty());
@@ -469,7 +459,7 @@ private slots:
         emit m_home->moreMenu()->itemClicked(item);
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
         QCOMPARE(m_opened.first(), m_service.url(path));
-        QCOMPARE(portalPage(m_opened.first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
     }
 
     // Success answers without an address open nothing; failures show the service's text, literally.

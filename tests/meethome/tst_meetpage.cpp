@@ -97,16 +97,6 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QString portalStatus(const QString& address)
-    {
-        QByteArray out;
-        TestEnv::runProgram(QStringLiteral("curl"),
-                            {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
-                             QStringLiteral("%{http_code}"), QStringLiteral("--cacert"), m_service.service.caFile(), address},
-                            &out);
-        return QString::fromLatin1(out);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -608,8 +598,8 @@ private slots:
         const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(nonce));
         QCOMPARE(m_opened.first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
                                        + QStringLiteral("&redirect=user_webinar_new#/login"));
-        QCOMPARE(portalStatus(m_opened.first()), QStringLiteral("200"));
-        QCOMPARE(portalStatus(m_opened.first()), QStringLiteral("401"));
+        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("401"));
         QVERIFY(AppLog::lines().filter(nonce).isEmpty());
         QVERIFY(AppLog::lines().filter(encoded).isEmpty());
         QVERIFY(!AppLog::lines().filter(QStringLiteral("open web browser")).isEmpty());

@@ -38,6 +38,17 @@ public:
 
     static QString keyFile() { return TestEnv::root() + QStringLiteral("/service-key.pem"); }
 
+    // The HTTP status an independent client (curl, trusting the service's CA) gets for `address`, as text.
+    QString curlStatus(const QString& address) const
+    {
+        QByteArray out;
+        TestEnv::runProgram(QStringLiteral("curl"),
+                            {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
+                             QStringLiteral("%{http_code}"), QStringLiteral("--cacert"), service.caFile(), address},
+                            &out);
+        return QString::fromLatin1(out);
+    }
+
     bool start(QString* error)
     {
         if (!service.start(error))
