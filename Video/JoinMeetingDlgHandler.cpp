@@ -875,7 +875,10 @@ void JoinMeetingDlgHandler::applyMeetingCustomization()
     APP_LOG(LOG_INFO, QStringLiteral("use time hw: SDK设定水印=====》开始"), true);
     invoker->setWaterMark(dc->userInfo ? dc->userInfo->userId : QString());
     APP_LOG(LOG_INFO, QStringLiteral("use time hw: SDK设定水印=====》结束"), true);
-    dc->currentMeeting.joinedConferenceId = joinInfo.conferenceId;
+    // The entry's own call comes posted from the engine and may run after meetingGo has closed the join;
+    // the number written when the engine was asked then stays.
+    if (creating || !joinInfo.conferenceId.isEmpty())
+        dc->currentMeeting.joinedConferenceId = joinInfo.conferenceId;
 }
 
 // ---- call-up starts ----
