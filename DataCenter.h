@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Meet/MeetingBean.h"
-#include "Tools/DbSource.h"
+#include "Tools/util/DbSource.h"
 
 #include <QMap>
 #include <QNetworkProxy>

@@ -1,4 +1,4 @@
-#include "AddrBook.h"
+#include "Book/AddrBook.h"
 
 #include "platform/bridge/StandInCalls.h"
 

@@ -1,4 +1,4 @@
-#include "AddrBookMultiSelect.h"
+#include "Book/AddrBookMultiSelect.h"
 
 #include "platform/bridge/StandInCalls.h"
 

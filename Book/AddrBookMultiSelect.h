@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CMember.h"
+#include "Book/CMember.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "CMember.h"
+#include "Book/CMember.h"
 
-#include "AddrBookTools.h"
+#include "Book/AddrBookTools.h"
 
 QList<AttendeeParam> attendeesFromMembers(const QList<CMember>& members)
 {

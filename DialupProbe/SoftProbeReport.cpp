@@ -1,12 +1,12 @@
-#include "SoftProbeReport.h"
+#include "DialupProbe/SoftProbeReport.h"
 
 #include "DataCenter.h"
-#include "HttpRequrest.h"
 #include "InstallationSettings.h"
-#include "LogReport.h"
 #include "PellixSDK.h"
 #include "QsLog/Logger.h"
-#include "ReportSigner.h"
+#include "Tools/crypto/ReportSigner.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogReport.h"
 
 #include <QAtomicPointer>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Callback.h"
+#include "IM/Callback.h"
 
 std::atomic<int> Callback::s_live{0};
 

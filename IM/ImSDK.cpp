@@ -1,16 +1,16 @@
-#include "ImSDK.h"
+#include "IM/ImSDK.h"
 
-#include "Callback.h"
 #include "DataCenter.h"
+#include "IM/Callback.h"
+#include "IM/LogListener.h"
+#include "IM/MeetingControllerListener.h"
+#include "IM/NetworkStatusListener.h"
+#include "IM/ValueCallback.h"
 #include "InstallationSettings.h"
-#include "LogListener.h"
 #include "Logon/LoginInfoBean.h"
-#include "MeetingControllerListener.h"
-#include "NetworkStatusListener.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/AppDataLocation.h"
-#include "ValueCallback.h"
+#include "Tools/util/AppDataLocation.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

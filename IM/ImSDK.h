@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogoutCallback.h"
+#include "IM/LogoutCallback.h"
 #include "V2TIMManager.h"
 
 #include <QObject>

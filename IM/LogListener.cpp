@@ -1,4 +1,4 @@
-#include "LogListener.h"
+#include "IM/LogListener.h"
 
 #include "QsLog/Logger.h"
 

@@ -1,4 +1,4 @@
-#include "LogoutCallback.h"
+#include "IM/LogoutCallback.h"
 
 LogoutCallback::LogoutCallback() = default;
 LogoutCallback::~LogoutCallback() = default;

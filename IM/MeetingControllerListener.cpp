@@ -1,8 +1,8 @@
-#include "MeetingControllerListener.h"
+#include "IM/MeetingControllerListener.h"
 
 #include "DataCenter.h"
+#include "IM/MeettingController.h"
 #include "InstallationSettings.h"
-#include "MeettingController.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 

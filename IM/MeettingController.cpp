@@ -1,13 +1,13 @@
-#include "MeettingController.h"
+#include "IM/MeettingController.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "IM/MeettingMessageBean.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
-#include "MeettingMessageBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/TipsWidgetSingle.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "MeettingMessageBean.h"
+#include "IM/MeettingMessageBean.h"
 
 MeettingMessageBean::MeettingMessageBean(const QJsonObject& json, QObject* parent)
     : QObject(parent)

@@ -1,12 +1,12 @@
-#include "NetworkStatusListener.h"
+#include "IM/NetworkStatusListener.h"
 
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
-#include "Tools/HttpRequrest.h"
-#include "Tools/TipsWidgetSingle.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

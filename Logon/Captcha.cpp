@@ -1,13 +1,13 @@
-#include "Captcha.h"
+#include "Logon/Captcha.h"
 #include "ui_Captcha.h"
 
-#include "SlidePuzzle.h"
+#include "Logon/SlidePuzzle.h"
 
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
-#include "Tools/FileUtils.h"
-#include "Tools/HttpRequrest.h"
-#include "Tools/TipsWidgetSingle.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/util/FileUtils.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptchaImpl.h"
+#include "Logon/CaptchaImpl.h"
 
 #include <QPoint>
 #include <QString>

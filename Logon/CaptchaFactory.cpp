@@ -1,8 +1,8 @@
-#include "CaptchaFactory.h"
+#include "Logon/CaptchaFactory.h"
 
-#include "Captcha.h"
-#include "CaptchaWeb.h"
-#include "Tools/Utils.h"
+#include "Logon/Captcha.h"
+#include "Logon/CaptchaWeb.h"
+#include "Tools/util/Utils.h"
 
 namespace {
 CaptchaFactory::Maker& customMaker()

@@ -1,6 +1,6 @@
-#include "CaptchaImpl.h"
+#include "Logon/CaptchaImpl.h"
 
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QPointer>
 #include <QTimer>

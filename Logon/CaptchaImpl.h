@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/MWidgetBase.h"
+#include "Tools/widgets/MWidgetBase.h"
 
 // What every window asking for an SMS or mail code uses of a captcha: startCaptcha() begins an attempt,
 // which ends with captcha_match_success(token) (solved; the token goes out unchanged as "tokenX"),

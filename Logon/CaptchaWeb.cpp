@@ -1,9 +1,9 @@
-#include "CaptchaWeb.h"
+#include "Logon/CaptchaWeb.h"
 #include "ui_CaptchaWeb.h"
 
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 #include "platform/bridge/WebOrigins.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptchaImpl.h"
+#include "Logon/CaptchaImpl.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,7 +9,7 @@
 #include <memory>
 
 class QPushButton;
-#include "Tools/WebCover.h"
+#include "Tools/widgets/WebCover.h"
 
 namespace Ui {
 class CaptchaWeb;

@@ -1,6 +1,6 @@
-#include "ClickableLabel.h"
+#include "Logon/ClickableLabel.h"
 
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent)
 {

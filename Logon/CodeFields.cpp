@@ -1,6 +1,6 @@
-#include "CodeFields.h"
+#include "Logon/CodeFields.h"
 
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
 #include <QLineEdit>

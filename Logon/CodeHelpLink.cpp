@@ -1,8 +1,8 @@
-#include "CodeHelpLink.h"
+#include "Logon/CodeHelpLink.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 QString CodeHelpLink::url()
 {

@@ -1,8 +1,8 @@
-#include "LogOnBaseWidget.h"
+#include "Logon/LogOnBaseWidget.h"
 #include "ui_LogOnBaseWidget.h"
 
-#include "LoginBasePage.h"
-#include "LoginNavigation.h"
+#include "Logon/LoginBasePage.h"
+#include "Logon/LoginNavigation.h"
 #include "QsLog/Logger.h"
 
 #include <QIcon>

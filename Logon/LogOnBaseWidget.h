@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginPageCatalog.h"
+#include "Logon/LoginPageCatalog.h"
 
 #include <QMap>
 #include <QVector>

@@ -1,3 +1,3 @@
-#include "LoginBasePage.h"
+#include "Logon/LoginBasePage.h"
 
 LoginBasePage::LoginBasePage(QWidget* parent) : QWidget(parent) {}

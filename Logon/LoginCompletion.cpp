@@ -1,11 +1,11 @@
-#include "LoginCompletion.h"
+#include "Logon/LoginCompletion.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "LoginInfoBean.h"
+#include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
-#include "Tools/TipsWidgetSingle.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "LoginInfoBean.h"
+#include "Logon/LoginInfoBean.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

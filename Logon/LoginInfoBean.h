@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LoginIotInfo.h"
-#include "LoginSdkMeetingData.h"
-#include "LoginUserFunction.h"
-#include "LoginVersionInfo.h"
+#include "Logon/LoginIotInfo.h"
+#include "Logon/LoginSdkMeetingData.h"
+#include "Logon/LoginUserFunction.h"
+#include "Logon/LoginVersionInfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,12 +1,12 @@
-#include "LoginMain.h"
+#include "Logon/LoginMain.h"
 #include "ui_LoginMain.h"
 
 #include "DataCenter.h"
-#include "LoginPrivacy.h"
-#include "LoginQRCode.h"
+#include "Logon/LoginPrivacy.h"
+#include "Logon/LoginQRCode.h"
 #include "QsLog/Logger.h"
 #include "Settings/Settings.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
 #include <QDebug>

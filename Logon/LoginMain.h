@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginBasePage.h"
+#include "Logon/LoginBasePage.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "LoginMethodMore.h"
+#include "Logon/LoginMethodMore.h"
 #include "ui_LoginMethodMore.h"
 
 #include "QsLog/Logger.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "LoginNavigation.h"
+#include "Logon/LoginNavigation.h"
 
 #include <QHash>
 #include <QPair>

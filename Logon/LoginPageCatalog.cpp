@@ -1,11 +1,11 @@
-#include "LoginPageCatalog.h"
+#include "Logon/LoginPageCatalog.h"
 
-#include "LoginBasePage.h"
-#include "LoginMain.h"
-#include "LogOnSIM.h"
-#include "LoginMethodMore.h"
-#include "LogonVerification.h"
-#include "RegisterAccount.h"
+#include "Logon/LoginBasePage.h"
+#include "Logon/LoginMain.h"
+#include "Logon/LoginMethodMore.h"
+#include "Logon/LogOnSIM.h"
+#include "Logon/LogonVerification.h"
+#include "Logon/RegisterAccount.h"
 
 QVector<LoginPageCatalog::Entry> LoginPageCatalog::entries()
 {

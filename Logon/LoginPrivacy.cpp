@@ -1,8 +1,8 @@
-#include "LoginPrivacy.h"
+#include "Logon/LoginPrivacy.h"
 #include "ui_LoginPrivacy.h"
 
 #include "DataCenter.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
 LoginPrivacy::LoginPrivacy(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::LoginPrivacy>())

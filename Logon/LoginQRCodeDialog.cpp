@@ -1,8 +1,8 @@
-#include "LoginQRCodeDialog.h"
+#include "Logon/LoginQRCodeDialog.h"
 #include "ui_LoginQRCodeDialog.h"
 
 #include "DataCenter.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "LoginUserFunction.h"
+#include "Logon/LoginUserFunction.h"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "LoginVersionInfo.h"
+#include "Logon/LoginVersionInfo.h"
 
 void LoginVersionInfo::fromJson(const QJsonObject& object)
 {

@@ -1,4 +1,4 @@
-#include "LogonExistAccount.h"
+#include "Logon/LogonExistAccount.h"
 
 #include "translation/translateText.h"
 #include "ui_LogonExistAccount.h"

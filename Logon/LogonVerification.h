@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginBasePage.h"
+#include "Logon/LoginBasePage.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "CaptchaImpl.h"
+#include "Logon/CaptchaImpl.h"
 
 class HttpRequrest;
 class QShowEvent;

@@ -1,4 +1,4 @@
-#include "RegWarning.h"
+#include "Logon/RegWarning.h"
 
 #include "ui_RegWarning.h"
 

@@ -1,4 +1,4 @@
-#include "ResendCountdown.h"
+#include "Logon/ResendCountdown.h"
 
 #include "translation/translateText.h"
 

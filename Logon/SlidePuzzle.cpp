@@ -1,4 +1,4 @@
-#include "SlidePuzzle.h"
+#include "Logon/SlidePuzzle.h"
 
 #include <QRandomGenerator64>
 

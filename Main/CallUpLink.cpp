@@ -1,4 +1,4 @@
-#include "CallUpLink.h"
+#include "Main/CallUpLink.h"
 
 #include <QUrl>
 #include <QUrlQuery>

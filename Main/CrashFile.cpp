@@ -1,12 +1,12 @@
-#include "CrashFile.h"
+#include "Main/CrashFile.h"
 
-#include "AppDataLocation.h"
-#include "HttpRequrest.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
-#include "ReportUser.h"
-#include "LogReport.h"
-#include "Utils.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogReport.h"
+#include "Tools/report/ReportUser.h"
+#include "Tools/util/AppDataLocation.h"
+#include "Tools/util/Utils.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

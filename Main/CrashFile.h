@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "Tools/RequestSnapshot.h"
+#include "Tools/net/RequestSnapshot.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "EndSessionWatcher.h"
+#include "Main/EndSessionWatcher.h"
 
 #include <QSocketNotifier>
 

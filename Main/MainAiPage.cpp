@@ -1,13 +1,13 @@
-#include "MainAiPage.h"
+#include "Main/MainAiPage.h"
 #include "ui_MainAiPage.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "Logon/LoginInfoBean.h"
-#include "QsLog/Logger.h"
-#include "Tools/AesHelper.h"
 #include "platform/bridge/QWebWidget.h"
+#include "QsLog/Logger.h"
+#include "Tools/crypto/AesHelper.h"
 
 #include <QRegularExpression>
 #include <QUrl>

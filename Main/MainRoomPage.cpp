@@ -1,4 +1,4 @@
-#include "MainRoomPage.h"
+#include "Main/MainRoomPage.h"
 
 #include "Meet/MeetHistory.h"
 #include "Record/RecordCloud.h"

@@ -1,14 +1,14 @@
-#include "MainUtils.h"
+#include "Main/MainUtils.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
-#include "QsLog/Logger.h"
-#include "QsLog/qvmSDKLog.h"
-#include "Tools/AppDataLocation.h"
-#include "Tools/Utils.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/SdkInitParam.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/util/AppDataLocation.h"
+#include "Tools/util/Utils.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Main/NetworkDetection.h"
-#include "Tools/MMainWindowBase.h"
+#include "Tools/widgets/MMainWindowBase.h"
 
 #include <QJsonObject>
 #include <QList>

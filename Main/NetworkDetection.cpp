@@ -1,8 +1,8 @@
-#include "NetworkDetection.h"
+#include "Main/NetworkDetection.h"
 
-#include "LogReport.h"
 #include "QsLog/Logger.h"
-#include "TipsWidgetSingle.h"
+#include "Tools/report/LogReport.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QNetworkInterface>
 #include <QTimerEvent>

@@ -1,4 +1,4 @@
-#include "NewGuideRollingBlock.h"
+#include "Main/NewGuideRollingBlock.h"
 
 #include <QHBoxLayout>
 #include <QSpacerItem>

@@ -1,8 +1,8 @@
-#include "NewGuideWidget.h"
+#include "Main/NewGuideWidget.h"
 #include "ui_NewGuideWidget.h"
 
 #include "Main/NewGuideRollingBlock.h"
-#include "Tools/AppResources.h"
+#include "Tools/util/AppResources.h"
 #include "translation/translateText.h"
 
 NewGuideWidget::NewGuideWidget(QWidget* parent) : MDialogBase(parent), ui(new Ui::NewGuideWidget)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Main/NewGuideRollingBlock.h"
-#include "Tools/MDialogBase.h"
+#include "Tools/widgets/MDialogBase.h"
 
 #include <QPointer>
 #include <QStringList>

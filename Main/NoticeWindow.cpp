@@ -1,4 +1,4 @@
-#include "NoticeWindow.h"
+#include "Main/NoticeWindow.h"
 
 #include "translation/translateText.h"
 #include "ui_NoticeWindow.h"

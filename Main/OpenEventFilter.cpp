@@ -1,10 +1,10 @@
-#include "OpenEventFilter.h"
+#include "Main/OpenEventFilter.h"
 
-#include "CallUpLink.h"
 #include "DataCenter.h"
+#include "Main/CallUpLink.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
-#include "Tools/LogRedactor.h"
+#include "Tools/report/LogRedactor.h"
 
 #include <QFileOpenEvent>
 #include <QUrl>

@@ -1,9 +1,9 @@
-#include "QSplashMainWindow.h"
+#include "Main/QSplashMainWindow.h"
 #include "ui_QSplashMainWindow.h"
 
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
-#include "Tools/AppResources.h"
+#include "Tools/util/AppResources.h"
 
 #include <QGuiApplication>
 #include <QScreen>

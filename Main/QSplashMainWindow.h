@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/DpiTracker.h"
+#include "Tools/widgets/DpiTracker.h"
 
 #include <QMainWindow>
 #include <QTimer>

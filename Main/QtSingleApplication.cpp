@@ -1,4 +1,4 @@
-#include "QtSingleApplication.h"
+#include "Main/QtSingleApplication.h"
 
 #include "QsLog/Logger.h"
 

@@ -1,8 +1,8 @@
-#include "AiFloatWidget.h"
+#include "Meet/AiFloatWidget.h"
 
-#include "Tools/AppResources.h"
-#include "AiToolTip.h"
 #include "DataCenter.h"
+#include "Meet/AiToolTip.h"
+#include "Tools/util/AppResources.h"
 #include "ui_AiFloatWidget.h"
 
 AiFloatWidget::AiFloatWidget(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AiFloatWidget>())

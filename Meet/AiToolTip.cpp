@@ -1,6 +1,6 @@
-#include "AiToolTip.h"
+#include "Meet/AiToolTip.h"
 
-#include "Tools/AppResources.h"
+#include "Tools/util/AppResources.h"
 #include "ui_AiToolTip.h"
 
 AiToolTip::AiToolTip(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AiToolTip>())

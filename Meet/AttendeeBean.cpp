@@ -1,7 +1,7 @@
-#include "AttendeeBean.h"
+#include "Meet/AttendeeBean.h"
 
-#include "EnterpriseContactBean.h"
-#include "MeetJson.h"
+#include "Book/EnterpriseContactBean.h"
+#include "Meet/MeetJson.h"
 
 AttendeeBean::AttendeeBean(QObject* parent) : QObject(parent) {}
 

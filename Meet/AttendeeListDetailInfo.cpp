@@ -1,6 +1,6 @@
-#include "AttendeeListDetailInfo.h"
+#include "Meet/AttendeeListDetailInfo.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 AttendeeListDetailInfo::AttendeeListDetailInfo(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
-#include "AudiencesBean.h"
+#include "Meet/AudiencesBean.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 #include <QJsonArray>
 

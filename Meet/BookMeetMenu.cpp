@@ -1,4 +1,4 @@
-#include "BookMeetMenu.h"
+#include "Meet/BookMeetMenu.h"
 
 #include "ui_BookMeetMenu.h"
 

@@ -1,6 +1,6 @@
-#include "ConfConfigRecord.h"
+#include "Meet/ConfConfigRecord.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 ConfConfigRecord ConfConfigRecord::fromJson(const QJsonObject& o)
 {

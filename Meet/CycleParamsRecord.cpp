@@ -1,6 +1,6 @@
-#include "CycleParamsRecord.h"
+#include "Meet/CycleParamsRecord.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 CycleParamsRecord CycleParamsRecord::fromJson(const QJsonObject& cycleParams)
 {

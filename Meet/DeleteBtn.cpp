@@ -1,4 +1,4 @@
-#include "DeleteBtn.h"
+#include "Meet/DeleteBtn.h"
 #include "ui_DeleteBtn.h"
 
 DeleteBtn::DeleteBtn(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::DeleteBtn>())

@@ -1,4 +1,4 @@
-#include "DetailEnd.h"
+#include "Meet/DetailEnd.h"
 
 #include "platform/bridge/StandInCalls.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MeetingDetailReply.h"
-#include "Tools/RollWidget.h"
+#include "Meet/MeetingDetailReply.h"
+#include "Tools/widgets/RollWidget.h"
 
 class QLabel;
 

@@ -1,8 +1,8 @@
-#include "ItemDate.h"
+#include "Meet/ItemDate.h"
 #include "ui_ItemDate.h"
 
 #include "DataCenter.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QLocale>
 

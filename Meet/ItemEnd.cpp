@@ -1,4 +1,4 @@
-#include "ItemEnd.h"
+#include "Meet/ItemEnd.h"
 
 #include "platform/bridge/StandInCalls.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MeetingListItem.h"
+#include "Meet/MeetingListItem.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ItemHistoryNum.h"
+#include "Meet/ItemHistoryNum.h"
 
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "LiveDtoBean.h"
+#include "Meet/LiveDtoBean.h"
 
-#include "CryptoRSA.h"
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
+#include "Tools/crypto/CryptoRSA.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudiencesBean.h"
+#include "Meet/AudiencesBean.h"
 
 #include <QJsonObject>
 #include <QObject>

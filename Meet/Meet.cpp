@@ -1,7 +1,6 @@
-#include "Meet.h"
+#include "Meet/Meet.h"
 #include "ui_Meet.h"
 
-#include "Tools/AppResources.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
@@ -11,12 +10,13 @@
 #include "Meet/AiFloatWidget.h"
 #include "Meet/BookMeetMenu.h"
 #include "Meet/MeetSchedule.h"
-#include "QsLog/Logger.h"
-#include "Tools/HttpRequrest.h"
-#include "Tools/TipsWidgetSingle.h"
-#include "Tools/Utils.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
+#include "QsLog/Logger.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/util/AppResources.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QEvent>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "MeetBook.h"
+#include "Meet/MeetBook.h"
 
 #include "DataCenter.h"
 #include "platform/bridge/StandInCalls.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MeetingListItem.h"
-#include "Tools/ListPager.h"
+#include "Meet/MeetingListItem.h"
+#include "Tools/list/ListPager.h"
 
 #include <QByteArray>
 #include <QJsonArray>

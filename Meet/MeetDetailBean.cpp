@@ -1,10 +1,10 @@
-#include "MeetDetailBean.h"
+#include "Meet/MeetDetailBean.h"
 
 #include "DataCenter.h"
-#include "MeetJson.h"
-#include "MeetingBean.h"
+#include "Meet/MeetingBean.h"
+#include "Meet/MeetJson.h"
 #include "QsLog/Logger.h"
-#include "ReportUser.h"
+#include "Tools/report/ReportUser.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MeetingInviteInfo.h"
-#include "MeetingJoinerCount.h"
+#include "Meet/MeetingInviteInfo.h"
+#include "Meet/MeetingJoinerCount.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "MeetEditDetailBean.h"
+#include "Meet/MeetEditDetailBean.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 #include <QJsonArray>
 

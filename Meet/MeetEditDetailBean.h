@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AttendeeBean.h"
-#include "LiveDtoBean.h"
+#include "Meet/AttendeeBean.h"
+#include "Meet/LiveDtoBean.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "MeetHistory.h"
+#include "Meet/MeetHistory.h"
 
-#include "DetailEnd.h"
-#include "MeetCollect.h"
+#include "Meet/DetailEnd.h"
+#include "Meet/MeetCollect.h"
 #include "platform/bridge/StandInCalls.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
-#include "CryptoRSA.h"
 #include "InstallationSettings.h"
+#include "Tools/crypto/CryptoRSA.h"
 
 #include <cmath>
 #include <limits>

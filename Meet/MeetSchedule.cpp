@@ -1,4 +1,4 @@
-#include "MeetSchedule.h"
+#include "Meet/MeetSchedule.h"
 
 #include "platform/bridge/StandInCalls.h"
 

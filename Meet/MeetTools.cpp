@@ -1,6 +1,6 @@
-#include "MeetTools.h"
+#include "Meet/MeetTools.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 MeetTools::MeetTools(QObject* parent) : QObject(parent) {}
 

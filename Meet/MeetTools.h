@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AttendeeStatusItem.h"
-#include "MeetingListItem.h"
+#include "Meet/AttendeeStatusItem.h"
+#include "Meet/MeetingListItem.h"
 
 #include <QJsonObject>
 #include <QObject>

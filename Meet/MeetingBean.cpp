@@ -1,8 +1,8 @@
-#include "MeetingBean.h"
+#include "Meet/MeetingBean.h"
 
 #include "DataCenter.h"
-#include "ReportUser.h"
-#include "Utils.h"
+#include "Tools/report/ReportUser.h"
+#include "Tools/util/Utils.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

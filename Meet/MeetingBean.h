@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MeetingDetailReply.h"
-#include "MeetingInviteInfo.h"
+#include "Meet/MeetingDetailReply.h"
+#include "Meet/MeetingInviteInfo.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "MeetingDetailRecord.h"
+#include "Meet/MeetingDetailRecord.h"
 
-#include "DateTime.h"
-#include "MeetJson.h"
-#include "MeetingBean.h"
+#include "Meet/MeetingBean.h"
+#include "Meet/MeetJson.h"
+#include "Tools/util/DateTime.h"
 
 #include <QJsonArray>
 

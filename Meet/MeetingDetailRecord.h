@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Meet/ConfConfigRecord.h"
+#include "Meet/CycleParamsRecord.h"
+#include "Meet/RecordFileRecord.h"
 #include "Video/AttendeeParam.h"
-#include "ConfConfigRecord.h"
-#include "CycleParamsRecord.h"
-#include "RecordFileRecord.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "MeetingDetailReply.h"
+#include "Meet/MeetingDetailReply.h"
 
 #include <QJsonArray>
 

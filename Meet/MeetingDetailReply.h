@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MeetingDetailRecord.h"
-#include "ParticipantInfoRecord.h"
+#include "Meet/MeetingDetailRecord.h"
+#include "Meet/ParticipantInfoRecord.h"
 
 #include <QJsonObject>
 #include <QList>

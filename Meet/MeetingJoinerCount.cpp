@@ -1,6 +1,6 @@
-#include "MeetingJoinerCount.h"
+#include "Meet/MeetingJoinerCount.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 MeetingJoinerCount MeetingJoinerCount::fromJson(const QJsonObject& o)
 {

@@ -1,8 +1,8 @@
-#include "ParticipantInfoRecord.h"
+#include "Meet/ParticipantInfoRecord.h"
 
-#include "AddrBookTools.h"
-#include "AttendeeParam.h"
-#include "MeetJson.h"
+#include "Book/AddrBookTools.h"
+#include "Meet/MeetJson.h"
+#include "Video/AttendeeParam.h"
 
 namespace {
 // The business type of an "extendedField". The service sends back the text the client wrote,

@@ -1,6 +1,6 @@
-#include "RecordFileRecord.h"
+#include "Meet/RecordFileRecord.h"
 
-#include "MeetJson.h"
+#include "Meet/MeetJson.h"
 
 RecordFileRecord::RecordFileRecord(const QJsonObject& json)
     : index(MeetJson::number(json.value(QLatin1String("index"))))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParticipantInfoRecord.h"
+#include "Meet/ParticipantInfoRecord.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "onlineAttendeeCountInfo.h"
+#include "Meet/onlineAttendeeCountInfo.h"
 
 onlineAttendeeCountInfo::onlineAttendeeCountInfo(QObject* parent) : QObject(parent) {}
 

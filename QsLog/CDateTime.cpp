@@ -1,4 +1,4 @@
-#include "CDateTime.h"
+#include "QsLog/CDateTime.h"
 
 #include <QLocale>
 

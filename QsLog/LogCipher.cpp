@@ -1,4 +1,4 @@
-#include "LogCipher.h"
+#include "QsLog/LogCipher.h"
 
 #include "InstallationSettings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDateTime.h"
+#include "QsLog/CDateTime.h"
 
 #include <QDateTime>
 #include <QMap>

@@ -1,9 +1,9 @@
-#include "LoggerWorker.h"
+#include "QsLog/LoggerWorker.h"
 
-#include "AppDataLocation.h"
-#include "LogCipher.h"
-#include "Logger.h"
 #include "PrivateFiles.h"
+#include "QsLog/LogCipher.h"
+#include "QsLog/Logger.h"
+#include "Tools/util/AppDataLocation.h"
 
 #include <QDateTime>
 #include <QFile>

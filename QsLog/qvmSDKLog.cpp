@@ -1,6 +1,6 @@
-#include "qvmSDKLog.h"
+#include "QsLog/qvmSDKLog.h"
 
-#include "Logger.h"
+#include "QsLog/Logger.h"
 
 void qvmSDKLog::write(const QString& text)
 {

@@ -1,4 +1,4 @@
-#include "RecordCloud.h"
+#include "Record/RecordCloud.h"
 
 #include "platform/bridge/StandInCalls.h"
 

@@ -1,4 +1,4 @@
-#include "AboutUs.h"
+#include "Settings/AboutUs.h"
 
 #include "platform/bridge/StandInCalls.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/MWidgetBase.h"
+#include "Tools/widgets/MWidgetBase.h"
 
 // The about page (version, agreements, log upload); its content comes with the settings area.
 class AboutUs : public MWidgetBase

@@ -1,9 +1,9 @@
-#include "CheckNetwork.h"
+#include "Settings/CheckNetwork.h"
 #include "ui_CheckNetwork.h"
 
 #include "DataCenter.h"
-#include "AppResources.h"
-#include "LogReport.h"
+#include "Tools/report/LogReport.h"
+#include "Tools/util/AppResources.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MDialogBase.h"
-#include "NetworkDetection.h"
+#include "Main/NetworkDetection.h"
+#include "Tools/widgets/MDialogBase.h"
 
 #include <QElapsedTimer>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "CheckUpdates.h"
+#include "Settings/CheckUpdates.h"
 
 #include "platform/bridge/StandInCalls.h"
 

@@ -1,11 +1,11 @@
-#include "DialogPay.h"
+#include "Settings/DialogPay.h"
 #include "ui_DialogPay.h"
 
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
-#include "Tools/Utils.h"
-#include "Tools/WebCover.h"
 #include "platform/bridge/QWebWidget.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/WebCover.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

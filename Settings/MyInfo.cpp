@@ -1,4 +1,4 @@
-#include "MyInfo.h"
+#include "Settings/MyInfo.h"
 
 #include "platform/bridge/StandInCalls.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/MWidgetBase.h"
+#include "Tools/widgets/MWidgetBase.h"
 
 // The my-info card opened from the home page's avatar; its fields come with the account area.
 class MyInfo : public MWidgetBase

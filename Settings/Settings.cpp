@@ -1,7 +1,7 @@
-#include "Settings.h"
+#include "Settings/Settings.h"
 
-#include "QsLog/Logger.h"
 #include "platform/bridge/StandInCalls.h"
+#include "QsLog/Logger.h"
 
 Settings* Settings::instance()
 {

@@ -1,9 +1,9 @@
-#include "UploadLogCompressWorker.h"
+#include "Settings/UploadLogCompressWorker.h"
 
-#include "AppDataLocation.h"
-#include "MZipCompress.h"
 #include "QsLog/Logger.h"
-#include "Utils.h"
+#include "Tools/util/AppDataLocation.h"
+#include "Tools/util/MZipCompress.h"
+#include "Tools/util/Utils.h"
 
 #include <QDateTime>
 #include <QDebug>

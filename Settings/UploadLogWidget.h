@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MWidgetBase.h"
-#include "RequestContext.h"
+#include "Tools/net/RequestContext.h"
+#include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
 #include <QString>

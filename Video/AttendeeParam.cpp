@@ -1,6 +1,6 @@
-#include "AttendeeParam.h"
+#include "Video/AttendeeParam.h"
 
-#include "AddrBookTools.h"
+#include "Book/AddrBookTools.h"
 #include "InstallationSettings.h"
 #include "Meet/ParticipantInfoRecord.h"
 

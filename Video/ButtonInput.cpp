@@ -1,8 +1,8 @@
-#include "ButtonInput.h"
+#include "Video/ButtonInput.h"
 #include "ui_ButtonInput.h"
 
-#include "Tools/DropEditor.h"
-#include "Tools/NumberLineEdit.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/NumberLineEdit.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "CreateMeetingOptions.h"
+#include "Video/CreateMeetingOptions.h"
 
 QJsonObject CreateMeetingOptions::toJson() const
 {

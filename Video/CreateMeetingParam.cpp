@@ -1,6 +1,6 @@
-#include "CreateMeetingParam.h"
+#include "Video/CreateMeetingParam.h"
 
-#include "ReportUser.h"
+#include "Tools/report/ReportUser.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EngineAttendeeParam.h"
+#include "Video/EngineAttendeeParam.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "InvitaPerson.h"
+#include "Video/InvitaPerson.h"
 #include "ui_InvitaPerson.h"
 
 #include "Book/AddrBookMultiSelect.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
-#include "QsLog/Logger.h"
-#include "QsLog/qvmSDKLog.h"
-#include "Tools/Utils.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/util/Utils.h"
 
 #include <QClipboard>
 #include <QDateTime>

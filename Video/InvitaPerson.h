@@ -2,7 +2,7 @@
 
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/CMember.h"
-#include "Tools/MWidgetBase.h"
+#include "Tools/widgets/MWidgetBase.h"
 #include "Video/AttendeeParam.h"
 
 #include <QList>

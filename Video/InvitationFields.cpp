@@ -1,4 +1,4 @@
-#include "InvitationFields.h"
+#include "Video/InvitationFields.h"
 
 #include <QRegularExpression>
 #include <QStringList>

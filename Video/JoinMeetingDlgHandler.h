@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CreateMeetingParam.h"
-#include "EngineConfParam.h"
-#include "JoinMeetingInfo.h"
+#include "Video/CreateMeetingParam.h"
+#include "Video/EngineConfParam.h"
+#include "Video/JoinMeetingInfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/MWidgetBase.h"
+#include "Tools/widgets/MWidgetBase.h"
 
 #include <QPointer>
 #include <QString>

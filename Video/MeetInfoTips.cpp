@@ -1,4 +1,4 @@
-#include "MeetInfoTips.h"
+#include "Video/MeetInfoTips.h"
 #include "ui_MeetInfoTips.h"
 
 #include "ConfigFile.h"
@@ -6,9 +6,9 @@
 #include "Main/MainWindow.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
-#include "Tools/AppResources.h"
-#include "Tools/HttpRequrest.h"
-#include "Tools/Utils.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/util/AppResources.h"
+#include "Tools/util/Utils.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,16 +1,16 @@
-#include "MeetJoin.h"
+#include "Video/MeetJoin.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "ItemHistoryNum.h"
+#include "Meet/ItemHistoryNum.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/DbSource.h"
-#include "Tools/DropEditMenu.h"
-#include "Tools/DropEditor.h"
-#include "Tools/NumberLineEdit.h"
-#include "Tools/Utils.h"
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Tools/util/DbSource.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/DropEditMenu.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/NumberLineEdit.h"
 #include "ui_MeetJoin.h"
+#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

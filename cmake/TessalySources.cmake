@@ -17,17 +17,18 @@ foreach(_n ${_app_top})
   list(REMOVE_ITEM TESSALY_CORE_SOURCES ${CMAKE_SOURCE_DIR}/${_n}.cpp)
   list(REMOVE_ITEM TESSALY_CORE_HEADERS ${CMAKE_SOURCE_DIR}/${_n}.h)
 endforeach()
-# Core pieces that live in Tools/ by folder convention.
+# Core pieces that live in Tools/util by folder convention.
 set(TESSALY_CORE_TOOLS AppDataLocation)
 foreach(_n ${TESSALY_CORE_TOOLS})
-  list(APPEND TESSALY_CORE_SOURCES ${CMAKE_SOURCE_DIR}/Tools/${_n}.cpp)
-  list(APPEND TESSALY_CORE_HEADERS ${CMAKE_SOURCE_DIR}/Tools/${_n}.h)
+  list(APPEND TESSALY_CORE_SOURCES ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.cpp)
+  list(APPEND TESSALY_CORE_HEADERS ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.h)
 endforeach()
 
 file(GLOB TESSALY_CORE_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/core/*.qrc)
 
 add_library(tessaly_core STATIC ${TESSALY_CORE_SOURCES} ${TESSALY_CORE_HEADERS} ${TESSALY_CORE_RESOURCES})
-target_include_directories(tessaly_core PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Tools)
+# Includes name their folder from the source root ("Tools/net/HttpRequrest.h").
+target_include_directories(tessaly_core PUBLIC ${CMAKE_SOURCE_DIR})
 # The client version, from the project version; one value for headers, reports and the probe.
 target_compile_definitions(tessaly_core PUBLIC TESSALY_CLIENT_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tessaly_core PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets OpenSSL::Crypto Threads::Threads)
@@ -51,14 +52,14 @@ endif()
 add_custom_target(update_translations COMMAND ${CMAKE_SOURCE_DIR}/scripts/lupdate
                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} USES_TERMINAL VERBATIM)
 
-set(_app_dirs Tools Tools/calendar Main Logon Video Meet Book Record Settings IM DialupProbe platform/bridge platform/os)
+set(_app_dirs Tools/net Tools/crypto Tools/report Tools/util Tools/list Tools/widgets Tools/calendar Main Logon Video Meet Book Record Settings IM DialupProbe platform/bridge platform/os)
 set(TESSALY_APP_SOURCES)
 foreach(_d ${_app_dirs})
   file(GLOB _s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_SOURCE_DIR}/${_d}/*.h ${CMAKE_SOURCE_DIR}/${_d}/*.ui)
   list(APPEND TESSALY_APP_SOURCES ${_s})
 endforeach()
 foreach(_n ${TESSALY_CORE_TOOLS})
-  list(REMOVE_ITEM TESSALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/Tools/${_n}.cpp ${CMAKE_SOURCE_DIR}/Tools/${_n}.h)
+  list(REMOVE_ITEM TESSALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.cpp ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.h)
 endforeach()
 # The classes of Qt WebEngine live in the web view module, loaded with the first page shown.
 set(TESSALY_WEBVIEW_CLASSES ROdEriZoda BridgePage BridgeEndpoint WebViewModule)
@@ -76,14 +77,12 @@ list(APPEND TESSALY_APP_SOURCES ${TESSALY_APP_RESOURCES})
 if(TESSALY_APP_SOURCES)
   add_library(tessaly_app STATIC ${TESSALY_APP_SOURCES})
   set_target_properties(tessaly_app PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}")
-  foreach(_d ${_app_dirs})
-    target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR}/${_d})
-  endforeach()
+  target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE)
   # The web view module: everything of Qt WebEngine, and nothing of the program's own libraries (their
   # services reach it as functions), so that loading it late leaves one copy of every singleton.
   add_library(tessaly_webview SHARED ${TESSALY_WEBVIEW_SOURCES})
-  target_include_directories(tessaly_webview PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/bridge ${CMAKE_SOURCE_DIR}/Tools)
+  target_include_directories(tessaly_webview PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(tessaly_webview PUBLIC Qt5::WebEngineWidgets Qt5::WebChannel Qt5::Network Qt5::Widgets)
   target_link_options(tessaly_webview PRIVATE "LINKER:--no-undefined")
   set_target_properties(tessaly_webview PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,8 +1,8 @@
-#include "LanguageSetup.h"
+#include "translation/LanguageSetup.h"
 
 #include "ConfigFile.h"
 #include "QsLog/Logger.h"
-#include "translateText.h"
+#include "translation/translateText.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,4 +1,4 @@
-#include "TranslationTable.h"
+#include "translation/TranslationTable.h"
 
 #include <QCryptographicHash>
 

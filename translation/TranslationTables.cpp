@@ -1,4 +1,4 @@
-#include "TranslationTables.h"
+#include "translation/TranslationTables.h"
 
 namespace {
 

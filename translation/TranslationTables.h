@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TranslationTable.h"
+#include "translation/TranslationTable.h"
 
 // The two tables that translateText consults: built once from the compiled-in row list, never changed.
 // Both keep the list's order; one row is Chinese-only and one English-only.

@@ -1,6 +1,6 @@
-#include "translateText.h"
+#include "translation/translateText.h"
 
-#include "TranslationTables.h"
+#include "translation/TranslationTables.h"
 
 QString translateLanguage = QStringLiteral("cn");
 

@@ -1,4 +1,4 @@
-#include "AbstractWheelWidget.h"
+#include "Tools/calendar/AbstractWheelWidget.h"
 
 #include "QsLog/Logger.h"
 

@@ -1,12 +1,12 @@
-#include "Calendar.h"
+#include "Tools/calendar/Calendar.h"
 #include "ui_Calendar.h"
 
-#include "CalendarClock.h"
-#include "MeetDate.h"
-#include "MeetTime.h"
-#include "PreMeetDate.h"
-#include "TipsDlg.h"
-#include "AppResources.h"
+#include "Tools/calendar/CalendarClock.h"
+#include "Tools/calendar/MeetDate.h"
+#include "Tools/calendar/MeetTime.h"
+#include "Tools/calendar/PreMeetDate.h"
+#include "Tools/util/AppResources.h"
+#include "Tools/widgets/TipsDlg.h"
 
 #include <QApplication>
 #include <QHoverEvent>

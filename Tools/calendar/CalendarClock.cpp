@@ -1,4 +1,4 @@
-#include "CalendarClock.h"
+#include "Tools/calendar/CalendarClock.h"
 
 namespace {
 CalendarClock::Source& source()

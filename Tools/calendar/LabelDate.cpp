@@ -1,6 +1,6 @@
-#include "LabelDate.h"
+#include "Tools/calendar/LabelDate.h"
 
-#include "CalendarClock.h"
+#include "Tools/calendar/CalendarClock.h"
 
 #include <QGridLayout>
 

@@ -1,8 +1,8 @@
-#include "MeetDate.h"
+#include "Tools/calendar/MeetDate.h"
 
-#include "CalendarClock.h"
-#include "LabelDate.h"
-#include "AppResources.h"
+#include "Tools/calendar/CalendarClock.h"
+#include "Tools/calendar/LabelDate.h"
+#include "Tools/util/AppResources.h"
 
 #include <QComboBox>
 #include <QGridLayout>

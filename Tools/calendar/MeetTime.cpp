@@ -1,6 +1,6 @@
-#include "MeetTime.h"
+#include "Tools/calendar/MeetTime.h"
 
-#include "StringWheelWidget.h"
+#include "Tools/calendar/StringWheelWidget.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "PreMeetDate.h"
+#include "Tools/calendar/PreMeetDate.h"
 
-#include "CalendarClock.h"
-#include "LabelDate.h"
-#include "AppResources.h"
+#include "Tools/calendar/CalendarClock.h"
+#include "Tools/calendar/LabelDate.h"
+#include "Tools/util/AppResources.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "StringWheelWidget.h"
+#include "Tools/calendar/StringWheelWidget.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AbstractWheelWidget.h"
+#include "Tools/calendar/AbstractWheelWidget.h"
 
 #include <QStringList>
 #include <QTimer>

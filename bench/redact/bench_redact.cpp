@@ -3,7 +3,7 @@
 //  - a flat answer of the same size: one object of numbered members, the shape of a long list.
 // Each iteration redacts the whole text once. The medians of the repetitions and their ratio are printed
 // at the end (target: the nested answer at most 3 times the flat one).
-#include "LogRedactor.h"
+#include "Tools/report/LogRedactor.h"
 
 #include "../support/MedianReporter.h"
 

@@ -10,15 +10,15 @@
 // the end (targets: HttpRequrest at most 1.5 times the kept-alive floor and at least 5 times faster than a
 // handle per request). Then five fresh connections measure the wait for the first answer after the TLS
 // handshake (target: median under 10 ms).
-#include "BodyCipher.h"
-#include "CurlUtil.h"
+#include "Tools/crypto/BodyCipher.h"
 #include "DataCenter.h"
-#include "HttpRequrest.h"
 #include "InstallationSettings.h"
 #include "LocalService.h"
 #include "QsLog/Logger.h"
-#include "RequestSnapshot.h"
-#include "TlsTrust.h"
+#include "Tools/net/CurlUtil.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestSnapshot.h"
+#include "Tools/net/TlsTrust.h"
 
 #include "../support/MedianReporter.h"
 

@@ -2,7 +2,7 @@
 // one scroll step near the end of the list against the top (the list must not slow down with depth).
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "Meet/UserDataSrcBase.h"
-#include "UserListView.h"
+#include "Tools/list/UserListView.h"
 
 #include <benchmark/benchmark.h>
 

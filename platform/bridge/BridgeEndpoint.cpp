@@ -1,4 +1,4 @@
-#include "BridgeEndpoint.h"
+#include "platform/bridge/BridgeEndpoint.h"
 
 void BridgeEndpoint::invoke(const QString& origin, bool mainFrame, const QString& call)
 {

@@ -1,7 +1,7 @@
-#include "BridgePage.h"
+#include "platform/bridge/BridgePage.h"
 
-#include "BridgeEndpoint.h"
-#include "WebViewModule.h"
+#include "platform/bridge/BridgeEndpoint.h"
+#include "platform/bridge/WebViewModule.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "CertificateCheck.h"
+#include "platform/bridge/CertificateCheck.h"
 
-#include "Tools/TlsTrust.h"
+#include "Tools/net/TlsTrust.h"
 
 #include <QHostAddress>
 

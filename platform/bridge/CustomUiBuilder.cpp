@@ -1,4 +1,4 @@
-#include "CustomUiBuilder.h"
+#include "platform/bridge/CustomUiBuilder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

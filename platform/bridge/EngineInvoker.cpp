@@ -1,16 +1,16 @@
-#include "EngineInvoker.h"
+#include "platform/bridge/EngineInvoker.h"
 
-#include "AddrBookTools.h"
-#include "CustomUiBuilder.h"
+#include "Book/AddrBookTools.h"
 #include "DataCenter.h"
-#include "EngineResultStore.h"
-#include "EngineSignals.h"
 #include "Logon/LoginInfoBean.h"
 #include "MeetSdkAgent.h"
+#include "platform/bridge/callbackProc.h"
+#include "platform/bridge/CustomUiBuilder.h"
+#include "platform/bridge/EngineResultStore.h"
+#include "platform/bridge/EngineSignals.h"
+#include "platform/bridge/notifyProc.h"
 #include "QsLog/Logger.h"
-#include "callbackProc.h"
-#include "notifyProc.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QCoreApplication>
 #include <QDir>

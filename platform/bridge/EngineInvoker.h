@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AttendeeParam.h"
-#include "EngineConfParam.h"
-#include "SdkInitParam.h"
-#include "SdkLoginParam.h"
+#include "platform/bridge/SdkInitParam.h"
+#include "Video/AttendeeParam.h"
+#include "Video/EngineConfParam.h"
+#include "Video/SdkLoginParam.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "EngineResultStore.h"
+#include "platform/bridge/EngineResultStore.h"
 
 EngineResultStore* EngineResultStore::instance()
 {

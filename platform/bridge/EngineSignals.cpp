@@ -1,4 +1,4 @@
-#include "EngineSignals.h"
+#include "platform/bridge/EngineSignals.h"
 
 EngineSignals* EngineSignals::instance()
 {

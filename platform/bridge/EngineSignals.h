@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MeetSdkConfInfo.h"
+#include "platform/bridge/MeetSdkConfInfo.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "EngineWindows.h"
+#include "platform/bridge/EngineWindows.h"
 
 #include <QApplication>
 #include <QVariant>

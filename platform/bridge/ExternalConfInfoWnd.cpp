@@ -1,11 +1,11 @@
-#include "ExternalConfInfoWnd.h"
+#include "platform/bridge/ExternalConfInfoWnd.h"
 #include "ui_ExternalConfInfoWnd.h"
 
 #include "DataCenter.h"
-#include "EngineInvoker.h"
 #include "Logon/LoginInfoBean.h"
+#include "platform/bridge/EngineInvoker.h"
 #include "QsLog/Logger.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "NoWebWarnning.h"
+#include "platform/bridge/NoWebWarnning.h"
 #include "ui_NoWebWarnning.h"
 
 #include "DataCenter.h"

@@ -1,13 +1,13 @@
-#include "QWebWidget.h"
+#include "platform/bridge/QWebWidget.h"
 #include "ui_QWebWidget.h"
 
-#include "CertificateCheck.h"
-#include "WebEngineSetup.h"
-#include "WebOrigins.h"
-#include "WebViewHost.h"
-#include "Tools/AppResources.h"
-#include "Tools/Utils.h"
+#include "platform/bridge/CertificateCheck.h"
+#include "platform/bridge/WebEngineSetup.h"
+#include "platform/bridge/WebOrigins.h"
+#include "platform/bridge/WebViewHost.h"
 #include "QsLog/Logger.h"
+#include "Tools/util/AppResources.h"
+#include "Tools/util/Utils.h"
 
 #include <QCoreApplication>
 #include <QFile>

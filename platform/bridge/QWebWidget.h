@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/Downloader.h"
+#include "Tools/net/Downloader.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "ROdEriZoda.h"
+#include "platform/bridge/ROdEriZoda.h"
 
-#include "BridgePage.h"
-#include "WebViewModule.h"
+#include "platform/bridge/BridgePage.h"
+#include "platform/bridge/WebViewModule.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

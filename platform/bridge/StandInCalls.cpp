@@ -1,4 +1,4 @@
-#include "StandInCalls.h"
+#include "platform/bridge/StandInCalls.h"
 
 namespace {
 QMutex g_mutex;

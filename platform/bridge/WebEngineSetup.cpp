@@ -1,6 +1,6 @@
-#include "WebEngineSetup.h"
+#include "platform/bridge/WebEngineSetup.h"
 
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 
 namespace {
 WebEngineSetup::Config& stored()

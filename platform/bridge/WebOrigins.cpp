@@ -1,4 +1,4 @@
-#include "WebOrigins.h"
+#include "platform/bridge/WebOrigins.h"
 
 #include "InstallationSettings.h"
 

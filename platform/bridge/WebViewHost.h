@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebEngineSetup.h"
+#include "platform/bridge/WebEngineSetup.h"
 
 #include <QList>
 #include <QSslCertificate>

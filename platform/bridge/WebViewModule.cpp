@@ -1,6 +1,6 @@
-#include "WebViewModule.h"
+#include "platform/bridge/WebViewModule.h"
 
-#include "ROdEriZoda.h"
+#include "platform/bridge/ROdEriZoda.h"
 
 #include <QDir>
 #include <QWebEngineProfile>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/bridge/WebViewHost.h"
 #include "QsLog/Logger.h"
-#include "WebViewHost.h"
 
 class QWebEngineProfile;
 

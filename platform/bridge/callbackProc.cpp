@@ -1,9 +1,9 @@
-#include "callbackProc.h"
+#include "platform/bridge/callbackProc.h"
 
 #include "DataCenter.h"
-#include "EngineInvoker.h"
-#include "EngineResultStore.h"
-#include "EngineSignals.h"
+#include "platform/bridge/EngineInvoker.h"
+#include "platform/bridge/EngineResultStore.h"
+#include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "defBrowserWarning.h"
+#include "platform/bridge/defBrowserWarning.h"
 #include "ui_defBrowserWarning.h"
 
 defBrowserWarning::defBrowserWarning(const QString& title, const QString& text, const QString& buttonText, QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/MDialogBase.h"
+#include "Tools/widgets/MDialogBase.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
-#include "notifyProc.h"
+#include "platform/bridge/notifyProc.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "EngineInvoker.h"
-#include "EngineSignals.h"
 #include "Main/MainWindow.h"
 #include "Meet/Meet.h"
+#include "platform/bridge/EngineInvoker.h"
+#include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
-#include "Tools/LogReport.h"
+#include "Tools/report/LogReport.h"
 #include "Video/JoinMeetingDlgHandler.h"
 
 #include <QCoreApplication>

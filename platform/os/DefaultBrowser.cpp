@@ -1,6 +1,6 @@
-#include "DefaultBrowser.h"
+#include "platform/os/DefaultBrowser.h"
 
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "DiskSerials.h"
+#include "platform/os/DiskSerials.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "LaunchUrlStore.h"
+#include "platform/os/LaunchUrlStore.h"
 
 #include <QSettings>
 

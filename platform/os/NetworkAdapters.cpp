@@ -1,4 +1,4 @@
-#include "NetworkAdapters.h"
+#include "platform/os/NetworkAdapters.h"
 
 #include <QFile>
 #include <QFileInfo>

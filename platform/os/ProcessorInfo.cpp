@@ -1,4 +1,4 @@
-#include "ProcessorInfo.h"
+#include "platform/os/ProcessorInfo.h"
 
 #include <QMutex>
 

@@ -1,4 +1,4 @@
-#include "UrlOpener.h"
+#include "platform/os/UrlOpener.h"
 
 #include <QDesktopServices>
 #include <QProcess>

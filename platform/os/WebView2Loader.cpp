@@ -1,4 +1,4 @@
-#include "WebView2Loader.h"
+#include "platform/os/WebView2Loader.h"
 
 long WebView2Loader::availableBrowserVersion(QString* version)
 {

@@ -5,12 +5,12 @@
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
-#include "TestEnv.h"
-#include "Tools/QBkgLabel.h"
-#include "Tools/QBkgPushButton.h"
-#include "Tools/TwoLineLabel.h"
-#include "Tools/Utils.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
+#include "TestEnv.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/QBkgLabel.h"
+#include "Tools/widgets/QBkgPushButton.h"
+#include "Tools/widgets/TwoLineLabel.h"
 
 #include <QClipboard>
 #include <QLayout>

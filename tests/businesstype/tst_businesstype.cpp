@@ -1,4 +1,4 @@
-#include "AddrBookTools.h"
+#include "Book/AddrBookTools.h"
 #include "translation/translateText.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "Tools/AppResources.h"
+#include "Tools/util/AppResources.h"
 
 #include <QDir>
 #include <QFile>

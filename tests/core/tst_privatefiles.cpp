@@ -1,13 +1,13 @@
 // The program's own files hold the stored login, meeting history and logs: under the usual umask they
 // are still created user-only (files 0600, folders 0700), and a file an earlier version left open to
 // others is tightened when it is next written. Modes are read with stat(2), not through Qt.
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 #include "ConfigFile.h"
-#include "DbSource.h"
-#include "NetLogFile.h"
 #include "QsLog/Logger.h"
 #include "QsLog/LoggerWorker.h"
 #include "TestEnv.h"
+#include "Tools/report/NetLogFile.h"
+#include "Tools/util/DbSource.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "AesHelper.h"
+#include "Tools/crypto/AesHelper.h"
 #include "TestEnv.h"
 
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #include "InstallationSettings.h"
 #include "TestEnv.h"
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "CryptoRSA.h"
+#include "Tools/crypto/CryptoRSA.h"
 #include "TestEnv.h"
 
 #include <QFile>

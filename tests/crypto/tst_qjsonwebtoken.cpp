@@ -1,4 +1,4 @@
-#include "QJsonWebToken.h"
+#include "Tools/crypto/QJsonWebToken.h"
 #include "TestEnv.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "AppLog.h"
-#include "DbSource.h"
 #include "TestEnv.h"
+#include "Tools/util/DbSource.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 #include "DataCenter.h"
-#include "EngineInvoker.h"
 #include "MeetEngineStandIn.h"
-#include "LocalRecordScan.h"
+#include "platform/bridge/EngineInvoker.h"
 #include "TestEnv.h"
+#include "Tools/util/LocalRecordScan.h"
 
 #include <QDir>
 #include <QFile>

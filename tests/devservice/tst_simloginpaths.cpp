@@ -3,8 +3,8 @@
 // confirmation, new numbers, the lifetime; the phone's side through the control paths (curl, plain JSON)
 // and the console words; the help page.
 #include "DataCenter.h"
-#include "HttpRequrest.h"
 #include "../request/RequestTestService.h"
+#include "Tools/net/HttpRequrest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 // The network check dialog offscreen: rows and verdict following the detector, the measured name lookup
 // and connection times against the local service, and the buttons. The one-second timer is stepped by
 // hand.
-#include "CheckNetwork.h"
-#include "DiagEnv.h"
-#include "NetworkDetection.h"
+#include "Settings/CheckNetwork.h"
 #include "AppLog.h"
+#include "DiagEnv.h"
+#include "Main/NetworkDetection.h"
 
 #include <QLabel>
 #include <QPushButton>

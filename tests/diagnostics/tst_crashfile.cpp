@@ -1,9 +1,9 @@
 // Crash dump upload against the local HTTPS service: each dump arrives whole with its MD5 (checked with
 // md5sum), accepted dumps are removed, refused or failed ones stay for the next run, and runs are
 // serialised.
-#include "CrashFile.h"
-#include "DiagEnv.h"
+#include "Main/CrashFile.h"
 #include "AppLog.h"
+#include "DiagEnv.h"
 
 #include <QCryptographicHash>
 #include <QDir>

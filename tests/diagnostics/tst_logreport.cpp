@@ -1,11 +1,11 @@
 // Operation, error and timing reports as the local HTTPS service receives them: fields and types of the
 // bodies, the signed envelope checked against the openssl command, and the timing window.
 #include "DiagEnv.h"
-#include "HttpRequrest.h"
-#include "LogReport.h"
-#include "ReportPaths.h"
-#include "ReportSigner.h"
 #include "AppLog.h"
+#include "ReportPaths.h"
+#include "Tools/crypto/ReportSigner.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogReport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // The network event log: entries as written to "lNetLogs.txt", uploads as the local service receives
 // them, a failed upload kept for the next one, the size cap, and the network detector that feeds it.
 #include "DiagEnv.h"
-#include "HttpRequrest.h"
-#include "LogReport.h"
-#include "NetLogFile.h"
-#include "NetworkDetection.h"
 #include "AppLog.h"
+#include "Main/NetworkDetection.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogReport.h"
+#include "Tools/report/NetLogFile.h"
 
 #include <QFile>
 #include <QJsonArray>

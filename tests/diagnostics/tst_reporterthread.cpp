@@ -2,11 +2,11 @@
 // upload whose transfer fails on its worker thread (a start with a stored login and no network): the
 // reporter must still answer afterwards, uploads of the network event log reach the local service and
 // clean up, and a logout clears the timed events. The test process never touches the reporter before.
-#include "CrashFile.h"
-#include "DiagEnv.h"
+#include "Main/CrashFile.h"
 #include "AppLog.h"
-#include "HttpRequrest.h"
-#include "LogReport.h"
+#include "DiagEnv.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogReport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The SDK log channel read back with the independent log reader, and the log upload that the service
 // requests, as the local HTTPS service receives it (multipart parts, headers, zipped engine folders).
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 #include "DiagEnv.h"
-#include "HttpRequrest.h"
+#include "LogFileReader.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "LogFileReader.h"
+#include "Tools/net/HttpRequrest.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,12 +1,12 @@
 // Latency reports: the probe SDK stand-in's record of calls (texts GBK-encoded, checked with Python's
 // codec) and the alarm records as the local HTTPS service receives them.
 #include "DiagEnv.h"
-#include "HttpRequrest.h"
+#include "AppLog.h"
+#include "DialupProbe/SoftProbeReport.h"
 #include "PellixSDKControl.h"
 #include "ReportPaths.h"
-#include "ReportSigner.h"
-#include "SoftProbeReport.h"
-#include "AppLog.h"
+#include "Tools/crypto/ReportSigner.h"
+#include "Tools/net/HttpRequrest.h"
 
 #include <QJsonDocument>
 #include <QLocale>

@@ -1,13 +1,13 @@
 // The user's log upload: the archive's layout listed by unzip, the multipart request as the local
 // HTTPS service parses it, and the window's states offscreen (success, refusal, cancel, size limit).
-#include "AppDataLocation.h"
-#include "DiagEnv.h"
-#include "HttpRequrest.h"
-#include "TipsWidget.h"
-#include "UploadLogCompressWorker.h"
-#include "UploadLogWidget.h"
-#include "Utils.h"
+#include "Tools/util/AppDataLocation.h"
 #include "AppLog.h"
+#include "DiagEnv.h"
+#include "Settings/UploadLogCompressWorker.h"
+#include "Settings/UploadLogWidget.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/TipsWidget.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
-#include "Downloader.h"
+#include "Tools/net/Downloader.h"
+#include "AppLog.h"
 #include "LocalService.h"
 #include "StaticFiles.h"
 #include "TestEnv.h"
-#include "TipsDlg.h"
+#include "Tools/widgets/TipsDlg.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
-#include "AppLog.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to QJsonWebToken::setToken. A refused token leaves the object as it was; an accepted
 // one has a supported algorithm, and signing it again gives a token that reads back the same and verifies.
-#include "QJsonWebToken.h"
+#include "Tools/crypto/QJsonWebToken.h"
 
 #include <cstdint>
 #include <cstdlib>

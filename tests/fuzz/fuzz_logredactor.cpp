@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the log redactor. Whatever the text holds, a secret placed after it in a well-formed
 // way is masked: as a JSON member after the text held in a string, as a query item after it, and as a
 // name=value pair after it in free text. Quadratic work shows up as a libFuzzer time-out.
-#include "LogRedactor.h"
+#include "Tools/report/LogRedactor.h"
 
 #include <cstdint>
 #include <cstdlib>

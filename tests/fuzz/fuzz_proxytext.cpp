@@ -1,6 +1,6 @@
 // Feeds arbitrary text to Utils::parseProxyUrl. Fields never carry the separators, and a proxy of a known
 // scheme written back in the documented form reads back to the same fields.
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QNetworkProxy>
 

@@ -4,7 +4,7 @@
 #include "Main/NewGuideRollingBlock.h"
 #include "Main/NewGuideWidget.h"
 #include "TestEnv.h"
-#include "Tools/CoveredPopup.h"
+#include "Tools/widgets/CoveredPopup.h"
 #include "translation/translateText.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "Main/NewGuideRollingBlock.h"
 #include "Main/NewGuideWidget.h"
 #include "TestEnv.h"
-#include "Tools/CoveredPopup.h"
+#include "Tools/widgets/CoveredPopup.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
 

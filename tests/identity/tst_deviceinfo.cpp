@@ -1,7 +1,7 @@
-#include "DeviceInfo.h"
-#include "DiskSerials.h"
-#include "NetworkAdapters.h"
-#include "ProcessorInfo.h"
+#include "Tools/util/DeviceInfo.h"
+#include "platform/os/DiskSerials.h"
+#include "platform/os/NetworkAdapters.h"
+#include "platform/os/ProcessorInfo.h"
 #include "TestEnv.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ProcessorInfo.h"
+#include "platform/os/ProcessorInfo.h"
 #include "TestEnv.h"
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -6,12 +6,12 @@
 #include "IM/MeettingMessageBean.h"
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
-#include "QsLog/qvmSDKLog.h"
-#include "Settings/DialogPay.h"
-#include "TipsWidget.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Settings/DialogPay.h"
 #include "ShownToUser.h"
+#include "Tools/widgets/TipsWidget.h"
 
 #include <QDate>
 #include <QFile>

@@ -5,10 +5,10 @@
 
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
-#include "TipsWidget.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "ShownToUser.h"
+#include "Tools/widgets/TipsWidget.h"
 
 #include <QDateTime>
 #include <QLabel>

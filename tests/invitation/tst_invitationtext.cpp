@@ -4,10 +4,10 @@
 #include "DataCenter.h"
 #include "LocalService.h"
 #include "Meet/MeetingBean.h"
-#include "Tools/Utils.h"
+#include "Tools/util/Utils.h"
+#include "translation/translateText.h"
 #include "Video/InvitationFields.h"
 #include "Video/MeetInfoTips.h"
-#include "translation/translateText.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -6,13 +6,13 @@
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
-#include "ShownToUser.h"
-#include "TestEnv.h"
-#include "Tools/QBkgLabel.h"
-#include "Tools/Utils.h"
-#include "Video/InvitaPerson.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
+#include "ShownToUser.h"
+#include "TestEnv.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/QBkgLabel.h"
+#include "Video/InvitaPerson.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -3,21 +3,21 @@
 // and the created meeting's report. Afterwards the decrypted logs hold none of the secrets used.
 #include "../request/RequestTestService.h"
 
-#include "JoinControllerAccess.h"
-#include "platform/bridge/StandInCalls.h"
 #include "IM/ImSDK.h"
+#include "JoinControllerAccess.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
 #include "PellixSDKControl.h"
-#include "QsLog/Logger.h"
-#include "Tools/DropEditor.h"
-#include "Tools/NumberLineEdit.h"
-#include "V2TIMControl.h"
 #include "platform/bridge/EngineSignals.h"
-#include "Video/ButtonInput.h"
+#include "platform/bridge/StandInCalls.h"
+#include "QsLog/Logger.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/NumberLineEdit.h"
 #include "translation/translateText.h"
+#include "V2TIMControl.h"
+#include "Video/ButtonInput.h"
 
 #include <QPushButton>
 #include <QTextCodec>

@@ -3,23 +3,23 @@
 // What the start-and-join tests share: the local service over TLS with a logged-in user, the engine
 // stand-in, a main window with the meeting page's two panels, and what the user saw (boxes and their
 // parents, the entry buttons, the loading overlay).
+#include "../request/RequestTestService.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "HttpRequrest.h"
-#include "Loading.h"
+#include "JoinControllerAccess.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
-#include "Video/MeetFast.h"
-#include "Video/MeetJoin.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
-#include "TipsWidget.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/Loading.h"
+#include "Tools/widgets/TipsWidget.h"
 #include "Video/JoinMeetingDlgHandler.h"
-#include "JoinControllerAccess.h"
-#include "../request/RequestTestService.h"
+#include "Video/MeetFast.h"
+#include "Video/MeetJoin.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -4,10 +4,10 @@
 // delayed entry; and the common handling of the service's failed answers, tag by tag.
 #include "JoinStartFixture.h"
 
-#include "MeetSdkAgent.h"
-#include "TipsDlg.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "Tools/Utils.h"
+#include "MeetSdkAgent.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/TipsDlg.h"
 
 #include <QElapsedTimer>
 

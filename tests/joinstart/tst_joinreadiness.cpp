@@ -6,8 +6,8 @@
 #include "JoinStartFixture.h"
 
 #include "DialupProbe/SoftProbeReport.h"
-#include "LogReport.h"
 #include "MeetSdkAgent.h"
+#include "Tools/report/LogReport.h"
 
 namespace {
 

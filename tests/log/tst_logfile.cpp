@@ -1,9 +1,9 @@
 #include "LogFileReader.h"
-#include "QsLog/LoggerWorker.h"
 #include "QsLog/Logger.h"
+#include "QsLog/LoggerWorker.h"
 #include "TestEnv.h"
 
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 #include "QsLog/Logger.h"
 #include "TestEnv.h"
 
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HttpRequrest.h"
-#include "Logon/LogOnSIM.h"
 #include "LocalService.h"
+#include "Logon/LogOnSIM.h"
+#include "Tools/net/HttpRequrest.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,9 +4,10 @@
 // the trace ids in the reports the service receives, the SIM token guard, and a second answer while
 // logged in.
 #include "ConfigFile.h"
+#include "../request/RequestTestService.h"
+#include "AppLog.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "HttpRequrest.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
@@ -14,12 +15,11 @@
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
-#include "Tools/LogReport.h"
-#include "V2TIMControl.h"
 #include "platform/bridge/StandInCalls.h"
-#include "../request/RequestTestService.h"
-#include "AppLog.h"
 #include "ShownToUser.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogReport.h"
+#include "V2TIMControl.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -1,18 +1,18 @@
 // The landing page through QTest input (offscreen): consent before every method, the overlay's answer,
 // the double-click guard, the registration link, the settings button, the logout reset, and the consent
 // links (exact addresses, three- and four-part versions, a click reaching the browser opener).
-#include "CheckBox.h"
+#include "Tools/widgets/CheckBox.h"
+#include "../request/RequestTestService.h"
 #include "DataCenter.h"
 #include "LocalService.h"
-#include "../request/RequestTestService.h"
 #include "Logon/ClickableLabel.h"
 #include "Logon/LoginMain.h"
 #include "Logon/LoginPrivacy.h"
 #include "Logon/LoginQRCode.h"
-#include "Settings/Settings.h"
-#include "TestEnv.h"
 #include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
+#include "Settings/Settings.h"
+#include "TestEnv.h"
 
 #include <QLabel>
 #include <QPushButton>

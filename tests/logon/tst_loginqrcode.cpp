@@ -3,8 +3,8 @@
 // one status poll at a time, failed polls and reloads, a second start while one is pending, clicks
 // through the overlay, and answers that must be dropped (a user logged in, a code no longer shown).
 #include "ConfigFile.h"
+#include "../request/RequestTestService.h"
 #include "DataCenter.h"
-#include "HttpRequrest.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginQRCode.h"
@@ -13,11 +13,11 @@
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgentControl.h"
-#include "QBkgLabel.h"
 #include "QrCodes.h"
-#include "V2TIMControl.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/QBkgLabel.h"
 #include "translation/translateText.h"
-#include "../request/RequestTestService.h"
+#include "V2TIMControl.h"
 
 #include <QJsonDocument>
 #include <QLayout>

@@ -3,6 +3,8 @@
 // token), the phone's confirmation ending in the login completion, failures, leaving the page, the
 // English sizes, the help page address and the navigation codes.
 #include "ConfigFile.h"
+#include "../request/RequestTestService.h"
+#include "AppLog.h"
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
 #include "InstallationSettings.h"
@@ -10,13 +12,11 @@
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
-#include "Tools/DeviceInfo.h"
-#include "V2TIMControl.h"
 #include "platform/os/UrlOpener.h"
-#include "../request/RequestTestService.h"
-#include "AppLog.h"
 #include "ShownToUser.h"
 #include "SimPageDriver.h"
+#include "Tools/util/DeviceInfo.h"
+#include "V2TIMControl.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>

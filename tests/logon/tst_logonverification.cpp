@@ -8,9 +8,9 @@
 #include "Logon/CaptchaFactory.h"
 #include "Logon/LogonVerification.h"
 #include "OneTimeTokens.h"
-#include "UrlOpener.h"
-#include "VerificationCodes.h"
+#include "platform/os/UrlOpener.h"
 #include "SmsLoginEnv.h"
+#include "VerificationCodes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

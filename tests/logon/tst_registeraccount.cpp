@@ -3,23 +3,23 @@
 // asked for, the countdown, failures, the help page, a new number logged in end to end, a known number
 // through the existing-account prompt and its pending token, and logs without codes or tokens.
 #include "ConfigFile.h"
+#include "../request/RequestTestService.h"
 #include "DataCenter.h"
-#include "HttpRequrest.h"
-#include "LogRedactor.h"
 #include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaImpl.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginPageCatalog.h"
 #include "Logon/LogonExistAccount.h"
-#include "Logon/RegWarning.h"
 #include "Logon/RegisterAccount.h"
+#include "Logon/RegWarning.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
-#include "Tools/HoleWidget.h"
-#include "VerificationCodes.h"
 #include "platform/os/UrlOpener.h"
-#include "../request/RequestTestService.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogRedactor.h"
+#include "Tools/widgets/HoleWidget.h"
+#include "VerificationCodes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

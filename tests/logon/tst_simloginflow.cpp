@@ -3,21 +3,21 @@
 // (its console word confirms), the page's own countdown polling until the record arrives. Then the session
 // state: the record and its token, the stored keys, the home page, requests under the new token, the IM and
 // meeting-engine stand-ins' logins; and the decrypted log holds neither the temporary nor the access token.
-#include "CLineEdit.h"
+#include "Tools/widgets/CLineEdit.h"
+#include "../request/RequestTestService.h"
+#include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LogOnBaseWidget.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginPageCatalog.h"
+#include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
-#include "V2TIMControl.h"
-#include "../request/RequestTestService.h"
-#include "AppLog.h"
 #include "ShownToUser.h"
 #include "SimPageDriver.h"
+#include "V2TIMControl.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -11,7 +11,7 @@
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "SmsLoginEnv.h"
-#include "Tools/DeviceInfo.h"
+#include "Tools/util/DeviceInfo.h"
 #include "V2TIMControl.h"
 #include "VerificationCodes.h"
 

@@ -1,6 +1,7 @@
 // The home page: its page routing, navigation column, "more" menu, avatar and the windows it owns
 // (offscreen), and its requests (portal nonce, help documents) over TLS against the local service.
 #include "AppLog.h"
+#include "../request/RequestTestService.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "HomePaths.h"
@@ -9,20 +10,19 @@
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetSchedule.h"
-#include "../request/RequestTestService.h"
-#include "ShownToUser.h"
-#include "TestEnv.h"
-#include "Tools/HttpRequrest.h"
-#include "Tools/RoundShadowMenuFt.h"
-#include "Settings/AboutUs.h"
-#include "Settings/MyInfo.h"
-#include "Settings/UploadLogWidget.h"
-#include "Video/MeetInfoTips.h"
 #include "platform/bridge/QWebWidget.h"
 #include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
+#include "Settings/AboutUs.h"
+#include "Settings/MyInfo.h"
+#include "Settings/UploadLogWidget.h"
+#include "ShownToUser.h"
+#include "TestEnv.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/RoundShadowMenuFt.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
+#include "Video/MeetInfoTips.h"
 
 #include <QApplication>
 #include <QDir>

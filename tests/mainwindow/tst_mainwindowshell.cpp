@@ -1,16 +1,16 @@
 // The main window's tray and its ways of ending, under a real X server: the tray comes from our own
 // selection owner; each way of closing runs in a child process of this program.
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
-#include "TestEnv.h"
-#include "Tools/RoundShadowMenuFt.h"
-#include "Tools/TipsWidget.h"
-#include "TrayOwner.h"
-#include "translation/translateText.h"
 #include "ShownToUser.h"
+#include "TestEnv.h"
+#include "Tools/widgets/RoundShadowMenuFt.h"
+#include "Tools/widgets/TipsWidget.h"
+#include "translation/translateText.h"
+#include "TrayOwner.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Tools/ListPager.h"
+#include "Tools/list/ListPager.h"
 
 #include <QtTest>
 

@@ -1,4 +1,5 @@
 #include "AppLog.h"
+#include "../request/RequestTestService.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainRoomPage.h"
@@ -9,13 +10,12 @@
 #include "Meet/MeetCollect.h"
 #include "Meet/MeetHistory.h"
 #include "MeetCollectPaths.h"
-#include "../request/RequestTestService.h"
-#include "ShownToUser.h"
-#include "Tools/HttpRequrest.h"
-#include "Tools/LineEditWithIcon.h"
-#include "Tools/QContextMenuEdit.h"
-#include "Tools/calendar/Calendar.h"
 #include "platform/bridge/StandInCalls.h"
+#include "ShownToUser.h"
+#include "Tools/calendar/Calendar.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/LineEditWithIcon.h"
+#include "Tools/widgets/QContextMenuEdit.h"
 
 #include <QJsonArray>
 #include <QListWidget>

@@ -1,15 +1,15 @@
 #include "AppLog.h"
+#include "Book/EnterpriseContactBean.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "Logon/LoginInfoBean.h"
-#include "Meet/MeetTools.h"
 #include "Meet/MeetingBean.h"
 #include "Meet/MeetingDetailReply.h"
+#include "Meet/MeetTools.h"
 #include "MeetDataDumps.h"
 #include "ServiceCrypto.h"
 #include "TestEnv.h"
 #include "Video/CreateMeetingParam.h"
-#include "EnterpriseContactBean.h"
 
 #include <QFile>
 #include <QJsonDocument>

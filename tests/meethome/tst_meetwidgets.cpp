@@ -6,7 +6,7 @@
 #include "Meet/BookMeetMenu.h"
 #include "Meet/Meet.h"
 #include "TestEnv.h"
-#include "Tools/QBkgPushButton.h"
+#include "Tools/widgets/QBkgPushButton.h"
 
 #include <QLabel>
 #include <QLayout>

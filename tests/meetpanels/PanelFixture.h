@@ -3,12 +3,12 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
-#include "Logon/LoginInfoBean.h"
-#include "Tools/DropEditor.h"
-#include "Tools/NumberLineEdit.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/NumberLineEdit.h"
 
 #include <QCheckBox>
 #include <QPushButton>

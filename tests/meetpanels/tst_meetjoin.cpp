@@ -3,10 +3,10 @@
 // guard, the button switch and deletion on close with DataCenter's join panel following it.
 #include "PanelFixture.h"
 #include "Meet/ItemHistoryNum.h"
+#include "Tools/util/AppDataLocation.h"
+#include "Tools/util/DbSource.h"
+#include "Tools/widgets/DropEditMenu.h"
 #include "Video/MeetJoin.h"
-#include "Tools/AppDataLocation.h"
-#include "Tools/DbSource.h"
-#include "Tools/DropEditMenu.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CurlUtil.h"
-#include "RequestSnapshot.h"
+#include "Tools/net/CurlUtil.h"
+#include "Tools/net/RequestSnapshot.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,13 +1,13 @@
-#include "AesHelper.h"
-#include "CryptoRSA.h"
+#include "Tools/crypto/AesHelper.h"
+#include "AppLog.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
 #include "LocalService.h"
+#include "Logon/LoginInfoBean.h"
 #include "NetTestSupport.h"
 #include "TestEnv.h"
-#include "Utils.h"
-#include "AppLog.h"
+#include "Tools/crypto/CryptoRSA.h"
+#include "Tools/util/Utils.h"
 
 #include <QJsonDocument>
 #include <QSysInfo>

@@ -1,8 +1,8 @@
-#include "CurlShare.h"
+#include "Tools/net/CurlShare.h"
+#include "AppLog.h"
 #include "LocalService.h"
 #include "NetTestSupport.h"
 #include "TestEnv.h"
-#include "AppLog.h"
 #include "TinyProxy.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "LogRedactor.h"
+#include "Tools/report/LogRedactor.h"
 
 #include <QtTest>
 

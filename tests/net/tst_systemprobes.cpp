@@ -1,6 +1,6 @@
 #include "TestEnv.h"
-#include "Utils.h"
 #include "AppLog.h"
+#include "Tools/util/Utils.h"
 
 #include <QSysInfo>
 #include <QtTest>

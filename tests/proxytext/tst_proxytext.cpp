@@ -1,4 +1,4 @@
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QNetworkProxy>
 #include <QtTest>

@@ -7,9 +7,9 @@
 #include "SeedData.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
-#include "TipsDlg.h"
-#include "TipsWidget.h"
-#include "TipsWidgetSingle.h"
+#include "Tools/widgets/TipsDlg.h"
+#include "Tools/widgets/TipsWidget.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QApplication>
 #include <QCoreApplication>

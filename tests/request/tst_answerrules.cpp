@@ -2,15 +2,15 @@
 // signal arrives with which code and body, what the user is shown, when the session ends, and that the
 // loading indicator that a request showed is hidden once.
 #include "ConfigFile.h"
-#include "HttpRequrest.h"
+#include "AppLog.h"
 #include "Logon/LoginInfoBean.h"
-#include "RequestTestService.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
-#include "V2TIMControl.h"
-#include "AppLog.h"
+#include "RequestTestService.h"
+#include "Tools/net/HttpRequrest.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
+#include "V2TIMControl.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,15 +3,15 @@
 // reuse kept-alive connections; logout and a change of the proxy settings start on fresh ones; a proxied
 // connection (Debian's tinyproxy) and a direct one are never mixed up; a cancelled transfer, a restarted
 // service and a server with an unknown CA on a known address do not disturb or loosen the next request.
-#include "CurlShare.h"
-#include "CurlUtil.h"
-#include "HttpRequrest.h"
-#include "InstallationSettings.h"
-#include "RequestSnapshot.h"
-#include "RequestTestService.h"
-#include "TlsTrust.h"
+#include "Tools/net/CurlShare.h"
 #include "AppLog.h"
+#include "InstallationSettings.h"
+#include "RequestTestService.h"
 #include "TinyProxy.h"
+#include "Tools/net/CurlUtil.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestSnapshot.h"
+#include "Tools/net/TlsTrust.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

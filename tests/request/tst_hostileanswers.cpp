@@ -2,14 +2,14 @@
 // of the test's own: answers nested 100,000 levels deep, answers past the size limit or without end, and
 // header values that would add header lines of their own.
 #include "ConfigFile.h"
-#include "CurlUtil.h"
-#include "HttpRequrest.h"
+#include "AppLog.h"
 #include "InstallationSettings.h"
-#include "LogRedactor.h"
 #include "Logon/LoginInfoBean.h"
 #include "RawAnswerServer.h"
 #include "RequestTestService.h"
-#include "AppLog.h"
+#include "Tools/net/CurlUtil.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogRedactor.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The request object's mechanics against the local HTTPS service: one thread per request and none left
 // behind, requests that share a context kept apart, cancellation, an owner destroyed mid-request, the
 // query of a GET, uploads and the reachability probe.
-#include "HttpRequrest.h"
-#include "RequestTestService.h"
+#include "Tools/net/HttpRequrest.h"
 #include "AppLog.h"
+#include "RequestTestService.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -4,13 +4,13 @@
 // every secret value used. A second flow carries secrets in the forms that name-based masking misses
 // easily: form-encoded bodies, escaped member names, JSON held in strings, addresses with a token.
 #include "ConfigFile.h"
-#include "Downloader.h"
-#include "HttpRequrest.h"
-#include "LogReport.h"
-#include "StaticFiles.h"
+#include "AppLog.h"
 #include "Logon/LoginInfoBean.h"
 #include "RequestTestService.h"
-#include "AppLog.h"
+#include "StaticFiles.h"
+#include "Tools/net/Downloader.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogReport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 // The body envelope: the per-request key, what goes over the wire (read back with the openssl command
 // under the service's private key), and answers that are plain, broken or under another key.
-#include "AesHelper.h"
-#include "BodyCipher.h"
-#include "HttpRequrest.h"
-#include "RequestTestService.h"
+#include "Tools/crypto/AesHelper.h"
 #include "AppLog.h"
+#include "RequestTestService.h"
+#include "Tools/crypto/BodyCipher.h"
+#include "Tools/net/HttpRequrest.h"
 
 #include <QFile>
 #include <QJsonArray>

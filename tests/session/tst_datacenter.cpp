@@ -3,10 +3,10 @@
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
-#include "TipsWidget.h"
+#include "Tools/widgets/TipsWidget.h"
 
-#include "TestEnv.h"
 #include "ShownToUser.h"
+#include "TestEnv.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,17 +1,17 @@
 // The logout sequence: the order of the IM, engine, controller and settings calls, the session state the
 // caller's continuation finds, the log lines, a failed leave of the meeting, and the re-login prompt.
 #include "ConfigFile.h"
+#include "AppLog.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "QsLog/Logger.h"
-#include "TestEnv.h"
-#include "TipsWidget.h"
-#include "TipsWidgetSingle.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
-#include "Video/JoinMeetingDlgHandler.h"
+#include "QsLog/Logger.h"
+#include "TestEnv.h"
+#include "Tools/widgets/TipsWidget.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 #include "V2TIMControl.h"
-#include "AppLog.h"
+#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QLabel>
 #include <QPushButton>

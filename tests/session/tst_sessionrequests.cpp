@@ -2,15 +2,15 @@
 // callbacks, the portal nonce, the permission and user-record refreshes, the update check and its
 // deferral during a meeting, a failed heartbeat, and the privacy page address.
 #include "ConfigFile.h"
+#include "../request/RequestTestService.h"
+#include "AppLog.h"
 #include "DataCenter.h"
-#include "HttpRequrest.h"
 #include "Logon/LoginInfoBean.h"
-#include "TipsWidgetSingle.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
-#include "../request/RequestTestService.h"
-#include "AppLog.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,23 +3,23 @@
 // plan reminders, the heartbeat (period, restart, failures, stop) and the crash upload thread (one at a
 // time, a copy of the session, gone when done, ended on request).
 #include "ConfigFile.h"
-#include "CrashFile.h"
+#include "../request/RequestTestService.h"
+#include "AppLog.h"
 #include "DataCenter.h"
-#include "HttpRequrest.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
+#include "Main/CrashFile.h"
 #include "Main/MainWindow.h"
-#include "Settings/DialogPay.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
-#include "TipsWidget.h"
-#include "V2TIMControl.h"
 #include "platform/bridge/StandInCalls.h"
-#include "Video/JoinMeetingDlgHandler.h"
-#include "../request/RequestTestService.h"
-#include "AppLog.h"
+#include "Settings/DialogPay.h"
 #include "ShownToUser.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/TipsWidget.h"
+#include "V2TIMControl.h"
+#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

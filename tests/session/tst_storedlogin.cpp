@@ -1,12 +1,12 @@
 // The stored login under "General/login_info": its layers read back by openssl, restored by a new process
 // from the settings file, damaged or foreign records taken as no stored login, and removed by a logout.
-#include "AesHelper.h"
+#include "Tools/crypto/AesHelper.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "SeedData.h"
 #include "TestEnv.h"
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QFile>
 #include <QJsonDocument>

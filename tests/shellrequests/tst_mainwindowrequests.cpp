@@ -3,18 +3,18 @@
 // pages (addresses, https only, token kept out of the log, fetched with curl), the passive login check
 // and each way it can fail, and the update check when the network returns.
 #include "ConfigFile.h"
-#include "DataCenter.h"
-#include "HttpRequrest.h"
-#include "Logon/LogOnBaseWidget.h"
-#include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
-#include "MeetEngineStandIn.h"
-#include "Settings/DialogPay.h"
-#include "TipsWidget.h"
-#include "platform/bridge/StandInCalls.h"
 #include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "Logon/LogOnBaseWidget.h"
+#include "Main/MainWindow.h"
+#include "MeetEngineStandIn.h"
+#include "platform/bridge/StandInCalls.h"
+#include "Settings/DialogPay.h"
 #include "ShownToUser.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/TipsWidget.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -8,8 +8,8 @@
 #include "Main/MainWindow.h"
 #include "Main/OpenEventFilter.h"
 #include "TestEnv.h"
+#include "Tools/report/LogRedactor.h"
 #include "Video/JoinMeetingDlgHandler.h"
-#include "Tools/LogRedactor.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>

@@ -6,8 +6,8 @@
 #include "Main/MainWindow.h"
 #include "Main/QSplashMainWindow.h"
 #include "TestEnv.h"
-#include "Tools/CoveredPopup.h"
-#include "Tools/DpiTracker.h"
+#include "Tools/widgets/CoveredPopup.h"
+#include "Tools/widgets/DpiTracker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

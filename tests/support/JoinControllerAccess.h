@@ -3,7 +3,7 @@
 // Reaches into the start-and-join controller where no public way leads: its state, and the readiness
 // check with the join's continuation as a positive join check runs it.
 
-#include "Tools/HttpRequrest.h"
+#include "Tools/net/HttpRequrest.h"
 #include "Video/JoinMeetingDlgHandler.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TipsDlg.h"
-#include "TipsWidget.h"
-#include "TipsWidgetSingle.h"
+#include "Tools/widgets/TipsDlg.h"
+#include "Tools/widgets/TipsWidget.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QApplication>
 #include <QLabel>

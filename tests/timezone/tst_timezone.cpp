@@ -1,7 +1,7 @@
 #include "DataCenter.h"
-#include "DateTime.h"
 #include "TestEnv.h"
-#include "TimeZone.h"
+#include "Tools/util/DateTime.h"
+#include "Tools/util/TimeZone.h"
 
 #include <QApplication>
 #include <QJsonArray>

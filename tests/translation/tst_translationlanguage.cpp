@@ -1,6 +1,6 @@
 #include "ConfigFile.h"
-#include "DateTime.h"
 #include "TestEnv.h"
+#include "Tools/util/DateTime.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
 

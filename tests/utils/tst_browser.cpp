@@ -1,9 +1,9 @@
-#include "AppDataLocation.h"
-#include "DefaultBrowser.h"
+#include "Tools/util/AppDataLocation.h"
+#include "platform/os/DefaultBrowser.h"
+#include "platform/os/UrlOpener.h"
 #include "TestEnv.h"
-#include "TipsWidgetSingle.h"
-#include "UrlOpener.h"
-#include "Utils.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "AppDataLocation.h"
-#include "FileUtils.h"
-#include "ScreensManager.h"
+#include "Tools/util/AppDataLocation.h"
 #include "TestEnv.h"
+#include "Tools/util/FileUtils.h"
+#include "Tools/util/ScreensManager.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "AppDataLocation.h"
+#include "Tools/util/AppDataLocation.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Meet/MeetingBean.h"
 #include "TestEnv.h"
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
 #include <QApplication>

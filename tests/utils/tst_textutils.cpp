@@ -1,6 +1,6 @@
 #include "ConfigFile.h"
 #include "TestEnv.h"
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include <QApplication>
 #include <QDate>

@@ -5,12 +5,12 @@
 #include "LocalService.h"
 #include "Logon/CaptchaWeb.h"
 #include "OneTimeTokens.h"
-#include "RecordedRequest.h"
-#include "TestEnv.h"
-#include "WebTestKit.h"
-#include "Tools/WebCover.h"
 #include "platform/bridge/QWebWidget.h"
 #include "platform/bridge/WebEngineSetup.h"
+#include "RecordedRequest.h"
+#include "TestEnv.h"
+#include "Tools/widgets/WebCover.h"
+#include "WebTestKit.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,10 +3,10 @@
 #include "AppLog.h"
 #include "DataCenter.h"
 #include "LocalService.h"
-#include "TestEnv.h"
-#include "Settings/DialogPay.h"
-#include "Tools/WebCover.h"
 #include "platform/bridge/QWebWidget.h"
+#include "Settings/DialogPay.h"
+#include "TestEnv.h"
+#include "Tools/widgets/WebCover.h"
 
 #include <QApplication>
 #include <QClipboard>

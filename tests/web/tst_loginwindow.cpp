@@ -3,25 +3,25 @@
 // the code the service "sent", and the home page at the end. Once by SMS code, once by registering a
 // new number.
 #include "ConfigFile.h"
+#include "../logon/SmsLoginEnv.h"
 #include "DataCenter.h"
 #include "Logon/CaptchaWeb.h"
-#include "Logon/LogOnBaseWidget.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginMain.h"
+#include "Logon/LogOnBaseWidget.h"
 #include "Logon/LogonVerification.h"
-#include "Logon/RegWarning.h"
 #include "Logon/RegisterAccount.h"
+#include "Logon/RegWarning.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
+#include "platform/bridge/QWebWidget.h"
+#include "platform/bridge/WebEngineSetup.h"
 #include "ShownToUser.h"
-#include "QWebWidget.h"
-#include "Tools/DeviceInfo.h"
+#include "Tools/util/DeviceInfo.h"
 #include "VerificationCodes.h"
-#include "WebEngineSetup.h"
 #include "WebTestKit.h"
-#include "../logon/SmsLoginEnv.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>

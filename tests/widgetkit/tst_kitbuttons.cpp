@@ -1,19 +1,19 @@
 // Buttons and popup lists: elided button texts with their tool tips, the one-time second label, the
 // check-mark row and its group, the entry button, the popup list fills with their sizes and clicks, the
 // check list and the colour list's fills.
-#include "ButtonGroup.h"
-#include "ButtonWithIcon.h"
-#include "CheckListWidget.h"
-#include "ColorListWidget.h"
-#include "ColorListWidgetItemDelegate.h"
-#include "ItemString.h"
-#include "LabelWithButton.h"
-#include "QBkgLabel.h"
-#include "TSButton.h"
-#include "TSLabel.h"
-#include "TSListWidget.h"
-#include "TSListWidgetBean.h"
-#include "Utils.h"
+#include "Tools/widgets/ButtonGroup.h"
+#include "Tools/list/TSListWidget.h"
+#include "Tools/list/TSListWidgetBean.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/ButtonWithIcon.h"
+#include "Tools/widgets/CheckListWidget.h"
+#include "Tools/widgets/ColorListWidget.h"
+#include "Tools/widgets/ColorListWidgetItemDelegate.h"
+#include "Tools/widgets/ItemString.h"
+#include "Tools/widgets/LabelWithButton.h"
+#include "Tools/widgets/QBkgLabel.h"
+#include "Tools/widgets/TSButton.h"
+#include "Tools/widgets/TSLabel.h"
 
 #include "TestEnv.h"
 

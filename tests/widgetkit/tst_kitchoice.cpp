@@ -1,14 +1,14 @@
 // Choice widgets: the four-state check box and its style rule, the wheel-ignoring combo boxes, the
 // time-zone chooser over the zone table, the captcha slider, the blockable check box and the switch.
-#include "CheckBox.h"
-#include "ComboBox.h"
-#include "QCheckBoxExt.h"
-#include "Slider.h"
-#include "StyledItemDelegate.h"
-#include "SwitchControl.h"
-#include "TimeZone.h"
-#include "TimeZoneComboBox.h"
-#include "ToolTipComboDelegate.h"
+#include "Tools/widgets/CheckBox.h"
+#include "Tools/util/TimeZone.h"
+#include "Tools/widgets/ComboBox.h"
+#include "Tools/widgets/QCheckBoxExt.h"
+#include "Tools/widgets/Slider.h"
+#include "Tools/widgets/StyledItemDelegate.h"
+#include "Tools/widgets/SwitchControl.h"
+#include "Tools/widgets/TimeZoneComboBox.h"
+#include "Tools/widgets/ToolTipComboDelegate.h"
 
 #include "TestEnv.h"
 

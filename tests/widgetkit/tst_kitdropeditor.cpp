@@ -1,10 +1,10 @@
 // The drop editor: its history menu (rows, heights, clicks, opening under the field and the guard
 // against reopening), the remove and eye buttons, the counter, the 500 ms delayed text signal and the
 // drop-list mode.
-#include "DropEditMenu.h"
-#include "DropEditor.h"
-#include "ItemString.h"
-#include "NumberLineEdit.h"
+#include "Tools/widgets/DropEditMenu.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/ItemString.h"
+#include "Tools/widgets/NumberLineEdit.h"
 
 #include "TestEnv.h"
 

@@ -1,15 +1,15 @@
 // Text inputs of the widget kit: meeting-number grouping with the cursor, counters and truncation, the
 // filtered paste, the clear and delete buttons, the copy/cut/paste menu and the masked password label.
-#include "CLineEdit.h"
-#include "CountingTextEdit.h"
-#include "EditContextMenu.h"
-#include "LineEdit.h"
-#include "LineEditWithIcon.h"
-#include "NumberLineEdit.h"
-#include "PasswordLabel.h"
-#include "QContextMenuEdit.h"
-#include "SearchEdit.h"
-#include "TextEdit.h"
+#include "Tools/widgets/CLineEdit.h"
+#include "Tools/widgets/CountingTextEdit.h"
+#include "Tools/widgets/EditContextMenu.h"
+#include "Tools/widgets/LineEdit.h"
+#include "Tools/widgets/LineEditWithIcon.h"
+#include "Tools/widgets/NumberLineEdit.h"
+#include "Tools/widgets/PasswordLabel.h"
+#include "Tools/widgets/QContextMenuEdit.h"
+#include "Tools/widgets/SearchEdit.h"
+#include "Tools/widgets/TextEdit.h"
 
 #include "TestEnv.h"
 

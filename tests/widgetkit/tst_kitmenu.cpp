@@ -1,6 +1,6 @@
 // The rounded shadow menu: item geometry and window size, clicks in the menu and its submenu, where
 // the submenu opens, the delayed submenu close, closing on outside clicks and on leaving the program.
-#include "RoundShadowMenuFt.h"
+#include "Tools/widgets/RoundShadowMenuFt.h"
 
 #include "TestEnv.h"
 

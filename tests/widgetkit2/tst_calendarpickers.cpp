@@ -1,13 +1,13 @@
 // The date field and its popups: the day grid against Python's calendar module, month navigation, the
 // month grid, and the booking rules for days and times at chosen moments of an injected clock.
-#include "Calendar.h"
-#include "CalendarClock.h"
-#include "LabelDate.h"
-#include "MeetDate.h"
-#include "MeetTime.h"
-#include "PreMeetDate.h"
-#include "StringWheelWidget.h"
-#include "TipsDlg.h"
+#include "Tools/calendar/Calendar.h"
+#include "Tools/calendar/CalendarClock.h"
+#include "Tools/calendar/LabelDate.h"
+#include "Tools/calendar/MeetDate.h"
+#include "Tools/calendar/MeetTime.h"
+#include "Tools/calendar/PreMeetDate.h"
+#include "Tools/calendar/StringWheelWidget.h"
+#include "Tools/widgets/TipsDlg.h"
 
 #include "TestEnv.h"
 

@@ -1,12 +1,12 @@
 // The guide overlay (hole, dimming, bubble placement and confirmation) and the tab container with its
 // headers, side menu and torn-off window.
-#include "HoleWidget.h"
-#include "PromptWidget.h"
-#include "TSButton.h"
-#include "TSListWidget.h"
-#include "TabBarWidget.h"
-#include "TabFloatWidget.h"
-#include "TabWidget.h"
+#include "Tools/widgets/HoleWidget.h"
+#include "Tools/list/TSListWidget.h"
+#include "Tools/widgets/PromptWidget.h"
+#include "Tools/widgets/TabBarWidget.h"
+#include "Tools/widgets/TabFloatWidget.h"
+#include "Tools/widgets/TabWidget.h"
+#include "Tools/widgets/TSButton.h"
 
 #include "TestEnv.h"
 

@@ -1,15 +1,15 @@
 // Labels, bubbles and panels: the two-line cut, the scrolling offset and its timer, the bubbles' sizes
 // and images, the side panel, and the hiding of pop-out panels.
-#include "ArrowLabel.h"
-#include "ArrowWidget.h"
+#include "Tools/widgets/ArrowLabel.h"
 #include "DataCenter.h"
-#include "PasswordTips.h"
-#include "QBkgWidget.h"
-#include "RollWidget.h"
-#include "ScrollLabel.h"
-#include "TwoLineLabel.h"
-#include "Widget.h"
-#include "WidgetWideManager.h"
+#include "Tools/widgets/ArrowWidget.h"
+#include "Tools/widgets/PasswordTips.h"
+#include "Tools/widgets/QBkgWidget.h"
+#include "Tools/widgets/RollWidget.h"
+#include "Tools/widgets/ScrollLabel.h"
+#include "Tools/widgets/TwoLineLabel.h"
+#include "Tools/widgets/Widget.h"
+#include "Tools/widgets/WidgetWideManager.h"
 
 #include "TestEnv.h"
 

@@ -1,17 +1,17 @@
 // The list widgets and the small helpers: presses on empty list space, the paging wheel, forwarded
 // presses, frameless moving and resizing, the program-wide mouse watcher, hover signals and short
 // clicks.
-#include "Document.h"
-#include "FramelessWidget.h"
-#include "GlobalMouseEvent.h"
-#include "HoverDialog.h"
-#include "HoverLabel.h"
-#include "HoverPushButton.h"
-#include "ImageManager.h"
-#include "ListWidget.h"
-#include "MListWidget.h"
-#include "MeetListWidget.h"
-#include "MovePushButton.h"
+#include "Tools/widgets/Document.h"
+#include "Tools/list/ListWidget.h"
+#include "Tools/list/MeetListWidget.h"
+#include "Tools/list/MListWidget.h"
+#include "Tools/util/ImageManager.h"
+#include "Tools/widgets/FramelessWidget.h"
+#include "Tools/widgets/GlobalMouseEvent.h"
+#include "Tools/widgets/HoverDialog.h"
+#include "Tools/widgets/HoverLabel.h"
+#include "Tools/widgets/HoverPushButton.h"
+#include "Tools/widgets/MovePushButton.h"
 
 #include "TestEnv.h"
 #include "WheelEvents.h"

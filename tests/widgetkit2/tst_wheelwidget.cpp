@@ -1,6 +1,6 @@
 // The wrapping wheel column: wheel notches and small deltas, the arithmetic of scroller positions,
 // clicks on rows, and list changes.
-#include "StringWheelWidget.h"
+#include "Tools/calendar/StringWheelWidget.h"
 
 #include "TestEnv.h"
 #include "WheelEvents.h"

@@ -1,9 +1,9 @@
 // Image widgets: which picture wins, where it is drawn, the border, the movie, hover repaints; QR codes
 // checked by an independent reader (zbarimg) for short and long texts and for non-square widgets.
-#include "QBkgLabel.h"
-#include "QBkgPushButton.h"
-#include "QBkgWidget.h"
-#include "QRCodeGenerator.h"
+#include "Tools/widgets/QBkgLabel.h"
+#include "Tools/util/QRCodeGenerator.h"
+#include "Tools/widgets/QBkgPushButton.h"
+#include "Tools/widgets/QBkgWidget.h"
 
 #include "TestEnv.h"
 

@@ -1,10 +1,10 @@
 // The message box and the keyed box service: buttons and their indexes, blocking answers, one box per
 // key, closing at logout, key ownership after a late close, plain-text display.
 #include "DataCenter.h"
-#include "TipsParams.h"
-#include "TipsWidget.h"
-#include "TipsWidgetSingle.h"
-#include "TipsWidgetWithCheck.h"
+#include "Tools/widgets/TipsParams.h"
+#include "Tools/widgets/TipsWidget.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
+#include "Tools/widgets/TipsWidgetWithCheck.h"
 
 #include "TestEnv.h"
 

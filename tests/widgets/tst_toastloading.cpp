@@ -1,12 +1,12 @@
 // Toast placement, timing and self-deletion; the loading overlay's nesting and its time-out; the
 // loading strip and the web cover.
 #include "DataCenter.h"
-#include "Loading.h"
-#include "LoadingWidget.h"
 #include "Main/MainWindow.h"
-#include "TipsDlg.h"
-#include "Utils.h"
-#include "WebCover.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/Loading.h"
+#include "Tools/widgets/LoadingWidget.h"
+#include "Tools/widgets/TipsDlg.h"
+#include "Tools/widgets/WebCover.h"
 
 #include "TestEnv.h"
 

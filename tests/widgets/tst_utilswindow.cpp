@@ -1,7 +1,7 @@
 // Window helpers of Utils: centring, resizing around the centre, double-click guard, shadow frame,
 // fade-out, title-bar test and the network-loading signal.
 #include "DataCenter.h"
-#include "Utils.h"
+#include "Tools/util/Utils.h"
 
 #include "TestEnv.h"
 

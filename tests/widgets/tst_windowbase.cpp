@@ -1,10 +1,10 @@
 // Window bases: design size and its re-application after a screen change, drag band, window kinds,
 // rounded outline, shadow border and the native-message rule.
-#include "MDialogBase.h"
-#include "MWidgetBase.h"
-#include "NativeMessageRule.h"
-#include "ShadowBorder.h"
-#include "WindowRegion.h"
+#include "Tools/widgets/MDialogBase.h"
+#include "Tools/widgets/MWidgetBase.h"
+#include "Tools/widgets/NativeMessageRule.h"
+#include "Tools/widgets/ShadowBorder.h"
+#include "Tools/widgets/WindowRegion.h"
 
 #include "TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "MZipCompress.h"
+#include "Tools/util/MZipCompress.h"
 #include "TestEnv.h"
 
 #include <QDir>

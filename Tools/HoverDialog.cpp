@@ -1,7 +1,0 @@
-#include "HoverDialog.h"
-
-HoverDialog::HoverDialog(QWidget* parent) : QDialog(parent) {}
-
-void HoverDialog::enterEvent(QEvent*) { emit enterDialog(); }
-
-void HoverDialog::leaveEvent(QEvent*) { emit leaveDialog(); }

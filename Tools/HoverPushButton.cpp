@@ -1,7 +1,0 @@
-#include "HoverPushButton.h"
-
-HoverPushButton::HoverPushButton(QWidget* parent) : QPushButton(parent) {}
-
-void HoverPushButton::enterEvent(QEvent*) { emit enterButton(); }
-
-void HoverPushButton::leaveEvent(QEvent*) { emit leaveButton(); }

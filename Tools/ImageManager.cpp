@@ -1,3 +1,0 @@
-#include "ImageManager.h"
-
-ImageManager::ImageManager(QObject* parent) : QObject(parent) {}

@@ -1,3 +1,0 @@
-#include "MDialogBase.h"
-
-MDialogBase::MDialogBase(QWidget* parent) : MWindowBase<QDialog>(parent) {}

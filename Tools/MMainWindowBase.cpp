@@ -1,3 +1,0 @@
-#include "MMainWindowBase.h"
-
-MMainWindowBase::MMainWindowBase(QWidget* parent) : MWindowBase<QMainWindow>(parent) {}

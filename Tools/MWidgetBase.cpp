@@ -1,3 +1,0 @@
-#include "MWidgetBase.h"
-
-MWidgetBase::MWidgetBase(QWidget* parent) : MWindowBase<QWidget>(parent) {}

@@ -1,3 +1,0 @@
-#include "QBkgLabel.h"
-
-QBkgLabel::QBkgLabel(QWidget* parent) : QBkgBase<QLabel>(parent) {}

@@ -1,3 +1,0 @@
-#include "QBkgWidget.h"
-
-QBkgWidget::QBkgWidget(QWidget* parent) : QBkgBase<QWidget>(parent) {}

@@ -1,9 +1,0 @@
-#include "QCheckBoxExt.h"
-
-QCheckBoxExt::QCheckBoxExt(QWidget* parent) : QCheckBox(parent) {}
-
-void QCheckBoxExt::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_clickBlocked)
-        QCheckBox::mousePressEvent(event);
-}

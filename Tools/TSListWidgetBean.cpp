@@ -1,3 +1,0 @@
-#include "TSListWidgetBean.h"
-
-TSListWidgetBean::TSListWidgetBean(QObject* parent) : QObject(parent) {}

@@ -1,3 +1,0 @@
-#include "Widget.h"
-
-Widget::Widget(QWidget* panel, int type, int) : QObject(nullptr), m_widget(panel), m_type(type) {}

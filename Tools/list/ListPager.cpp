@@ -1,0 +1,44 @@
+#include "Tools/list/ListPager.h"
+
+const QString ListPager::kGenerationKey = QStringLiteral("_list_generation_");
+
+void ListPager::restart()
+{
+    ++m_generation;
+    m_page = 1;
+    m_rows = 0;
+    m_total = 0;
+    m_inFlight = false;
+    m_answered = false;
+    m_atEnd = false;
+}
+
+bool ListPager::canLoadMore() const { return m_answered && !m_inFlight && !m_atEnd; }
+
+void ListPager::begin(QVariantMap& option)
+{
+    m_inFlight = true;
+    option.insert(kGenerationKey, m_generation);
+}
+
+bool ListPager::isCurrent(const QVariantMap& option) const
+{
+    bool ok = false;
+    const int generation = option.value(kGenerationKey).toInt(&ok);
+    return ok && generation == m_generation;
+}
+
+void ListPager::accept(int answerPage, int rows, int total)
+{
+    m_inFlight = false;
+    m_answered = true;
+    m_total = total;
+    m_page = answerPage;
+    if (rows > 0) {
+        m_rows += rows;
+        ++m_page;
+    }
+    m_atEnd = rows <= 0 || m_rows >= total;
+}
+
+void ListPager::fail() { m_inFlight = false; }

@@ -1,0 +1,3 @@
+#include "Tools/list/TSListWidgetBean.h"
+
+TSListWidgetBean::TSListWidgetBean(QObject* parent) : QObject(parent) {}

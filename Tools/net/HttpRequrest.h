@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Tools/net/RequestContext.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CurlUtil;
+class QThread;
+struct RequestSnapshot;
+
+// The client's way to the service's HTTP API. Each owner keeps one (itself as parent), connects
+// `response` and `requestFail` to its slot handleHttpResponse(int, QByteArray, QString, QVariantMap) and
+// tells its requests apart by tag. Every request runs one transfer on a thread of its own; the answer
+// comes back on the GUI thread, deciphered and judged by the service's rules (401 logs out, 402 is the
+// anti-fraud block, 403/404 a service failure, a transfer failure a connection failure), and the thread
+// is released.
+//
+// The option map, the extra-header map and the form-field map are created by the caller with `new` and
+// belong to the request from the call on. Switches in the option map (all bool unless marked presence):
+//   "closeloading"                  noLoading for the forms without that parameter
+//   "_networkloading_"              value handed to DataCenter::networkLoadingVisiable (1 by default)
+//   "_NET_URL_NOPRINT_" (presence)  no start and timing log lines
+//   "_HTTP_401_NOPOP_"              401 reaches the owner instead of logging out
+//   "_HTTP_NET_EXCEPTION_CALLBACK_" transfer failures (-1), and 401/402 that log out, reach the owner too
+//   "_NET_403_404_CALLBACK_"        403 and 404 reach the owner
+//   "_net_failed_hide_"             no toast; no requestFail for unexpected statuses
+//   "_net_failed_hide_common"       no toast
+//   "_log_mask_answer_"             the answer is a bare secret (a token as the whole body): logged masked
+//   "account", "_proxy_", "headers", "noTimeout"  read by the transfer worker
+// The request adds "_url_", "_start_time", "_uuid_" (32 hex digits, the trace id), and for POST "dkey"
+// and "_aeskey_"; a copy of the whole map comes back with the answer.
+class HttpRequrest : public QObject
+{
+    Q_OBJECT
+public:
+    using Headers = QMap<QString, QString>;
+
+    explicit HttpRequrest(QObject* parent = nullptr);
+    // Cancels what is in flight and waits for it (about a second at most); those answers are not delivered.
+    ~HttpRequrest() override;
+
+    // The body is sent as indented JSON.
+    void post(const QString& url, const QJsonObject& body, const QString& tag, bool noLoading = false,
+              QVariantMap* option = nullptr, Headers* headers = nullptr);
+    void post(const QString& url, const QByteArray& body, const QString& tag, bool noLoading = false,
+              QVariantMap* option = nullptr, Headers* headers = nullptr);
+    void post(const QString& url, const QJsonObject& body, const QString& tag, QVariantMap* option);
+    void post(const QString& url, const QByteArray& body, const QString& tag, QVariantMap* option);
+    void post(const QString& url, const QJsonObject& body, const RequestContext& ctx, bool noLoading,
+              QVariantMap* option, Headers* headers = nullptr);
+    void post(const QString& url, const QJsonObject& body, const RequestContext& ctx, QVariantMap* option);
+    void post(const QString& url, const QByteArray& body, const RequestContext& ctx, QVariantMap* option);
+
+    // Parameters go into the query in key order, each key and value percent-encoded.
+    void get(const QString& url, const QJsonObject& params, const QString& tag, bool noLoading = false,
+             QVariantMap* option = nullptr);
+    void get(const QString& url, const QJsonObject& params, const QString& tag, QVariantMap* option);
+    void get(const QString& url, const QJsonObject& params, const RequestContext& ctx, QVariantMap* option);
+
+    // Multipart upload: "sendfile" and "file" name files, other keys are text fields. Not enciphered.
+    void sendFile(const QString& tag, const QString& url, Headers* formFields, QVariantMap* option);
+    void startSendFile(const RequestContext& ctx, const QString& url, Headers* formFields, QVariantMap* option);
+
+    // Reachability probe; the libcurl result code comes back as responseHeader.
+    void requestHeader(const QString& url, QVariantMap* option);
+
+    // Every request in flight under that context, or with that module and tag, ends silently.
+    void cancel(const RequestContext& ctx);
+    void cancel(const QString& module, const QString& tag);
+
+    // Requests of this object then use this copy of the session instead of taking one from DataCenter
+    // each time, so that an object on a worker thread never reads the GUI thread's state.
+    void setSnapshot(const RequestSnapshot& snapshot);
+
+    // Requests started and not yet answered.
+    int pendingCount() const { return int(m_inFlight.size()); }
+
+    // The query text of a GET: "k=v&..." in key order; booleans as 1/0, numbers in 'g' form, strings as
+    // they are, anything else empty; every key and value percent-encoded.
+    static QString buildQuery(const QJsonObject& params);
+
+signals:
+    void response(int code, QByteArray body, QString tag, QVariantMap option);
+    void requestFail(int code, QByteArray body, QString tag, QVariantMap option);
+    void responseHeader(int status);
+    void uploadProgress(qlonglong bytesSent, qlonglong totalBytes);
+
+private slots:
+    void coreUploadProgress(qlonglong bytesSent, qlonglong totalBytes);
+
+private:
+    using Transfer = std::function<void(CurlUtil*)>;
+    // A request in flight, under its own key: requests that share a caller's context stay apart.
+    struct InFlight
+    {
+        RequestContext ctx;
+        QVariantMap* option = nullptr;
+        std::unique_ptr<QThread> thread;
+        std::unique_ptr<CurlUtil> worker;
+        InFlight();
+        InFlight(InFlight&&) noexcept;
+        ~InFlight();
+    };
+    using Key = quint64;
+
+    void startPost(const QString& url, const QByteArray& body, const RequestContext& ctx, bool noLoading,
+                   QVariantMap* option, Headers* headers);
+    void startGet(const QString& url, const QJsonObject& params, const RequestContext& ctx, bool noLoading,
+                  QVariantMap* option);
+    // "_url_", "_start_time", "_uuid_" and the loading indicator; returns the option map (made when null).
+    QVariantMap* prepare(const QString& url, QVariantMap* option, bool noLoading);
+    void launch(const RequestContext& ctx, QVariantMap* option, const RequestSnapshot& snapshot, Transfer transfer);
+
+    QByteArray encryptBody(const QByteArray& body, QVariantMap* option, const QString& publicKey);
+    QByteArray decryptBody(const QByteArray& data, QVariantMap* option);
+
+    void onCurlResponse(Key key, int status, const QByteArray& data, QVariantMap* option);
+    void onCurlFail(Key key, int curlCode, const QByteArray& data, QVariantMap* option);
+    void onCurlResponseHeader(Key key, int status);
+    // Hides the loading indicator, frees the option map, stops and frees the thread and the worker.
+    void finish(Key key, bool hideLoading);
+    // Frees the option map and asks the thread to end; the thread and the worker go when it has ended.
+    void release(Key key);
+    // The thread of a released request has ended: frees it and its worker.
+    void retire(Key key);
+
+    // The re-login box after a 401 (with the fixed text when the service sends no "msg") or a 402.
+    static void showSessionEndedDialog(const QByteArray& body, bool withFallback);
+    static bool sessionActive();
+    static bool toastsAllowed(const QVariantMap& option);
+    static void showToast(const QString& text);
+    static QString redactedBody(const QByteArray& body);
+    // The answer as it goes to the log: masked whole under "_log_mask_answer_", else with secrets masked.
+    static QString loggedAnswer(const QByteArray& body, const QVariantMap& option);
+    RequestSnapshot snapshot() const;
+
+    std::map<Key, InFlight> m_inFlight;
+    // Released requests whose threads are still ending: the caller does not wait for them.
+    std::map<Key, InFlight> m_retiring;
+    Key m_nextKey = 0;
+    std::unique_ptr<RequestSnapshot> m_fixedSnapshot;
+};

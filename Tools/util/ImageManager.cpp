@@ -1,0 +1,3 @@
+#include "Tools/util/ImageManager.h"
+
+ImageManager::ImageManager(QObject* parent) : QObject(parent) {}

@@ -1,0 +1,95 @@
+#include "Tools/util/Utils.h"
+
+#include "DataCenter.h"
+#include "Main/MainWindow.h"
+#include "platform/os/DefaultBrowser.h"
+#include "platform/os/UrlOpener.h"
+#include "QsLog/Logger.h"
+#include "Tools/report/LogRedactor.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
+#include "translation/translateText.h"
+
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// Browsers tried when the desktop's URL handler fails: its default browser first, then common ones.
+QStringList fallbackBrowsers()
+{
+    QStringList programs;
+    const QString preferred = DefaultBrowser::executablePath();
+    if (!preferred.isEmpty())
+        programs.append(preferred);
+    for (const char* name : {"firefox", "firefox-esr", "chromium", "google-chrome", "microsoft-edge"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty() && !programs.contains(path))
+            programs.append(path);
+    }
+    return programs;
+}
+
+} // namespace
+
+bool Utils::openUrl(const QString& url, QWidget* parent)
+{
+    APP_LOG(LOG_INFO, QStringLiteral("open web browser %1").arg(LogRedactor::redactUrl(url)));
+    return openUrlInBrowser(QUrl(url, QUrl::TolerantMode), parent);
+}
+
+bool Utils::openUrlInBrowser(const QUrl& url, QWidget* parent)
+{
+    // Only web pages: a file, a custom scheme or a script address must never reach a program.
+    if (!isWebAddress(url)) {
+        APP_LOG(LOG_ERROR, QStringLiteral("open web browser refused, not a web address. url: %1")
+                               .arg(LogRedactor::redactUrl(url.toString())));
+        return false;
+    }
+    if (UrlOpener::openWithSystem(url))
+        return true;
+    const QString text = url.toString(QUrl::FullyEncoded);
+    for (const QString& program : fallbackBrowsers()) {
+        if (UrlOpener::startDetached(program, {text}))
+            return true;
+    }
+    APP_LOG(LOG_ERROR, QStringLiteral("open web browser failed. url: %1").arg(LogRedactor::redactUrl(url.toString())));
+    QWidget* owner = parent ? parent : DataCenter::instance()->mainWindow.data();
+    TipsWidgetSingle::instance()->showTips(
+        translateText(QStringLiteral("由于您的系统未设置默认浏览器，无法自动打开页面，请您手动设置默认浏览器。")),
+        translateText(QStringLiteral("无法打开页面")), translateText(QStringLiteral("no_defaultbrowser_我知道了")),
+        owner, QString(), true, false);
+    return false;
+}
+
+bool Utils::defaultBrowserPath(QString& path, bool& isInternetExplorer)
+{
+    path.clear();
+    isInternetExplorer = false;
+    const QString program = DefaultBrowser::executablePath();
+    if (program.isEmpty()) {
+        APP_LOG(LOG_DEBUG, QStringLiteral("未找到默认浏览器"));
+        return false;
+    }
+    path = program;
+    APP_LOG(LOG_DEBUG, QStringLiteral("找到默认浏览器:%1").arg(program));
+    return true;
+}
+
+QString Utils::executableFromCommand(const QString& commandLine)
+{
+    const QString text = commandLine.trimmed();
+    if (text.startsWith(QLatin1Char('"'))) {
+        const int close = text.indexOf(QLatin1Char('"'), 1);
+        return close < 0 ? QString() : text.mid(1, close - 1);
+    }
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return blank <= 0 ? text : text.left(blank);
+}

@@ -1,0 +1,114 @@
+#include "Tools/util/Utils.h"
+
+#include "ConfigFile.h"
+#include "Meet/MeetingBean.h"
+#include "QsLog/CDateTime.h"
+#include "QsLog/Logger.h"
+#include "Tools/util/AppResources.h"
+#include "Tools/util/DateTime.h"
+#include "Tools/util/QRCodeGenerator.h"
+#include "translation/translateText.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QImage>
+#include <QPainter>
+
+QString Utils::meetingInvitationText(const QString& inviterName, bool guest, const MeetingBean& bean)
+{
+    const MeetingInviteInfo& info = bean.inviteInfo;
+    QStringList lines;
+    lines << inviterName + translateText(QStringLiteral("邀请您参加Tessaly"));
+    lines << translateText(QStringLiteral("会议主题：")) + info.subject;
+    // Always zone "56", whatever zone the meeting was booked in.
+    lines << translateText(QStringLiteral("会议时间：")) + DateTime::meetingTimeText(info.startSecs, QStringLiteral("56"));
+    lines << translateText(QStringLiteral("Tessaly：")) + stripSpaces(info.displayNumber());
+
+    const bool audience = info.webinar && !guest;
+    if (!info.generalPassword.isEmpty()) {
+        if (!info.webinar)
+            lines << translateText(QStringLiteral("会议密码：")) + info.generalPassword;
+        else if (guest)
+            lines << translateText(QStringLiteral("会议密码（嘉宾）：")) + info.generalPassword;
+        else
+            lines << translateText(QStringLiteral("会议密码（观众）：")) + info.audiencePassword;
+    } else if (audience && !info.audiencePassword.isEmpty()) {
+        lines << translateText(QStringLiteral("会议密码（观众）：")) + info.audiencePassword;
+    }
+
+    lines << translateText(QStringLiteral("参会链接：")) + (audience ? bean.audienceShareUrl() : bean.guestShareUrl());
+    lines << translateText(QStringLiteral("点击链接，进入H5邀请页面。"));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool Utils::saveInvitationQrImage(const QString& filePath, const QString& link, const QString& subject,
+                                  const QString& meetingNumber, const QDateTime& start, qreal scale)
+{
+    initAppResources();
+    const QImage templateImage(QStringLiteral(":/res/main/qr.png"));
+    if (templateImage.isNull())
+        return false;
+    const int W = int(358 * scale);
+    const int H = int(468 * scale);
+
+    // The code with its quiet zone, drawn before anything touches the card.
+    const int Q = int(160 * scale);
+    const QImage code = QRCodeGenerator::render(link, QSize(Q, Q));
+    if (code.isNull())
+        return false;
+
+    QImage card = templateImage.scaled(W, H, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPainter painter(&card);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+
+    QFont font(QStringLiteral("Microsoft Yahei"));
+    font.setPixelSize(int(20 * scale));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(QStringLiteral("#1D2341")));
+
+    const int margin = int(10 * scale);
+    int h = int(84 * scale);
+    painter.drawText(QRect(margin, 0, W - 2 * margin, h), Qt::AlignCenter | Qt::TextWordWrap, subject);
+    int y = h;
+
+    h = int(22 * scale);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, formatMeetingNumber(meetingNumber));
+    y += h;
+
+    h = int(32 * scale);
+    y = int(y + 16 * scale);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, CDateTime(start).toString(QStringLiteral("hh:mm")));
+
+    font.setPixelSize(int(14 * scale));
+    font.setBold(false);
+    painter.setFont(font);
+    painter.setPen(QColor(QStringLiteral("#A2ABBD")));
+    y = int(y + h + 2 * scale);
+    h = int(22 * scale);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, CDateTime(start).toString(QStringLiteral("yyyy-MM-dd")));
+
+    h = int(22 * scale);
+    y = int(H - 32 * scale - h);
+    const bool english = ConfigFile::instance()->value(QStringLiteral("CN")) == QLatin1String("US");
+    font.setPixelSize(english ? int(12 * scale) : int(16 * scale));
+    painter.setFont(font);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter,
+                     QCoreApplication::translate("Utils", "请使用手机端「Tessaly」扫码入会"));
+
+    const int x0 = (W - Q) / 2;
+    const int y0 = int(H - 70 * scale - Q);
+    painter.drawImage(QPoint(x0, y0), code);
+
+    const QImage logo(QStringLiteral(":/res/main/logo.png"));
+    if (!logo.isNull()) {
+        const int L = int(38 * scale);
+        painter.drawImage(QRect((Q - L) / 2 + x0, (Q - L) / 2 + y0, L, L), logo);
+    }
+    painter.end();
+
+    if (card.save(filePath, "PNG"))
+        return true;
+    APP_LOG(LOG_ERROR, QStringLiteral("Save qr image failed."));
+    return false;
+}

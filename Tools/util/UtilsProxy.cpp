@@ -1,0 +1,33 @@
+#include "Tools/util/Utils.h"
+
+#include <QNetworkProxy>
+
+// The proxy text puts the credentials after the address: "scheme://host:port@user:password".
+// User and password cannot contain ":" or "@", and the host cannot contain "@".
+QNetworkProxy Utils::parseProxyUrl(const QString& text)
+{
+    QNetworkProxy proxy;
+    const QString separator = QStringLiteral("://");
+    const int schemeEnd = text.indexOf(separator);
+    // A text without a scheme is read as the address alone; the proxy type stays the default one.
+    const QString scheme = schemeEnd < 0 ? QString() : text.left(schemeEnd);
+    const QString rest = schemeEnd < 0 ? text : text.mid(schemeEnd + separator.size());
+    if (scheme == QLatin1String("socks5"))
+        proxy.setType(QNetworkProxy::Socks5Proxy);
+    else if (scheme == QLatin1String("http"))
+        proxy.setType(QNetworkProxy::HttpProxy);
+
+    const QString address = rest.section(QLatin1Char('@'), 0, 0);
+    proxy.setHostName(address.section(QLatin1Char(':'), 0, 0));
+    bool isNumber = false;
+    const uint port = address.section(QLatin1Char(':'), 1, 1).toUInt(&isNumber);
+    // A port that is not a number, or does not fit a port, gives 0 rather than some other port.
+    proxy.setPort(isNumber && port <= 0xFFFF ? quint16(port) : 0);
+
+    if (rest.contains(QLatin1Char('@'))) {
+        const QString credentials = rest.section(QLatin1Char('@'), 1, 1);
+        proxy.setUser(credentials.section(QLatin1Char(':'), 0, 0));
+        proxy.setPassword(credentials.section(QLatin1Char(':'), 1, 1));
+    }
+    return proxy;
+}

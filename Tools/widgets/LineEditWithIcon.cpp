@@ -1,0 +1,128 @@
+#include "Tools/widgets/LineEditWithIcon.h"
+
+#include "Tools/util/AppResources.h"
+#include "ui_LineEditWithIcon.h"
+
+namespace {
+const QString kBlueFrame = QStringLiteral("border-radius: 4px;border: 1px solid rgba(8, 148, 247, 1);");
+const QString kGreyFrame = QStringLiteral("border-radius: 4px;border: 1px solid rgba(142,152,180,0.5000);");
+}
+
+LineEditWithIcon::LineEditWithIcon(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LineEditWithIconClass>())
+{
+    initAppResources();
+    ui->setupUi(this);
+    ui->pushButton_delete->hide();
+    ui->widget->setStyleSheet(kGreyFrame);
+    ui->widget->installEventFilter(this);
+    ui->lineEdit->installEventFilter(this);
+}
+
+LineEditWithIcon::~LineEditWithIcon() = default;
+
+void LineEditWithIcon::setIcon(const QString& path)
+{
+    ui->pushButton->setStyleSheet(
+        QStringLiteral("QPushButton{image:url(%1);background:transparent;border:none;}").arg(path));
+}
+
+void LineEditWithIcon::setIcons(const QString& first, const QString& second)
+{
+    Q_UNUSED(first)
+    setIcon(second);
+}
+
+void LineEditWithIcon::setPlaceholderText(const QString& text) { ui->lineEdit->setPlaceholderText(text); }
+
+void LineEditWithIcon::clear() { ui->lineEdit->setText(QString()); }
+
+void LineEditWithIcon::usePasswordMode()
+{
+    setInputMode(1);
+    setIcon(QStringLiteral(":/res/log/eye_close.png"));
+    ui->lineEdit->setText(QString());
+}
+
+QString LineEditWithIcon::text() const { return ui->lineEdit->text(); }
+
+void LineEditWithIcon::setText(const QString& text) { ui->lineEdit->setText(text); }
+
+void LineEditWithIcon::setInputMode(int mode)
+{
+    if (mode == 1)
+        ui->lineEdit->setEchoMode(QLineEdit::Password);
+}
+
+QContextMenuEdit* LineEditWithIcon::lineEdit() const { return ui->lineEdit; }
+
+void LineEditWithIcon::setTextColor(const QString& colour) { setTextStyle(colour); }
+
+void LineEditWithIcon::setTextRgba(int r, int g, int b, double a)
+{
+    setTextStyle(QStringLiteral("rgba(%1,%2,%3,%4)").arg(r).arg(g).arg(b).arg(a));
+}
+
+void LineEditWithIcon::setTextStyle(const QString& colour)
+{
+    ui->lineEdit->setStyleSheet(QStringLiteral("background: transparent;border: none;font-size: 14px;"
+                                               "font-weight: 400;line-height: 22px;padding-left: 8px;color: %1;")
+                                    .arg(colour));
+}
+
+void LineEditWithIcon::useCenteredStyle()
+{
+    ui->widget->setStyleSheet(QString());
+    ui->lineEdit->setStyleSheet(QStringLiteral("background: transparent;border: none;font-size: 14px;"
+                                               "font-weight: 400;color: rgba(29, 35, 65, 1);line-height: 22px;"));
+    ui->lineEdit->setAlignment(Qt::AlignCenter);
+}
+
+void LineEditWithIcon::setInputEnabled(bool enabled, const QString& text)
+{
+    Q_UNUSED(text)
+    setEnabled(enabled);
+}
+
+QPushButton* LineEditWithIcon::iconButton() const { return ui->pushButton; }
+
+QPushButton* LineEditWithIcon::deleteButton() const { return ui->pushButton_delete; }
+
+QString LineEditWithIcon::frameStyleSheet() const { return ui->widget->styleSheet(); }
+
+void LineEditWithIcon::on_lineEdit_textChanged(const QString& text)
+{
+    ui->pushButton_delete->setVisible(!text.isEmpty());
+    emit textChangedSingal(text);
+}
+
+void LineEditWithIcon::on_lineEdit_returnPressed() { emit returnPressedSignal(ui->lineEdit->text()); }
+
+void LineEditWithIcon::on_pushButton_delete_clicked()
+{
+    ui->lineEdit->setText(QString());
+    emit deleteBtnClick();
+}
+
+bool LineEditWithIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->widget) {
+        if (event->type() == QEvent::Enter) {
+            m_hovered = true;
+            ui->widget->setStyleSheet(kBlueFrame);
+        } else if (event->type() == QEvent::Leave) {
+            m_hovered = false;
+            ui->widget->setStyleSheet(ui->lineEdit->hasFocus() ? kBlueFrame : kGreyFrame);
+        }
+    } else if (watched == ui->lineEdit) {
+        if (event->type() == QEvent::FocusIn) {
+            ui->widget->setStyleSheet(kBlueFrame);
+            ui->pushButton_delete->setVisible(!ui->lineEdit->text().isEmpty());
+        } else if (event->type() == QEvent::FocusOut) {
+            ui->pushButton_delete->hide();
+            if (!m_hovered)
+                ui->widget->setStyleSheet(kGreyFrame);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,3 @@
+#include "Tools/widgets/MDialogBase.h"
+
+MDialogBase::MDialogBase(QWidget* parent) : MWindowBase<QDialog>(parent) {}

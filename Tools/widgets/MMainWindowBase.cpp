@@ -1,0 +1,3 @@
+#include "Tools/widgets/MMainWindowBase.h"
+
+MMainWindowBase::MMainWindowBase(QWidget* parent) : MWindowBase<QMainWindow>(parent) {}

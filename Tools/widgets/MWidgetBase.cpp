@@ -1,0 +1,3 @@
+#include "Tools/widgets/MWidgetBase.h"
+
+MWidgetBase::MWidgetBase(QWidget* parent) : MWindowBase<QWidget>(parent) {}

@@ -1,0 +1,3 @@
+#include "Tools/widgets/QBkgLabel.h"
+
+QBkgLabel::QBkgLabel(QWidget* parent) : QBkgBase<QLabel>(parent) {}

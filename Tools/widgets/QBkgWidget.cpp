@@ -1,0 +1,3 @@
+#include "Tools/widgets/QBkgWidget.h"
+
+QBkgWidget::QBkgWidget(QWidget* parent) : QBkgBase<QWidget>(parent) {}

@@ -1,0 +1,116 @@
+#include "Tools/widgets/ScrollLabel.h"
+
+#include <QPainter>
+#include <QTextDocument>
+#include <QTimerEvent>
+
+ScrollLabel::ScrollLabel(QWidget* parent) : QLabel(parent) {}
+
+ScrollLabel::~ScrollLabel() { stopScrollTimer(); }
+
+bool ScrollLabel::setText(const QString& text)
+{
+    m_rawText = text;
+    QString t = text;
+    t.remove(QStringLiteral("\r\n"));
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    if (t == m_shownText)
+        return false;
+    m_scrolling = !Qt::mightBeRichText(t);
+    QLabel::setText(t);
+    m_shownText = t;
+    updateScrolling();
+    return true;
+}
+
+void ScrollLabel::setPixmap(const QPixmap& pixmap)
+{
+    m_scrolling = false;
+    QLabel::setPixmap(pixmap);
+}
+
+void ScrollLabel::setspeed(int step, int interval)
+{
+    m_step = step;
+    m_interval = interval;
+    updateScrolling();
+}
+
+void ScrollLabel::updateScrolling()
+{
+    m_textWidth = fontMetrics().horizontalAdvance(QLabel::text());
+    if (m_scrolling) {
+        m_offset = 0;
+        m_separator = QStringLiteral(" ");
+        m_separatorWidth = fontMetrics().horizontalAdvance(m_separator);
+        stopScrollTimer();
+        startScrollTimer();
+    } else {
+        m_scrolling = false;
+        stopScrollTimer();
+    }
+}
+
+void ScrollLabel::startScrollTimer()
+{
+    // A hidden label needs no ticks; showing it starts them.
+    if (m_timerId == -1 && m_scrolling && isVisible())
+        m_timerId = startTimer(m_interval, Qt::CoarseTimer);
+}
+
+void ScrollLabel::stopScrollTimer()
+{
+    if (m_timerId != -1) {
+        killTimer(m_timerId);
+        m_timerId = -1;
+    }
+}
+
+void ScrollLabel::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timerId || !isVisible())
+        return;
+    m_offset += m_step;
+    if (m_offset + 20 > m_textWidth + m_separatorWidth)
+        m_offset = 1 - width();
+    update();
+}
+
+void ScrollLabel::mousePressEvent(QMouseEvent* event)
+{
+    emit onClicked();
+    QLabel::mousePressEvent(event);
+}
+
+void ScrollLabel::paintEvent(QPaintEvent* event)
+{
+    if (!m_scrolling) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    QRect area = rect();
+    area.setLeft(-m_offset);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, m_separator + QLabel::text());
+}
+
+void ScrollLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    updateScrolling();
+}
+
+void ScrollLabel::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    startScrollTimer();
+}
+
+void ScrollLabel::hideEvent(QHideEvent* event)
+{
+    QLabel::hideEvent(event);
+    stopScrollTimer();
+}
