@@ -17,7 +17,7 @@ string(REPLACE "@TESSALY_EXEC@" "$<TARGET_FILE:Tessaly>" _desktop "${_desktop}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/Tessaly.desktop CONTENT "${_desktop}")
 
 set(_tessaly_dir lib/tessaly)
-install(TARGETS Tessaly Fendral ${_tessaly_plat} crashpad_handler tessaly_webview
+install(TARGETS Tessaly tessaly_core tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview
   RUNTIME DESTINATION ${_tessaly_dir}
   LIBRARY DESTINATION ${_tessaly_dir})
 install(FILES ${CMAKE_BINARY_DIR}/installation.ini DESTINATION ${_tessaly_dir})

@@ -1,4 +1,5 @@
-# The program's code in two layers.
+# The program's code in two layers, shared libraries that the program, the tests and the benchmarks link
+# (one copy of the code on disk, however many tests link it).
 #  tessaly_core: settings file, logger, translation, installation settings: depends on nothing above it.
 #  tessaly_app:  everything else (the session object, request layer, widget kit and pages call each other
 #                in circles, so they stay one library).
@@ -26,7 +27,7 @@ endforeach()
 
 file(GLOB TESSALY_CORE_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/core/*.qrc)
 
-add_library(tessaly_core STATIC ${TESSALY_CORE_SOURCES} ${TESSALY_CORE_HEADERS} ${TESSALY_CORE_RESOURCES})
+add_library(tessaly_core SHARED ${TESSALY_CORE_SOURCES} ${TESSALY_CORE_HEADERS} ${TESSALY_CORE_RESOURCES})
 # Includes name their folder from the source root ("Tools/net/HttpRequrest.h").
 target_include_directories(tessaly_core PUBLIC ${CMAKE_SOURCE_DIR})
 # The client version, from the project version; one value for headers, reports and the probe.
@@ -75,7 +76,7 @@ file(GLOB TESSALY_APP_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.qrc)
 list(APPEND TESSALY_APP_SOURCES ${TESSALY_APP_RESOURCES})
 
 if(TESSALY_APP_SOURCES)
-  add_library(tessaly_app STATIC ${TESSALY_APP_SOURCES})
+  add_library(tessaly_app SHARED ${TESSALY_APP_SOURCES})
   set_target_properties(tessaly_app PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}")
   target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE)
