@@ -22,6 +22,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CoveredPopup.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/PromptWidget.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash)
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     DataCenter* dc = DataCenter::instance();
     dc->mainWindow = this;
+    DialogHost::setWindow(this);
     applyWindowFlags();
     setAttribute(Qt::WA_DeleteOnClose);
 

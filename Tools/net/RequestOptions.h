@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// The names of the switches a request's option map carries (see HttpRequrest), and a small builder for
+// the map. The request layer reads the same names, so a page never spells an option key itself.
+namespace RequestOption {
+extern const QString CloseLoading;          // "closeloading": no loading indicator
+extern const QString NetworkLoading;        // "_networkloading_": value for the loading indicator
+extern const QString NoUrlLog;              // "_NET_URL_NOPRINT_" (presence): no start and timing lines
+extern const QString No401Box;              // "_HTTP_401_NOPOP_": a 401 reaches the owner
+extern const QString TransferFailToOwner;   // "_HTTP_NET_EXCEPTION_CALLBACK_": transfer failures reach the owner
+extern const QString Status403404ToOwner;   // "_NET_403_404_CALLBACK_": 403 and 404 reach the owner
+extern const QString HideFailure;           // "_net_failed_hide_": no toast, no requestFail for odd statuses
+extern const QString HideFailureToast;      // "_net_failed_hide_common": no toast
+extern const QString MaskAnswerInLog;       // "_log_mask_answer_": the answer is a bare secret
+extern const QString Account;               // "account"
+extern const QString Proxy;                 // "_proxy_"
+extern const QString Headers;               // "headers"
+extern const QString NoTimeout;             // "noTimeout"
+// Added by the request itself and handed back with the answer.
+extern const QString Url;                   // "_url_"
+extern const QString StartTime;             // "_start_time"
+extern const QString TraceId;               // "_uuid_": the trace id, 32 hex digits
+extern const QString WrappedKey;            // "dkey"
+extern const QString BodyKey;               // "_aeskey_"
+} // namespace RequestOption
+
+// Builds the option map of one request. `release()` hands a map made with `new`, which HttpRequrest
+// takes over with the call.
+class RequestOptions
+{
+public:
+    RequestOptions() = default;
+
+    RequestOptions& set(const QString& key, const QVariant& value = true)
+    {
+        m_map.insert(key, value);
+        return *this;
+    }
+    RequestOptions& noLoading() { return set(RequestOption::CloseLoading); }
+    RequestOptions& noFailureToast() { return set(RequestOption::HideFailureToast); }
+    RequestOptions& hideFailure() { return set(RequestOption::HideFailure); }
+    RequestOptions& statusesToOwner() { return set(RequestOption::Status403404ToOwner); }
+    RequestOptions& transferFailuresToOwner() { return set(RequestOption::TransferFailToOwner); }
+    RequestOptions& no401Box() { return set(RequestOption::No401Box); }
+    RequestOptions& noUrlLog() { return set(RequestOption::NoUrlLog); }
+    RequestOptions& noTimeout() { return set(RequestOption::NoTimeout); }
+
+    const QVariantMap& map() const { return m_map; }
+    QVariantMap* release() const { return new QVariantMap(m_map); }
+
+private:
+    QVariantMap m_map;
+};
