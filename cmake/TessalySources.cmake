@@ -32,6 +32,8 @@ add_library(tessaly_core SHARED ${TESSALY_CORE_SOURCES} ${TESSALY_CORE_HEADERS} 
 target_include_directories(tessaly_core PUBLIC ${CMAKE_SOURCE_DIR})
 # The client version, from the project version; one value for headers, reports and the probe.
 target_compile_definitions(tessaly_core PUBLIC TESSALY_CLIENT_VERSION="${PROJECT_VERSION}")
+# Installed beside the program, the libraries find each other and the platform stand-ins there.
+set_target_properties(tessaly_core PROPERTIES INSTALL_RPATH "$ORIGIN")
 target_link_libraries(tessaly_core PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets OpenSSL::Crypto Threads::Threads)
 
 # Translation catalogues (Qt .qm files compiled from .ts sources) embedded as ":/Tessaly_*.qm".
@@ -77,7 +79,7 @@ list(APPEND TESSALY_APP_SOURCES ${TESSALY_APP_RESOURCES})
 
 if(TESSALY_APP_SOURCES)
   add_library(tessaly_app SHARED ${TESSALY_APP_SOURCES})
-  set_target_properties(tessaly_app PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}")
+  set_target_properties(tessaly_app PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}" INSTALL_RPATH "$ORIGIN")
   target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE)
   # The web view module: everything of Qt WebEngine, and nothing of the program's own libraries (their
