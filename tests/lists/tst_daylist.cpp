@@ -33,18 +33,16 @@ int contentOf(int rows)
     return kSpacing + rows * (kRowHeight + kSpacing) + headers * (kHeaderHeight + kSpacing);
 }
 
-// Answers the list's wish for more as a page answers it from the service: when its pager allows, the
-// page is asked for and answered on a later turn of the event loop, unless the test holds the answers.
+// Answers the list's wish for more as a page answers it from the service: every wish asks for the next
+// page (whether one is due is the list's and its pager's call), answered on a later turn of the event
+// loop unless the test holds the answers.
 class Feeder : public QObject
 {
 public:
     Feeder(DayList* list, int total) : m_list(list), m_total(total)
     {
         list->setPager(&pager);
-        connect(list, &DayList::moreWanted, this, [this] {
-            if (pager.canLoadMore())
-                ask();
-        });
+        connect(list, &DayList::moreWanted, this, &Feeder::ask);
     }
     ~Feeder() override
     {
