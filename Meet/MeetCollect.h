@@ -2,10 +2,10 @@
 
 #include "Meet/MeetingListItem.h"
 #include "Tools/list/ListPager.h"
+#include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
 #include <QJsonArray>
-#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
@@ -18,17 +18,22 @@ class MeetCollectClass;
 }
 class Calendar;
 class DetailEnd;
+class HttpAnswer;
 class HttpRequrest;
 class QListWidgetItem;
+class SidePanel;
 
 // The page of the user's collected ended meetings: one month at a time, newest first, grouped under grey
-// day headers, searchable and loaded page by page as the list is scrolled to its end. A click on a
-// meeting opens the ended-meeting detail panel at the right edge of the page's parent. The page loads
-// nothing by itself: render() does.
+// day headers, searchable and loaded page by page as the list is scrolled to its end or does not fill
+// its height. A click on a meeting opens the ended-meeting detail panel at the right edge of the page's
+// parent. The page loads nothing by itself: render() does.
 class MeetCollect : public QWidget
 {
     Q_OBJECT
 public:
+    // The kind of a meeting row in the list (day headers are kind 1).
+    static constexpr int MeetingKind = 2;
+
     explicit MeetCollect(QWidget* parent = nullptr);
     ~MeetCollect() override;
 
@@ -53,7 +58,6 @@ signals:
 public slots:
     void list_flush_slot();
     void searchBtnClickSlot(QString key);
-    void scrollChanged(int value);
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option);
     void on_listWidget_itemClicked(QListWidgetItem* item);
     void on_listWidget_clickNoDataItem();
@@ -61,19 +65,18 @@ public slots:
 private:
     void clearList();
     void sendList(const QString& searchKey);
+    void handleDetail(const HttpAnswer& answer);
+    void handleList(const HttpAnswer& answer);
     void appendRows(const QJsonArray& data);
-    void showFailure(const QByteArray& body);
-    void placeDetail(int hostWidth);
-    int mainWindowHeight() const;
+    QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetCollectClass> ui;
     HttpRequrest* m_request = nullptr;
     ListPager m_pager{10};
     Calendar* m_picker = nullptr;
     QList<MeetingListItem> m_records;
-    QPointer<QWidget> m_host;
-    QDate m_lastHeaderDate;
     QPointer<DetailEnd> m_detail;
-    // The meeting whose detail was asked for last; answers for any other are stale.
-    QString m_detailKey;
+    QPointer<SidePanel> m_detailPlace;
+    // Only the latest detail request's answer fills the panel.
+    AnswerSequence m_detailAnswers{QStringLiteral("_collect_detail_")};
 };

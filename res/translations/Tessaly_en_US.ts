@@ -836,10 +836,6 @@
         <source>暂无会议</source>
         <translation>No meetings</translation>
     </message>
-    <message>
-        <source>确认</source>
-        <translation>OK</translation>
-    </message>
 </context>
 <context>
     <name>MeetCollectClass</name>

@@ -836,10 +836,6 @@
         <source>暂无会议</source>
         <translation>暫無會議</translation>
     </message>
-    <message>
-        <source>确认</source>
-        <translation>確認</translation>
-    </message>
 </context>
 <context>
     <name>MeetCollectClass</name>

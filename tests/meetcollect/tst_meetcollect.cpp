@@ -32,10 +32,13 @@ const QString kList = QStringLiteral("/middle/meeting/collect/list");
 const QString kDetail = QStringLiteral("/middle/meeting/history/detail/v2");
 
 // What the list shows, row by row: "H yyyy-MM-dd" for a day header, the meeting number for a meeting.
+// Only rows in view have widgets: each row is scrolled into view before it is read.
 QStringList shownRows(QListWidget* list)
 {
     QStringList rows;
+    const int scrolled = list->verticalScrollBar()->value();
     for (int i = 0; i < list->count(); ++i) {
+        list->scrollToItem(list->item(i));
         QWidget* w = list->itemWidget(list->item(i));
         if (auto* header = qobject_cast<ItemDate*>(w))
             rows << QStringLiteral("H ") + header->text();
@@ -44,6 +47,7 @@ QStringList shownRows(QListWidget* list)
         else
             rows << QStringLiteral("?");
     }
+    list->verticalScrollBar()->setValue(scrolled);
     return rows;
 }
 
@@ -221,6 +225,70 @@ private slots:
         QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^H "))).size(), 6);
         QCOMPARE(rows.filter(QStringLiteral("H 2024-05-26")).size(), 1);
         QCOMPARE(rows.size(), 23 + 6);
+    }
+
+    // The seeded month on lists of different heights: while the rows do not fill the list the next page
+    // follows by itself, until they fill it or the month ends; then only a drag to the end asks.
+    void shortListAsksForMore_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("records");
+        QTest::newRow("first page fills") << 420 << 1 << 10;
+        QTest::newRow("1600 px, two pages fill") << 1600 << 2 << 20;
+        QTest::newRow("3200 px, the whole month") << 3200 << 3 << 23;
+    }
+
+    void shortListAsksForMore()
+    {
+        QFETCH(int, height);
+        QFETCH(int, requests);
+        QFETCH(int, records);
+        seed(MeetCollectPaths::defaults());
+        m_host->resize(900, height);
+        m_page->resize(805, height);
+        const QDate wallToday = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
+        const QDate previous = QDate(wallToday.year(), wallToday.month(), 1).addMonths(-1);
+        // A page that wants a next one asks while its answer is handled: nothing is out in between.
+        QVERIFY(pickMonth(QStringLiteral("%1-%2").arg(previous.year()).arg(previous.month())));
+        QCOMPARE(m_page->records().size(), records);
+        QCOMPARE(listRequests().size(), requests);
+        for (int i = 0; i < requests; ++i)
+            QCOMPARE(listRequests().at(i).json().value(QStringLiteral("page")).toInt(), i + 1);
+        QCOMPARE(list()->verticalScrollBar()->maximum() > 0, records < 23);
+        QCOMPARE(m_page->pager().atEnd(), records == 23);
+    }
+
+    // While a page is out, neither a drag to the end nor a taller list asks again; the page's answer
+    // then leads on to the last page, which the taller list still has room for.
+    void onePageRequestAtATime()
+    {
+        const QString month = QStringLiteral("2024-05");
+        const QJsonObject rows = monthRows(month, 23, 4);
+        seed(rows);
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        QCOMPARE(m_page->records().size(), 10);
+        QJsonArray second;
+        for (int i = 11; i <= 20; ++i)
+            second.append(rows.value(QStringLiteral("uuid-%1-%2").arg(month).arg(i)));
+        service().script(kList, ScriptedAnswer::ok({{"page", 2}, {"total", 23}, {"data", second}}).delayed(800));
+
+        scrollToEnd();
+        QCOMPARE(request()->pendingCount(), 1);
+        scrollToEnd();
+        m_host->resize(900, 3200);
+        m_page->resize(805, 3200);
+        QTRY_VERIFY(list()->viewport()->height() > 3000);
+        QCOMPARE(request()->pendingCount(), 1);
+
+        QVERIFY(settled());
+        QCOMPARE(m_page->records().size(), 23);
+        QCOMPARE(listRequests().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(listRequests().at(i).json().value(QStringLiteral("page")).toInt(), i + 1);
+        const QStringList shown = shownRows(list());
+        QCOMPARE(shown.size(), 23 + 6);
+        QCOMPARE(shown.last(), QStringLiteral("80000023"));
     }
 
     // A page without rows ends paging even when "total" says more.
