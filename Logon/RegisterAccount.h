@@ -9,12 +9,11 @@
 
 #include <memory>
 
-class CaptchaImpl;
+class CodeRequestFlow;
+class HttpAnswer;
 class HttpRequrest;
 class LogonExistAccount;
-class QTimer;
 class RegWarning;
-class ResendCountdown;
 
 namespace Ui {
 class RegisterAccount;
@@ -41,7 +40,6 @@ protected:
 private slots:
     void on_btn_back_clicked();
     void on_pushButton_verification_clicked();
-    void captcha_match_slot(QString token);
     void on_pushButton_reg_clicked();
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
     void on_pushButton_noAcc_clicked();
@@ -50,18 +48,17 @@ private slots:
 private:
     void showWarning();
     void requestRegister();
-    void onCodeSent();
+    void registered(const HttpAnswer& answer);
     void onExistAccountDecision(bool login);
-    void showFailure(const QString& msg, const QString& tag);
+    void showFailure(const QString& msg);
     // The shared login completion with this page's steps; `newAccount` adds the registration's own.
     void completeLogin(const QJsonObject& user, const QString& traceId, bool newAccount);
 
     std::unique_ptr<Ui::RegisterAccount> ui;
-    CaptchaImpl* captcha = nullptr;       // child of the page
     QRegExp codeRegExp;
     QString phoneNumber;                  // number of the registration under way
     QString smsCode;                      // code of the registration under way
-    ResendCountdown* resend = nullptr;    // child of the page
+    CodeRequestFlow* codeFlow = nullptr;  // child of the page
     HttpRequrest* requester = nullptr;    // child of the page
     LogonExistAccount* existAccountPrompt = nullptr; // child of the page
     QString pendingUserId;                // kept only while the prompt waits for an answer
