@@ -31,6 +31,13 @@ const QString kVerifyCode = QStringLiteral("VERIFY_CODE");
 const QString kLogon = QStringLiteral("LOGON");
 const QString kFieldStyle = QStringLiteral(
     "QLineEdit{font-size:14px;font-weight:400;color:#1D2341;line-height:22px;border:none;background:transparent;}");
+
+CodeRequestFlow::LogLines codeLog()
+{
+    return {QStringLiteral("[LOGIN][LogonVerification][on_pushButton_verification_clicked]获取验证码按钮点击"),
+            QStringLiteral("[LOGIN][LogonVerification][VERIFY_CODE]验证码登录：发送短信或邮件验证码请求完成"),
+            QStringLiteral("验证码登录：发送短信或邮件验证码请求")};
+}
 } // namespace
 
 LogonVerification::LogonVerification(QWidget* parent)
@@ -46,19 +53,10 @@ LogonVerification::LogonVerification(QWidget* parent)
     if (!Utils::isPreWindows10() && DataCenter::instance()->mainWindow)
         captchaParent = DataCenter::instance()->mainWindow.data();
     codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, captchaParent,
-                                   {QStringLiteral("[LOGIN][LogonVerification][on_pushButton_verification_clicked]获取验证码按钮点击"),
-                                    QStringLiteral("[LOGIN][LogonVerification][VERIFY_CODE]验证码登录：发送短信或邮件验证码请求完成"),
-                                    QStringLiteral("验证码登录：发送短信或邮件验证码请求")},
-                                   this);
+                                   codeLog(), this);
     codeFlow->setInputCheck(CodeRequestFlow::CheckTime::BeforeNetworkCheck,
                             [this] { return CodeFields::acceptNumber(this, ui->lineEdit_num, false); });
-    codeFlow->setRequest([this](const QString& token) {
-        const QString account = ui->lineEdit_num->text();
-        const QJsonObject body{{QStringLiteral("account"), account.trimmed()}, {QStringLiteral("tokenX"), token}};
-        APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-        return CodeRequestFlow::Request{DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/login/verify/send"),
-                                        body, kVerifyCode, RequestOptions().set(RequestOption::Account, account)};
-    });
+    codeFlow->setRequest([this](const QString& token) { return codeRequest(token); });
 
     ui->pushButton_logOn->setEnabled(false);
     ui->lineEdit_num->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{11}$")), ui->lineEdit_num));
@@ -126,6 +124,15 @@ void LogonVerification::resetPage()
 }
 
 void LogonVerification::on_pushButton_verification_clicked() { codeFlow->requestCode(); }
+
+CodeRequestFlow::Request LogonVerification::codeRequest(const QString& token) const
+{
+    const QString account = ui->lineEdit_num->text();
+    const QJsonObject body{{QStringLiteral("account"), account.trimmed()}, {QStringLiteral("tokenX"), token}};
+    APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
+    return {DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/login/verify/send"), body, kVerifyCode,
+            RequestOptions().set(RequestOption::Account, account)};
+}
 
 void LogonVerification::on_pushButton_logOn_clicked()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <QVariantMap>
 
 class CaptchaImpl;
-class CodeRequestFlow;
 class HttpRequrest;
 class QShowEvent;
 class QTimer;
@@ -50,6 +50,8 @@ private slots:
     void on_pushButton_noAcc_clicked();
 
 private:
+    // The code request with the captcha's token.
+    CodeRequestFlow::Request codeRequest(const QString& token) const;
     void requestLogin();
     void completeLogin(const QJsonObject& answer, const QString& traceId);
     void updateLoginButton();

@@ -41,27 +41,24 @@ void styleField(CLineEdit* field)
     field->setPalette(palette);
     field->setClearButtonEnabled(true);
 }
+
+CodeRequestFlow::LogLines codeLog()
+{
+    return {QStringLiteral("[REGISTER][RegisterAccount][on_pushButton_verification_clicked]获取验证码按钮点击"),
+            QStringLiteral("[LOGIN][RegisterAccount][REG_CODE]验证码注册：发送短信或邮件验证码请求完成"),
+            QStringLiteral("验证码注册：发送短信注册验证码请求")};
+}
 }
 
 RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(std::make_unique<Ui::RegisterAccount>())
 {
     ui->setupUi(this);
 
-    codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, this,
-                                   {QStringLiteral("[REGISTER][RegisterAccount][on_pushButton_verification_clicked]获取验证码按钮点击"),
-                                    QStringLiteral("[LOGIN][RegisterAccount][REG_CODE]验证码注册：发送短信或邮件验证码请求完成"),
-                                    QStringLiteral("验证码注册：发送短信注册验证码请求")},
-                                   this);
+    codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, this, codeLog(), this);
     // The network toast comes first, whatever the number.
     codeFlow->setInputCheck(CodeRequestFlow::CheckTime::AfterNetworkCheck,
                             [this] { return CodeFields::acceptNumber(this, ui->lineEdit_num, true); });
-    codeFlow->setRequest([this](const QString& token) {
-        const QString mobile = ui->lineEdit_num->text().trimmed();
-        // The number goes along as the account so that the code request carries X-Account.
-        return CodeRequestFlow::Request{DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/validate"),
-                                        QJsonObject{{QStringLiteral("mobile"), mobile}, {QStringLiteral("tokenX"), token}},
-                                        kTagCode, RequestOptions().set(RequestOption::Account, mobile)};
-    });
+    codeFlow->setRequest([this](const QString& token) { return codeRequest(token); });
 
     ui->pushButton_reg->setEnabled(false);
     ui->lineEdit_num->setPlaceholderText(translateText(QStringLiteral("请输入手机号码")));
@@ -126,6 +123,15 @@ void RegisterAccount::showWarning()
 void RegisterAccount::on_btn_back_clicked() { emit pushButtonClicked(0); }
 
 void RegisterAccount::on_pushButton_verification_clicked() { codeFlow->requestCode(); }
+
+CodeRequestFlow::Request RegisterAccount::codeRequest(const QString& token) const
+{
+    const QString mobile = ui->lineEdit_num->text().trimmed();
+    // The number goes along as the account so that the code request carries X-Account.
+    return {DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/validate"),
+            QJsonObject{{QStringLiteral("mobile"), mobile}, {QStringLiteral("tokenX"), token}}, kTagCode,
+            RequestOptions().set(RequestOption::Account, mobile)};
+}
 
 void RegisterAccount::on_pushButton_reg_clicked()
 {

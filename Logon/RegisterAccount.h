@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 
 #include <memory>
 
-class CodeRequestFlow;
 class HttpAnswer;
 class HttpRequrest;
 class LogonExistAccount;
@@ -47,6 +47,8 @@ private slots:
 
 private:
     void showWarning();
+    // The code request with the captcha's token.
+    CodeRequestFlow::Request codeRequest(const QString& token) const;
     void requestRegister();
     void registered(const HttpAnswer& answer);
     void onExistAccountDecision(bool login);

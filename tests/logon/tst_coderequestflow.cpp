@@ -104,12 +104,7 @@ private slots:
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         writeLoginInstallation(m_service);
-        CaptchaFactory::setMaker([this](QWidget* parent) -> CaptchaImpl* {
-            auto* captcha = new CaptchaDouble(parent);
-            captcha->tokenSource = [this] { return service().captchaTokens().issue(); };
-            m_captcha = captcha;
-            return captcha;
-        });
+        useCaptchaDoubles(service().captchaTokens(), m_captcha);
     }
 
     void cleanupTestCase() { CaptchaFactory::setMaker({}); }
@@ -165,7 +160,8 @@ private slots:
             service().script(kNetCheck, ScriptedAnswer::dropConnection());
         if (status)
             service().script(kSend, ScriptedAnswer::status(status, answer));
-        m_captcha->tokenSource = solved ? std::function<QString()>([this] { return service().captchaTokens().issue(); }) : nullptr;
+        if (!solved)
+            m_captcha->tokenSource = nullptr; // left open until the user closes it
         QSignalSpy sent(m_window->flow, &CodeRequestFlow::codeSent);
         QSignalSpy refused(m_window->flow, &CodeRequestFlow::codeRefused);
         m_window->number->setText(kNumber);
