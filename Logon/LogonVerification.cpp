@@ -1,38 +1,43 @@
 #include "Logon/LogonVerification.h"
 #include "Logon/CodeFields.h"
-#include "Logon/ResendCountdown.h"
+#include "Logon/CodeRequestFlow.h"
 #include "ui_LogonVerification.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "Logon/CaptchaFactory.h"
-#include "Logon/CaptchaImpl.h"
 #include "Logon/CodeHelpLink.h"
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 #include <QDateTime>
 #include <QIcon>
-#include <QJsonDocument>
 #include <QRegExpValidator>
 #include <QShowEvent>
-#include <QTimer>
 
 namespace {
 const QString kVerifyCode = QStringLiteral("VERIFY_CODE");
 const QString kLogon = QStringLiteral("LOGON");
 const QString kFieldStyle = QStringLiteral(
     "QLineEdit{font-size:14px;font-weight:400;color:#1D2341;line-height:22px;border:none;background:transparent;}");
+
+CodeRequestFlow::LogLines codeLog()
+{
+    return {QStringLiteral("[LOGIN][LogonVerification][on_pushButton_verification_clicked]获取验证码按钮点击"),
+            QStringLiteral("[LOGIN][LogonVerification][VERIFY_CODE]验证码登录：发送短信或邮件验证码请求完成"),
+            QStringLiteral("验证码登录：发送短信或邮件验证码请求")};
+}
 } // namespace
 
 LogonVerification::LogonVerification(QWidget* parent)
@@ -47,12 +52,11 @@ LogonVerification::LogonVerification(QWidget* parent)
     QWidget* captchaParent = this;
     if (!Utils::isPreWindows10() && DataCenter::instance()->mainWindow)
         captchaParent = DataCenter::instance()->mainWindow.data();
-    captcha = CaptchaFactory::create(captchaParent);
-    if (captcha) {
-        connect(captcha, &CaptchaImpl::captcha_match_success, this, &LogonVerification::captcha_match_slot);
-        connect(captcha, &CaptchaImpl::captcha_cancel, this, [this] { ui->lineEdit_pwd->setFocus(); });
-        captcha->hide();
-    }
+    codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, captchaParent,
+                                   codeLog(), this);
+    codeFlow->setInputCheck(CodeRequestFlow::CheckTime::BeforeNetworkCheck,
+                            [this] { return CodeFields::acceptNumber(this, ui->lineEdit_num, false); });
+    codeFlow->setRequest([this](const QString& token) { return codeRequest(token); });
 
     ui->pushButton_logOn->setEnabled(false);
     ui->lineEdit_num->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{11}$")), ui->lineEdit_num));
@@ -63,7 +67,6 @@ LogonVerification::LogonVerification(QWidget* parent)
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &LogonVerification::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &LogonVerification::handleHttpResponse);
-    resend = new ResendCountdown(ui->pushButton_verification, ui->pushButton_send, this);
 
     connect(ui->lineEdit_num, &QLineEdit::textChanged, this, [this](const QString& text) {
         phoneFilled = !text.isEmpty();
@@ -94,13 +97,8 @@ LogonVerification::LogonVerification(QWidget* parent)
     ui->label_2->setText(translateText(QStringLiteral("未注册的手机号验证通过后将自动注册")));
 }
 
-LogonVerification::~LogonVerification()
-{
-    // A captcha of the main window goes with the page that asked for it.
-    if (captcha && captcha->parent() != this)
-        delete captcha.data();
-    delete ui;
-}
+// The flow, a child, takes its captcha along, also one that sits on the main window.
+LogonVerification::~LogonVerification() { delete ui; }
 
 QString LogonVerification::storedLoginName()
 {
@@ -122,41 +120,18 @@ void LogonVerification::resetPage()
     smsCode.clear();
     ui->lineEdit_num->setText(storedLoginName());
     ui->lineEdit_pwd->clear();
-    resend->reset();
+    codeFlow->reset();
 }
 
-void LogonVerification::on_pushButton_verification_clicked()
-{
-    Utils::preventDoubleClick(this, ui->pushButton_verification);
-    qvmSDKLog::write(QStringLiteral("[LOGIN][LogonVerification][on_pushButton_verification_clicked]获取验证码按钮点击"));
-    if (!CodeFields::acceptNumber(this, ui->lineEdit_num, false))
-        return;
-    QPointer<LogonVerification> self(this);
-    DataCenter::instance()->checkNetwork([self](bool failed) {
-        if (!self)
-            return;
-        if (failed) {
-            Utils::showToast(translateText(QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试")), self);
-            return;
-        }
-        self->ui->lineEdit_pwd->clear();
-        self->ui->lineEdit_pwd->setFocus();
-        if (!self->captcha)
-            return;
-        self->captcha->startCentredOn(DataCenter::instance()->mainWindow.data());
-    });
-}
+void LogonVerification::on_pushButton_verification_clicked() { codeFlow->requestCode(); }
 
-void LogonVerification::captcha_match_slot(QString token)
+CodeRequestFlow::Request LogonVerification::codeRequest(const QString& token) const
 {
-    ui->lineEdit_pwd->setFocus();
     const QString account = ui->lineEdit_num->text();
-    QJsonObject body{{QStringLiteral("account"), account.trimmed()}, {QStringLiteral("tokenX"), token}};
-    auto* options = new QVariantMap{{QStringLiteral("account"), account}};
+    const QJsonObject body{{QStringLiteral("account"), account.trimmed()}, {QStringLiteral("tokenX"), token}};
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/login/verify/send"), body,
-                    kVerifyCode, options);
-    APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：发送短信或邮件验证码请求=====》开始"));
+    return {DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/login/verify/send"), body, kVerifyCode,
+            RequestOptions().set(RequestOption::Account, account)};
 }
 
 void LogonVerification::on_pushButton_logOn_clicked()
@@ -177,54 +152,39 @@ void LogonVerification::requestLogin()
     QJsonObject body{{QStringLiteral("mobile"), phoneNumber},
                      {QStringLiteral("smsCode"), smsCode},
                      {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
-    auto* options = new QVariantMap{{QStringLiteral("account"), phoneNumber}};
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
     requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/verify/login"), body, kLogon,
-                    options);
+                    RequestOptions().set(RequestOption::Account, phoneNumber).release());
     APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》开始"));
 }
 
 void LogonVerification::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (tag == kLogon)
-        SoftProbeReport::instance()->addTraceId(options.value(QStringLiteral("_uuid_")).toString());
-
-    if (code != 0) {
+    // The page's own requester carries the login request only; the code request is the flow's.
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.is(kLogon))
+        return;
+    SoftProbeReport::instance()->addTraceId(answer.traceId());
+    if (!answer.ok()) {
         ui->lineEdit_pwd->clear();
-        const QString msg = answer.value(QStringLiteral("msg")).toString();
-        APP_LOG(LOG_ERROR, msg);
-        TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                               DataCenter::instance()->mainWindow.data(), QString(), true, false);
-        if (tag == kVerifyCode) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：发送短信或邮件验证码请求=====》失败"));
-            return;
-        }
+        APP_LOG(LOG_ERROR, answer.msg());
+        AnswerFailure::showBoxAlways(answer);
         APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》失败"));
-        SoftProbeReport::instance()->init(phoneNumber, answer.value(QStringLiteral("curEnv")).toString());
+        SoftProbeReport::instance()->init(phoneNumber, answer.json().value(QStringLiteral("curEnv")).toString());
         // A code that is not text (a number) ends no latency event.
-        const QString failCode = answer.value(QStringLiteral("code")).toString();
+        const QString failCode = answer.serviceCode();
         if (!failCode.isEmpty())
-            SoftProbeReport::instance()->endEvent(0, QStringLiteral("2"), failCode, msg);
+            SoftProbeReport::instance()->endEvent(0, QStringLiteral("2"), failCode, answer.msg());
         return;
     }
-    if (tag == kVerifyCode)
-        codeSent();
-    else if (tag == kLogon)
-        completeLogin(answer, options.value(QStringLiteral("_uuid_")).toString());
+    completeLogin(answer.json(), answer.traceId());
 }
 
-void LogonVerification::codeSent()
-{
-    qvmSDKLog::write(QStringLiteral("[LOGIN][LogonVerification][VERIFY_CODE]验证码登录：发送短信或邮件验证码请求完成"));
-    APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：发送短信或邮件验证码请求=====》完成"));
-    resend->start();
-    Utils::showToast(translateText(QStringLiteral("验证码已发送，请您注意查收")), this);
-}
+void LogonVerification::countdownTick() { codeFlow->tick(); }
 
-void LogonVerification::countdownTick() { resend->tick(); }
+CaptchaImpl* LogonVerification::captchaWindow() const { return codeFlow->captcha(); }
 
-QTimer* LogonVerification::countdownTimer() const { return resend->timer(); }
+QTimer* LogonVerification::countdownTimer() const { return codeFlow->countdownTimer(); }
 
 void LogonVerification::completeLogin(const QJsonObject& answer, const QString& traceId)
 {

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QPointer>
 #include <QRegExp>
 #include <QString>
 #include <QVariantMap>
 
-#include "Logon/CaptchaImpl.h"
-
+class CaptchaImpl;
 class HttpRequrest;
 class QShowEvent;
 class QTimer;
-class ResendCountdown;
 
 namespace Ui {
 class LogonVerification;
@@ -35,8 +33,8 @@ public:
 
     // One second of the resend countdown (the timer's slot; tests drive it directly).
     void countdownTick();
-    // The captcha window in use (owned by the main window, or by the page when there is none).
-    CaptchaImpl* captchaWindow() const { return captcha; }
+    // The captcha window in use (over the main window, or in the page when there is none).
+    CaptchaImpl* captchaWindow() const;
     QTimer* countdownTimer() const;
 
 protected:
@@ -44,7 +42,6 @@ protected:
 
 private slots:
     void on_pushButton_verification_clicked();
-    void captcha_match_slot(QString token);
     void on_pushButton_logOn_clicked();
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
     void on_btn_back_clicked();
@@ -53,19 +50,19 @@ private slots:
     void on_pushButton_noAcc_clicked();
 
 private:
+    // The code request with the captcha's token.
+    CodeRequestFlow::Request codeRequest(const QString& token) const;
     void requestLogin();
-    void codeSent();
     void completeLogin(const QJsonObject& answer, const QString& traceId);
     void updateLoginButton();
     static QString storedLoginName();
 
     Ui::LogonVerification* ui = nullptr;
-    ResendCountdown* resend = nullptr; // child of the page
+    CodeRequestFlow* codeFlow = nullptr; // child of the page
     HttpRequrest* requester = nullptr;
     bool phoneFilled = false;
     bool codeFilled = false;
     QRegExp codeRegExp{QStringLiteral("^\\d{6}$")};
-    QPointer<CaptchaImpl> captcha;
     QString phoneNumber; // number of the login attempt under way
     QString smsCode;     // code of the login attempt under way
 };

@@ -1,10 +1,8 @@
 #include "Logon/RegisterAccount.h"
 #include "Logon/CodeFields.h"
-#include "Logon/ResendCountdown.h"
+#include "Logon/CodeRequestFlow.h"
 
 #include "DataCenter.h"
-#include "Logon/CaptchaFactory.h"
-#include "Logon/CaptchaImpl.h"
 #include "Logon/CodeHelpLink.h"
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
@@ -13,7 +11,10 @@
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
@@ -22,7 +23,6 @@
 #include "translation/translateText.h"
 #include "ui_RegisterAccount.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPalette>
 #include <QRegExpValidator>
@@ -41,18 +41,24 @@ void styleField(CLineEdit* field)
     field->setPalette(palette);
     field->setClearButtonEnabled(true);
 }
+
+CodeRequestFlow::LogLines codeLog()
+{
+    return {QStringLiteral("[REGISTER][RegisterAccount][on_pushButton_verification_clicked]获取验证码按钮点击"),
+            QStringLiteral("[LOGIN][RegisterAccount][REG_CODE]验证码注册：发送短信或邮件验证码请求完成"),
+            QStringLiteral("验证码注册：发送短信注册验证码请求")};
+}
 }
 
 RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(std::make_unique<Ui::RegisterAccount>())
 {
     ui->setupUi(this);
 
-    captcha = CaptchaFactory::create(this);
-    if (captcha) {
-        connect(captcha, &CaptchaImpl::captcha_match_success, this, &RegisterAccount::captcha_match_slot);
-        connect(captcha, &CaptchaImpl::captcha_cancel, this, [this] { ui->lineEdit_pwd->setFocus(); });
-        captcha->hide();
-    }
+    codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, this, codeLog(), this);
+    // The network toast comes first, whatever the number.
+    codeFlow->setInputCheck(CodeRequestFlow::CheckTime::AfterNetworkCheck,
+                            [this] { return CodeFields::acceptNumber(this, ui->lineEdit_num, true); });
+    codeFlow->setRequest([this](const QString& token) { return codeRequest(token); });
 
     ui->pushButton_reg->setEnabled(false);
     ui->lineEdit_num->setPlaceholderText(translateText(QStringLiteral("请输入手机号码")));
@@ -75,8 +81,6 @@ RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(st
     ui->lineEdit_pwd->setValidator(new QRegExpValidator(codeRegExp, ui->lineEdit_pwd));
     ui->lineEdit_pwd->setMaxLength(6);
 
-    resend = new ResendCountdown(ui->pushButton_verification, ui->pushButton_send, this);
-
     ui->pushButton_noAcc->setText(translateText(QStringLiteral("收不到验证码？")));
 
     existAccountPrompt = new LogonExistAccount(this);
@@ -94,7 +98,7 @@ void RegisterAccount::resetPage()
 {
     ui->lineEdit_num->setText(QString());
     ui->lineEdit_pwd->clear();
-    resend->reset();
+    codeFlow->reset();
     phoneNumber.clear();
     smsCode.clear();
     QTimer::singleShot(10, this, &RegisterAccount::showWarning);
@@ -118,38 +122,15 @@ void RegisterAccount::showWarning()
 
 void RegisterAccount::on_btn_back_clicked() { emit pushButtonClicked(0); }
 
-void RegisterAccount::on_pushButton_verification_clicked()
-{
-    Utils::preventDoubleClick(this, ui->pushButton_verification);
-    qvmSDKLog::write(QStringLiteral("[REGISTER][RegisterAccount][on_pushButton_verification_clicked]获取验证码按钮点击"));
-    QPointer<RegisterAccount> self(this);
-    DataCenter::instance()->checkNetwork([self](bool failed) {
-        if (!self)
-            return;
-        if (failed) {
-            Utils::showToast(translateText(QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试")), self);
-            return;
-        }
-        if (!CodeFields::acceptNumber(self, self->ui->lineEdit_num, true))
-            return;
-        self->ui->lineEdit_pwd->clear();
-        self->ui->lineEdit_pwd->setFocus();
-        if (!self->captcha)
-            return;
-        self->captcha->startCentredOn(DataCenter::instance()->mainWindow.data());
-    });
-}
+void RegisterAccount::on_pushButton_verification_clicked() { codeFlow->requestCode(); }
 
-void RegisterAccount::captcha_match_slot(QString token)
+CodeRequestFlow::Request RegisterAccount::codeRequest(const QString& token) const
 {
-    ui->lineEdit_pwd->setFocus();
-    APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：发送短信注册验证码请求=====》开始"));
     const QString mobile = ui->lineEdit_num->text().trimmed();
-    const QJsonObject body{{QStringLiteral("mobile"), mobile}, {QStringLiteral("tokenX"), token}};
     // The number goes along as the account so that the code request carries X-Account.
-    auto* options = new QVariantMap{{QStringLiteral("account"), mobile}};
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/validate"),
-                    body, kTagCode, options);
+    return {DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/validate"),
+            QJsonObject{{QStringLiteral("mobile"), mobile}, {QStringLiteral("tokenX"), token}}, kTagCode,
+            RequestOptions().set(RequestOption::Account, mobile)};
 }
 
 void RegisterAccount::on_pushButton_reg_clicked()
@@ -168,67 +149,62 @@ void RegisterAccount::requestRegister()
     const QJsonObject body{{QStringLiteral("mobile"), phoneNumber},
                            {QStringLiteral("smsCode"), smsCode},
                            {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
-    auto* options = new QVariantMap{{QStringLiteral("account"), phoneNumber}};
     requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/auto-login"),
-                    body, kTagRegister, options);
+                    body, kTagRegister, RequestOptions().set(RequestOption::Account, phoneNumber).release());
 }
 
+// The page's own requester carries the registration and the confirmation; the code request is the flow's.
 void RegisterAccount::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (code != 0) {
-        showFailure(answer.value(QStringLiteral("msg")).toString(), tag);
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.ok()) {
+        ui->lineEdit_pwd->clear();
+        APP_LOG(LOG_ERROR, answer.msg());
+        // A refused pending token comes as a 401 that the request layer left to the page.
+        AnswerFailure::showBoxAlways(answer);
         return;
     }
-    const QString traceId = options.value(QStringLiteral("_uuid_")).toString();
-    if (tag == kTagCode) {
-        onCodeSent();
-    } else if (tag == kTagRegister) {
-        qvmSDKLog::write(QStringLiteral("[LOGIN][RegisterAccount][LOGON]验证码注册：接口请求=====》完成"));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：注册接口请求=====》完成"));
-        LoginInfoBean record;
-        record.fromJson(answer);
-        if (record.isNewRegisteredUser) {
-            LogReport::instance()->addLoginTraceId(traceId);
-            completeLogin(answer, traceId, true);
-            return;
-        }
-        // Without both the prompt could only send an empty credential that the service refuses.
-        if (record.userId.isEmpty() || record.accessToken.isEmpty()) {
-            showFailure(translateText(QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服")), tag);
-            return;
-        }
-        pendingUserId = record.userId;
-        pendingToken = record.accessToken;
-        // Over the whole page, whatever size the login window gave it.
-        existAccountPrompt->setGeometry(rect());
-        existAccountPrompt->show();
-        existAccountPrompt->raise();
-    } else if (tag == kTagExistUser) {
-        LogReport::instance()->addLoginTraceId(traceId);
-        completeLogin(answer, traceId, false);
+    if (answer.is(kTagRegister)) {
+        registered(answer);
+    } else if (answer.is(kTagExistUser)) {
+        LogReport::instance()->addLoginTraceId(answer.traceId());
+        completeLogin(answer.json(), answer.traceId(), false);
     }
 }
 
-void RegisterAccount::showFailure(const QString& msg, const QString& tag)
+void RegisterAccount::registered(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[LOGIN][RegisterAccount][LOGON]验证码注册：接口请求=====》完成"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：注册接口请求=====》完成"));
+    LoginInfoBean record;
+    record.fromJson(answer.json());
+    if (record.isNewRegisteredUser) {
+        LogReport::instance()->addLoginTraceId(answer.traceId());
+        completeLogin(answer.json(), answer.traceId(), true);
+        return;
+    }
+    // Without both the prompt could only send an empty credential that the service refuses.
+    if (record.userId.isEmpty() || record.accessToken.isEmpty()) {
+        showFailure(translateText(QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服")));
+        return;
+    }
+    pendingUserId = record.userId;
+    pendingToken = record.accessToken;
+    // Over the whole page, whatever size the login window gave it.
+    existAccountPrompt->setGeometry(rect());
+    existAccountPrompt->show();
+    existAccountPrompt->raise();
+}
+
+void RegisterAccount::showFailure(const QString& msg)
 {
     ui->lineEdit_pwd->clear();
     APP_LOG(LOG_ERROR, msg);
     TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
                                            DataCenter::instance()->mainWindow.data(), QString(), true, false);
-    if (tag == kTagCode)
-        APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：发送短信注册验证码请求=====》失败"));
 }
 
-void RegisterAccount::onCodeSent()
-{
-    qvmSDKLog::write(QStringLiteral("[LOGIN][RegisterAccount][REG_CODE]验证码注册：发送短信或邮件验证码请求完成"));
-    APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：发送短信注册验证码请求=====》完成"));
-    resend->start();
-    Utils::showToast(translateText(QStringLiteral("验证码已发送，请您注意查收")), this);
-}
-
-void RegisterAccount::countdownTick() { resend->tick(); }
+void RegisterAccount::countdownTick() { codeFlow->tick(); }
 
 void RegisterAccount::onExistAccountDecision(bool login)
 {
@@ -238,11 +214,10 @@ void RegisterAccount::onExistAccountDecision(bool login)
                                {QStringLiteral("deviceId"), DeviceInfo::deviceId()},
                                {QStringLiteral("account"), phoneNumber}};
         // A refused pending token must reach the page: nobody is logged in to be logged out.
-        auto* options = new QVariantMap{{QStringLiteral("account"), phoneNumber},
-                                        {QStringLiteral("_HTTP_401_NOPOP_"), true}};
+        const RequestOptions options = RequestOptions().set(RequestOption::Account, phoneNumber).no401Box();
         auto* headers = new HttpRequrest::Headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + pendingToken}};
         requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/confirm-login"),
-                        body, kTagExistUser, false, options, headers);
+                        body, kTagExistUser, false, options.release(), headers);
     }
     pendingUserId.clear();
     pendingToken.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
 
 #include <QByteArray>
@@ -9,12 +10,10 @@
 
 #include <memory>
 
-class CaptchaImpl;
+class HttpAnswer;
 class HttpRequrest;
 class LogonExistAccount;
-class QTimer;
 class RegWarning;
-class ResendCountdown;
 
 namespace Ui {
 class RegisterAccount;
@@ -41,7 +40,6 @@ protected:
 private slots:
     void on_btn_back_clicked();
     void on_pushButton_verification_clicked();
-    void captcha_match_slot(QString token);
     void on_pushButton_reg_clicked();
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
     void on_pushButton_noAcc_clicked();
@@ -49,19 +47,20 @@ private slots:
 
 private:
     void showWarning();
+    // The code request with the captcha's token.
+    CodeRequestFlow::Request codeRequest(const QString& token) const;
     void requestRegister();
-    void onCodeSent();
+    void registered(const HttpAnswer& answer);
     void onExistAccountDecision(bool login);
-    void showFailure(const QString& msg, const QString& tag);
+    void showFailure(const QString& msg);
     // The shared login completion with this page's steps; `newAccount` adds the registration's own.
     void completeLogin(const QJsonObject& user, const QString& traceId, bool newAccount);
 
     std::unique_ptr<Ui::RegisterAccount> ui;
-    CaptchaImpl* captcha = nullptr;       // child of the page
     QRegExp codeRegExp;
     QString phoneNumber;                  // number of the registration under way
     QString smsCode;                      // code of the registration under way
-    ResendCountdown* resend = nullptr;    // child of the page
+    CodeRequestFlow* codeFlow = nullptr;  // child of the page
     HttpRequrest* requester = nullptr;    // child of the page
     LogonExistAccount* existAccountPrompt = nullptr; // child of the page
     QString pendingUserId;                // kept only while the prompt waits for an answer

@@ -19,6 +19,7 @@ void ResendCountdown::start()
     m_getCode->setText(translateText(QStringLiteral("获取验证码")));
     m_countdown->show();
     m_count = 59;
+    m_running = true;
     m_timer->start(1000);
     showCount();
     --m_count;
@@ -32,6 +33,7 @@ void ResendCountdown::tick()
         m_getCode->setText(translateText(QStringLiteral("重新发送")));
         m_getCode->show();
         m_timer->stop();
+        m_running = false;
     }
     --m_count;
 }
@@ -39,6 +41,7 @@ void ResendCountdown::tick()
 void ResendCountdown::reset()
 {
     m_timer->stop();
+    m_running = false;
     m_getCode->setText(translateText(QStringLiteral("获取验证码")));
     m_getCode->show();
     m_countdown->hide();

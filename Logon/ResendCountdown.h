@@ -22,6 +22,8 @@ public:
     void tick();
     // Back to "获取验证码" with the countdown hidden and stopped.
     void reset();
+    // From start() until the last tick or a reset, also while the ticks are driven by hand.
+    bool running() const { return m_running; }
 
     QTimer* timer() const { return m_timer; }
 
@@ -32,4 +34,5 @@ private:
     QPointer<QPushButton> m_countdown;
     QTimer* m_timer = nullptr;
     int m_count = 59; // seconds shown next; ends at -1 when the countdown is over
+    bool m_running = false;
 };

@@ -19,6 +19,12 @@ bool AnswerFailure::showBox(const HttpAnswer& answer, QWidget* parent)
     return true;
 }
 
+void AnswerFailure::showBoxAlways(const HttpAnswer& answer, QWidget* parent)
+{
+    TipsWidgetSingle::instance()->showTips(QString(), answer.msg(), translateText(QStringLiteral("确认")),
+                                           parentOrHost(parent), QString(), true, false);
+}
+
 bool AnswerFailure::showBoxText(const HttpAnswer& answer, QWidget* parent)
 {
     if (answer.toldByRequestLayer())

@@ -14,6 +14,10 @@ public:
     // Shows the box (the message in its title line) unless the request layer told already; whether it
     // was shown.
     static bool showBox(const HttpAnswer& answer, QWidget* parent = nullptr);
+    // The box whatever the status, for a request without the transfer-failure and 403/404 callbacks:
+    // what reaches its owner then (a refusal, a 402 before login, a 401 asked for with
+    // RequestOption::No401Box) the request layer has not told.
+    static void showBoxAlways(const HttpAnswer& answer, QWidget* parent = nullptr);
     // The same with the message in the box's text line, as some pages show it.
     static bool showBoxText(const HttpAnswer& answer, QWidget* parent = nullptr);
     // A toast with the service's "msg" unless the request layer told already; whether it was shown.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaImpl.h"
+#include "OneTimeTokens.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -31,3 +34,15 @@ public:
     }
     void cancel() { emit captcha_cancel(); }
 };
+
+// Every captcha made from now on is a double solved with tokens `tokens` issued; `latest` follows the
+// last one made. Both must outlive the maker (CaptchaFactory::setMaker({}) ends it).
+inline void useCaptchaDoubles(OneTimeTokens& tokens, QPointer<CaptchaDouble>& latest)
+{
+    CaptchaFactory::setMaker([&tokens, &latest](QWidget* parent) -> CaptchaImpl* {
+        auto* captcha = new CaptchaDouble(parent);
+        captcha->tokenSource = [&tokens] { return tokens.issue(); };
+        latest = captcha;
+        return captcha;
+    });
+}

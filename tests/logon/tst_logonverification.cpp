@@ -69,12 +69,7 @@ private slots:
             m_opened << url;
             return true;
         });
-        CaptchaFactory::setMaker([this](QWidget* parent) -> CaptchaImpl* {
-            auto* captcha = new CaptchaDouble(parent);
-            captcha->tokenSource = [this] { return service().captchaTokens().issue(); };
-            m_captcha = captcha;
-            return captcha;
-        });
+        useCaptchaDoubles(service().captchaTokens(), m_captcha);
     }
 
     void cleanupTestCase() { CaptchaFactory::setMaker({}); }

@@ -88,12 +88,7 @@ private slots:
         QVERIFY2(m_env.startSession(&error, true), qPrintable(error));
         writeLoginInstallation(m_env);
         QVERIFY(MeetEngineStandIn::start());
-        CaptchaFactory::setMaker([this](QWidget* parent) -> CaptchaImpl* {
-            auto* captcha = new CaptchaDouble(parent);
-            captcha->tokenSource = [this] { return service().captchaTokens().issue(); };
-            m_captcha = captcha;
-            return captcha;
-        });
+        useCaptchaDoubles(service().captchaTokens(), m_captcha);
         m_page = new LogonVerification;
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page));

@@ -1,0 +1,135 @@
+#include "Logon/CodeRequestFlow.h"
+
+#include "DataCenter.h"
+#include "Logon/CaptchaFactory.h"
+#include "Logon/CaptchaImpl.h"
+#include "Logon/ResendCountdown.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
+#include "translation/translateText.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+CodeRequestFlow::CodeRequestFlow(const Widgets& widgets, QWidget* captchaParent, const LogLines& lines, QObject* parent)
+    : QObject(parent)
+    , m_page(widgets.page)
+    , m_getCode(widgets.getCode)
+    , m_code(widgets.code)
+    , m_lines(lines)
+{
+    m_captcha = CaptchaFactory::create(captchaParent);
+    if (m_captcha) {
+        connect(m_captcha, &CaptchaImpl::captcha_match_success, this, &CodeRequestFlow::send);
+        connect(m_captcha, &CaptchaImpl::captcha_cancel, this, [this] {
+            if (m_code)
+                m_code->setFocus();
+        });
+        m_captcha->hide();
+    }
+    m_requester = new HttpRequrest(this);
+    connect(m_requester, &HttpRequrest::response, this, &CodeRequestFlow::onAnswer);
+    connect(m_requester, &HttpRequrest::requestFail, this, &CodeRequestFlow::onAnswer);
+    m_countdown = new ResendCountdown(widgets.getCode, widgets.countdown, this);
+}
+
+CodeRequestFlow::~CodeRequestFlow()
+{
+    // A captcha over another window would outlive the window that asked for it.
+    if (m_captcha) {
+        m_captcha->disconnect(this);
+        delete m_captcha.data();
+    }
+}
+
+void CodeRequestFlow::setInputCheck(CheckTime when, InputCheck check)
+{
+    m_checkTime = when;
+    m_check = std::move(check);
+}
+
+void CodeRequestFlow::setRequest(MakeRequest make) { m_make = std::move(make); }
+
+void CodeRequestFlow::requestCode()
+{
+    Utils::preventDoubleClick(this, m_getCode);
+    qvmSDKLog::write(m_lines.clicked);
+    if (m_checkTime == CheckTime::BeforeNetworkCheck && m_check && !m_check())
+        return;
+    QPointer<CodeRequestFlow> self(this);
+    DataCenter::instance()->checkNetwork([self](bool failed) {
+        if (self)
+            self->afterNetworkCheck(failed);
+    });
+}
+
+void CodeRequestFlow::afterNetworkCheck(bool failed)
+{
+    if (failed) {
+        Utils::showToast(translateText(QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试")), m_page);
+        return;
+    }
+    if (m_checkTime == CheckTime::AfterNetworkCheck && m_check && !m_check())
+        return;
+    if (m_code) {
+        m_code->clear();
+        m_code->setFocus();
+    }
+    if (m_captcha)
+        m_captcha->startCentredOn(DialogHost::window());
+}
+
+void CodeRequestFlow::send(const QString& token)
+{
+    if (m_code)
+        m_code->setFocus();
+    if (!m_make)
+        return;
+    const Request request = m_make(token);
+    timing(QStringLiteral("开始"));
+    m_requester->post(request.url, request.body, request.tag, request.options.release());
+}
+
+void CodeRequestFlow::onAnswer(int code, const QByteArray& body, const QString& tag, const QVariantMap& options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.ok()) {
+        refused(answer);
+        return;
+    }
+    qvmSDKLog::write(m_lines.sent);
+    timing(QStringLiteral("完成"));
+    m_countdown->start();
+    Utils::showToast(translateText(QStringLiteral("验证码已发送，请您注意查收")), m_page);
+    emit codeSent();
+}
+
+void CodeRequestFlow::refused(const HttpAnswer& answer)
+{
+    if (m_code)
+        m_code->clear();
+    APP_LOG(LOG_ERROR, answer.msg());
+    AnswerFailure::showBoxAlways(answer);
+    timing(QStringLiteral("失败"));
+    emit codeRefused(answer.msg());
+}
+
+void CodeRequestFlow::timing(const QString& stage) const
+{
+    APP_LOG(LOG_INFO, QStringLiteral("use time:%1=====》%2").arg(m_lines.timing, stage));
+}
+
+void CodeRequestFlow::reset() { m_countdown->reset(); }
+
+void CodeRequestFlow::tick() { m_countdown->tick(); }
+
+bool CodeRequestFlow::counting() const { return m_countdown->running(); }
+
+CaptchaImpl* CodeRequestFlow::captcha() const { return m_captcha.data(); }
+
+QTimer* CodeRequestFlow::countdownTimer() const { return m_countdown->timer(); }
