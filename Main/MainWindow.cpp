@@ -16,7 +16,6 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
 #include "Tools/net/HttpRequrest.h"
@@ -397,8 +396,6 @@ void MainWindow::startLoadingTimer(int ms) { m_loadingTimer->start(ms); }
 
 void MainWindow::stopLoading()
 {
-    // Traced too, so the engine's call sequences can be checked.
-    StandInCalls::record(QStringLiteral("MainWindow::stopLoading"));
     m_loadingTimer->stop();
     Utils::setNetworkLoadingVisible(false);
 }

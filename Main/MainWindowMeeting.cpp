@@ -10,7 +10,6 @@
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/EngineWindows.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/util/LocalRecordScan.h"
@@ -83,8 +82,6 @@ void MainWindow::hideTrayIcon()
 
 void MainWindow::closeInviteWindow()
 {
-    // Traced too, so the engine's call sequences can be checked.
-    StandInCalls::record(QStringLiteral("MainWindow::closeInviteWindow"));
     if (!m_invite)
         return;
     if (QWidget* picker = m_invite->contactPicker())

@@ -12,7 +12,6 @@
 #include "Meet/MeetSchedule.h"
 #include "platform/bridge/NoWebWarnning.h"
 #include "platform/bridge/QWebWidget.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "Settings/AboutUs.h"
 #include "Settings/MyInfo.h"
@@ -191,8 +190,6 @@ void Tessaly::reloadAiPage()
 
 void Tessaly::refreshHome()
 {
-    // Traced, so the main window's call sequences can be checked.
-    StandInCalls::record(QStringLiteral("Tessaly::refreshHome"));
     switchPage(MeetPage);
     if (!m_meetInfoTips) {
         MeetInfoTips* tips = nullptr;

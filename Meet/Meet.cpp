@@ -11,7 +11,6 @@
 #include "Meet/BookMeetMenu.h"
 #include "Meet/MeetSchedule.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/AppResources.h"
@@ -194,8 +193,6 @@ Panel* Meet::showPanel(QPointer<Panel>& slot, QWidget* anchor, bool watchDestroy
 
 void Meet::showJoinMeet()
 {
-    // Traced too, so that the shell's call sequences can be checked.
-    StandInCalls::record(QStringLiteral("Meet::showJoinMeet"));
     hideFloatWidgets();
     if (joinPanel)
         joinPanel->resetForm();
@@ -231,8 +228,6 @@ void Meet::closeWidget(int which)
 
 void Meet::hideStartPanels()
 {
-    // Traced too, so that the engine's call sequences can be checked.
-    StandInCalls::record(QStringLiteral("Meet::hideStartPanels"));
     if (fastPanel)
         fastPanel->hide();
     if (joinPanel)
@@ -283,8 +278,6 @@ void Meet::on_pushButton_6_clicked() { switch_tab_meetting_slot(QStringLiteral("
 
 void Meet::requestScheduleHint()
 {
-    // Traced too, so that the session's call sequences can be checked.
-    StandInCalls::record(QStringLiteral("Meet::requestScheduleHint"));
     const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 1}};
     m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/list"), body,
                     kTagSchedule, true);
@@ -439,8 +432,6 @@ void Meet::onAiWidgetUpdate()
 
 void Meet::refreshOnShow()
 {
-    // Traced too, so that the shell's call sequences can be checked.
-    StandInCalls::record(QStringLiteral("Meet::refreshOnShow"));
     if (joinPanel)
         joinPanel->resetForm();
     if (fastPanel)

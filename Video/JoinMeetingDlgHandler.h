@@ -75,6 +75,9 @@ public:
 
 signals:
     void setVideoCallBtn(bool on);
+    // A start or join is over for the controller: the engine's create or join has been answered (entered,
+    // refused or failed), or a join stopped before it (a refused number or check, no engine login).
+    void startEnded();
 
 public slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);

@@ -122,6 +122,7 @@ void JoinMeetingDlgHandler::refuseJoinNumber(int length)
     if (dc->joinPanel)
         dc->joinPanel->setEnabled(true);
     setEnterMeetingEnabled(true);
+    emit startEnded();
 }
 
 void JoinMeetingDlgHandler::sdkJoinConf()
@@ -182,6 +183,7 @@ void JoinMeetingDlgHandler::onJoinCheckAnswer(int code, const QJsonObject& answe
         dropPendingEntryReports();
         if (MainWindow* window = DataCenter::instance()->mainWindow)
             window->stopLoading();
+        emit startEnded();
         return;
     }
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:joinCheck REST加入会议之前安全检测=====》结束"), true);
@@ -291,6 +293,7 @@ void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJ
             Utils::showToast(text, dc->joinPanel);
     }
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:meetingGo=====结束"), true);
+    emit startEnded();
 }
 
 void JoinMeetingDlgHandler::askForPassword()

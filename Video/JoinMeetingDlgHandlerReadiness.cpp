@@ -125,9 +125,9 @@ void JoinMeetingDlgHandler::continueJoin(int code)
     resetJoinState();
     enableAndCloseJoinPanel();
     HANDLER_LOG(LOG_ERROR, QStringLiteral("meeting sdk login faield. code=%1").arg(code));
-    if (EngineInvoker::isSilentResult(code))
-        return;
-    showFailureBox(EngineInvoker::instance()->errorMessage(code), joinBoxParent());
+    if (!EngineInvoker::isSilentResult(code))
+        showFailureBox(EngineInvoker::instance()->errorMessage(code), joinBoxParent());
+    emit startEnded();
 }
 
 void JoinMeetingDlgHandler::onEngineLoggedIn(int state)
@@ -164,4 +164,5 @@ void JoinMeetingDlgHandler::onEngineWaitTimeout()
     resetCreateState();
     stopMainLoading();
     showFailureBox(tr("网络有点不稳定，暂时没能进入会议，请稍后再试"), wantCreate ? createBoxParent() : joinBoxParent());
+    emit startEnded();
 }

@@ -1,9 +1,13 @@
-# tessaly_add_test(<name> SOURCES <files...> [LIBS <libs...>] [XVFB] [TIMEOUT <s>] [LABELS <labels...>])
+# tessaly_add_test(<name> SOURCES <files...> [LIBS <libs...>] [XVFB] [TIMEOUT <s>] [LABELS <labels...>]
+#                  [MEMCHECK <test functions...>])
 # One QtTest executable per test file, registered with CTest. Links the program's libraries and
 # tests/support. Tests find their own folder (fixtures, Python scripts) through TESSALY_TEST_DIR
 # and the shared support folder through TESSALY_TEST_SUPPORT_DIR.
+# MEMCHECK also registers <name>_memcheck: the named test functions under valgrind (when installed),
+# failing on any memory error.
+find_program(TESSALY_VALGRIND valgrind)
 function(tessaly_add_test name)
-  cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Test programs live in their own folders: the web view module is named to them (see QWebWidget).
   add_dependencies(${name} tessaly_webview)
@@ -25,5 +29,11 @@ function(tessaly_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(T_MEMCHECK AND TESSALY_VALGRIND)
+    add_test(NAME ${name}_memcheck
+             COMMAND ${TESSALY_VALGRIND} -q --error-exitcode=9 --leak-check=no $<TARGET_FILE:${name}> ${T_MEMCHECK})
+    set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
   endif()
 endfunction()

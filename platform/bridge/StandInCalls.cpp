@@ -1,12 +1,21 @@
 #include "platform/bridge/StandInCalls.h"
 
+#include <atomic>
+
 namespace {
 QMutex g_mutex;
 QStringList g_calls;
+std::atomic<bool> g_recording{false};
 }
+
+void StandInCalls::setRecording(bool on) { g_recording = on; }
+
+bool StandInCalls::isRecording() { return g_recording; }
 
 void StandInCalls::record(const QString& call)
 {
+    if (!g_recording)
+        return;
     QMutexLocker locker(&g_mutex);
     g_calls.append(call);
 }

@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 
-// Calls that reached the parts of the program which still stand in for their subsystem (the create/join
-// controller, the settings window, the main window), in the order they came, so that call sequences
-// across them can be checked.
+// Calls that reached the placeholder pages which still stand in for their area (the address book, the
+// booking and history windows, the settings window, ...), in the order they came, so that call sequences
+// across them can be checked. Nothing is kept unless a test turns recording on: the running program's
+// list never grows.
 class StandInCalls
 {
 public:
+    static void setRecording(bool on);
+    static bool isRecording();
     static void record(const QString& call);
     static QStringList calls();
     static void clear();

@@ -2,20 +2,23 @@
 // thread with a record built by engine_records.py, and its reactions are observed: the hub's and the
 // session's signals (where emitted, where received), the work posted to the GUI thread, the agent calls,
 // the session's meeting state, the latency report and the log.
+#include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "AppLog.h"
+#include "DialupProbe/SoftProbeReport.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
+#include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "PellixSDKControl.h"
+#include "platform/bridge/EngineSignals.h"
 #include "TestEnv.h"
 #include "Video/EngineConfParam.h"
+#include "Video/InvitaPerson.h"
 #include "Video/JoinMeetingDlgHandler.h"
-#include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
-#include "DialupProbe/SoftProbeReport.h"
+#include "Video/MeetFast.h"
+#include "Video/MeetJoin.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -111,15 +114,37 @@ QStringList agentCalls()
     return out;
 }
 
-QStringList guiCalls()
+// What the GUI thread's work did to the windows, in its order: the loading overlay hidden, a start panel
+// or the invite window hidden (the home page's refresh hides the floating windows too).
+class GuiEffects : public QObject
 {
-    QStringList out;
-    for (const QString& c : StandInCalls::calls()) {
-        if (c.startsWith(QLatin1String("MainWindow::")) || c.startsWith(QLatin1String("Meet::")))
-            out.append(c);
+public:
+    QStringList seen;
+
+    void watch(QWidget* widget, const QString& hidden)
+    {
+        widget->installEventFilter(this);
+        m_names.insert(widget, hidden);
     }
-    return out;
-}
+    void listen()
+    {
+        connect(DataCenter::instance(), &DataCenter::networkLoadingVisiable, this, [this](QVariant, bool visible) {
+            if (!visible)
+                seen.append(QStringLiteral("overlay hidden"));
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && m_names.contains(watched))
+            seen.append(m_names.value(watched));
+        return false;
+    }
+
+private:
+    QHash<QObject*, QString> m_names;
+};
 
 // Calls one notification on the engine's thread with a copy of `record` (null when empty) and
 // overwrites that copy as soon as the call returns, as the engine reuses its records.
@@ -168,8 +193,11 @@ class TstEngineNotify : public QObject
     Q_OBJECT
 private:
     Heard m_heard;
+    GuiEffects m_effects;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<Meet> m_meet;
+    QPointer<MeetFast> m_fast;
+    QPointer<MeetJoin> m_join;
     LoginInfoBean m_user;
 
     void listen()
@@ -198,6 +226,15 @@ private:
         both(dc, &DataCenter::queryShare, [](QString id) { return QStringLiteral("queryShare(%1)").arg(id); });
     }
 
+    // The GUI thread's effects, then whether the home page refreshed its meeting page.
+    QStringList guiEffects()
+    {
+        QStringList out = m_effects.seen;
+        if (!m_main->homePage()->meetPage()->isNetErrorVisible())
+            out.append(QStringLiteral("home refreshed"));
+        return out;
+    }
+
     // Waits until the engine's thread is idle and every queued reaction has run.
     void settle()
     {
@@ -219,9 +256,27 @@ private slots:
         // The notification interface alone: the main window's own reactions have their own test.
         EngineSignals::instance()->disconnect(m_main.get());
         DataCenter::instance()->disconnect(m_main.get());
+        // The share query's request would show and hide the overlay on its own.
+        QObject::disconnect(DataCenter::instance(), &DataCenter::queryShare, JoinMeetingDlgHandler::instance(), nullptr);
         m_meet = std::make_unique<Meet>();
         DataCenter::instance()->meetPage = m_meet.get();
+        m_fast = new MeetFast(m_main.get());
+        m_join = new MeetJoin(m_main.get());
+        m_meet->fastPanel = m_fast;
+        m_meet->joinPanel = m_join;
+        m_effects.watch(m_fast, QStringLiteral("fast panel hidden"));
+        m_effects.watch(m_join, QStringLiteral("join panel hidden"));
+        m_main->on_notify_invite(); // no meeting window: made, not shown
+        QVERIFY(m_main->inviteWindow());
+        m_effects.watch(m_main->inviteWindow(), QStringLiteral("invite hidden"));
+        m_effects.listen();
         listen();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_fast;
+        delete m_join;
     }
 
     void init()
@@ -229,9 +284,15 @@ private slots:
         QVERIFY(meetsdkcontrol::waitIdle());
         QTest::qWait(10);
         meetsdkcontrol::reset();
-        StandInCalls::clear();
         m_heard.clear();
         DataCenter* dc = DataCenter::instance();
+        // Every window the engine's work may hide is up, and the home page's meeting page shows a
+        // network error that its refresh clears.
+        m_fast->show();
+        m_join->show();
+        m_main->inviteWindow()->show();
+        m_main->homePage()->meetPage()->setNetErrorVisible(true);
+        m_effects.seen.clear();
         dc->mainWindow = m_main.get();
         dc->meetPage = m_meet.get();
         dc->userInfo = nullptr;
@@ -293,20 +354,20 @@ private slots:
                                                           << QStringList{"EnableFeature(4,0)", "EnableFeature(5,1)"} << "";
         QTest::newRow("entered") << "OnMeetingEntryNotify" << "entry" << QVariantMap{{"kind", 2}, {"confId", "123456789"}} << noInts << none
                                  << QStringList{"queryShare(123456789)@agent"}
-                                 << QStringList{"MainWindow::stopLoading"} << nothing
+                                 << QStringList{"overlay hidden"} << nothing
                                  << "use time hw:meetingGo=====》开始,err=0, confId=123456789 fromJoin=1";
         QTest::newRow("entry, other kind") << "OnMeetingEntryNotify" << "entry" << QVariantMap{{"kind", 3}, {"confId", "1"}} << noInts
                                            << none << nothing << nothing << nothing << "";
         QTest::newRow("conference running") << "OnConfState" << "state" << QVariantMap{{"state", 1}} << noInts << none << nothing
-                                            << QStringList{"MainWindow::stopLoading", "Meet::hideStartPanels"} << nothing
+                                            << QStringList{"overlay hidden", "fast panel hidden", "join panel hidden"} << nothing
                                             << "vu收到通知 OnConfState: state=1";
         QTest::newRow("conference running, no main window") << "OnConfState" << "state" << QVariantMap{{"state", 1}} << noInts
                                                             << QVariantMap{{"noMainWindow", true}} << nothing
-                                                            << QStringList{"Meet::hideStartPanels"} << nothing << "";
+                                                            << QStringList{"fast panel hidden", "join panel hidden"} << nothing << "";
         QTest::newRow("conference state 2") << "OnConfState" << "state" << QVariantMap{{"state", 2}} << noInts << none << nothing
                                             << nothing << nothing << "vu收到通知 OnConfState: state=2";
         QTest::newRow("self state 0") << "OnSelfStateNotify" << "selfState" << QVariantMap{{"state", 0}} << noInts << none << nothing
-                                      << QStringList{"MainWindow::closeInviteWindow"} << nothing << "";
+                                      << QStringList{"invite hidden"} << nothing << "";
         QTest::newRow("self state 1") << "OnSelfStateNotify" << "selfState" << QVariantMap{{"state", 1}} << noInts << none << nothing
                                       << nothing << nothing << "";
         QTest::newRow("self state 3") << "OnSelfStateNotify" << "selfState" << QVariantMap{{"state", 3}} << noInts << none << nothing
@@ -318,7 +379,7 @@ private slots:
                                        << "vu收到通知 OnShareState: state=1";
         QTest::newRow("share ended without a share") << "OnShareState" << "state" << QVariantMap{{"state", 0}} << noInts << none
                                                      << QStringList{"shareStateChanged(false)@agent", "enterMeetingBtnEnable(true)@agent"}
-                                                     << QStringList{"Meet::refreshOnShow"} << nothing << "";
+                                                     << QStringList{"invite hidden", "home refreshed"} << nothing << "";
         QTest::newRow("share state 5") << "OnShareState" << "state" << QVariantMap{{"state", 5}} << noInts << none << nothing << nothing
                                        << nothing << "vu收到通知 OnShareState: state=5";
         QTest::newRow("invite button") << "OnClickInjectBtn" << "" << none << QVariantList{0} << none
@@ -330,7 +391,7 @@ private slots:
                                                << QStringList{"StartShare(3)"} << "";
         QTest::newRow("share button, refused") << "OnClickInjectBtn" << "" << none << QVariantList{4} << QVariantMap{{"permission", 2}}
                                                << QStringList{"shareStateChanged(false)@agent", "enterMeetingBtnEnable(true)@agent"}
-                                               << QStringList{"Meet::refreshOnShow"} << QStringList{"StopShare"} << "";
+                                               << QStringList{"invite hidden", "home refreshed"} << QStringList{"StopShare"} << "";
         QTest::newRow("other button") << "OnClickInjectBtn" << "" << none << QVariantList{7} << none << nothing << nothing << nothing
                                       << "vuzrm->OnClickInjectBtn 按钮 7";
         QTest::newRow("meeting list of 0") << "OnConfList" << "" << none << QVariantList{2, 0} << none
@@ -386,7 +447,7 @@ private slots:
             received.append(s.section(QLatin1Char('@'), 0, 0));
         QCOMPARE(m_heard.receivedNow(), received);
         QVERIFY(!m_heard.receivedOffGui);
-        QCOMPARE(guiCalls(), guiWork);
+        QCOMPARE(guiEffects(), guiWork);
         QCOMPARE(agentCalls(), agent);
         if (method == "OnMeetingInfoChanged")
             QCOMPARE(dc->currentMeeting.inviteInfo.conferenceId, before.conferenceId);
@@ -546,7 +607,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), 5000);
         settle();
         // The last stop of the loading overlay is the entry's meetingGo.
-        QCOMPARE(guiCalls(), (QStringList{"MainWindow::stopLoading", "Meet::hideStartPanels", "MainWindow::stopLoading"}));
+        QCOMPARE(guiEffects(), (QStringList{"overlay hidden", "fast panel hidden", "join panel hidden", "overlay hidden"}));
         QVERIFY(AppLog::count(QStringLiteral("use time hw:meetingGo=====》开始,err=0, confId=%1 fromJoin=1").arg(created)) > 0);
         // The GUI thread's emission may come before or after the engine's later ones.
         QStringList emitted = m_heard.emittedNow();

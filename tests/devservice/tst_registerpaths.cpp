@@ -1,10 +1,10 @@
 // The local service's registration paths over the client's own request layer (TLS, body envelope,
 // X-Account): the code request's rules, the registration of new and known numbers, and the pending
 // token of a known number, which only one confirmation of that very login accepts.
-#include "Tools/net/HttpRequrest.h"
-#include "../request/RequestTestService.h"
 #include "OneTimeTokens.h"
 #include "RegisterPaths.h"
+#include "RequestTestService.h"
+#include "Tools/net/HttpRequrest.h"
 #include "VerificationCodes.h"
 
 #include <QJsonDocument>

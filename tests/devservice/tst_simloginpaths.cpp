@@ -3,7 +3,7 @@
 // confirmation, new numbers, the lifetime; the phone's side through the control paths (curl, plain JSON)
 // and the console words; the help page.
 #include "DataCenter.h"
-#include "../request/RequestTestService.h"
+#include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 
 #include <QJsonArray>

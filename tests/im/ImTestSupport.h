@@ -4,7 +4,7 @@
 // (the IM stand-in reads base_url and ca_bundle from the same file), the seeded user logged in to the
 // session and to the IM channel, and the service's notice path.
 
-#include "../request/RequestTestService.h"
+#include "RequestTestService.h"
 
 #include "AppLog.h"
 #include "ConfigFile.h"

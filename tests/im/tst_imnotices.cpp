@@ -98,6 +98,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(service().start(&error), qPrintable(error));
         ImTest::writeInstallation(service());

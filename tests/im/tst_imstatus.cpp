@@ -77,6 +77,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
         ImTest::writeInstallation(m_service);

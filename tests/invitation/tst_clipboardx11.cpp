@@ -3,13 +3,13 @@
 // value to DataCenter.
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Video/JoinMeetingDlgHandler.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
+#include "RequestTestService.h"
+#include "Video/JoinMeetingDlgHandler.h"
 #include "Video/MeetInfoTips.h"
-#include "../request/RequestTestService.h"
 
 #include <QApplication>
 #include <QClipboard>

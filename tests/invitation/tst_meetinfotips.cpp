@@ -3,13 +3,13 @@
 // join hand-over to DataCenter, busy, time-out and superseded answers, and that no copied text reaches
 // the log.
 #include "AppLog.h"
-#include "../request/RequestTestService.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
+#include "RequestTestService.h"
 #include "SeedData.h"
 #include "Tools/widgets/TwoLineLabel.h"
 #include "Video/JoinMeetingDlgHandler.h"

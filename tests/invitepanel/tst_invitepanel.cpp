@@ -148,6 +148,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         TestEnv::prepare();
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         QVERIFY(MeetEngineStandIn::start());

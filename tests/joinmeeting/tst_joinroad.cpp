@@ -1,8 +1,9 @@
 // The join road end to end: the join check over TLS against the local service, the meeting engine
 // stand-in scripted through its control header, the entry with its IM group, toasts and password retry,
 // and the created meeting's report. Afterwards the decrypted logs hold none of the secrets used.
-#include "../request/RequestTestService.h"
+#include "RequestTestService.h"
 
+#include "Find.h"
 #include "IM/ImSDK.h"
 #include "JoinControllerAccess.h"
 #include "Logon/LoginInfoBean.h"
@@ -11,7 +12,6 @@
 #include "MeetSdkAgent.h"
 #include "PellixSDKControl.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
@@ -150,6 +150,7 @@ private:
     LoginInfoBean m_user;
     QPointer<QWidget> m_panel;
     std::unique_ptr<QSignalSpy> m_buttons;
+    std::unique_ptr<QSignalSpy> m_ended; // JoinMeetingDlgHandler::startEnded
 
     JoinMeetingDlgHandler* handler() { return JoinControllerAccess::handler(); }
     DataCenter* dc() { return DataCenter::instance(); }
@@ -164,10 +165,10 @@ private:
         return panel;
     }
 
-    // Until the road has ended in meetingGo (or a refusal): both stop the loading overlay.
+    // Until the road has ended in meetingGo (or a refusal).
     bool waitForEnd(int timeoutMs = 10000)
     {
-        if (!QTest::qWaitFor([] { return StandInCalls::calls().contains(QStringLiteral("MainWindow::stopLoading")); }, timeoutMs))
+        if (m_ended->isEmpty() && !m_ended->wait(timeoutMs))
             return false;
         meetsdkcontrol::waitIdle();
         QTest::qWait(30);
@@ -193,6 +194,7 @@ private slots:
         EngineSignals::instance()->disconnect(m_main.get());
         dc()->disconnect(m_main.get());
         m_buttons = std::make_unique<QSignalSpy>(dc(), &DataCenter::enterMeetingBtnEnable);
+        m_ended = std::make_unique<QSignalSpy>(handler(), &JoinMeetingDlgHandler::startEnded);
     }
 
     void init()
@@ -202,8 +204,8 @@ private slots:
         meetsdkcontrol::setLoginState(2);
         meetsdkcontrol::setErrorText(20001, std::string("会议需要密码"));
         v2timResetControl();
-        StandInCalls::clear();
         m_buttons->clear();
+        m_ended->clear();
         closeToasts();
         m_service.service.clearRequests();
         m_service.service.clearScripts();
@@ -537,10 +539,10 @@ private slots:
             if (!prompt || !prompt->isVisible())
                 return;
             answer.stop();
-            title = prompt->findChild<QLabel*>(QStringLiteral("tips"))->text();
+            title = Find::text(prompt, QStringLiteral("tips"));
             promptParent = prompt->parentWidget();
-            QTest::keyClicks(prompt->findChild<DropEditor*>(QStringLiteral("input2"))->lineEdit(), QStringLiteral("246810"));
-            QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+            QTest::keyClicks(Find::child<DropEditor>(prompt, QStringLiteral("input2"))->lineEdit(), QStringLiteral("246810"));
+            Find::click(prompt, QStringLiteral("ok"));
         });
         answer.start();
         handler()->joinMeetingByID(kWithPassword, QString(), panel, true);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "RequestTestService.h"
 #include "TestEnv.h"
-#include "../request/RequestTestService.h"
 
 // The installation of a login test: the local service's values and the report channel's signing
 // values, so that the login and latency reports go out as in a real installation.

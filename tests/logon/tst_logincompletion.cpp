@@ -3,9 +3,8 @@
 // enciphered record), the lockWarn box, the order of the completion callback within the session start,
 // the trace ids in the reports the service receives, the SIM token guard, and a second answer while
 // logged in.
-#include "ConfigFile.h"
-#include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "IM/ImSDK.h"
@@ -16,6 +15,7 @@
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "RequestTestService.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
@@ -33,6 +33,7 @@ const QString kLoginLog = QStringLiteral("/middle/client/log/login");
 const QString kAlarm = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");
 const QString kOtherNumber = QStringLiteral("13900000002");
 const QString kNumber = QStringLiteral("13800000001");
+const QString kScheduleList = QStringLiteral("/middle/meeting/list");
 
 enum Variant { Sms, Sim, Qr, Registration };
 }
@@ -44,6 +45,7 @@ private:
     RequestTestService m_service;
     MainWindow* m_window = nullptr;
     Meet* m_meet = nullptr;
+    int m_hintsAtCallback = -1; // the schedule hints sent when the completion callback ran
     HttpRequrest* m_requester = nullptr;
 
     DataCenter* dc() { return DataCenter::instance(); }
@@ -117,11 +119,15 @@ private:
                          .arg(stack && stack->currentWidget() == m_window->homePage())
                          .arg(meetsdkcontrol::calls("Login").size());
             StandInCalls::record(QStringLiteral("completion callback"));
+            m_hintsAtCallback = scheduleHints();
             if (pageCallback)
                 pageCallback();
         };
         return page;
     }
+
+    // The meeting page's schedule hints sent so far, as the request layer logged them.
+    int scheduleHints() { return AppLog::count(QStringLiteral("method:POST. url: ") + m_service.url(kScheduleList)); }
 
     void settle()
     {
@@ -132,6 +138,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         // The signed reports need the report keys of the installation, known to the service as well.
@@ -264,7 +271,8 @@ private slots:
         const QStringList calls = StandInCalls::calls();
         const int callback = calls.indexOf(QStringLiteral("completion callback"));
         QVERIFY(callback >= 0);
-        QVERIFY(callback < calls.indexOf(QStringLiteral("Meet::requestScheduleHint")));
+        QVERIFY(scheduleHints() > m_hintsAtCallback);
+        QVERIFY(m_service.service.waitForRequest(kScheduleList, 15000));
         QVERIFY(callback < calls.indexOf(QStringLiteral("entry buttons(1)")));
         QCOMPARE(meetsdkcontrol::calls("Login").size(), size_t(1));
 

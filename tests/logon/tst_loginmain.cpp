@@ -1,8 +1,6 @@
 // The landing page through QTest input (offscreen): consent before every method, the overlay's answer,
 // the double-click guard, the registration link, the settings button, the logout reset, and the consent
 // links (exact addresses, three- and four-part versions, a click reaching the browser opener).
-#include "Tools/widgets/CheckBox.h"
-#include "../request/RequestTestService.h"
 #include "DataCenter.h"
 #include "LocalService.h"
 #include "Logon/ClickableLabel.h"
@@ -11,8 +9,10 @@
 #include "Logon/LoginQRCode.h"
 #include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
+#include "RequestTestService.h"
 #include "Settings/Settings.h"
 #include "TestEnv.h"
+#include "Tools/widgets/CheckBox.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +108,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_env.startSession(&error), qPrintable(error));
         UrlOpener::setSystemOpener([this](const QUrl& url) {

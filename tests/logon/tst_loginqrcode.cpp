@@ -3,7 +3,6 @@
 // one status poll at a time, failed polls and reloads, a second start while one is pending, clicks
 // through the overlay, and answers that must be dropped (a user logged in, a code no longer shown).
 #include "ConfigFile.h"
-#include "../request/RequestTestService.h"
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
@@ -14,6 +13,7 @@
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgentControl.h"
 #include "QrCodes.h"
+#include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/QBkgLabel.h"
 #include "translation/translateText.h"

@@ -2,9 +2,8 @@
 // validator and the login button, the countdown tick by tick with its polls (one in flight, tied to their
 // token), the phone's confirmation ending in the login completion, failures, leaving the page, the
 // English sizes, the help page address and the navigation codes.
-#include "ConfigFile.h"
-#include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
 #include "InstallationSettings.h"
@@ -13,6 +12,7 @@
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
 #include "platform/os/UrlOpener.h"
+#include "RequestTestService.h"
 #include "ShownToUser.h"
 #include "SimPageDriver.h"
 #include "Tools/util/DeviceInfo.h"

@@ -3,7 +3,6 @@
 // asked for, the countdown, failures, the help page, a new number logged in end to end, a known number
 // through the existing-account prompt and its pending token, and logs without codes or tokens.
 #include "ConfigFile.h"
-#include "../request/RequestTestService.h"
 #include "DataCenter.h"
 #include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaImpl.h"
@@ -16,6 +15,7 @@
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "platform/os/UrlOpener.h"
+#include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/widgets/HoleWidget.h"

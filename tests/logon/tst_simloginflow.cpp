@@ -3,8 +3,6 @@
 // (its console word confirms), the page's own countdown polling until the record arrives. Then the session
 // state: the record and its token, the stored keys, the home page, requests under the new token, the IM and
 // meeting-engine stand-ins' logins; and the decrypted log holds neither the temporary nor the access token.
-#include "Tools/widgets/CLineEdit.h"
-#include "../request/RequestTestService.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -15,8 +13,10 @@
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
+#include "RequestTestService.h"
 #include "ShownToUser.h"
 #include "SimPageDriver.h"
+#include "Tools/widgets/CLineEdit.h"
 #include "V2TIMControl.h"
 
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // The home page: its page routing, navigation column, "more" menu, avatar and the windows it owns
 // (offscreen), and its requests (portal nonce, help documents) over TLS against the local service.
 #include "AppLog.h"
-#include "../request/RequestTestService.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Find.h"
 #include "HomePaths.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
@@ -13,6 +13,7 @@
 #include "platform/bridge/QWebWidget.h"
 #include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
+#include "RequestTestService.h"
 #include "Settings/AboutUs.h"
 #include "Settings/MyInfo.h"
 #include "Settings/UploadLogWidget.h"
@@ -26,12 +27,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScopeGuard>
-#include <QTranslator>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
-#include <QUrlQuery>
+#include <QTranslator>
 #include <QtTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -50,7 +51,7 @@ private:
 
     DataCenter* dc() { return DataCenter::instance(); }
     QStackedWidget* stack() { return m_home->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
-    QPushButton* button(const QString& name) { return m_home->findChild<QPushButton*>(name); }
+    QPushButton* button(const QString& name) { return Find::child<QPushButton>(m_home.get(), name); }
     QString currentClass() { return QString::fromLatin1(stack()->currentWidget()->metaObject()->className()); }
 
     QString checkedButton()
@@ -91,6 +92,7 @@ private slots:
     void initTestCase()
     {
         LanguageSetup::registerCatalogues();
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
         UrlOpener::setSystemOpener([this](const QUrl& url) {
@@ -116,22 +118,23 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("checked");
         QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("meetRefreshed");
 
-        QTest::newRow("0") << QList<int>{0} << 0 << "Meet" << "pushButton_meeting" << QStringList{"Meet::refreshOnShow"};
+        QTest::newRow("0") << QList<int>{0} << 0 << "Meet" << "pushButton_meeting" << QStringList{} << true;
         QTest::newRow("1") << QList<int>{1} << 0 << "MeetSchedule" << "pushButton_agenda"
-                           << QStringList{"MeetSchedule::refreshList"};
+                           << QStringList{"MeetSchedule::refreshList"} << false;
         QTest::newRow("1 twice") << QList<int>{1, 1} << 0 << "MeetSchedule" << "pushButton_agenda"
-                                 << QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshList"};
+                                 << QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshList"} << false;
         // The meeting space opens on its history tab; its first refresh on showing adds nothing.
         QTest::newRow("2") << QList<int>{2} << 0 << "MainRoomPage" << "pushButton_record"
-                           << QStringList{"MeetHistory::resetTabs", "MeetHistory::initData(false)", "MeetHistory::hideDetail"};
+                           << QStringList{"MeetHistory::resetTabs", "MeetHistory::initData(false)", "MeetHistory::hideDetail"}
+                           << false;
         QTest::newRow("5 changes nothing") << QList<int>{1, 5} << 5 << "MeetSchedule" << "pushButton_agenda"
-                                           << QStringList{"MeetSchedule::refreshList"};
+                                           << QStringList{"MeetSchedule::refreshList"} << false;
         QTest::newRow("showBook from the agenda") << QList<int>{1, -1} << 0 << "AddrBook" << "pushButton_meeting"
-                                                  << QStringList{"MeetSchedule::refreshList", "AddrBook::resetView"};
+                                                  << QStringList{"MeetSchedule::refreshList", "AddrBook::resetView"} << false;
         QTest::newRow("back to 0 after the book") << QList<int>{-1, -1, 0} << 0 << "Meet" << "pushButton_meeting"
-                                                  << QStringList{"AddrBook::resetView", "AddrBook::resetView",
-                                                                 "Meet::refreshOnShow"};
+                                                  << QStringList{"AddrBook::resetView", "AddrBook::resetView"} << true;
     }
 
     void routing()
@@ -141,6 +144,8 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, checked);
         QFETCH(QStringList, calls);
+        QFETCH(bool, meetRefreshed);
+        m_home->meetPage()->setNetErrorVisible(true); // until the meeting page refreshes
         int result = -100;
         for (int n : numbers) {
             if (n == -1) {
@@ -154,6 +159,7 @@ private slots:
         QCOMPARE(currentClass(), current);
         QCOMPARE(checkedButton(), checked);
         QCOMPARE(StandInCalls::calls(), calls);
+        QCOMPARE(!m_home->meetPage()->isNetErrorVisible(), meetRefreshed);
         // Each page once, at its position; the meeting page stays first.
         QCOMPARE(QString::fromLatin1(stack()->widget(0)->metaObject()->className()), QStringLiteral("Meet"));
         QSet<QString> seen;

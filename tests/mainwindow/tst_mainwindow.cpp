@@ -1,7 +1,7 @@
-#include "Tools/util/AppDataLocation.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Find.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginMain.h"
@@ -16,6 +16,7 @@
 #include "platform/bridge/StandInCalls.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
+#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/Loading.h"
@@ -158,6 +159,7 @@ private slots:
         m_save = appDataLocation() + QStringLiteral("/records");
         QDir().mkpath(m_save);
         MainWindow::setProcessEndForTesting([this] { ++m_ends; });
+        StandInCalls::setRecording(true);
         m_main = std::make_unique<MainWindow>();
     }
 
@@ -200,11 +202,14 @@ private slots:
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
         signIn();
         m_user.versionInfo.version = QStringLiteral("2.5.0");
+        Meet* meet = m_main->homePage()->meetPage();
+        meet->setNetErrorVisible(true); // until the page refreshes
         m_main->switchToHome(false);
         QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(m_main->homePage()));
         QCOMPARE(m_main->size(), QSize(960, 640));
-        QCOMPARE(callCount(QStringLiteral("Tessaly::refreshHome")), 1);
-        QCOMPARE(callCount(QStringLiteral("Meet::showJoinMeet")), 0);
+        QVERIFY(Find::child<QPushButton>(m_main->homePage(), QStringLiteral("pushButton_meeting"))->isChecked());
+        QVERIFY(!meet->isNetErrorVisible());
+        QVERIFY(!meet->visibleJoinPanel());
         QCOMPARE(callCount(QStringLiteral("CheckUpdates::check(2.5.0,0)")), 1);
         QSignalSpy outside(DataCenter::instance(), &DataCenter::outsideMeetingStart);
         QTRY_COMPARE(outside.count(), 1);
@@ -267,20 +272,24 @@ private slots:
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
-        StandInCalls::clear();
+        Meet* meet = m_main->homePage()->meetPage();
+        meet->setNetErrorVisible(true); // until the page refreshes
         QTest::mousePress(m_main.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
         QVERIFY(m_main->inMoveLoop());
         m_main->switchToHome(true);
         QTest::qWait(350);
-        QCOMPARE(callCount(QStringLiteral("Tessaly::refreshHome")), 0);
+        QVERIFY(meet->isNetErrorVisible());
+        QVERIFY(!meet->visibleJoinPanel());
         QCOMPARE(m_main->size(), QSize(380, 640));
         QTest::mouseRelease(m_main.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
         QVERIFY(!m_main->inMoveLoop());
-        QTRY_COMPARE(callCount(QStringLiteral("Tessaly::refreshHome")), 1);
-        QCOMPARE(callCount(QStringLiteral("Meet::showJoinMeet")), 1);
+        QTRY_VERIFY(!meet->isNetErrorVisible());
+        QVERIFY(meet->visibleJoinPanel());
         QCOMPARE(m_main->size(), QSize(960, 640));
+        meet->setNetErrorVisible(true);
         QTest::qWait(300);
-        QCOMPARE(callCount(QStringLiteral("Tessaly::refreshHome")), 1);
+        QVERIFY(meet->isNetErrorVisible()); // once
+        meet->closeWidget(1);
     }
 
     void boardText_data()
@@ -436,12 +445,17 @@ private slots:
         meetsdkcontrol::setErrorText(6, std::string("原因六"));
         meetsdkcontrol::setErrorText(777, std::string("其他原因"));
         DataCenter::instance()->currentConfId.clear();
+        if (!m_main->inviteWindow())
+            m_main->on_notify_invite(); // made; no meeting window to show it over
+        QPointer<InvitaPerson> invite = m_main->inviteWindow();
+        QVERIFY(invite);
+        invite->show();
         QSignalSpy enable(DataCenter::instance(), &DataCenter::enterMeetingBtnEnable);
         emit EngineSignals::instance()->leaveMeeting(reason);
         QTRY_COMPARE(enable.count(), 1);
         QCOMPARE(enable.at(0).at(0).toBool(), true);
         QCOMPARE(toasts(), toast.isEmpty() ? QStringList() : QStringList{toast});
-        QCOMPARE(callCount(QStringLiteral("MainWindow::closeInviteWindow")), 1);
+        QVERIFY(invite && !invite->isVisible());
     }
 
     // A recording the engine has written by the end is stored at once; one written within the second

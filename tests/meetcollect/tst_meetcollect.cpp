@@ -1,5 +1,4 @@
 #include "AppLog.h"
-#include "../request/RequestTestService.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainRoomPage.h"
@@ -11,6 +10,7 @@
 #include "Meet/MeetHistory.h"
 #include "MeetCollectPaths.h"
 #include "platform/bridge/StandInCalls.h"
+#include "RequestTestService.h"
 #include "ShownToUser.h"
 #include "Tools/calendar/Calendar.h"
 #include "Tools/net/HttpRequrest.h"
@@ -111,6 +111,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
         m_user.fromJson(service().data().section(QStringLiteral("user")));

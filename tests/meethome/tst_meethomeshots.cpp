@@ -2,10 +2,10 @@
 // bar showing, written into the build folder (screenshots/) as artefacts; each is also checked for its
 // language's texts.
 #include "DataCenter.h"
-#include "../request/RequestTestService.h"
 #include "Logon/LoginInfoBean.h"
 #include "Meet/Meet.h"
 #include "MeetHomePaths.h"
+#include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/ScrollLabel.h"
 #include "translation/LanguageSetup.h"

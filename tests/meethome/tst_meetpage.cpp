@@ -2,7 +2,6 @@
 // deferred pending-meeting check, the router, the pop-up panels, the booking menu, the seminar portal and
 // the rights updates. The engine's notifications come through the meeting stand-in's control header.
 #include "AppLog.h"
-#include "../request/RequestTestService.h"
 #include "Book/AddrBook.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
@@ -18,6 +17,7 @@
 #include "MeetHomePaths.h"
 #include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
+#include "RequestTestService.h"
 #include "ScriptedAnswer.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -30,9 +30,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QtTest>
 #include <QUrlQuery>
 #include <QWindow>
-#include <QtTest>
 
 #include <memory>
 
@@ -100,6 +100,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());
@@ -470,9 +471,11 @@ private slots:
         book->hide();
         QTest::keyClicks(joinNumber(join)->lineEdit(), QStringLiteral("987654321"));
         fastSubject()->lineEdit()->setText(QStringLiteral("改过的主题"));
+        meet()->setNetErrorVisible(true);
         StandInCalls::clear();
         showPage(0);
-        QCOMPARE(StandInCalls::calls(), (QStringList{"Meet::refreshOnShow", "MeetBook::resetForm"}));
+        QCOMPARE(StandInCalls::calls(), QStringList{"MeetBook::resetForm"});
+        QVERIFY(!meet()->isNetErrorVisible());
         QVERIFY(joinNumber(join)->text().isEmpty());
         QCOMPARE(fastSubject()->text(), freshSubject);
 

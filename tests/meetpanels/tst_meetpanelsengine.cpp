@@ -2,10 +2,10 @@
 // the quick-meeting panel chose arrives in the recorded CreateConf, and the join panel's media choice
 // arrives as EnableFeature 4 (microphone) and 5 (camera) before the join.
 #include "PanelFixture.h"
-#include "../request/RequestTestService.h"
+#include "RequestTestService.h"
+#include "Video/JoinMeetingDlgHandler.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // the right-hand margins and title per tab, and the painted top line.
 #include "Main/MainRoomPage.h"
 #include "Meet/MeetHistory.h"
-#include "Record/RecordCloud.h"
 #include "platform/bridge/StandInCalls.h"
+#include "Record/RecordCloud.h"
 
 #include "TestEnv.h"
 
@@ -33,6 +33,7 @@ class TstMainRoomPage : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { StandInCalls::setRecording(true); }
     void init() { StandInCalls::clear(); }
 
     void constructionLoadsHistoryOnce()

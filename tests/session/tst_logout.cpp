@@ -1,7 +1,7 @@
 // The logout sequence: the order of the IM, engine, controller and settings calls, the session state the
 // caller's continuation finds, the log lines, a failed leave of the meeting, and the re-login prompt.
-#include "ConfigFile.h"
 #include "AppLog.h"
+#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
@@ -15,8 +15,8 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QUuid>
 #include <QtTest>
+#include <QUuid>
 
 namespace {
 const QString kKey = QStringLiteral("General/login_info");
@@ -134,6 +134,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         TestEnv::prepare();
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         AppLog::open();

@@ -1,14 +1,14 @@
 // The session's own requests against the local service's session paths: the network check and its
 // callbacks, the portal nonce, the permission and user-record refreshes, the update check and its
 // deferral during a meeting, a failed heartbeat, and the privacy page address.
-#include "ConfigFile.h"
-#include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
+#include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 
@@ -40,6 +40,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());

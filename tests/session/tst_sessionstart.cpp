@@ -2,9 +2,8 @@
 // user record, the engine's addresses, the order of the session's steps, the engine login result, the
 // plan reminders, the heartbeat (period, restart, failures, stop) and the crash upload thread (one at a
 // time, a copy of the session, gone when done, ended on request).
-#include "ConfigFile.h"
-#include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
@@ -14,6 +13,7 @@
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
 #include "platform/bridge/StandInCalls.h"
+#include "RequestTestService.h"
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -36,6 +36,7 @@
 namespace {
 const QString kAlive = QStringLiteral("/middle/client/client/isAlive");
 const QString kAssist = QStringLiteral("/middle/auth/login/assist");
+const QString kScheduleList = QStringLiteral("/middle/meeting/list");
 const QString kCrash = QStringLiteral("/middle/client/log/collectCrashFile");
 const QString kUploadThread = QStringLiteral("crash upload");
 
@@ -73,8 +74,7 @@ QStringList imLogins()
 // The stand-in calls of the session start's own steps (the home page's switch makes others).
 QStringList sessionCalls()
 {
-    static const QStringList steps{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
-                                   QStringLiteral("entry buttons")};
+    static const QStringList steps{QStringLiteral("Settings::updateUI"), QStringLiteral("entry buttons")};
     QStringList calls;
     for (const QString& call : StandInCalls::calls()) {
         if (steps.contains(call.section(QLatin1Char('('), 0, 0)))
@@ -95,6 +95,9 @@ private:
     Meet* m_meet = nullptr;
 
     DataCenter* dc() { return DataCenter::instance(); }
+
+    // The meeting page's schedule hints sent so far, as the request layer logged them.
+    int scheduleHints() { return AppLog::count(QStringLiteral("method:POST. url: ") + m_service.url(kScheduleList)); }
 
     void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000); }
 
@@ -126,6 +129,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());
@@ -182,7 +186,10 @@ private slots:
     {
         QSignalSpy roll(dc(), &DataCenter::updateRollNotice);
         QStringList seenByDone;
+        const int hintsBefore = scheduleHints();
+        int hintsAtDone = -1;
         dc()->startSession([&] {
+            hintsAtDone = scheduleHints();
             seenByDone << QStringLiteral("status=%1 logout=%2 heartbeat=%3")
                               .arg(dc()->loginStatus())
                               .arg(dc()->logoutInProgress)
@@ -194,8 +201,11 @@ private slots:
         QCOMPARE(seenByDone.size(), 1);
         QCOMPARE(roll.size(), 1);
         QCOMPARE(sessionCalls(),
-                 (QStringList{QStringLiteral("Meet::requestScheduleHint"), QStringLiteral("Settings::updateUI"),
-                              QStringLiteral("entry buttons(1) userInfoTimer=1")}));
+                 (QStringList{QStringLiteral("Settings::updateUI"), QStringLiteral("entry buttons(1) userInfoTimer=1")}));
+        // The meeting page's schedule hint went out after the continuation.
+        QCOMPARE(hintsAtDone, hintsBefore);
+        QCOMPARE(scheduleHints(), hintsBefore + 1);
+        QVERIFY(m_service.service.waitForRequest(kScheduleList, 10000));
         QCOMPARE(JoinMeetingDlgHandler::instance()->userInfoRefreshTimer()->interval(), 7200000);
         QCOMPARE(imLogins(), QStringList{QStringLiteral("1400000001|10001|local-im-signature")});
 

@@ -2,15 +2,15 @@
 // settings file (read back with Python's configparser), the user's meeting settings, the order and mall
 // pages (addresses, https only, token kept out of the log, fetched with curl), the passive login check
 // and each way it can fail, and the update check when the network returns.
-#include "ConfigFile.h"
-#include "../request/RequestTestService.h"
 #include "AppLog.h"
+#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "RequestTestService.h"
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -22,9 +22,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QUrlQuery>
 #include <QStackedWidget>
 #include <QtTest>
+#include <QUrlQuery>
 
 namespace {
 const QString kUninstall = QStringLiteral("/middle/auth/config/uninstall-url");
@@ -124,6 +124,7 @@ private:
 private slots:
     void initTestCase()
     {
+        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());

@@ -1,14 +1,12 @@
 #pragma once
 
-// What the start-and-join tests share: the local service over TLS with a logged-in user, the engine
-// stand-in, a main window with the meeting page's two panels, and what the user saw (boxes and their
-// parents, the entry buttons, the loading overlay).
-#include "../request/RequestTestService.h"
+// What the start-and-join tests share: the logged-in client, the meeting page's two panels, and what the
+// user saw (boxes and their parents, the entry buttons, the loading overlay).
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "JoinControllerAccess.h"
-#include "Logon/LoginInfoBean.h"
+#include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
@@ -29,30 +27,19 @@
 #include <cstring>
 #include <memory>
 
-
-class JoinStartFixture
+class JoinStartFixture : public LoggedInFixture
 {
 public:
-    RequestTestService service;
-    LoginInfoBean user;
-    MainWindow* window = nullptr;
     QPointer<QWidget> fastPanel;
     QPointer<QWidget> joinPanel;
     std::unique_ptr<QSignalSpy> buttons; // DataCenter::enterMeetingBtnEnable
 
-    static DataCenter* dc() { return DataCenter::instance(); }
     static JoinMeetingDlgHandler* handler() { return JoinMeetingDlgHandler::instance(); }
 
     bool start(QString* error)
     {
-        if (!service.startSession(error, true))
+        if (!LoggedInFixture::start(error))
             return false;
-        if (!MeetEngineStandIn::start()) {
-            *error = QStringLiteral("engine stand-in did not start");
-            return false;
-        }
-        window = new MainWindow;
-        dc()->meetPage = window->homePage()->meetPage();
         buttons = std::make_unique<QSignalSpy>(dc(), &DataCenter::enterMeetingBtnEnable);
         return true;
     }
@@ -61,20 +48,7 @@ public:
     {
         delete fastPanel;
         delete joinPanel;
-        delete window;
-    }
-
-    // A logged-in user of the seeded account (`mobile`), its login stored; the engine logged in.
-    void logIn(const QString& mobile = QStringLiteral("13800000001"))
-    {
-        user.clear();
-        user.fromJson(service.service.data().loginAnswer(mobile));
-        user.userFunction = LoginUserFunction();
-        dc()->userInfo = &user;
-        dc()->setLoginStatus(1);
-        dc()->logoutInProgress = 0;
-        dc()->saveLoginInfo();
-        meetsdkcontrol::setLoginState(2);
+        LoggedInFixture::stop();
     }
 
     // Between cases: nothing pending, nothing shown, the controller at rest, both panels fresh and shown.
@@ -102,12 +76,12 @@ public:
         ConfigFile::instance()->setValue(QStringLiteral("Meeting/smart_record"), QStringLiteral("false"));
         ConfigFile::instance()->setValue(QStringLiteral("Meeting/enterMeet_openCamera"), QStringLiteral("false"));
         ConfigFile::instance()->setValue(QStringLiteral("Meeting/enterMeet_stopAudio"), QStringLiteral("false"));
-        Meet* meet = window->homePage()->meetPage();
+        Meet* meet = meetPage();
         delete fastPanel;
         delete joinPanel;
-        auto* fast = new MeetFast(window);
+        auto* fast = new MeetFast(window.get());
         fast->setObjectName(QStringLiteral("fastPanel"));
-        auto* join = new MeetJoin(window); // deletes itself when it closes
+        auto* join = new MeetJoin(window.get()); // deletes itself when it closes
         join->setObjectName(QStringLiteral("joinPanel"));
         fastPanel = fast;
         joinPanel = join;
@@ -129,7 +103,7 @@ public:
         for (TipsWidget* box : ShownToUser::openBoxes()) {
             QWidget* parent = box->parentWidget();
             QString where = QStringLiteral("none");
-            if (parent == window)
+            if (parent == window.get())
                 where = QStringLiteral("window");
             else if (parent)
                 where = parent->objectName();
