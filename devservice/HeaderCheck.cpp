@@ -1,6 +1,7 @@
 #include "HeaderCheck.h"
 
 #include "RecordedRequest.h"
+#include "ReportPaths.h"
 
 #include <QRegularExpression>
 
@@ -24,6 +25,25 @@ void checkIdentity(const RecordedRequest& r, QStringList& out)
     require(r, "version", out);
     require(r, "OSVersion", out);
     require(r, "OSModel", out);
+}
+
+bool matches(const char* pattern, const QByteArray& value)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern)))
+        .match(QString::fromLatin1(value))
+        .hasMatch();
+}
+
+// The report signature's form; whether it is the right one is for the path's handler to say.
+void checkSignature(const RecordedRequest& r, QStringList& out)
+{
+    if (!matches("HMAC-SHA256 signature=[0-9a-f]{64}", r.header("Authorization")))
+        out << QStringLiteral("Authorization is not an HMAC-SHA256 signature");
+    require(r, "appId", out);
+    if (!matches("[0-9]+", r.header("timestamp")))
+        out << QStringLiteral("timestamp is not a number of seconds");
+    if (r.header("authType") != "APP_ID_AUTH")
+        out << QStringLiteral("authType is not APP_ID_AUTH");
 }
 }
 
@@ -53,7 +73,10 @@ QStringList HeaderCheck::problems(const RecordedRequest& r)
         require(r, "dkey", out);
     }
     const bool hasAuth = r.hasHeader("Authorization");
-    if (hasAuth && r.bearerToken().isEmpty())
+    // The signed report paths take a signature instead of a bearer token.
+    if (hasAuth && ReportPaths::takesSignature(r.path) && r.header("Authorization").startsWith("HMAC-SHA256 "))
+        checkSignature(r, out);
+    else if (hasAuth && r.bearerToken().isEmpty())
         out << QStringLiteral("Authorization is not a bearer token");
     // The confirmation of a registration's login carries its pending token beside the account.
     if (hasAuth && r.hasHeader("X-Account") && r.path != QLatin1String("/middle/auth/confirm-login"))

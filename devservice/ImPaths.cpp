@@ -75,18 +75,15 @@ void ImPaths::install(LocalService& service)
 
     s->setHandler(post, QStringLiteral("/devservice/im/login"), [s, hub](const RecordedRequest& r) {
         const QJsonObject body = r.json();
-        const QJsonObject user = s->data().section(QStringLiteral("user"));
-        QString imUserId = user.value(QStringLiteral("imUserId")).toString();
-        if (imUserId.isEmpty())
-            imUserId = user.value(QStringLiteral("userId")).toString();
-        const QString appId = user.value(QStringLiteral("imAppId")).toString();
         const QString userId = body.value(QStringLiteral("userID")).toString();
-        const QString sentAppId = QString::number(qint64(body.value(QStringLiteral("sdkAppId")).toDouble(-1)));
         if (userId.isEmpty())
             return answer(kBadRequest, QStringLiteral("userID is empty"));
-        if (sentAppId != appId || userId != imUserId)
+        // Every account the service knows logs in as itself: its IM app and signature are checked.
+        const QJsonObject account = s->data().imAccount(userId);
+        const QString sentAppId = QString::number(qint64(body.value(QStringLiteral("sdkAppId")).toDouble(-1)));
+        if (account.isEmpty() || sentAppId != account.value(QStringLiteral("imAppId")).toString())
             return answer(kIdentityMismatch, QStringLiteral("identifier or SDKAppID does not match"));
-        if (body.value(QStringLiteral("userSig")).toString() != user.value(QStringLiteral("imUserSig")).toString())
+        if (body.value(QStringLiteral("userSig")).toString() != account.value(QStringLiteral("imUserSig")).toString())
             return answer(kUserSigInvalid, QStringLiteral("invalid userSig"));
         const QString token = QString::fromLatin1(ServiceCrypto::randomBytes(16).toHex());
         {

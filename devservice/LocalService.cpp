@@ -72,6 +72,14 @@ bool isServerAddedHeader(const std::string& name)
 {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
+
+// A POST or PUT with neither a length nor a chunked body. HTTP/1.1 gives it no body, but cpp-httplib
+// reads on until the connection times out and then answers 400 without any handler seeing the request.
+bool lacksBodyLength(const httplib::Request& req)
+{
+    return (req.method == "POST" || req.method == "PUT") && !req.has_header("Content-Length")
+        && !req.has_header("Transfer-Encoding");
+}
 }
 
 struct LocalService::Impl {
@@ -83,7 +91,9 @@ struct LocalService::Impl {
     QByteArray encipher(const ScriptedAnswer& answer, const RecordedRequest& r) const;
     bool sleepUnlessStopped(int ms);
     void log(const QString& line);
-    void handle(const httplib::Request& req, httplib::Response& res);
+    // `refusal`, when given, answers instead of the usual choice.
+    void handle(const httplib::Request& req, httplib::Response& res,
+                const std::optional<ScriptedAnswer>& refusal = std::nullopt);
     QString baseUrl() const { return QStringLiteral("https://%1:%2").arg(QLatin1String(kHost)).arg(port); }
 
     Options options;
@@ -300,7 +310,8 @@ void LocalService::Impl::send(const ScriptedAnswer& answer, const RecordedReques
     res.set_content(body.toStdString(), contentType.toStdString());
 }
 
-void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& res)
+void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& res,
+                                const std::optional<ScriptedAnswer>& refusal)
 {
     // The read limit stops at the request's last byte and starts again once the answer is on its way.
     struct InHand {
@@ -309,7 +320,7 @@ void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& 
         ~InHand() { ConnectionTracker::endRequest(ssl); }
     } inHand(req.ssl);
     const RecordedRequest r = record(req);
-    const ScriptedAnswer answer = choose(r);
+    const ScriptedAnswer answer = refusal ? *refusal : choose(r);
     QString outcome;
     switch (answer.kind()) {
     case ScriptedAnswer::Kind::DropConnection: outcome = QStringLiteral("dropped"); break;
@@ -416,6 +427,15 @@ bool LocalService::start(QString* error)
     });
     Impl* impl = d.get();
     const auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res); };
+    // Refused at once, before the library waits for a body that does not come, and recorded and logged
+    // like every other refusal.
+    server->set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
+        if (!lacksBodyLength(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        const QString why = QStringLiteral("%1 without Content-Length or a chunked body").arg(QString::fromStdString(req.method));
+        impl->handle(req, res, ScriptedAnswer::error(400, 400, why).unenciphered());
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server->Get(".*", handler);
     server->Post(".*", handler);
     server->Put(".*", handler);

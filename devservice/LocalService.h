@@ -23,10 +23,11 @@ class VerificationCodes;
 // of the client over seeded in-memory data, downloads, and for tests: scripted answers per path and a
 // record of every request.
 //
-// Order in which a request is answered: an envelope that does not come apart (400); a header problem when
-// rejectHeaderProblems is on (400); the rule; the scripts of the path (one-shot ones first, in the order
-// queued, then the persistent one), then those of "*", which stand for every path; the handler of the path;
-// the download files (GET and HEAD); 404.
+// Order in which a request is answered: a POST or PUT with neither a length nor a chunked body (400); an
+// envelope that does not come apart (400); a header problem when rejectHeaderProblems is on (400); the
+// rule; the scripts of the path (one-shot ones first, in the order queued, then the persistent one), then
+// those of "*", which stand for every path; the handler of the path; the download files (GET and HEAD);
+// 404. Every request is recorded and, refusals included, logged with one line.
 class LocalService
 {
 public:

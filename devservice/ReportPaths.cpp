@@ -15,6 +15,8 @@
 
 namespace {
 const QString kSection = QStringLiteral("report");
+const QString kSignedReportPath = QStringLiteral("/middle/client/log/normal");
+const QString kAlarmPath = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");
 
 QJsonObject reportSettings(const SeedData& data)
 {
@@ -61,6 +63,11 @@ QString ReportPaths::signature(const QString& appId, const QString& timestamp, c
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
+bool ReportPaths::takesSignature(const QString& path)
+{
+    return path == kSignedReportPath || path == kAlarmPath;
+}
+
 std::optional<ScriptedAnswer> ReportPaths::refuseBadSignature(const SeedData& data, const RecordedRequest& r)
 {
     const QJsonObject settings = reportSettings(data);
@@ -81,7 +88,7 @@ void ReportPaths::install(LocalService& service)
     LocalService* s = &service;
     const QString post = QStringLiteral("POST");
 
-    s->setHandler(post, QStringLiteral("/middle/client/log/normal"), [s](const RecordedRequest& r) {
+    s->setHandler(post, kSignedReportPath, [s](const RecordedRequest& r) {
         if (auto refused = refuseBadSignature(s->data(), r))
             return *refused;
         return isStringObject(r) ? ScriptedAnswer::ok() : badRequest(QStringLiteral("报告格式错误"));
@@ -98,7 +105,7 @@ void ReportPaths::install(LocalService& service)
     });
 
     // Signed while nobody is logged in, with the user's token otherwise.
-    s->setHandler(post, QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info"), [s](const RecordedRequest& r) {
+    s->setHandler(post, kAlarmPath, [s](const RecordedRequest& r) {
         const auto refused = r.hasHeader("appId") ? refuseBadSignature(s->data(), r)
                                                   : SessionPaths::refuseWithoutToken(s->data(), r);
         if (refused)

@@ -22,6 +22,9 @@ public:
 
     // HMAC-SHA256 of "<appId>:<timestamp>" under `key` (its bytes), 64 lower-case hex digits.
     static QString signature(const QString& appId, const QString& timestamp, const QByteArray& key);
+    // Whether requests to `path` may carry the report signature ("appId", "timestamp", "authType" and an
+    // HMAC "Authorization") in place of a bearer token.
+    static bool takesSignature(const QString& path);
     // 401 unless the request carries a valid report signature made within the last five minutes.
     static std::optional<ScriptedAnswer> refuseBadSignature(const SeedData& data, const RecordedRequest& request);
 };

@@ -224,6 +224,25 @@ QJsonObject SeedData::loginAnswer(const QString& mobile)
     return record;
 }
 
+QJsonObject SeedData::imAccount(const QString& imUserId) const
+{
+    if (imUserId.isEmpty())
+        return {};
+    std::lock_guard<std::mutex> lock(mutex_);
+    QList<QJsonObject> records{data_.value(QStringLiteral("user")).toObject()};
+    const QJsonObject accounts = data_.value(QStringLiteral("accounts")).toObject();
+    for (auto it = accounts.begin(); it != accounts.end(); ++it)
+        records.append(it.value().toObject());
+    for (const QJsonObject& record : qAsConst(records)) {
+        QString id = record.value(QStringLiteral("imUserId")).toString();
+        if (id.isEmpty())
+            id = record.value(QStringLiteral("userId")).toString();
+        if (id == imUserId)
+            return record;
+    }
+    return {};
+}
+
 bool SeedData::isValidToken(const QString& token) const
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -34,6 +34,9 @@ public:
     QJsonObject createAccount(const QString& mobile);
     // The account's record carrying a freshly issued token bound to it: the answer of a login.
     QJsonObject loginAnswer(const QString& mobile);
+    // The record of the account (built-in or other) whose IM identity is `imUserId`: its "imUserId", or
+    // its "userId" when that is empty. Empty when no account has it.
+    QJsonObject imAccount(const QString& imUserId) const;
 
     // Access tokens: the user's "accessToken" is valid, and so is every issued one until revoked. Each
     // token belongs to one account (the built-in user when issued without a number).

@@ -7,6 +7,7 @@
 #include "ServiceCrypto.h"
 #include "StaticFiles.h"
 #include "TestEnv.h"
+#include "Tools/crypto/ReportSigner.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -45,6 +48,7 @@ struct CurlOptions {
     bool follow = false;
     bool pathAsIs = false;
     long resumeFrom = 0;
+    bool lengthless = false;                       // `method` sent with neither a body nor its length
     QList<QPair<QByteArray, QByteArray>> fields;   // multipart text fields
     QList<QPair<QByteArray, QString>> files;       // multipart file parts: name, path
 };
@@ -93,6 +97,8 @@ CurlResult curlExchange(const LocalService& service, const QString& path, const 
             curl_mime_filedata(part, f.second.toLocal8Bit().constData());
         }
         curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    } else if (o.lengthless) {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, o.method.constData());
     } else if (o.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, o.body.constData());
@@ -169,6 +175,36 @@ private:
     std::thread m_thread;
 };
 
+// The service's log lines, gathered from its worker threads.
+class LogLines
+{
+public:
+    LocalService::LogSink sink()
+    {
+        return [this](const QString& line) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines << line;
+        };
+    }
+    QStringList lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_lines;
+};
+
+QJsonObject jsonOf(const QMap<QString, QString>& map)
+{
+    QJsonObject object;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -199,6 +235,10 @@ private slots:
     void delayedAnswerArrivesLate();
     void scriptsRunInOrderThenPersist();
     void ruleAndHeaderCheck();
+    void authorizationForms_data();
+    void authorizationForms();
+    void lengthlessRequestsRefusedAndLogged_data();
+    void lengthlessRequestsRefusedAndLogged();
     void multipartUploadParsed();
     void downloadsRedirectsAndMissingFiles();
     void sessionPaths_data();
@@ -607,6 +647,108 @@ void TestLocalService::ruleAndHeaderCheck()
     QCOMPARE(results.at(1).toObject().value(QStringLiteral("status")).toInt(), 400);
     QCOMPARE(results.at(1).toObject().value(QStringLiteral("json")).toObject().value(QStringLiteral("msg")).toString(),
              QStringLiteral("version missing"));
+}
+
+void TestLocalService::authorizationForms_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("headers");
+    QTest::addColumn<QStringList>("omit");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<int>("status");
+
+    // The client's own envelope for a report signed now.
+    const QString appId = QStringLiteral("5550001112223334445");
+    TestEnv::writeInstallation({{QStringLiteral("report/app_id"), appId},
+                                {QStringLiteral("report/signing_key"), QStringLiteral("00112233445566778899aabbccddeeff")}});
+    const std::unique_ptr<QMap<QString, QString>> made(ReportSigner::envelopeHeaders(QStringLiteral("local")));
+    QVERIFY(made);
+    const QJsonObject signedHeaders = jsonOf(*made);
+    QJsonObject garbled = signedHeaders;
+    garbled.insert(QStringLiteral("Authorization"), QStringLiteral("HMAC-SHA256 signature=not-hex"));
+    const QString report = QStringLiteral("/middle/client/log/normal");
+    const QString alarm = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");
+    const QString check = QStringLiteral("/middle/auth/net/check");
+    const QString notBearer = QStringLiteral("Authorization is not a bearer token");
+
+    QTest::newRow("signed login report") << report << signedHeaders << QStringList() << QStringList() << 200;
+    QTest::newRow("signed alarm") << alarm << signedHeaders << QStringList() << QStringList() << 200;
+    QTest::newRow("signature without its headers")
+        << report << signedHeaders << QStringList{"appId", "timestamp", "authType"}
+        << QStringList{"appId missing", "timestamp is not a number of seconds", "authType is not APP_ID_AUTH"} << 401;
+    QTest::newRow("garbled signature") << report << garbled << QStringList()
+                                       << QStringList{"Authorization is not an HMAC-SHA256 signature"} << 401;
+    QTest::newRow("signature where a token belongs") << check << signedHeaders << QStringList() << QStringList{notBearer} << 200;
+    QTest::newRow("broken bearer") << check << QJsonObject{{"Authorization", "Bearer"}} << QStringList()
+                                   << QStringList{notBearer} << 200;
+    QTest::newRow("broken bearer on a report path") << report << QJsonObject{{"Authorization", "Token abc"}} << QStringList()
+                                                    << QStringList{notBearer} << 401;
+}
+
+// The signed report envelope is known on the report paths that take it; anything else in Authorization
+// still has to be a bearer token.
+void TestLocalService::authorizationForms()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, headers);
+    QFETCH(QStringList, omit);
+    QFETCH(QStringList, problems);
+    QFETCH(int, status);
+    service_->data().setSection(QStringLiteral("report"),
+                                {{QStringLiteral("appId"), QStringLiteral("5550001112223334445")},
+                                 {QStringLiteral("signingKey"), QStringLiteral("00112233445566778899aabbccddeeff")}});
+    const QJsonObject loginReport{{QStringLiteral("account"), QStringLiteral("13800000001")},
+                                  {QStringLiteral("userId"), QStringLiteral("10001")},
+                                  {QStringLiteral("userOperation"), QStringLiteral("LOGIN")},
+                                  {QStringLiteral("timestamp"), QStringLiteral("1700000000")}};
+    const QJsonObject result = runOne({{QStringLiteral("path"), path},
+                                       {QStringLiteral("json"), loginReport},
+                                       {QStringLiteral("headers"), headers},
+                                       {QStringLiteral("omit"), QJsonArray::fromStringList(omit)}});
+    service_->data().setSection(QStringLiteral("report"), {});
+    QCOMPARE(result.value(QStringLiteral("status")).toInt(), status);
+    const auto r = service_->waitForRequest(path, 1000);
+    QVERIFY(r);
+    QCOMPARE(r->headerProblems, problems);
+}
+
+void TestLocalService::lengthlessRequestsRefusedAndLogged_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("lengthless");
+    QTest::addColumn<long>("status");
+    QTest::newRow("POST without a length") << QByteArray("POST") << true << 400L;
+    QTest::newRow("PUT without a length") << QByteArray("PUT") << true << 400L;
+    QTest::newRow("POST of nothing, with its length") << QByteArray("POST") << false << 200L;
+}
+
+// A request that says nothing of a body is answered, recorded and logged like any other.
+void TestLocalService::lengthlessRequestsRefusedAndLogged()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(bool, lengthless);
+    QFETCH(long, status);
+    const QString path = QStringLiteral("/middle/auth/net/check");
+    LogLines log;
+    service_->setLogSink(log.sink());
+    CurlOptions o;
+    o.method = method;
+    o.lengthless = lengthless;
+    const CurlResult result = curlExchange(*service_, path, o);
+    service_->setLogSink({});
+    QCOMPARE(result.code, CURLE_OK);
+    QCOMPARE(result.status, status);
+    if (lengthless) {
+        QCOMPARE(QJsonDocument::fromJson(result.body).object().value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("%1 without Content-Length or a chunked body").arg(QString::fromLatin1(method)));
+    }
+    const QList<RecordedRequest> recorded = service_->requests(path);
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(recorded.at(0).method, QString::fromLatin1(method));
+    QCOMPARE(log.lines(), QStringList{QStringLiteral("#%1 %2 %3 -> %4")
+                                          .arg(recorded.at(0).sequence)
+                                          .arg(QString::fromLatin1(method), path)
+                                          .arg(status)});
 }
 
 void TestLocalService::multipartUploadParsed()

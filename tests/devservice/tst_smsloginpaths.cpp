@@ -404,6 +404,52 @@ private slots:
         QVERIFY(target.service->data().hasAccount(kNew));
     }
 
+    // The account a first SMS login made logs in to the IM channel with its own identity and signature;
+    // any other identity, app or signature is refused.
+    void newAccountLogsInToIm_data()
+    {
+        QTest::addColumn<QString>("userId");  // "own", "unknown", or a user id
+        QTest::addColumn<QString>("appId");   // "own" or an app id
+        QTest::addColumn<QString>("userSig"); // "own" or a signature
+        QTest::addColumn<int>("code");
+        QTest::newRow("own identity") << "own" << "own" << "own" << 0;
+        QTest::newRow("wrong signature") << "own" << "own" << "local-im-signature" << 70003;
+        QTest::newRow("another account's signature") << "10002" << "own" << "own" << 70003;
+        QTest::newRow("another app") << "own" << "1400000002" << "own" << 70013;
+        QTest::newRow("nobody's identity") << "30999" << "own" << "own" << 70013;
+    }
+    void newAccountLogsInToIm()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QString, appId);
+        QFETCH(QString, userSig);
+        QFETCH(int, code);
+        InProcess target(m_state.path());
+        QVERIFY(target.start(-1, -1));
+        QCOMPARE(target.ask({{QStringLiteral("path"), kSend}, {QStringLiteral("account"), kNew},
+                             {QStringLiteral("json"), QJsonObject{{QStringLiteral("account"), kNew}, {QStringLiteral("tokenX"), target.tokenX()}}}})
+                     .value(QStringLiteral("status")).toInt(), 200);
+        const QJsonObject record = target.ask({{QStringLiteral("path"), kLogin}, {QStringLiteral("account"), kNew},
+                                               {QStringLiteral("json"), QJsonObject{{QStringLiteral("mobile"), kNew},
+                                                                                    {QStringLiteral("smsCode"), target.consoleCode(kNew)},
+                                                                                    {QStringLiteral("deviceId"), QStringLiteral("d")}}}})
+                                       .value(QStringLiteral("json")).toObject();
+        QVERIFY(record.value(QStringLiteral("isNewRegisteredUser")).toBool());
+        const auto own = [&record](const QString& value, const char* member) {
+            return value == QLatin1String("own") ? record.value(QLatin1String(member)).toString() : value;
+        };
+        const QJsonObject login{{QStringLiteral("sdkAppId"), own(appId, "imAppId").toDouble()},
+                                {QStringLiteral("userID"), own(userId, "imUserId")},
+                                {QStringLiteral("userSig"), own(userSig, "imUserSig")}};
+        const QJsonObject answer = target.ask({{QStringLiteral("path"), QStringLiteral("/devservice/im/login")},
+                                               {QStringLiteral("json"), login},
+                                               {QStringLiteral("encipher"), false}});
+        QCOMPARE(answer.value(QStringLiteral("status")).toInt(), 200);
+        const QJsonObject json = answer.value(QStringLiteral("json")).toObject();
+        QCOMPARE(json.value(QStringLiteral("code")).toInt(-1), code);
+        QCOMPARE(json.value(QStringLiteral("session")).toString().isEmpty(), code != 0);
+    }
+
     void helpPage_data()
     {
         QTest::addColumn<QString>("query");

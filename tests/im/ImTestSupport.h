@@ -113,13 +113,14 @@ inline void settle(int ms = 50)
     QCoreApplication::processEvents();
 }
 
-// The seeded user as the session's record, stored, and logged in to the IM channel.
-inline bool logIn(LocalService& service, LoginInfoBean& user)
+// An account's record (the seeded user's when empty) as the session's record, stored, and logged in to
+// the IM channel.
+inline bool logIn(LocalService& service, LoginInfoBean& user, const QJsonObject& record = {})
 {
     v2timWaitIdle(5000); // a logout under way ends first
     DataCenter* center = DataCenter::instance();
     user.clear();
-    user.fromJson(service.data().section(QStringLiteral("user")));
+    user.fromJson(record.isEmpty() ? service.data().section(QStringLiteral("user")) : record);
     center->userInfo = &user;
     center->setLoginStatus(1);
     center->saveLoginInfo();

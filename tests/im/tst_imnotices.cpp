@@ -322,6 +322,45 @@ private slots:
         }
     }
 
+    void everyAccount_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::newRow("seeded second account") << "13900000002";
+        QTest::newRow("account made at a first login") << "13700000003";
+    }
+
+    // Any account the service knows logs in to the IM channel as itself, and the notices sent to its IM
+    // identity reach its client.
+    void everyAccount()
+    {
+        QFETCH(QString, mobile);
+        ImSDK::instance()->logout();
+        QVERIFY(v2timWaitIdle(5000));
+        // The account a first SMS login makes, or the seeded one, as the login answers it.
+        service().data().createAccount(mobile);
+        const QJsonObject record = service().data().loginAnswer(mobile);
+        const QString imUserId = record.value(QStringLiteral("imUserId")).toString();
+        QVERIFY(imUserId != kUser);
+        v2timClearRecordedCalls();
+        QVERIFY(ImTest::logIn(service(), m_user, record));
+        const auto logins = ImTest::callsOf("Login");
+        QCOMPARE(int(logins.size()), 1);
+        QCOMPARE(QString::fromStdString(logins[0].arguments[0]), imUserId);
+        QCOMPARE(QString::fromStdString(logins[0].arguments[1]), record.value(QStringLiteral("imUserSig")).toString());
+
+        QSignalSpy email(DataCenter::instance(), &DataCenter::updateEmail);
+        const QString address = QStringLiteral("%1@example.com").arg(mobile);
+        const QJsonObject data{{QStringLiteral("userId"), record.value(QStringLiteral("userId"))},
+                               {QStringLiteral("value"), address}};
+        // The built-in account has no session now.
+        QCOMPARE(ImTest::sendToUser(service(), kUser, {ImTest::notice("UPDATE_EMAIL", data, m_user.xlocation)}), 0);
+        QCOMPARE(ImTest::sendToUser(service(), imUserId, {ImTest::notice("UPDATE_EMAIL", data, m_user.xlocation)}), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(email.count(), 1, 10000);
+        QCOMPARE(m_user.email, address);
+        ImSDK::instance()->logout();
+        QVERIFY(v2timWaitIdle(5000));
+    }
+
     // Notices that must change nothing: the effect would be a signal, so a later notice in the same
     // message shows that they were handled.
     void dropped_data()
