@@ -1,7 +1,7 @@
 // The local slide puzzle against the local service over TLS: its hexagon and images (OpenCV), the slider
 // rule, and how an attempt ends (success after the display, close, wrong release, failed token requests).
-#include "Tools/util/AppDataLocation.h"
 #include "../request/RequestTestService.h"
+#include "AppDataLocation.h"
 #include "Logon/Captcha.h"
 #include "Logon/SlidePuzzle.h"
 #include "OneTimeTokens.h"
