@@ -2,20 +2,20 @@
 // thread with a record built by engine_records.py, and its reactions are observed: the hub's and the
 // session's signals (where emitted, where received), the work posted to the GUI thread, the agent calls,
 // the session's meeting state, the latency report and the log.
+#include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "AppLog.h"
+#include "DialupProbe/SoftProbeReport.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "PellixSDKControl.h"
-#include "TestEnv.h"
-#include "Video/EngineConfParam.h"
-#include "Video/JoinMeetingDlgHandler.h"
+#include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
-#include "DialupProbe/SoftProbeReport.h"
+#include "TestEnv.h"
+#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -11,6 +11,7 @@
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
+#include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "platform/bridge/StandInCalls.h"
@@ -21,7 +22,6 @@
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/TipsDlg.h"
 #include "Tools/widgets/TipsWidget.h"
-#include "Video/EngineConfParam.h"
 #include "Video/InvitaPerson.h"
 
 #include <QApplication>
