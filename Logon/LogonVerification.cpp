@@ -11,13 +11,13 @@
 #include "Logon/CodeHelpLink.h"
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
@@ -45,8 +45,8 @@ LogonVerification::LogonVerification(QWidget* parent)
 
     // The local puzzle lives in the page; the web captcha is a window of its own over the main window.
     QWidget* captchaParent = this;
-    if (!Utils::isPreWindows10() && DataCenter::instance()->mainWindow)
-        captchaParent = DataCenter::instance()->mainWindow.data();
+    if (!Utils::isPreWindows10() && DialogHost::window())
+        captchaParent = DialogHost::window();
     captcha = CaptchaFactory::create(captchaParent);
     if (captcha) {
         connect(captcha, &CaptchaImpl::captcha_match_success, this, &LogonVerification::captcha_match_slot);
@@ -143,7 +143,7 @@ void LogonVerification::on_pushButton_verification_clicked()
         self->ui->lineEdit_pwd->setFocus();
         if (!self->captcha)
             return;
-        self->captcha->startCentredOn(DataCenter::instance()->mainWindow.data());
+        self->captcha->startCentredOn(DialogHost::window());
     });
 }
 
@@ -195,7 +195,7 @@ void LogonVerification::handleHttpResponse(int code, QByteArray body, QString ta
         const QString msg = answer.value(QStringLiteral("msg")).toString();
         APP_LOG(LOG_ERROR, msg);
         TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                               DataCenter::instance()->mainWindow.data(), QString(), true, false);
+                                               DialogHost::window(), QString(), true, false);
         if (tag == kVerifyCode) {
             APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：发送短信或邮件验证码请求=====》失败"));
             return;

@@ -10,7 +10,6 @@
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LogonExistAccount.h"
 #include "Logon/RegWarning.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
@@ -18,6 +17,7 @@
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CLineEdit.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 #include "ui_RegisterAccount.h"
@@ -136,7 +136,7 @@ void RegisterAccount::on_pushButton_verification_clicked()
         self->ui->lineEdit_pwd->setFocus();
         if (!self->captcha)
             return;
-        self->captcha->startCentredOn(DataCenter::instance()->mainWindow.data());
+        self->captcha->startCentredOn(DialogHost::window());
     });
 }
 
@@ -215,7 +215,7 @@ void RegisterAccount::showFailure(const QString& msg, const QString& tag)
     ui->lineEdit_pwd->clear();
     APP_LOG(LOG_ERROR, msg);
     TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                           DataCenter::instance()->mainWindow.data(), QString(), true, false);
+                                           DialogHost::window(), QString(), true, false);
     if (tag == kTagCode)
         APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：发送短信注册验证码请求=====》失败"));
 }
@@ -256,7 +256,7 @@ void RegisterAccount::completeLogin(const QJsonObject& user, const QString& trac
     if (newAccount) {
         page.before = [] {
             DataCenter* dc = DataCenter::instance();
-            Utils::showToast(translateText(QStringLiteral("注册成功！正在为您跳转首页")), dc->mainWindow.data());
+            Utils::showToast(translateText(QStringLiteral("注册成功！正在为您跳转首页")), DialogHost::window());
             dc->justRegistered = true;
         };
     }

@@ -18,6 +18,7 @@
 #include "ShownToUser.h"
 #include "TestEnv.h"
 #include "Tools/util/DbSource.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/TipsDlg.h"
@@ -256,6 +257,7 @@ private slots:
         }
         ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
         dc->mainWindow = m_main.get();
+        DialogHost::setWindow(m_main.get());
         dc->userInfo = nullptr;
     }
 
