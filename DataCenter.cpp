@@ -4,6 +4,7 @@
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/CrashFile.h"
+#include "Main/EngineReactions.h"
 #include "Main/MainAiPage.h"
 #include "Main/MainWindow.h"
 #include "Meet/Meet.h"
@@ -11,6 +12,7 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/notifyProc.h"
+#include "platform/bridge/SdkLoginParam.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Settings/CheckUpdates.h"
@@ -24,7 +26,6 @@
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 #include "Video/JoinMeetingDlgHandler.h"
-#include "Video/SdkLoginParam.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -63,6 +64,8 @@ DataCenter::DataCenter()
             requestUpdateCheck();
         }
     });
+    // Child: the pages' work on the engine's notifications, ready before the engine is initialised.
+    new EngineReactions(this);
 }
 
 DataCenter::~DataCenter() = default;

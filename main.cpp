@@ -1,3 +1,4 @@
+#include "AppDataLocation.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
@@ -10,7 +11,6 @@
 #include "platform/bridge/MeetSdkConfInfo.h"
 #include "platform/bridge/WebEngineSetup.h"
 #include "QsLog/Logger.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/widgets/CoveredPopup.h"

@@ -1,5 +1,6 @@
 #include "IM/ImSDK.h"
 
+#include "AppDataLocation.h"
 #include "DataCenter.h"
 #include "IM/Callback.h"
 #include "IM/LogListener.h"
@@ -10,7 +11,6 @@
 #include "Logon/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/util/AppDataLocation.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,10 +2,10 @@
 
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QJsonDocument>
@@ -116,12 +116,12 @@ void NetworkStatusListener::handleHttpResponse(int code, QByteArray body, QStrin
         if (user->iotInfo.expirePop) {
             TipsWidgetSingle::instance()->showTipsWithCallback(
                 tr("您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益"),
-                tr("权益到期提醒"), tr("我知道了"), QString(), nullptr, center->mainWindow.data(), true, false);
+                tr("权益到期提醒"), tr("我知道了"), QString(), nullptr, DialogHost::window(), true, false);
         }
         if (user->iotInfo.expiringPop) {
             TipsWidgetSingle::instance()->showTipsWithCallback(tr("您的付费权益在今日24点后失效，请及时处理"), tr("友好提醒"),
                                                                tr("我知道了"), QString(), nullptr,
-                                                               center->mainWindow.data(), true, false);
+                                                               DialogHost::window(), true, false);
         }
     } else if (tag == QLatin1String("CHECK_UPDATE")) {
         CheckUpdates::check(answer, false);

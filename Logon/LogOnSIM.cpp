@@ -7,11 +7,11 @@
 #include "InstallationSettings.h"
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
@@ -183,7 +183,7 @@ void LogOnSIM::handleHttpResponse(int code, QByteArray body, QString tag, QVaria
         const QString msg = answer.value(QStringLiteral("msg")).toString();
         APP_LOG(LOG_ERROR, msg);
         TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                               DataCenter::instance()->mainWindow.data(), QString(), true, false);
+                                               DialogHost::window(), QString(), true, false);
         countdownTimer->stop();
         restoreLoginButton();
         return;
@@ -216,7 +216,7 @@ void LogOnSIM::completeLogin(const QJsonObject& user, const QString& traceId)
         DataCenter* dc = DataCenter::instance();
         if (const LoginInfoBean* record = dc->userInfo)
             SoftProbeReport::instance()->init(record->account, record->xlocation);
-        Utils::showToast(translateText(QStringLiteral("登录成功")), dc->mainWindow.data());
+        Utils::showToast(translateText(QStringLiteral("登录成功")), DialogHost::window());
         if (self)
             emit self->pushButtonClicked(6);
     };

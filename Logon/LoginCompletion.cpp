@@ -3,8 +3,8 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
@@ -36,7 +36,7 @@ bool LoginCompletion::run(const QJsonObject& user, const QString& traceId, const
 
     if (!current->lockWarn.isEmpty())
         TipsWidgetSingle::instance()->showTips(QString(), current->lockWarn, translateText(QStringLiteral("确认")),
-                                               dc->mainWindow.data(), QString(), true, false);
+                                               DialogHost::window(), QString(), true, false);
     if (page.beforeStoringName)
         page.beforeStoringName(*current);
 

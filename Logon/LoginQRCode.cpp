@@ -6,12 +6,12 @@
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginQRCodeDialog.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
@@ -246,5 +246,5 @@ void LoginQRCode::showFailure(const QByteArray& body)
 {
     const QString msg = answerObject(body).value(QStringLiteral("msg")).toString();
     TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                           DataCenter::instance()->mainWindow.data(), QString(), true, false);
+                                           DialogHost::window(), QString(), true, false);
 }

@@ -9,7 +9,6 @@
 #include "Logon/CodeHelpLink.h"
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/AnswerFailure.h"
@@ -19,6 +18,7 @@
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
 
 #include <QDateTime>
@@ -50,8 +50,8 @@ LogonVerification::LogonVerification(QWidget* parent)
 
     // The local puzzle lives in the page; the web captcha is a window of its own over the main window.
     QWidget* captchaParent = this;
-    if (!Utils::isPreWindows10() && DataCenter::instance()->mainWindow)
-        captchaParent = DataCenter::instance()->mainWindow.data();
+    if (!Utils::isPreWindows10() && DialogHost::window())
+        captchaParent = DialogHost::window();
     codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, captchaParent,
                                    codeLog(), this);
     codeFlow->setInputCheck(CodeRequestFlow::CheckTime::BeforeNetworkCheck,

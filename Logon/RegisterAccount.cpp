@@ -8,7 +8,6 @@
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LogonExistAccount.h"
 #include "Logon/RegWarning.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/AnswerFailure.h"
@@ -19,6 +18,7 @@
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CLineEdit.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 #include "ui_RegisterAccount.h"
@@ -201,7 +201,7 @@ void RegisterAccount::showFailure(const QString& msg)
     ui->lineEdit_pwd->clear();
     APP_LOG(LOG_ERROR, msg);
     TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                           DataCenter::instance()->mainWindow.data(), QString(), true, false);
+                                           DialogHost::window(), QString(), true, false);
 }
 
 void RegisterAccount::countdownTick() { codeFlow->tick(); }
@@ -231,7 +231,7 @@ void RegisterAccount::completeLogin(const QJsonObject& user, const QString& trac
     if (newAccount) {
         page.before = [] {
             DataCenter* dc = DataCenter::instance();
-            Utils::showToast(translateText(QStringLiteral("注册成功！正在为您跳转首页")), dc->mainWindow.data());
+            Utils::showToast(translateText(QStringLiteral("注册成功！正在为您跳转首页")), DialogHost::window());
             dc->justRegistered = true;
         };
     }

@@ -1,11 +1,11 @@
 #include "Main/CrashFile.h"
 
+#include "AppDataLocation.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/Utils.h"
 
 #include <QCryptographicHash>

@@ -1,5 +1,6 @@
 #include "Main/MainUtils.h"
 
+#include "AppDataLocation.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
@@ -7,7 +8,6 @@
 #include "platform/bridge/SdkInitParam.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/Utils.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "QsLog/Logger.h"
 
+#include "AppDataLocation.h"
 #include "PrivateFiles.h"
 #include "QsLog/LoggerWorker.h"
-#include "Tools/util/AppDataLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>

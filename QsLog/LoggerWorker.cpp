@@ -1,9 +1,9 @@
 #include "QsLog/LoggerWorker.h"
 
+#include "AppDataLocation.h"
 #include "PrivateFiles.h"
 #include "QsLog/LogCipher.h"
 #include "QsLog/Logger.h"
-#include "Tools/util/AppDataLocation.h"
 
 #include <QDateTime>
 #include <QFile>

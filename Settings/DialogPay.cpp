@@ -2,9 +2,9 @@
 #include "ui_DialogPay.h"
 
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "platform/bridge/QWebWidget.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/WebCover.h"
 
 #include <QClipboard>
@@ -49,7 +49,7 @@ DialogPay::DialogPay(const QString& url, int width, int height, QWidget* parent,
     connect(ui->widgetWeb, &QWebWidget::invokeMethod, this, &DialogPay::onInvokeMethod);
     ui->widgetWeb->navigate(url);
 
-    Utils::centerWidget(DataCenter::instance()->mainWindow, this, 0, 0, true);
+    Utils::centerWidget(DialogHost::window(), this, 0, 0, true);
     connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::close);
 }
 

@@ -1,7 +1,7 @@
 #include "Settings/UploadLogCompressWorker.h"
 
+#include "AppDataLocation.h"
 #include "QsLog/Logger.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/MZipCompress.h"
 #include "Tools/util/Utils.h"
 

@@ -4,12 +4,12 @@
 #include "Book/AddrBookMultiSelect.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -67,7 +67,7 @@ void InvitaPerson::setSaveDialog(SaveDialog dialog) { saveDialog() = std::move(d
 QList<quintptr> InvitaPerson::ownWindows() const
 {
     QList<quintptr> windows;
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
+    if (QWidget* main = DialogHost::window())
         windows << quintptr(main->winId());
     windows << quintptr(winId());
     if (m_picker)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/bridge/EngineConfParam.h"
 #include "Video/CreateMeetingParam.h"
-#include "Video/EngineConfParam.h"
 #include "Video/JoinMeetingInfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,7 +45,8 @@ public:
     void createGroupMeeting(const QString& groupId);
     void preCheckCreate();
     void sdkCreateConf();
-    // The trace id of the last create pre-check; the engine's notification handler reads it.
+    // The trace id of the last create pre-check; the engine's notification handler reads it
+    // (EngineCreateTrace).
     QString createRequestUuid() const;
     void setCreateRequestUuid(const QString& uuid);
 
@@ -124,10 +124,6 @@ private:
 
     // The meeting-password prompt while it is open.
     QPointer<ButtonInput> m_passwordPrompt;
-
-    // Guards the values below: written on the GUI thread, read by the engine's notification handler.
-    mutable QMutex m_mutex;
-    QString m_createRequestUuid;
 
     // Timer intervals and limits of the start and join roads.
     static constexpr int kEngineWaitMs = 10000;       // wait for a running engine login

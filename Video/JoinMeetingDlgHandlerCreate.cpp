@@ -5,6 +5,7 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "Logon/LoginInfoBean.h"
+#include "platform/bridge/EngineCreateTrace.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
@@ -120,17 +121,9 @@ void JoinMeetingDlgHandler::deliverCreateResult()
     meetingGo(createResult, createdConfId, false);
 }
 
-QString JoinMeetingDlgHandler::createRequestUuid() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_createRequestUuid;
-}
+QString JoinMeetingDlgHandler::createRequestUuid() const { return EngineCreateTrace::id(); }
 
-void JoinMeetingDlgHandler::setCreateRequestUuid(const QString& uuid)
-{
-    QMutexLocker locker(&m_mutex);
-    m_createRequestUuid = uuid;
-}
+void JoinMeetingDlgHandler::setCreateRequestUuid(const QString& uuid) { EngineCreateTrace::setId(uuid); }
 
 
 void JoinMeetingDlgHandler::onPreCheckAnswer(int code, const QJsonObject& answer, const QVariantMap& options)

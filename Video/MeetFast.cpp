@@ -5,17 +5,17 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
+#include "platform/bridge/EngineConfParam.h"
 #include "QsLog/Logger.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/PasswordTips.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "ui_MeetFast.h"
-#include "Video/EngineConfParam.h"
 #include "Video/JoinMeetingDlgHandler.h"
 
 #include <QClipboard>
@@ -199,7 +199,7 @@ void MeetFast::on_meet_enter_clicked()
     DataCenter* dc = DataCenter::instance();
     if (dc->isInMeeting()) {
         TipsWidgetSingle::instance()->showTipsWithCallback(QString(), tr("您已经在会议中"), tr("确认"), QString(),
-                                                           [](int) {}, dc->mainWindow.data(), true, false);
+                                                           [](int) {}, DialogHost::window(), true, false);
         return;
     }
     if (!dc->userInfo)

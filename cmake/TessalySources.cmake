@@ -18,12 +18,6 @@ foreach(_n ${_app_top})
   list(REMOVE_ITEM TESSALY_CORE_SOURCES ${CMAKE_SOURCE_DIR}/${_n}.cpp)
   list(REMOVE_ITEM TESSALY_CORE_HEADERS ${CMAKE_SOURCE_DIR}/${_n}.h)
 endforeach()
-# Core pieces that live in Tools/util by folder convention.
-set(TESSALY_CORE_TOOLS AppDataLocation)
-foreach(_n ${TESSALY_CORE_TOOLS})
-  list(APPEND TESSALY_CORE_SOURCES ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.cpp)
-  list(APPEND TESSALY_CORE_HEADERS ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.h)
-endforeach()
 
 file(GLOB TESSALY_CORE_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/core/*.qrc)
 
@@ -60,9 +54,6 @@ set(TESSALY_APP_SOURCES)
 foreach(_d ${_app_dirs})
   file(GLOB _s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_SOURCE_DIR}/${_d}/*.h ${CMAKE_SOURCE_DIR}/${_d}/*.ui)
   list(APPEND TESSALY_APP_SOURCES ${_s})
-endforeach()
-foreach(_n ${TESSALY_CORE_TOOLS})
-  list(REMOVE_ITEM TESSALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.cpp ${CMAKE_SOURCE_DIR}/Tools/util/${_n}.h)
 endforeach()
 # The classes of Qt WebEngine live in the web view module, loaded with the first page shown.
 set(TESSALY_WEBVIEW_CLASSES ROdEriZoda BridgePage BridgeEndpoint WebViewModule)

@@ -1,10 +1,9 @@
 #include "Tools/net/Downloader.h"
 
-#include "DataCenter.h"
 #include "InstallationSettings.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "Tools/report/LogRedactor.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsDlg.h"
 
 #include <QFileDialog>
@@ -116,6 +115,6 @@ void Downloader::downloadFinished(QNetworkReply* reply)
 
 void Downloader::showToast(const QString& text)
 {
-    auto* toast = new TipsDlg(text, DataCenter::instance()->mainWindow.data()); // deletes itself when closed
+    auto* toast = new TipsDlg(text, DialogHost::window()); // deletes itself when closed
     toast->show();
 }

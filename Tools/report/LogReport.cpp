@@ -1,5 +1,6 @@
 #include "Tools/report/LogReport.h"
 
+#include "AppDataLocation.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
@@ -7,7 +8,6 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/ReportUser.h"
-#include "Tools/util/AppDataLocation.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

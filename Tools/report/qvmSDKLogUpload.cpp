@@ -1,11 +1,11 @@
 // The requested log upload of qvmSDKLog (the channel's write() is in QsLog/qvmSDKLog.cpp).
 #include "QsLog/qvmSDKLog.h"
 
+#include "AppDataLocation.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/MZipCompress.h"
 
 #include <QAtomicPointer>

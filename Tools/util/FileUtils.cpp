@@ -1,6 +1,6 @@
 #include "Tools/util/FileUtils.h"
 
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 
 #include <QDir>
 #include <QFile>

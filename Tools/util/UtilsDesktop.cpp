@@ -1,11 +1,10 @@
 #include "Tools/util/Utils.h"
 
-#include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "platform/os/DefaultBrowser.h"
 #include "platform/os/UrlOpener.h"
 #include "QsLog/Logger.h"
 #include "Tools/report/LogRedactor.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
@@ -61,7 +60,7 @@ bool Utils::openUrlInBrowser(const QUrl& url, QWidget* parent)
             return true;
     }
     APP_LOG(LOG_ERROR, QStringLiteral("open web browser failed. url: %1").arg(LogRedactor::redactUrl(url.toString())));
-    QWidget* owner = parent ? parent : DataCenter::instance()->mainWindow.data();
+    QWidget* owner = parent ? parent : DialogHost::window();
     TipsWidgetSingle::instance()->showTips(
         translateText(QStringLiteral("由于您的系统未设置默认浏览器，无法自动打开页面，请您手动设置默认浏览器。")),
         translateText(QStringLiteral("无法打开页面")), translateText(QStringLiteral("no_defaultbrowser_我知道了")),

@@ -1,9 +1,8 @@
 #include "Tools/widgets/Loading.h"
 #include "ui_Loading.h"
 
-#include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "Tools/util/AppResources.h"
+#include "Tools/widgets/DialogHost.h"
 
 #include <QIcon>
 #include <QMutexLocker>
@@ -53,7 +52,7 @@ bool Loading::isAnimating() const { return ui->label->isMoviePlaying(); }
 
 void Loading::showLoading()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow) {
+    if (QWidget* main = DialogHost::window()) {
         const QPoint centre = main->geometry().center();
         move(centre.x() - width() / 2, centre.y() - height() / 2);
     }

@@ -1,8 +1,7 @@
 #include "Tools/widgets/TipsDlg.h"
 #include "ui_TipsDlg.h"
 
-#include "DataCenter.h"
-#include "Main/MainWindow.h"
+#include "Tools/widgets/DialogHost.h"
 
 TipsDlg::TipsDlg(const QString& text, QWidget* parent) : TipsDlg(text, parent, Timing()) {}
 
@@ -58,7 +57,7 @@ void TipsDlg::showEvent(QShowEvent* event)
 {
     QWidget* reference = parentWidget();
     if (!reference)
-        reference = DataCenter::instance()->mainWindow;
+        reference = DialogHost::window();
     if (reference)
         move(centredPosition(QRect(reference->mapToGlobal(QPoint(0, 0)), reference->size()), size()));
     QDialog::showEvent(event);

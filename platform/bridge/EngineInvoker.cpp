@@ -11,6 +11,7 @@
 #include "platform/bridge/notifyProc.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/Utils.h"
+#include "Video/AttendeeParam.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/SdkInitParam.h"
-#include "Video/AttendeeParam.h"
-#include "Video/EngineConfParam.h"
-#include "Video/SdkLoginParam.h"
+#include "platform/bridge/SdkLoginParam.h"
 
 #include <QList>
 #include <QObject>
@@ -12,6 +11,8 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+
+struct AttendeeParam;
 
 // Copies `text` as UTF-8 into a zero-filled field of `size` bytes: at most size - 1 bytes, cut at the last
 // whole character, so the field always ends with a zero byte and decodes as UTF-8.

@@ -13,7 +13,7 @@ class EngineSignals : public QObject
 public:
     // The process-wide hub, created on first use (the session object's constructor, GUI thread).
     static EngineSignals* instance();
-    // Registers MeetSdkConfInfo and its list for queued signals; start-up calls it, the hub does too.
+    // Registers the records of the signals below for queued delivery; start-up calls it, the hub does too.
     static void registerMetaTypes();
 
 signals:
@@ -33,6 +33,17 @@ signals:
     void makeLocalRecord(QString a, QString b, QString c);
     void shareStateChanged(bool sharing);
     void hideFloatWindow();
+    // The notifications below carry work for the pages; their listeners act on the GUI thread.
+    // The engine begins to enter a meeting (the in-meeting interface is about to show).
+    void meetingEntering();
+    // The engine has entered the meeting `confId`.
+    void meetingEntered(QString confId);
+    // The conference the user is in runs.
+    void conferenceRunning();
+    // The local user's state in the meeting changed.
+    void selfStateChanged(int state);
+    // The user pressed the share button that the program added to the engine's toolbar.
+    void shareButtonClicked();
 
 private:
     EngineSignals();

@@ -1,6 +1,6 @@
 #include "platform/bridge/WebEngineSetup.h"
 
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 
 namespace {
 WebEngineSetup::Config& stored()

@@ -3,15 +3,12 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "Main/MainWindow.h"
-#include "Meet/Meet.h"
+#include "platform/bridge/EngineCreateTrace.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "Tools/report/LogReport.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <QVariant>
 
@@ -31,15 +28,6 @@ QString field(const char (&text)[N])
     return QString::fromUtf8(text, int(strnlen(text, N)));
 }
 
-// Runs `work` on the GUI thread. The page or window it needs is looked up there, not on the engine's
-// thread, and the work is dropped when that does not exist (then) or the program is ending.
-void postToGui(std::function<void()> work)
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app)
-        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-}
-
 // The latency report belongs to the GUI thread: its work is queued there, in the order of the calls.
 void onProbe(std::function<void(SoftProbeReport*)> work)
 {
@@ -54,8 +42,6 @@ void onProbe(std::function<void(SoftProbeReport*)> work)
 bool settingFlag(const QString& key) { return QVariant(ConfigFile::instance()->value(key)).toBool(); }
 
 } // namespace
-
-notifyProc::notifyProc() { JoinMeetingDlgHandler::instance(); }
 
 void notifyProc::OnKickedOut()
 {
@@ -79,11 +65,7 @@ void notifyProc::OnMeetingEntryNotify(const MeetEntryInfo* info)
             probe->removeEvent(2);
             probe->removeEvent(1);
         });
-        // The customisation touches windows and reads the user record: GUI thread.
-        postToGui([] {
-            if (DataCenter::instance()->meetPage)
-                JoinMeetingDlgHandler::instance()->applyMeetingCustomization();
-        });
+        emit EngineSignals::instance()->meetingEntering();
         const bool openCamera = settingFlag(QStringLiteral("Meeting/enterMeet_openCamera"));
         const bool stopAudio = settingFlag(QStringLiteral("Meeting/enterMeet_stopAudio"));
         const int mic = EnableFeature(MEET_FEATURE_MIC_SWITCH, stopAudio);
@@ -92,10 +74,7 @@ void notifyProc::OnMeetingEntryNotify(const MeetEntryInfo* info)
         logNotice(QStringLiteral("meetsdkagent::EnableFeature MEET_ENABLE_FEATURE_TYPE_CAM_SWITCH %1").arg(cam));
     } else if (info->kind == 2) {
         const QString confId = field(info->confId);
-        postToGui([confId] {
-            if (DataCenter::instance()->meetPage)
-                JoinMeetingDlgHandler::instance()->meetingGo(0, confId, true);
-        });
+        emit EngineSignals::instance()->meetingEntered(confId);
         emit DataCenter::instance()->queryShare(confId);
     }
 }
@@ -108,27 +87,14 @@ void notifyProc::OnConfState(const MeetStateInfo* info)
     logNotice(QStringLiteral("vu收到通知 OnConfState: state=%1").arg(state));
     if (state != 1)
         return;
-    postToGui([] {
-        DataCenter* dc = DataCenter::instance();
-        if (!dc->meetPage)
-            return;
-        if (dc->mainWindow)
-            dc->mainWindow->stopLoading();
-        dc->meetPage->hideStartPanels();
-    });
+    emit EngineSignals::instance()->conferenceRunning();
 }
 
 void notifyProc::OnSelfStateNotify(const MeetSelfStateInfo* info)
 {
     if (!info)
         return;
-    const int state = info->state;
-    if (state == 1 || state == 3)
-        return;
-    postToGui([] {
-        if (MainWindow* window = DataCenter::instance()->mainWindow)
-            window->closeInviteWindow();
-    });
+    emit EngineSignals::instance()->selfStateChanged(info->state);
 }
 
 void notifyProc::OnShareState(const MeetStateInfo* info)
@@ -155,18 +121,7 @@ void notifyProc::OnClickInjectBtn(int kind, int reserved, const char* text)
     if (kind == 0) {
         emit EngineSignals::instance()->notify_invite();
     } else if (kind == 4) {
-        postToGui([] {
-            DataCenter* dc = DataCenter::instance();
-            if (!dc->meetPage)
-                return;
-            if (dc->confirmShareAllowed()) {
-                MeetShareParam block{};
-                block.shareType = 3;
-                StartShare(&block);
-            } else {
-                StopShare();
-            }
-        });
+        emit EngineSignals::instance()->shareButtonClicked();
     }
 }
 
@@ -223,15 +178,20 @@ void notifyProc::OnMeetingInfoChanged(const MeetMeetingInfo* info)
     copy.selfRole = info->role;
     copy.timeZoneID = field(info->timeZone);
     logNotice(QStringLiteral("vu收到通知 OnMeetingInfoChanged: meetingId=%1").arg(copy.conferenceId));
-    postToGui([copy] {
-        DataCenter* dc = DataCenter::instance();
-        if (!dc->mainWindow)
-            return;
-        dc->currentMeeting.inviteInfo = copy;
-        dc->currentConfId = copy.conferenceId;
-        dc->currentConfAltId = copy.confAltId;
-        emit EngineSignals::instance()->joinHistory(copy.displayNumber(), copy.subject);
-    });
+    // The session's record of the meeting belongs to the GUI thread; dropped once the program has no
+    // main window (it is ending).
+    QMetaObject::invokeMethod(
+        EngineSignals::instance(),
+        [copy] {
+            DataCenter* dc = DataCenter::instance();
+            if (dc->mainWindow.isNull())
+                return;
+            dc->currentMeeting.inviteInfo = copy;
+            dc->currentConfId = copy.conferenceId;
+            dc->currentConfAltId = copy.confAltId;
+            emit EngineSignals::instance()->joinHistory(copy.displayNumber(), copy.subject);
+        },
+        Qt::QueuedConnection);
 }
 
 void notifyProc::OnCreateConfFinishedNotify(int err, int reserved1, const char* reserved2)
@@ -239,7 +199,7 @@ void notifyProc::OnCreateConfFinishedNotify(int err, int reserved1, const char* 
     Q_UNUSED(reserved1);
     Q_UNUSED(reserved2);
     logNotice(QStringLiteral("vu收到通知 OnCreateConfFinishedNotify: err=%1").arg(err));
-    const QString traceId = JoinMeetingDlgHandler::instance()->createRequestUuid();
+    const QString traceId = EngineCreateTrace::id();
     if (err == 0) {
         logNotice(QStringLiteral("use time hw:调用vusdk创建会议(OnCreateConfFinishedNotify)=====》结束"));
         LogReport::instance()->addCollectTraceId(traceId);

@@ -3,13 +3,13 @@
 #include "MeetSdkAgent.h"
 
 // Receiver of the meeting engine's notifications; handed to the engine at initialisation. Called on the
-// engine's thread: it logs, emits the hub's and the session's signals there and hands everything that
-// touches a widget or the current meeting to the GUI thread, with copies of the record's fields.
+// engine's thread: it logs and emits the hub's and the session's signals there, with copies of the
+// record's fields. Work on widgets and the current meeting reaches the GUI thread as EngineSignals'
+// queued signals (EngineReactions and the pages listen).
 class notifyProc : public meetsdkagent::MeetAgentNotify
 {
 public:
-    // Created on the GUI thread (session set-up); makes sure the start controller belongs to it.
-    notifyProc();
+    notifyProc() = default;
     ~notifyProc() override = default;
     notifyProc(const notifyProc&) = delete;
     notifyProc& operator=(const notifyProc&) = delete;

@@ -1,7 +1,7 @@
 // The program's own files hold the stored login, meeting history and logs: under the usual umask they
 // are still created user-only (files 0600, folders 0700), and a file an earlier version left open to
 // others is tightened when it is next written. Modes are read with stat(2), not through Qt.
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "ConfigFile.h"
 #include "QsLog/Logger.h"
 #include "QsLog/LoggerWorker.h"

@@ -1,8 +1,8 @@
 // From a real crash to the service: the crash hook's test program crashes with the app-data crash
 // database, its handler leaves one minidump where the crash upload looks, and the upload delivers it
 // whole to the local HTTPS service, which accepts it, after which the dump is gone from the folder.
-#include "Tools/util/AppDataLocation.h"
 #include "../diagnostics/DiagEnv.h"
+#include "AppDataLocation.h"
 #include "Main/CrashFile.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "DataCenter.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/EngineInvoker.h"

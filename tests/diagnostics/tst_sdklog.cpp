@@ -1,6 +1,6 @@
 // The SDK log channel read back with the independent log reader, and the log upload that the service
 // requests, as the local HTTPS service receives it (multipart parts, headers, zipped engine folders).
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "DiagEnv.h"
 #include "LogFileReader.h"
 #include "QsLog/Logger.h"

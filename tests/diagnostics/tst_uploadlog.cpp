@@ -1,6 +1,6 @@
 // The user's log upload: the archive's layout listed by unzip, the multipart request as the local
 // HTTPS service parses it, and the window's states offscreen (success, refusal, cancel, size limit).
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "AppLog.h"
 #include "DiagEnv.h"
 #include "Settings/UploadLogCompressWorker.h"

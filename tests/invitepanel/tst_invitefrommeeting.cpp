@@ -1,17 +1,17 @@
 // The way a user reaches the invite panel: the "invite" button of the engine's meeting window (the
 // stand-in's) goes through the engine's notification to the main window, which lays the panel out for
 // the running meeting and shows it; sharing stopping closes it and gives the engine's windows back.
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
+#include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
 #include "TestEnv.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/widgets/QBkgLabel.h"
-#include "Video/EngineConfParam.h"
 #include "Video/InvitaPerson.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "QsLog/LoggerWorker.h"
 #include "TestEnv.h"
 
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 #include "QsLog/Logger.h"
 #include "TestEnv.h"
 
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 
 #include <QtTest>
 

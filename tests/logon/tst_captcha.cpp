@@ -1,10 +1,10 @@
 // The local slide puzzle against the local service over TLS: its hexagon and images (OpenCV), the slider
 // rule, and how an attempt ends (success after the display, close, wrong release, failed token requests).
+#include "RequestTestService.h"
+#include "AppDataLocation.h"
 #include "Logon/Captcha.h"
 #include "Logon/SlidePuzzle.h"
 #include "OneTimeTokens.h"
-#include "RequestTestService.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/widgets/Slider.h"
 #include "translation/translateText.h"
 

@@ -1,3 +1,4 @@
+#include "AppDataLocation.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -11,18 +12,18 @@
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
+#include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "platform/bridge/StandInCalls.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/DbSource.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/TipsDlg.h"
 #include "Tools/widgets/TipsWidget.h"
-#include "Video/EngineConfParam.h"
 #include "Video/InvitaPerson.h"
 
 #include <QApplication>
@@ -261,6 +262,7 @@ private slots:
         }
         ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
         dc->mainWindow = m_main.get();
+        DialogHost::setWindow(m_main.get());
         dc->userInfo = nullptr;
     }
 

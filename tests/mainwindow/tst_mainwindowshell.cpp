@@ -1,6 +1,6 @@
 // The main window's tray and its ways of ending, under a real X server: the tray comes from our own
 // selection owner; each way of closing runs in a child process of this program.
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"

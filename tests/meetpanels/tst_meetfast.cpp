@@ -2,9 +2,9 @@
 // heights per account kind, the media boxes from the settings, the field limits, the copy button, the
 // button switch, the help bubbles and the way back after a failed start.
 #include "PanelFixture.h"
+#include "platform/bridge/EngineConfParam.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/PasswordTips.h"
-#include "Video/EngineConfParam.h"
 #include "Video/MeetFast.h"
 
 #include <QClipboard>

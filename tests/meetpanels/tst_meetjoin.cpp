@@ -1,9 +1,9 @@
 // The join-by-number panel on its own: number grouping, the recent-number history read from a meeting.db
 // written by sqlite3 and cleared (checked with sqlite3), the hand-over with the media choice, keys, the
 // guard, the button switch and deletion on close with DataCenter's join panel following it.
-#include "PanelFixture.h"
+#include "AppDataLocation.h"
 #include "Meet/ItemHistoryNum.h"
-#include "Tools/util/AppDataLocation.h"
+#include "PanelFixture.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/widgets/DropEditMenu.h"
 #include "Video/MeetJoin.h"

@@ -14,6 +14,7 @@
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidget.h"
 
 #include <QDir>
@@ -155,6 +156,7 @@ private slots:
         restoreStoredLogin();
         dc()->serverInfo.optionalUpdateIgnored = false;
         dc()->mainWindow = m_window; // windows of single cases took its place
+        DialogHost::setWindow(m_window);
         m_window->hide();
     }
 

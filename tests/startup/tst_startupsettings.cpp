@@ -1,6 +1,7 @@
 // The start-up's settings steps against real files: the settings migration (read back with Python's
 // configparser), the application proxy, the language with its catalogue, the engine's initialisation
 // record, the two log channels (read with the independent log reader) and the restart marker's wait.
+#include "AppDataLocation.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -11,7 +12,6 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/qvmSDKLog.h"
 #include "TestEnv.h"
-#include "Tools/util/AppDataLocation.h"
 #include "Tools/util/Utils.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "AppDataLocation.h"
 #include "LogFileReader.h"
 #include "QsLog/Logger.h"
-#include "Tools/util/AppDataLocation.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "platform/os/DefaultBrowser.h"
 #include "platform/os/UrlOpener.h"
 #include "TestEnv.h"

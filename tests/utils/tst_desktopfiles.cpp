@@ -1,4 +1,4 @@
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "TestEnv.h"
 #include "Tools/util/FileUtils.h"
 #include "Tools/util/ScreensManager.h"

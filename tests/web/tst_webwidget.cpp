@@ -1,7 +1,7 @@
 // The web page host under a real window system: pages of the local service over TLS (its CA trusted only
 // through the installation's ca_bundle), the page bridge and who may use it, the load-end scripts, the
 // context menu rule, downloads, and the view-less and WebView2-message paths.
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 #include "AppLog.h"
 #include "LocalService.h"
 #include "platform/bridge/QWebWidget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Video/EngineAttendeeParam.h"
+#include "platform/bridge/EngineAttendeeParam.h"
 
 #include <QList>
 #include <QString>

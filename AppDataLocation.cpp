@@ -1,4 +1,4 @@
-#include "Tools/util/AppDataLocation.h"
+#include "AppDataLocation.h"
 
 #include <QStandardPaths>
 

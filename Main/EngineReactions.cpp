@@ -1,0 +1,65 @@
+#include "Main/EngineReactions.h"
+
+#include "DataCenter.h"
+#include "Main/MainWindow.h"
+#include "Meet/Meet.h"
+#include "MeetSdkAgent.h"
+#include "platform/bridge/EngineSignals.h"
+#include "Video/JoinMeetingDlgHandler.h"
+
+using namespace meetsdkagent;
+
+EngineReactions::EngineReactions(QObject* parent) : QObject(parent)
+{
+    EngineSignals* engine = EngineSignals::instance();
+    connect(engine, &EngineSignals::meetingEntering, this, &EngineReactions::onMeetingEntering);
+    connect(engine, &EngineSignals::meetingEntered, this, &EngineReactions::onMeetingEntered);
+    connect(engine, &EngineSignals::conferenceRunning, this, &EngineReactions::onConferenceRunning);
+    connect(engine, &EngineSignals::selfStateChanged, this, &EngineReactions::onSelfStateChanged);
+    connect(engine, &EngineSignals::shareButtonClicked, this, &EngineReactions::onShareButtonClicked);
+}
+
+void EngineReactions::onMeetingEntering()
+{
+    // The customisation touches windows and reads the user record.
+    if (DataCenter::instance()->meetPage)
+        JoinMeetingDlgHandler::instance()->applyMeetingCustomization();
+}
+
+void EngineReactions::onMeetingEntered(const QString& confId)
+{
+    if (DataCenter::instance()->meetPage)
+        JoinMeetingDlgHandler::instance()->meetingGo(0, confId, true);
+}
+
+void EngineReactions::onConferenceRunning()
+{
+    DataCenter* dc = DataCenter::instance();
+    if (!dc->meetPage)
+        return;
+    if (dc->mainWindow)
+        dc->mainWindow->stopLoading();
+    dc->meetPage->hideStartPanels();
+}
+
+void EngineReactions::onSelfStateChanged(int state)
+{
+    if (state == 1 || state == 3)
+        return;
+    if (MainWindow* window = DataCenter::instance()->mainWindow)
+        window->closeInviteWindow();
+}
+
+void EngineReactions::onShareButtonClicked()
+{
+    DataCenter* dc = DataCenter::instance();
+    if (!dc->meetPage)
+        return;
+    if (dc->confirmShareAllowed()) {
+        MeetShareParam block{};
+        block.shareType = 3;
+        StartShare(&block);
+    } else {
+        StopShare();
+    }
+}
