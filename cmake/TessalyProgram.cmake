@@ -8,8 +8,6 @@ set_target_properties(Tessaly PROPERTIES
   INSTALL_RPATH "$ORIGIN"
   BUILD_RPATH_USE_ORIGIN OFF)
 add_dependencies(Tessaly crashpad_handler tessaly_webview)
-# RUNPATH is not followed for a library's own needs: the program's library finds the stand-ins itself.
-set_target_properties(tessaly_app PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 # The desktop entry that hands qvm:// call-ups to the program, for the build tree and for installs.
 set(TESSALY_EXEC $<TARGET_FILE:Tessaly>)
