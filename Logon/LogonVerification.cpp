@@ -15,6 +15,7 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
@@ -154,8 +155,7 @@ void LogonVerification::captcha_match_slot(QString token)
     QJsonObject body{{QStringLiteral("account"), account.trimmed()}, {QStringLiteral("tokenX"), token}};
     auto* options = new QVariantMap{{QStringLiteral("account"), account}};
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/login/verify/send"), body,
-                    kVerifyCode, options);
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/verify/send")), body, kVerifyCode, options);
     APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：发送短信或邮件验证码请求=====》开始"));
 }
 
@@ -179,8 +179,7 @@ void LogonVerification::requestLogin()
                      {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
     auto* options = new QVariantMap{{QStringLiteral("account"), phoneNumber}};
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/verify/login"), body, kLogon,
-                    options);
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/verify/login")), body, kLogon, options);
     APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》开始"));
 }
 

@@ -14,6 +14,7 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
@@ -148,7 +149,7 @@ void RegisterAccount::captcha_match_slot(QString token)
     const QJsonObject body{{QStringLiteral("mobile"), mobile}, {QStringLiteral("tokenX"), token}};
     // The number goes along as the account so that the code request carries X-Account.
     auto* options = new QVariantMap{{QStringLiteral("account"), mobile}};
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/validate"),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/validate")),
                     body, kTagCode, options);
 }
 
@@ -169,7 +170,7 @@ void RegisterAccount::requestRegister()
                            {QStringLiteral("smsCode"), smsCode},
                            {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
     auto* options = new QVariantMap{{QStringLiteral("account"), phoneNumber}};
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/auto-login"),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/auto-login")),
                     body, kTagRegister, options);
 }
 
@@ -241,7 +242,7 @@ void RegisterAccount::onExistAccountDecision(bool login)
         auto* options = new QVariantMap{{QStringLiteral("account"), phoneNumber},
                                         {QStringLiteral("_HTTP_401_NOPOP_"), true}};
         auto* headers = new HttpRequrest::Headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + pendingToken}};
-        requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/confirm-login"),
+        requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/confirm-login")),
                         body, kTagExistUser, false, options, headers);
     }
     pendingUserId.clear();

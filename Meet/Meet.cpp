@@ -14,6 +14,7 @@
 #include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -286,14 +287,13 @@ void Meet::requestScheduleHint()
     // Traced too, so that the session's call sequences can be checked.
     StandInCalls::record(QStringLiteral("Meet::requestScheduleHint"));
     const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 1}};
-    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/list"), body,
-                    kTagSchedule, true);
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/list")), body, kTagSchedule, true);
 }
 
 void Meet::requestRollNotice()
 {
-    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/sys/env/roll-notice"),
-                    QJsonObject(), kTagNotice, true);
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/roll-notice")), QJsonObject(), kTagNotice,
+                    true);
 }
 
 void Meet::onMeetListChanged()
@@ -404,7 +404,7 @@ void Meet::onNonce(const QString& nonce)
         return;
     }
     // The address carries a one-time login; Utils::openUrl logs it redacted.
-    Utils::openUrl(Tessaly::portalAddress(portal, nonce, QStringLiteral("user_webinar_new")),
+    Utils::openUrl(ServiceAddress::portalAddress(portal, nonce, QStringLiteral("user_webinar_new")),
                    DataCenter::instance()->mainWindow.data());
 }
 

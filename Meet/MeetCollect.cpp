@@ -12,6 +12,7 @@
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/calendar/Calendar.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "Tools/widgets/Widget.h"
@@ -29,8 +30,6 @@ const QString kDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
 const QString kTagDetail = QStringLiteral("DETAIL");
 const QString kHeaderName = QStringLiteral("history_date");
 const int kPanelWidth = 375;
-
-QString serverBase() { return DataCenter::instance()->serverInfo.serverBaseUrl; }
 
 MainWindow* mainWindow() { return DataCenter::instance()->mainWindow.data(); }
 } // namespace
@@ -166,7 +165,7 @@ void MeetCollect::sendList(const QString& searchKey)
                            {QStringLiteral("pageSize"), m_pager.pageSize()},
                            {QStringLiteral("searchKey"), searchKey},
                            {QStringLiteral("yearMonth"), pickedMonth()}};
-    m_request->post(serverBase() + kListPath, body, QString(), true, option);
+    m_request->post(ServiceAddress::api(kListPath), body, QString(), true, option);
 }
 
 void MeetCollect::showFailure(const QByteArray& body)
@@ -256,7 +255,7 @@ void MeetCollect::on_listWidget_itemClicked(QListWidgetItem* item)
     placeDetail(m_host ? m_host->width() : width());
     auto* option = new QVariantMap{{QStringLiteral("confUUID"), key}};
     const QJsonObject body{{QStringLiteral("confUUID"), key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
-    m_request->post(serverBase() + kDetailPath, body, kTagDetail, false, option);
+    m_request->post(ServiceAddress::api(kDetailPath), body, kTagDetail, false, option);
 }
 
 void MeetCollect::on_listWidget_clickNoDataItem()

@@ -1,12 +1,10 @@
 #include "Meet/MeetDetailBean.h"
 
-#include "DataCenter.h"
 #include "Meet/MeetingBean.h"
 #include "Meet/MeetJson.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/ReportUser.h"
-
-#include <QUrl>
 
 MeetDetailBean::MeetDetailBean(QObject* parent) : QObject(parent) {}
 
@@ -93,10 +91,11 @@ QString MeetDetailBean::lastPathSegment(const QString& text)
 
 QString MeetDetailBean::shareUrl(const QString& password, const QString& joinUri) const
 {
-    const QString link = QStringLiteral("%1/share/%2?xlocation=%3")
-                             .arg(DataCenter::instance()->serverInfo.serverBaseUrl,
-                                  QString::fromLatin1(QUrl::toPercentEncoding(inviteInfo.conferenceId)),
-                                  QString::fromLatin1(QUrl::toPercentEncoding(ReportUser::current().xlocation)));
+    const QString link = ServiceAddress::current()
+                             .path(QStringLiteral("/share"))
+                             .segment(inviteInfo.conferenceId)
+                             .query(QStringLiteral("xlocation"), ReportUser::current().xlocation)
+                             .toString();
     const QString key = password.isEmpty() ? QString() : lastPathSegment(joinUri);
     return key.isEmpty() ? link : QStringLiteral("%1&key=%2").arg(link, key);
 }
