@@ -19,8 +19,9 @@ const QString kCheck = QStringLiteral("/middle/meeting/check");
 
 QString decoded(const QString& encoded) { return QUrl::fromPercentEncoding(encoded.toLatin1()); }
 
-// The segment values every address test runs through.
-void addSegmentRows()
+// The segment values the address tests run through; the local service refuses control characters in a
+// decoded path before any handler sees it, so its table leaves them out.
+void addSegmentRows(bool withControls)
 {
     QTest::addColumn<QString>("value");
     QTest::newRow("slash") << "/";
@@ -36,7 +37,8 @@ void addSegmentRows()
     QTest::newRow("spaces") << " 12 34 ";
     QTest::newRow("plus, ampersand, equals, semicolon") << "a+b&c=d;e";
     QTest::newRow("backslash") << "..\\..\\x";
-    QTest::newRow("line break") << "1\r\nX-Injected: 1";
+    if (withControls)
+        QTest::newRow("line break") << "1\r\nX-Injected: 1";
     QTest::newRow("non-ASCII") << QStringLiteral("家/群?#1 ..");
     QTest::newRow("long digits") << QString(64, QLatin1Char('9'));
     QTest::newRow("plain digits") << "91234567";
@@ -60,8 +62,9 @@ private slots:
     void init() { m_service.service.clearRequests(); }
 
     // Between two fixed parts of the path, the value is one segment: QUrl reads back the same segments,
-    // the value among them, no query, no fragment, and no dot segment that a normalisation would remove.
-    void segmentStaysOne_data() { addSegmentRows(); }
+    // the value among them, no query and no fragment. The segment as built holds nothing but unreserved
+    // characters other than "." and percent-escapes (QUrl itself shows an escaped "." as ".").
+    void segmentStaysOne_data() { addSegmentRows(true); }
 
     void segmentStaysOne()
     {
@@ -79,13 +82,18 @@ private slots:
         QVERIFY(!url.hasQuery());
         QVERIFY(!url.hasFragment());
         const QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'));
-        QCOMPARE(segments.size(), 7);
+        QCOMPARE(segments.size(), 8);
         QCOMPARE(segments.mid(0, 4), (QStringList{"", "middle", "contact", "group"}));
         QCOMPARE(segments.mid(5), (QStringList{"invite", "user", "list"}));
         QCOMPARE(decoded(segments.at(4)), value);
-        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_~%-]+$")).match(segments.at(4)).hasMatch());
-        QCOMPARE(url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded), url.path(QUrl::FullyEncoded));
-        QCOMPARE(segments.at(4), ServiceAddress::encodeSegment(value));
+        const QString prefix = kBase + QStringLiteral("/middle/contact/group/");
+        const QString suffix = QStringLiteral("/invite/user/list");
+        QVERIFY(address.startsWith(prefix) && address.endsWith(suffix));
+        const QString built = address.mid(prefix.size(), address.size() - prefix.size() - suffix.size());
+        QVERIFY2(QRegularExpression(QStringLiteral("^([A-Za-z0-9_~-]|%[0-9A-F]{2})+$")).match(built).hasMatch(),
+                 qPrintable(built));
+        QCOMPARE(decoded(built), value);
+        QCOMPARE(built, ServiceAddress::encodeSegment(value));
     }
 
     // Several segments at the end, and the session's own service as DataCenter knows it.
@@ -192,7 +200,7 @@ private slots:
     // Over TLS to the local service: the meeting check for a number seeded under the hostile value arrives
     // at that meeting's path, on the wire exactly as built (no step on the way resolved a dot segment),
     // and the service answers with that meeting.
-    void checkArrivesWhole_data() { addSegmentRows(); }
+    void checkArrivesWhole_data() { addSegmentRows(false); }
 
     void checkArrivesWhole()
     {
