@@ -91,13 +91,15 @@ QString MeetDetailBean::lastPathSegment(const QString& text)
 
 QString MeetDetailBean::shareUrl(const QString& password, const QString& joinUri) const
 {
+    // Encoded, the number and the location cannot add path segments or query items; without a number
+    // there is no link.
     const QString link = ServiceAddress::current()
                              .path(QStringLiteral("/share"))
                              .segment(inviteInfo.conferenceId)
                              .query(QStringLiteral("xlocation"), ReportUser::current().xlocation)
                              .toString();
     const QString key = password.isEmpty() ? QString() : lastPathSegment(joinUri);
-    return key.isEmpty() ? link : QStringLiteral("%1&key=%2").arg(link, key);
+    return key.isEmpty() || link.isEmpty() ? link : QStringLiteral("%1&key=%2").arg(link, key);
 }
 
 QString MeetDetailBean::guestShareUrl() const { return shareUrl(inviteInfo.generalPassword, inviteInfo.guestJoinUri); }

@@ -34,6 +34,7 @@ QString MeetingBean::shareUrl(const QString& joinUri, const QString& random) con
     if (number.isEmpty())
         number = inviteInfo.conferenceId;
     // The number and the location come from outside: encoded, they cannot add path segments or query items.
+    // Without a number there is no link.
     const QString link = ServiceAddress::current()
                              .path(QStringLiteral("/share"))
                              .segment(number)
