@@ -20,6 +20,7 @@
 #include "Tools/crypto/AesHelper.h"
 #include "Tools/net/CurlShare.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/LocalRecordScan.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -55,6 +56,8 @@ DataCenter::DataCenter()
           return QProcess::startDetached(program, arguments);
       })
 {
+    // The center lives until the process ends, and the origin is read afresh for every address.
+    ServiceAddress::setBaseSource([this] { return serverInfo.serverBaseUrl; });
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &DataCenter::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &DataCenter::handleHttpResponse);
@@ -321,7 +324,7 @@ void DataCenter::sendHeartbeat()
 {
     const QJsonObject body{{QStringLiteral("isAlive"), true},
                            {QStringLiteral("userId"), userInfo ? userInfo->userId : QString()}};
-    requester->post(QStringLiteral("%1/middle/client/client/isAlive").arg(serverInfo.serverBaseUrl), body,
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/client/client/isAlive")), body,
                     QStringLiteral("HEAERT"), true, new QVariantMap{{QStringLiteral("_net_failed_hide_"), true}}, nullptr);
 }
 
@@ -433,25 +436,25 @@ void DataCenter::sendNetworkCheck(quint64 checkId)
                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true},
                                    {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
                                    {kNetCheckId, checkId}};
-    requester->post(QStringLiteral("%1/middle/auth/net/check").arg(serverInfo.serverBaseUrl), QJsonObject(),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/net/check")), QJsonObject(),
                     QStringLiteral("checkNet"), true, option);
 }
 
 void DataCenter::requestPortalNonce()
 {
-    requester->post(QStringLiteral("%1/middle/meeting/getPortalRefNonce").arg(serverInfo.serverBaseUrl), QJsonObject(),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/meeting/getPortalRefNonce")), QJsonObject(),
                     QStringLiteral("MAKE_NEW_NONCE"), false);
 }
 
 void DataCenter::requestAssist()
 {
-    requester->post(QStringLiteral("%1/middle/auth/login/assist").arg(serverInfo.serverBaseUrl), QJsonObject(),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/assist")), QJsonObject(),
                     QStringLiteral("ASSIST"), true);
 }
 
 void DataCenter::requestUserInfoUpdate()
 {
-    requester->post(serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/login/info"), QJsonObject(),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/info")), QJsonObject(),
                     QStringLiteral("UPDATE_USER_LOGINFO"), true,
                     new QVariantMap{{QStringLiteral("_net_failed_hide_"), true}});
 }
@@ -462,7 +465,7 @@ void DataCenter::requestUpdateCheck()
     if (!inMeeting && !TipsWidgetSingle::instance()->isShowing(kExpireKey)) {
         const QJsonObject body{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
                                {QStringLiteral("version"), serverInfo.clientVersion}};
-        requester->post(serverInfo.serverBaseUrl + QStringLiteral("/middle/sys/env/client/update"), body,
+        requester->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), body,
                         QStringLiteral("CHECK_UPDATE"), true);
     }
     if (inMeeting)
@@ -471,11 +474,11 @@ void DataCenter::requestUpdateCheck()
 
 QString DataCenter::privacyPageUrl(bool record) const
 {
+    const ServiceAddress page = ServiceAddress::current().path(QStringLiteral("/privacy"));
     if (!userInfo)
-        return QStringLiteral("%1/privacy").arg(serverInfo.serverBaseUrl);
-    if (record)
-        return QStringLiteral("%1/privacy?record=true&xlocation=%2").arg(serverInfo.serverBaseUrl, userInfo->xlocation);
-    return QStringLiteral("%1/privacy?xlocation=%2").arg(serverInfo.serverBaseUrl, userInfo->xlocation);
+        return page.toString();
+    const ServiceAddress located = record ? page.query(QStringLiteral("record"), QStringLiteral("true")) : page;
+    return located.query(QStringLiteral("xlocation"), userInfo->xlocation).toString();
 }
 
 void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)

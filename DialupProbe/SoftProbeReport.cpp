@@ -6,6 +6,7 @@
 #include "QsLog/Logger.h"
 #include "Tools/crypto/ReportSigner.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 
 #include <QAtomicPointer>
@@ -192,6 +193,7 @@ void SoftProbeReport::postAlarmInfo(int event, QString beginTime, QString endTim
         if (!headers)
             return;
     }
-    request->post(LogReport::webOrigin() + QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info"),
-                  QJsonDocument(body).toJson(), QString(), true, LogReport::reportOptions(), headers);
+    const QString url =
+        ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info"));
+    request->post(url, QJsonDocument(body).toJson(), QString(), true, LogReport::reportOptions(), headers);
 }

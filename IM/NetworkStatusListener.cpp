@@ -5,6 +5,7 @@
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 
@@ -46,11 +47,12 @@ void NetworkStatusListener::setSilent(bool silent) { s_silent.store(silent); }
 
 void NetworkStatusListener::requestAssistAndUpdate()
 {
-    const QString base = DataCenter::instance()->serverInfo.serverBaseUrl;
-    m_requester->post(QStringLiteral("%1/middle/auth/login/assist").arg(base), QJsonObject(), QStringLiteral("ASSIST"), false);
+    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/assist")), QJsonObject(),
+                      QStringLiteral("ASSIST"), false);
     const QJsonObject body{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
                            {QStringLiteral("version"), QStringLiteral(TESSALY_CLIENT_VERSION)}};
-    m_requester->post(QStringLiteral("%1/middle/sys/env/client/update").arg(base), body, QStringLiteral("CHECK_UPDATE"), false);
+    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), body,
+                      QStringLiteral("CHECK_UPDATE"), false);
 }
 
 void NetworkStatusListener::OnConnecting()

@@ -3,9 +3,9 @@
 
 #include "Logon/SlidePuzzle.h"
 
-#include "DataCenter.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/FileUtils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
@@ -67,7 +67,7 @@ void Captcha::requestToken()
     auto* options = new QVariantMap{{QStringLiteral("_log_mask_answer_"), true},
                                     {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
                                     {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
-    request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/getTokenX"),
+    request->post(ServiceAddress::api(QStringLiteral("/middle/auth/getTokenX")),
                   QJsonObject(), QString::fromLatin1(kTokenTag), false, options);
 }
 

@@ -3,6 +3,7 @@
 
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/Utils.h"
 
 #include "platform/bridge/WebOrigins.h"
@@ -56,7 +57,8 @@ void CaptchaWeb::startCaptcha()
     // The previous attempt's cover goes: one cover per attempt.
     delete m_cover.data();
     m_cover = Utils::showWebCover(ui->widget, 291, 324, true);
-    ui->widget->navigate(center->serverInfo.serverBaseUrl + QStringLiteral("/slider-view?lang=%1").arg(lang));
+    ui->widget->navigate(
+        ServiceAddress::current().path(QStringLiteral("/slider-view")).query(QStringLiteral("lang"), lang).toString());
     show();
     closeButton->raise();
 }

@@ -1,14 +1,16 @@
 #include "Logon/CodeHelpLink.h"
 
 #include "ConfigFile.h"
-#include "DataCenter.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/Utils.h"
 
 QString CodeHelpLink::url()
 {
     const bool english = ConfigFile::instance()->value(QStringLiteral("CN")) == QLatin1String("US");
-    return DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/VerificationCodeHelp?lang=")
-           + (english ? QStringLiteral("en") : QStringLiteral("zh"));
+    return ServiceAddress::current()
+        .path(QStringLiteral("/VerificationCodeHelp"))
+        .query(QStringLiteral("lang"), english ? QStringLiteral("en") : QStringLiteral("zh"))
+        .toString();
 }
 
 bool CodeHelpLink::open() { return Utils::openUrl(url()); }

@@ -9,6 +9,7 @@
 #include "Logon/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
@@ -141,7 +142,7 @@ void LogOnSIM::on_pushButton_logOn_clicked()
     // The answer is the bare temporary token, a login credential.
     options->insert(QStringLiteral("_log_mask_answer_"), true);
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + kTokenPath, body, kTokenTag, options);
+    requester->post(ServiceAddress::api(kTokenPath), body, kTokenTag, options);
 }
 
 void LogOnSIM::sendPoll()
@@ -153,7 +154,7 @@ void LogOnSIM::sendPoll()
     auto* options = new QVariantMap;
     options->insert(QStringLiteral("account"), m_tokenNumber);
     options->insert(kSerialOption, m_tokenSerial);
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + kLoginPath, body, kPollTag, true, options);
+    requester->post(ServiceAddress::api(kLoginPath), body, kPollTag, true, options);
 }
 
 void LogOnSIM::onCountdownTick()

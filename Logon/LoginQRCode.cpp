@@ -9,6 +9,7 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
@@ -32,7 +33,7 @@ const QString kLogo = QStringLiteral(":/res/login/qrcode/logo.png");
 const int kLogoSize = 54;
 const int kPollMs = 2000;
 
-QString serverUrl(const QString& path) { return DataCenter::instance()->serverInfo.serverBaseUrl + path; }
+QString serverUrl(const QString& path) { return ServiceAddress::api(path); }
 
 QJsonObject answerObject(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 }

@@ -14,6 +14,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
@@ -128,7 +129,7 @@ CodeRequestFlow::Request RegisterAccount::codeRequest(const QString& token) cons
 {
     const QString mobile = ui->lineEdit_num->text().trimmed();
     // The number goes along as the account so that the code request carries X-Account.
-    return {DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/validate"),
+    return {ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/validate")),
             QJsonObject{{QStringLiteral("mobile"), mobile}, {QStringLiteral("tokenX"), token}}, kTagCode,
             RequestOptions().set(RequestOption::Account, mobile)};
 }
@@ -149,7 +150,7 @@ void RegisterAccount::requestRegister()
     const QJsonObject body{{QStringLiteral("mobile"), phoneNumber},
                            {QStringLiteral("smsCode"), smsCode},
                            {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
-    requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/v2/app/register/auto-login"),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/auto-login")),
                     body, kTagRegister, RequestOptions().set(RequestOption::Account, phoneNumber).release());
 }
 
@@ -216,7 +217,7 @@ void RegisterAccount::onExistAccountDecision(bool login)
         // A refused pending token must reach the page: nobody is logged in to be logged out.
         const RequestOptions options = RequestOptions().set(RequestOption::Account, phoneNumber).no401Box();
         auto* headers = new HttpRequrest::Headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + pendingToken}};
-        requester->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/auth/confirm-login"),
+        requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/confirm-login")),
                         body, kTagExistUser, false, options.release(), headers);
     }
     pendingUserId.clear();

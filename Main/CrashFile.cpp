@@ -4,6 +4,7 @@
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/Utils.h"
@@ -121,7 +122,8 @@ void CrashFile::upload(const QFileInfo& file)
     options->insert(QStringLiteral("filePath"), path);
     options->insert(QStringLiteral("headers"), QVariant::fromValue(user.bearerHeaders()));
     ++m_pending;
-    request->sendFile(QString(), base + QStringLiteral("/middle/client/log/collectCrashFile"), fields, options);
+    request->sendFile(QString(), ServiceAddress(base).at(QStringLiteral("/middle/client/log/collectCrashFile")), fields,
+                      options);
 }
 
 void CrashFile::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)

@@ -5,7 +5,6 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QString>
@@ -206,9 +205,6 @@ private:
     // browser warning was shown instead.
     bool useEmbeddedPage(const QString& url);
     void openPage(QPointer<DialogPay>& page, const QString& url, const QString& title);
-    // `url` with "token" (and `extra` first) added to its query; empty unless `url` is an https address,
-    // so the access token never travels in clear or to an address that is not one.
-    static QString withToken(const QString& url, const QList<QPair<QString, QString>>& extra, const QString& token);
     // The uninstall page's address in the user's settings ("LaunchURL").
     static bool hasLaunchUrl();
     static bool writeLaunchUrl(const QString& url);

@@ -11,6 +11,7 @@
 #include "Settings/CheckUpdates.h"
 #include "Settings/DialogPay.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
@@ -20,8 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QUrl>
-#include <QUrlQuery>
 
 // The main window's own server requests and the web pages it opens.
 
@@ -40,7 +39,7 @@ QJsonObject clientBody()
             {QStringLiteral("version"), DataCenter::instance()->serverInfo.clientVersion}};
 }
 
-QString serverUrl(const QString& path) { return DataCenter::instance()->serverInfo.serverBaseUrl + path; }
+QString serverUrl(const QString& path) { return ServiceAddress::api(path); }
 }
 
 HttpRequrest* MainWindow::ensureRequest()
@@ -88,23 +87,6 @@ void MainWindow::requestSysConfig(bool open)
         openOrderManage();
 }
 
-QString MainWindow::withToken(const QString& url, const QList<QPair<QString, QString>>& extra, const QString& token)
-{
-    QUrl address(url, QUrl::StrictMode);
-    if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty())
-        return QString();
-    QUrlQuery query(address);
-    // Values go in encoded, so "&", "=", "+" or "#" inside them stay part of the value.
-    const auto add = [&query](const QString& key, const QString& value) {
-        query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    };
-    for (const auto& item : extra)
-        add(item.first, item.second);
-    add(QStringLiteral("token"), token);
-    address.setQuery(query);
-    return address.toString(QUrl::FullyEncoded);
-}
-
 void MainWindow::openIotMall(bool open)
 {
     if (!open) {
@@ -112,8 +94,8 @@ void MainWindow::openIotMall(bool open)
             m_mallPage->close();
         return;
     }
-    const QString url = withToken(LogReport::webOrigin() + QStringLiteral("/pc/iot/index"), {},
-                                  DataCenter::instance()->accessToken());
+    const QString page = ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/pc/iot/index"));
+    const QString url = ServiceAddress::withToken(page, {}, DataCenter::instance()->accessToken());
     if (url.isEmpty()) {
         APP_LOG(LOG_ERROR, QStringLiteral("套餐页面地址不是https地址，不打开"));
         return;
@@ -262,7 +244,8 @@ void MainWindow::onPassiveCheckAnswer(const QJsonObject& answer)
 void MainWindow::onSysConfig(const QJsonObject& answer)
 {
     const QString base = answer.value(QStringLiteral("iotMallUrl")).toObject().value(QStringLiteral("orderManageUrl")).toString();
-    const QString url = withToken(base, {{QStringLiteral("sourceid"), kOrderSourceId}}, DataCenter::instance()->accessToken());
+    const QString url = ServiceAddress::withToken(base, {{QStringLiteral("sourceid"), kOrderSourceId}},
+                                                  DataCenter::instance()->accessToken());
     if (url.isEmpty()) {
         APP_LOG(LOG_ERROR, QStringLiteral("订单管理地址不是https地址，不打开:%1").arg(LogRedactor::redactUrl(base)));
         return;

@@ -18,6 +18,7 @@
 #include "Settings/Settings.h"
 #include "Settings/UploadLogWidget.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CoveredPopup.h"
@@ -32,8 +33,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 const QString kTagWebManager = QStringLiteral("WEBMANAGER");
@@ -304,18 +303,7 @@ void Tessaly::post(const QString& path, const QString& tag)
 {
     // A transfer without answer comes back too, so the user hears of it in the box (the request owns it).
     auto* options = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}};
-    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + path, QJsonObject(), tag, true, options);
-}
-
-QString Tessaly::portalAddress(const QString& portal, const QString& nonce, const QString& redirect)
-{
-    // The nonce is a one-time login: as a query value it must not be cut at "&" or read with "+" as a space.
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("lang"), QStringLiteral("zh-CN"));
-    query.addQueryItem(QStringLiteral("customer"), QStringLiteral("norvane"));
-    query.addQueryItem(QStringLiteral("nonce"), QString::fromLatin1(QUrl::toPercentEncoding(nonce)));
-    query.addQueryItem(QStringLiteral("redirect"), QString::fromLatin1(QUrl::toPercentEncoding(redirect)));
-    return portal + QStringLiteral("/?") + query.toString(QUrl::FullyEncoded) + QStringLiteral("#/login");
+    m_request->post(ServiceAddress::api(path), QJsonObject(), tag, true, options);
 }
 
 void Tessaly::openFromAnswer(const QString& tag, const QString& url)
@@ -345,7 +333,7 @@ void Tessaly::handleHttpResponse(int code, QByteArray body, QString tag, QVarian
             APP_LOG(LOG_ERROR, QStringLiteral("%1: no nonce or no portal address, nothing opened").arg(tag));
             return;
         }
-        openFromAnswer(tag, portalAddress(portal, nonce));
+        openFromAnswer(tag, ServiceAddress::portalAddress(portal, nonce));
     } else if (tag == kTagFaq) {
         openFromAnswer(tag, object.value(QStringLiteral("faq")).toString());
     } else if (tag == kTagManual) {

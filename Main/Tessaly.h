@@ -55,10 +55,6 @@ public:
 
     // The avatar style for a stored profile index; anything but a whole number 0-9 counts as "0".
     static QString avatarStyle(const QString& profileIndex);
-    // The portal's address for a one-time nonce (percent-encoded in the query) landing on `redirect`:
-    // web management by default, "user_webinar_new" for the meeting page's seminar portal.
-    static QString portalAddress(const QString& portal, const QString& nonce,
-                                 const QString& redirect = QStringLiteral("user_conference_list"));
 
     // Made on first use (null until then).
     MeetSchedule* agendaPage() const { return m_agenda; }

@@ -13,6 +13,7 @@
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -279,14 +280,13 @@ void Meet::on_pushButton_6_clicked() { switch_tab_meetting_slot(QStringLiteral("
 void Meet::requestScheduleHint()
 {
     const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 1}};
-    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/list"), body,
-                    kTagSchedule, true);
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/list")), body, kTagSchedule, true);
 }
 
 void Meet::requestRollNotice()
 {
-    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/sys/env/roll-notice"),
-                    QJsonObject(), kTagNotice, true);
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/roll-notice")), QJsonObject(), kTagNotice,
+                    true);
 }
 
 void Meet::onMeetListChanged()
@@ -397,7 +397,7 @@ void Meet::onNonce(const QString& nonce)
         return;
     }
     // The address carries a one-time login; Utils::openUrl logs it redacted.
-    Utils::openUrl(Tessaly::portalAddress(portal, nonce, QStringLiteral("user_webinar_new")),
+    Utils::openUrl(ServiceAddress::portalAddress(portal, nonce, QStringLiteral("user_webinar_new")),
                    DataCenter::instance()->mainWindow.data());
 }
 

@@ -15,6 +15,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/SidePanel.h"
 
@@ -32,7 +33,6 @@ const QString kHeaderName = QStringLiteral("history_date");
 const QSize kRowSize(200, 90);
 const int kPanelWidth = 375;
 
-QString serverBase() { return DataCenter::instance()->serverInfo.serverBaseUrl; }
 } // namespace
 
 MeetCollect::MeetCollect(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MeetCollectClass>())
@@ -147,7 +147,7 @@ void MeetCollect::sendList(const QString& searchKey)
                            {QStringLiteral("pageSize"), m_pager.pageSize()},
                            {QStringLiteral("searchKey"), searchKey},
                            {QStringLiteral("yearMonth"), pickedMonth()}};
-    m_request->post(serverBase() + kListPath, body, QString(), option);
+    m_request->post(ServiceAddress::api(kListPath), body, QString(), option);
 }
 
 void MeetCollect::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
@@ -240,7 +240,7 @@ void MeetCollect::on_listWidget_itemClicked(QListWidgetItem* item)
     QVariantMap* option = RequestOptions().set(kDetailKey, key).release();
     m_detailAnswers.stamp(*option);
     const QJsonObject body{{kDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
-    m_request->post(serverBase() + kDetailPath, body, kTagDetail, option);
+    m_request->post(ServiceAddress::api(kDetailPath), body, kTagDetail, option);
 }
 
 void MeetCollect::on_listWidget_clickNoDataItem() { SidePanel::hideAll(); }

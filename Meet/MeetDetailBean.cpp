@@ -1,12 +1,10 @@
 #include "Meet/MeetDetailBean.h"
 
-#include "DataCenter.h"
 #include "Meet/MeetingBean.h"
 #include "Meet/MeetJson.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/ReportUser.h"
-
-#include <QUrl>
 
 MeetDetailBean::MeetDetailBean(QObject* parent) : QObject(parent) {}
 
@@ -93,12 +91,15 @@ QString MeetDetailBean::lastPathSegment(const QString& text)
 
 QString MeetDetailBean::shareUrl(const QString& password, const QString& joinUri) const
 {
-    const QString link = QStringLiteral("%1/share/%2?xlocation=%3")
-                             .arg(DataCenter::instance()->serverInfo.serverBaseUrl,
-                                  QString::fromLatin1(QUrl::toPercentEncoding(inviteInfo.conferenceId)),
-                                  QString::fromLatin1(QUrl::toPercentEncoding(ReportUser::current().xlocation)));
+    // Encoded, the number and the location cannot add path segments or query items; without a number
+    // there is no link.
+    const QString link = ServiceAddress::current()
+                             .path(QStringLiteral("/share"))
+                             .segment(inviteInfo.conferenceId)
+                             .query(QStringLiteral("xlocation"), ReportUser::current().xlocation)
+                             .toString();
     const QString key = password.isEmpty() ? QString() : lastPathSegment(joinUri);
-    return key.isEmpty() ? link : QStringLiteral("%1&key=%2").arg(link, key);
+    return key.isEmpty() || link.isEmpty() ? link : QStringLiteral("%1&key=%2").arg(link, key);
 }
 
 QString MeetDetailBean::guestShareUrl() const { return shareUrl(inviteInfo.generalPassword, inviteInfo.guestJoinUri); }

@@ -1,6 +1,6 @@
 #include "Meet/MeetingBean.h"
 
-#include "DataCenter.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/Utils.h"
 
@@ -34,11 +34,13 @@ QString MeetingBean::shareUrl(const QString& joinUri, const QString& random) con
     if (number.isEmpty())
         number = inviteInfo.conferenceId;
     // The number and the location come from outside: encoded, they cannot add path segments or query items.
-    const QString link = QStringLiteral("%1/share/%2?xlocation=%3")
-                             .arg(DataCenter::instance()->serverInfo.serverBaseUrl,
-                                  QString::fromLatin1(QUrl::toPercentEncoding(number)),
-                                  QString::fromLatin1(QUrl::toPercentEncoding(ReportUser::current().xlocation)));
-    return random.isEmpty() ? link : QStringLiteral("%1&random=%2").arg(link, random);
+    // Without a number there is no link.
+    const QString link = ServiceAddress::current()
+                             .path(QStringLiteral("/share"))
+                             .segment(number)
+                             .query(QStringLiteral("xlocation"), ReportUser::current().xlocation)
+                             .toString();
+    return random.isEmpty() || link.isEmpty() ? link : QStringLiteral("%1&random=%2").arg(link, random);
 }
 
 QString MeetingBean::guestShareUrl() const { return shareUrl(inviteInfo.guestJoinUri, guestRandom()); }

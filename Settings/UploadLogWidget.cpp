@@ -5,6 +5,7 @@
 #include "QsLog/Logger.h"
 #include "Settings/UploadLogCompressWorker.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/AppResources.h"
@@ -235,7 +236,8 @@ void UploadLogWidget::startUpload()
     ui->progressBar->setValue(0);
     m_answered = false;
 
-    const QString url = QStringLiteral("%1/middle/client/log/roactivelyUpload").arg(LogReport::webOrigin());
+    const QString url =
+        ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/middle/client/log/roactivelyUpload"));
     m_uploadId = QUuid::createUuid().toString(QUuid::Id128);
     QVariantMap* options = LogReport::quietRequestOptions();
     options->insert(QStringLiteral("filePath"), m_archivePath);

@@ -9,11 +9,11 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/Utils.h"
 #include "Video/JoinMeetingSteps.h"
 
 #include <QJsonValue>
-#include <QUrl>
 #include <QVariant>
 
 #include <utility>
@@ -74,10 +74,12 @@ void JoinMeetingDlgHandler::createGroupMeeting(const QString& groupId)
         HANDLER_LOG(LOG_ERROR, QStringLiteral("createGroupMeeting without a group id"));
         return;
     }
-    // The id travels as one path segment whatever it holds: "/", "?", "#" and dots are encoded.
-    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(groupId, QByteArray(), QByteArray(".")));
-    const QString url = QStringLiteral("%1/middle/contact/group/%2/invite/user/list")
-                            .arg(DataCenter::instance()->serverInfo.serverBaseUrl, segment);
+    // The id travels as one path segment whatever it holds.
+    const QString url = ServiceAddress::current()
+                            .path(QStringLiteral("/middle/contact/group"))
+                            .segment(groupId)
+                            .path(QStringLiteral("/invite/user/list"))
+                            .toString();
     HANDLER_TIMING(QStringLiteral("use time hw:调用获取群组发会成员=====》开始"));
     request->post(url, QJsonObject{{QStringLiteral("limit"), kGroupMemberLimit}}, QStringLiteral("createGroupMeeting"));
 }
@@ -88,7 +90,7 @@ void JoinMeetingDlgHandler::preCheckCreate()
     HANDLER_TIMING(QStringLiteral("use time hw:REST创建会议会前检测=====》开始"));
     auto* options = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
                                     {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
-    request->post(QStringLiteral("%1/middle/meeting/preCheck").arg(DataCenter::instance()->serverInfo.serverBaseUrl),
+    request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/preCheck")),
                   QJsonObject{{QStringLiteral("subject"), createParam.subject}}, QStringLiteral("IMMEDIATE"), false, options);
     qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][JoinMeetingDlgHandler][preCheckCreate]创建会议 %1").arg(createParam.subject));
 }

@@ -11,6 +11,7 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
@@ -18,7 +19,6 @@
 
 #include <QDateTime>
 #include <QJsonValue>
-#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
@@ -101,9 +101,7 @@ void JoinMeetingDlgHandler::joinCheck(JoinMeetingInfo info)
     options->insert(kOptPassword, info.password);
     options->insert(kOptRandom, info.random);
     options->insert(kOptIsCreator, info.isCreator);
-    const QString url = QStringLiteral("%1/middle/meeting/check/%2")
-                            .arg(DataCenter::instance()->serverInfo.serverBaseUrl,
-                                 QString::fromLatin1(QUrl::toPercentEncoding(info.conferenceId)));
+    const QString url = ServiceAddress::api(QStringLiteral("/middle/meeting/check"), {info.conferenceId});
     const QJsonObject body{{QStringLiteral("joinMeetingByID"), info.joinMeetingByID}};
     request->post(url, body, QStringLiteral("JOINCHECK"), true, options);
 }
@@ -165,7 +163,7 @@ void JoinMeetingDlgHandler::queryShareState(const QString& meetingId)
     options->insert(QStringLiteral("_HTTP_401_NOPOP_"), true);
     options->insert(kOptConferenceId, meetingId);
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:REST获取共享状态=====》开始"), true);
-    request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/share/screen"),
+    request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/share/screen")),
                   QJsonObject{{kOptConferenceId, meetingId}}, QStringLiteral("queryShareState"), false, options);
 }
 
@@ -262,7 +260,7 @@ void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJ
             engine->showToast(info.errMsg, 3);
         if (!fromJoin && !confId.isEmpty()) {
             APP_LOG(LOG_INFO, QStringLiteral("use time hw:REST快速发会评估会议SUCC=====》开始"), true);
-            request->post(dc->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/createSucc"),
+            request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/createSucc")),
                           QJsonObject{{kOptConferenceId, confId}}, QStringLiteral("SUCC"), true, nullptr);
         }
     } else if (askPassword) {

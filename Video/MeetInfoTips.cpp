@@ -7,6 +7,7 @@
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 
@@ -151,7 +152,7 @@ void MeetInfoTips::setMeetInfoText(const QString& text)
     waitForHttp = true;
     m_briefTimeout->start();
     APP_LOG(LOG_INFO, QStringLiteral("set waitForHttp to true!"));
-    m_request->post(DataCenter::instance()->serverInfo.serverBaseUrl + QStringLiteral("/middle/meeting/brief"), body,
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/brief")), body,
                     QStringLiteral("DETAIL"), true, options, nullptr);
 }
 

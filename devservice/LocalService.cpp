@@ -134,6 +134,7 @@ RecordedRequest LocalService::Impl::record(const httplib::Request& req)
     r.method = QString::fromStdString(req.method);
     r.path = QString::fromStdString(req.path);
     const std::string::size_type mark = req.target.find('?');
+    r.target = QString::fromStdString(req.target.substr(0, mark));
     if (mark != std::string::npos) {
         r.query = QString::fromStdString(req.target.substr(mark + 1));
         for (const auto& item : QUrlQuery(r.query).queryItems(QUrl::FullyDecoded))

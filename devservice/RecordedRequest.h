@@ -25,6 +25,7 @@ public:
     qint64 receivedAtMs = 0;   // milliseconds since the epoch
     QString method;
     QString path;              // percent-decoded path, without the query
+    QString target;            // the path as sent, still percent-encoded, without the query
     QString query;             // the query text as sent (after "?"), not decoded
     QList<QPair<QString, QString>> queryItems;   // decoded name/value pairs
     QList<QPair<QByteArray, QByteArray>> headers;   // as received; names compare without case

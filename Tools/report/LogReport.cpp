@@ -6,6 +6,7 @@
 #include "QsLog/Logger.h"
 #include "Tools/crypto/ReportSigner.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/ReportUser.h"
 
@@ -149,7 +150,8 @@ void LogReport::postSigned(const QJsonObject& body, const QString& xlocation)
     QMap<QString, QString>* headers = ReportSigner::envelopeHeaders(xlocation);
     if (!headers)
         return;
-    request->post(serverBaseUrl() + kNormalPath, QJsonDocument(body).toJson(), QString(), true, reportOptions(), headers);
+    request->post(ServiceAddress(serverBaseUrl()).at(kNormalPath), QJsonDocument(body).toJson(), QString(), true,
+                  reportOptions(), headers);
 }
 
 void LogReport::addOperationTexts(QJsonObject& body, int operation, bool succeeded)
@@ -316,8 +318,8 @@ void LogReport::reportUserCollect(int event)
         body.insert(QStringLiteral("loginType"), QStringLiteral("PASSWORD_LOGIN"));
     else if (event == EventSmsLogin)
         body.insert(QStringLiteral("loginType"), QStringLiteral("SMS_CODE"));
-    request->post(serverBaseUrl() + QStringLiteral("/middle/client/log/login"), QJsonDocument(body).toJson(), QString(),
-                  reportOptions());
+    request->post(ServiceAddress(serverBaseUrl()).at(QStringLiteral("/middle/client/log/login")),
+                  QJsonDocument(body).toJson(), QString(), reportOptions());
     collectTraceIds.clear();
 }
 
@@ -447,8 +449,8 @@ void LogReport::uploadNetLog()
     }
     APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + LogRedactor::redactBody(body));
     // Every outcome comes back, so that only an accepted upload removes the copy.
-    request->post(serverBaseUrl() + QStringLiteral("/middle/client/log/disconnection"), body, kNetLogTag,
-                  quietRequestOptions());
+    request->post(ServiceAddress(serverBaseUrl()).at(QStringLiteral("/middle/client/log/disconnection")), body,
+                  kNetLogTag, quietRequestOptions());
 }
 
 void LogReport::ensureLogFolder()

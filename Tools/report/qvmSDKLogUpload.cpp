@@ -4,6 +4,7 @@
 #include "AppDataLocation.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/MZipCompress.h"
@@ -178,7 +179,8 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
     const ReportUser user = ReportUser::current();
     QMap<QString, QString> headers = user.bearerHeaders();
     headers.insert(QStringLiteral("Auth-Type"), QStringLiteral("API"));
-    const QString url = LogReport::serverBaseUrl() + QStringLiteral("/middle/client/log/escalationClientLogFiles");
+    const QString url =
+        ServiceAddress(LogReport::serverBaseUrl()).at(QStringLiteral("/middle/client/log/escalationClientLogFiles"));
     for (const LogFileEntry& entry : files) {
         auto* fields = new QMap<QString, QString>{
             {QStringLiteral("beginTime"), startDate},

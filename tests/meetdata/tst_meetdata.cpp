@@ -647,10 +647,10 @@ private slots:
     {
         MeetDetailBean detail;
         detail.inviteInfo.conferenceId = QStringLiteral("12/../x?y=1");
-        QCOMPARE(detail.guestShareUrl(), QStringLiteral("https://meet.example.test/share/12%2F..%2Fx%3Fy%3D1?xlocation=sz-9"));
+        QCOMPARE(detail.guestShareUrl(), QStringLiteral("https://meet.example.test/share/12%2F%2E%2E%2Fx%3Fy%3D1?xlocation=sz-9"));
         MeetingBean bean;
         bean.inviteInfo.conferenceId = QStringLiteral("12/../x?y=1");
-        QCOMPARE(bean.guestShareUrl(), QStringLiteral("https://meet.example.test/share/12%2F..%2Fx%3Fy%3D1?xlocation=sz-9"));
+        QCOMPARE(bean.guestShareUrl(), QStringLiteral("https://meet.example.test/share/12%2F%2E%2E%2Fx%3Fy%3D1?xlocation=sz-9"));
     }
 
     // The share key is the last segment of the join link: the log learns its position only.
