@@ -10,6 +10,7 @@
 #include "OneTimeTokens.h"
 #include "SmsLoginEnv.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "VerificationCodes.h"
 
 #include <QLineEdit>
@@ -46,7 +47,7 @@ public:
             return CodeFields::acceptNumber(this, number, false);
         });
         flow->setRequest([this](const QString& token) {
-            return CodeRequestFlow::Request{DataCenter::instance()->serverInfo.serverBaseUrl + kSend,
+            return CodeRequestFlow::Request{ServiceAddress::api(kSend),
                                             QJsonObject{{QStringLiteral("account"), number->text()}, {QStringLiteral("tokenX"), token}},
                                             QStringLiteral("CODE"), RequestOptions().set(RequestOption::Account, number->text())};
         });
