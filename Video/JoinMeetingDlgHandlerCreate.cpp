@@ -8,6 +8,7 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/util/Utils.h"
 #include "Video/JoinMeetingSteps.h"
 
@@ -85,8 +86,7 @@ void JoinMeetingDlgHandler::preCheckCreate()
 {
     createShareScreen = false;
     HANDLER_TIMING(QStringLiteral("use time hw:REST创建会议会前检测=====》开始"));
-    auto* options = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
+    QVariantMap* options = RequestOptions().failuresToOwner().release();
     request->post(QStringLiteral("%1/middle/meeting/preCheck").arg(DataCenter::instance()->serverInfo.serverBaseUrl),
                   QJsonObject{{QStringLiteral("subject"), createParam.subject}}, QStringLiteral("IMMEDIATE"), false, options);
     qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][JoinMeetingDlgHandler][preCheckCreate]创建会议 %1").arg(createParam.subject));
