@@ -160,8 +160,11 @@ private slots:
         }
         QTRY_VERIFY(ShownToUser::openBox());
         QCOMPARE(ShownToUser::openBoxes().size(), 1);
-        // The service's text as written: markup in it is never rendered.
-        QCOMPARE(boxLabel("title")->text(), msg);
+        // The service's text as written: markup in it is never rendered. Without a text the title line is
+        // left out.
+        QCOMPARE(boxLabel("title")->isVisible(), !msg.isEmpty());
+        if (!msg.isEmpty())
+            QCOMPARE(boxLabel("title")->text(), msg);
         QCOMPARE(boxLabel("title")->textFormat(), Qt::PlainText);
         auto* button = ShownToUser::openBox()->findChild<QPushButton*>(QStringLiteral("pushButton_right"));
         QVERIFY(button && button->isVisible());
