@@ -441,14 +441,13 @@ void HttpRequrest::onCurlFail(Key key, int curlCode, const QByteArray& data, QVa
     if (!takeArrival(key, data, option, arrival))
         return;
     const QString& tag = arrival.tag;
-    const QByteArray& body = arrival.body;
     const QVariantMap& opt = arrival.opt;
     const QString& uuid = arrival.uuid;
 
     APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
                            .arg(uuid)
                            .arg(curlCode)
-                           .arg(loggedAnswer(body, opt)));
+                           .arg(loggedAnswer(arrival.body, opt)));
     emit DataCenter::instance()->networkLoadingVisiable(opt.value(RequestOption::NetworkLoading), false);
 
     QPointer<HttpRequrest> self(this);
