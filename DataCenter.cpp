@@ -19,7 +19,9 @@
 #include "Settings/Settings.h"
 #include "Tools/crypto/AesHelper.h"
 #include "Tools/net/CurlShare.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/LocalRecordScan.h"
 #include "Tools/util/Utils.h"
@@ -325,7 +327,7 @@ void DataCenter::sendHeartbeat()
     const QJsonObject body{{QStringLiteral("isAlive"), true},
                            {QStringLiteral("userId"), userInfo ? userInfo->userId : QString()}};
     requester->post(ServiceAddress::api(QStringLiteral("/middle/client/client/isAlive")), body,
-                    QStringLiteral("HEAERT"), true, new QVariantMap{{QStringLiteral("_net_failed_hide_"), true}}, nullptr);
+                    QStringLiteral("HEAERT"), true, RequestOptions().hideFailure().release(), nullptr);
 }
 
 void DataCenter::stopHeartbeat() { killHeartbeat(); }
@@ -432,10 +434,7 @@ void DataCenter::checkNetwork(std::function<void(bool)> callback)
 
 void DataCenter::sendNetworkCheck(quint64 checkId)
 {
-    auto* option = new QVariantMap{{QStringLiteral("_HTTP_401_NOPOP_"), true},
-                                   {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                   {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                   {kNetCheckId, checkId}};
+    QVariantMap* option = RequestOptions().no401Box().failuresToOwner().set(kNetCheckId, checkId).release();
     requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/net/check")), QJsonObject(),
                     QStringLiteral("checkNet"), true, option);
 }
@@ -455,8 +454,7 @@ void DataCenter::requestAssist()
 void DataCenter::requestUserInfoUpdate()
 {
     requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/info")), QJsonObject(),
-                    QStringLiteral("UPDATE_USER_LOGINFO"), true,
-                    new QVariantMap{{QStringLiteral("_net_failed_hide_"), true}});
+                    QStringLiteral("UPDATE_USER_LOGINFO"), true, RequestOptions().hideFailure().release());
 }
 
 void DataCenter::requestUpdateCheck()
@@ -483,21 +481,22 @@ QString DataCenter::privacyPageUrl(bool record) const
 
 void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
-    const QJsonObject obj = QJsonDocument::fromJson(body).object();
-    if (tag == QLatin1String("checkNet")) {
+    const HttpAnswer answer(code, body, tag, option);
+    if (answer.is(QStringLiteral("checkNet"))) {
         // Each check answers its own caller's callback, once.
         const auto callback = m_netCheckCallbacks.take(option.value(kNetCheckId).toULongLong());
         if (callback)
-            callback(code == -1);
+            callback(answer.code() == -1);
         return;
     }
-    if (code != 0) {
-        if (tag == QLatin1String("HEAERT"))
+    if (!answer.ok()) {
+        if (answer.is(QStringLiteral("HEAERT")))
             killHeartbeat();
-        else if (tag == QLatin1String("MAKE_NEW_NONCE"))
+        else if (answer.is(QStringLiteral("MAKE_NEW_NONCE")))
             emit newNonceOk(QString());
         return;
     }
+    const QJsonObject& obj = answer.json();
     if (tag == QLatin1String("CHECK_UPDATE")) {
         CheckUpdates::check(obj, true);
     } else if (tag == QLatin1String("ASSIST")) {

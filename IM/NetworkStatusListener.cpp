@@ -4,12 +4,12 @@
 #include "Logon/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QTimer>
@@ -98,16 +98,13 @@ void NetworkStatusListener::OnUserSigExpired()
 
 void NetworkStatusListener::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    Q_UNUSED(options);
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    const QJsonValue answerCode = answer.value(QStringLiteral("code"));
+    const HttpAnswer reply(code, body, tag, options);
     // An error answer is reported, never taken for the user's rights or an update offer.
-    const bool refused = !answerCode.isUndefined() && !answerCode.isNull()
-        && (answerCode.isString() ? answerCode.toString() != QLatin1String("0") : answerCode.toInt(-1) != 0);
-    if (code != 0 || refused) {
-        log(LOG_ERROR, answer.value(QStringLiteral("msg")).toString());
+    if (!reply.ok() || reply.refusedByService()) {
+        log(LOG_ERROR, reply.msg());
         return;
     }
+    const QJsonObject& answer = reply.json();
     DataCenter* center = DataCenter::instance();
     if (tag == QLatin1String("ASSIST")) {
         if (!center->hasUserRecord())

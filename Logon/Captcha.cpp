@@ -4,14 +4,15 @@
 #include "Logon/SlidePuzzle.h"
 
 #include "QsLog/Logger.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/FileUtils.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPixmap>
@@ -64,33 +65,30 @@ void Captcha::requestToken()
     waitingForToken = true;
     // The answer is the bare token: the request log shows it masked. Every failure comes back here, so
     // that the attempt ends instead of leaving an old puzzle without a token on screen.
-    auto* options = new QVariantMap{{QStringLiteral("_log_mask_answer_"), true},
-                                    {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
+    QVariantMap* options = RequestOptions().maskAnswerInLog().failuresToOwner().release();
     request->post(ServiceAddress::api(QStringLiteral("/middle/auth/getTokenX")),
                   QJsonObject(), QString::fromLatin1(kTokenTag), false, options);
 }
 
 void Captcha::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    Q_UNUSED(options);
-    if (tag != QLatin1String(kTokenTag) || !waitingForToken)
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.is(QLatin1String(kTokenTag)) || !waitingForToken)
         return;
     waitingForToken = false;
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (code != 0) {
-        const QString msg = answer.value(QStringLiteral("msg")).toString();
-        APP_LOG(LOG_ERROR, msg);
+    if (!answer.ok()) {
+        APP_LOG(LOG_ERROR, answer.msg());
         // Whatever was on screen belongs to a token that is gone: the attempt ends here.
         endAttempt();
-        showFailure(msg);
+        // Every failure is told here, a transfer failure with the connection text it carries.
+        AnswerFailure::showBoxAlways(answer, this);
         return;
     }
-    token = QString::fromUtf8(body);
+    token = QString::fromUtf8(answer.raw());
     if (token.isEmpty() || !buildFromPicture()) {
         token.clear();
         endAttempt();
-        showFailure(tr("安全验证暂时无法显示，请稍后重试"));
+        AnswerFailure::showMessage(tr("安全验证暂时无法显示，请稍后重试"), this);
         return;
     }
     show();
@@ -133,12 +131,6 @@ bool Captcha::buildPuzzle(const QString& path, const QPoint& target)
     ui->small_img->setPixmap(QPixmap::fromImage(puzzle.piece));
     ui->small_img->move(0, targetY);
     return true;
-}
-
-void Captcha::showFailure(const QString& message)
-{
-    TipsWidgetSingle::instance()->showTips(QString(), message, translateText(QStringLiteral("确认")), this, QString(),
-                                           true, false);
 }
 
 void Captcha::setInstruction(const QString& text, bool error)

@@ -59,7 +59,6 @@ private:
     void requestToken();
     // The picture's temporary copy, rewritten from the resource when it does not decode; then the puzzle.
     bool buildFromPicture();
-    void showFailure(const QString& message);
     void setInstruction(const QString& text, bool error);
     void endAttempt();
 

@@ -8,7 +8,10 @@
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
@@ -16,7 +19,6 @@
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegExpValidator>
@@ -28,8 +30,6 @@ const QString kTokenPath = QStringLiteral("/middle/auth/sim/auth/token");
 const QString kLoginPath = QStringLiteral("/middle/auth/sim/login");
 const QString kTokenTag = QStringLiteral("SIMLOG");
 const QString kPollTag = QStringLiteral("LOGINFO");
-// Carried by every poll: the token answer whose token it sends.
-const QString kSerialOption = QStringLiteral("_sim_token_serial_");
 const QString kTipStyle = QStringLiteral("color: #8E98B4;font-size:14px;font-weight: 400;line-height: 22px;");
 
 QString storedLoginName()
@@ -42,6 +42,7 @@ QString storedLoginName()
 LogOnSIM::LogOnSIM(QWidget* parent)
     : LoginBasePage(parent)
     , ui(new Ui::LogOnSIM)
+    , m_polls(QStringLiteral("_sim_poll_seq_"))
 {
     ui->setupUi(this);
     if (DataCenter::instance()->isEnglish()) {
@@ -137,10 +138,8 @@ void LogOnSIM::on_pushButton_logOn_clicked()
 
     const QString number = ui->lineEdit_num->text();
     const QJsonObject body{{QStringLiteral("deviceId"), DeviceInfo::deviceId()}, {QStringLiteral("mobile"), number}};
-    auto* options = new QVariantMap;
-    options->insert(QStringLiteral("account"), number);
     // The answer is the bare temporary token, a login credential.
-    options->insert(QStringLiteral("_log_mask_answer_"), true);
+    QVariantMap* options = RequestOptions().account(number).maskAnswerInLog().release();
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
     requester->post(ServiceAddress::api(kTokenPath), body, kTokenTag, options);
 }
@@ -151,9 +150,7 @@ void LogOnSIM::sendPoll()
     if (requester->pendingCount() > 0)
         return;
     const QJsonObject body{{QStringLiteral("tempToken"), tempToken}, {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
-    auto* options = new QVariantMap;
-    options->insert(QStringLiteral("account"), m_tokenNumber);
-    options->insert(kSerialOption, m_tokenSerial);
+    QVariantMap* options = RequestOptions().account(m_tokenNumber).stamp(m_polls).release();
     requester->post(ServiceAddress::api(kLoginPath), body, kPollTag, true, options);
 }
 
@@ -175,31 +172,30 @@ void LogOnSIM::onCountdownTick()
 
 void LogOnSIM::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    if (tag == kPollTag && options.value(kSerialOption).toInt() != m_tokenSerial) {
+    const HttpAnswer answer(code, body, tag, options);
+    if (answer.is(kPollTag) && !m_polls.isCurrent(answer)) {
         APP_LOG(LOG_WARN, QStringLiteral("[LOGIN][LogOnSIM] answer for an earlier SIM request dropped"));
         return;
     }
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (code != 0) {
-        const QString msg = answer.value(QStringLiteral("msg")).toString();
-        APP_LOG(LOG_ERROR, msg);
-        TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                               DialogHost::window(), QString(), true, false);
+    if (!answer.ok()) {
+        APP_LOG(LOG_ERROR, answer.msg());
+        AnswerFailure::showBoxAlways(answer);
         countdownTimer->stop();
         restoreLoginButton();
         return;
     }
-    if (tag == kTokenTag) {
-        tempToken = QString::fromUtf8(body);
-        m_tokenNumber = options.value(QStringLiteral("account")).toString();
-        ++m_tokenSerial;
+    if (answer.is(kTokenTag)) {
+        tempToken = QString::fromUtf8(answer.raw());
+        m_tokenNumber = options.value(RequestOption::Account).toString();
+        // Polls sent with an earlier token are answered for it: their answers go stale.
+        m_polls.invalidate();
         countdown = 59;
         countdownTimer->start();
         ui->label_tipText->setStyleSheet(kTipStyle);
         ui->label_tipText->setText(translateText(QStringLiteral("登录请求已发送，请在手机上确认")));
         ui->pushButton_logOn->setEnabled(false);
-    } else if (tag == kPollTag) {
-        completeLogin(answer, options.value(QStringLiteral("_uuid_")).toString());
+    } else if (answer.is(kPollTag)) {
+        completeLogin(answer.json(), answer.traceId());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Logon/LoginBasePage.h"
+#include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
 #include <QRegExp>
@@ -57,8 +58,8 @@ private:
     QString tempToken;
     int countdown = 59;
     QTimer* countdownTimer = nullptr;
-    // Which token answer the current tempToken came from: answers to polls of an earlier token are dropped.
-    int m_tokenSerial = 0;
+    // The polls, stamped one by one; a new token makes the answers to polls of the earlier one stale.
+    AnswerSequence m_polls;
     // The number the current token was issued for (the field may be edited while the phone confirms).
     QString m_tokenNumber;
 };

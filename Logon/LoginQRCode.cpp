@@ -8,7 +8,10 @@
 #include "Logon/LoginQRCodeDialog.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
@@ -16,7 +19,7 @@
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimerEvent>
@@ -34,8 +37,6 @@ const int kLogoSize = 54;
 const int kPollMs = 2000;
 
 QString serverUrl(const QString& path) { return ServiceAddress::api(path); }
-
-QJsonObject answerObject(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 }
 
 LoginQRCode::LoginQRCode(QWidget* parent)
@@ -69,7 +70,7 @@ void LoginQRCode::showQRCode()
     if (showPending)
         return;
     showPending = true;
-    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}};
+    QVariantMap* option = RequestOptions().transferFailuresToOwner().release();
     requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kShowTag, true, option);
 }
 
@@ -80,8 +81,7 @@ void LoginQRCode::reloadQRCode()
     stopPolling();
     reloadPending = true;
     // Network failures and 403/404 come back too: a dead code must not stay on screen with nothing polling.
-    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                   {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
+    QVariantMap* option = RequestOptions().failuresToOwner().release();
     requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kReloadTag, true, option);
 }
 
@@ -104,10 +104,7 @@ void LoginQRCode::timerEvent(QTimerEvent* event)
         return;
     pollPending = true;
     // Every failure comes back to the page (network, 401, 403/404), so the poll is never left pending.
-    auto* option = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                   {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                   {QStringLiteral("_HTTP_401_NOPOP_"), true},
-                                   {kPolledCode, qrCode}};
+    QVariantMap* option = RequestOptions().failuresToOwner().no401Box().set(kPolledCode, qrCode).release();
     requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrStatus")),
                     QJsonObject{{QStringLiteral("qrCode"), qrCode}}, kStatusTag, true, option);
 }
@@ -120,55 +117,56 @@ void LoginQRCode::showEvent(QShowEvent* event)
 
 void LoginQRCode::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
-    if (tag == kStatusTag) {
+    const HttpAnswer answer(code, body, tag, option);
+    if (answer.is(kStatusTag)) {
         pollPending = false;
         const QString polledCode = option.value(kPolledCode).toString();
-        if (code != 0) {
+        if (!answer.ok()) {
             // Only a failure about the code on screen replaces it.
             if (!qrCode.isEmpty() && polledCode == qrCode)
                 reloadQRCode();
             return;
         }
-        handleStatus(body, polledCode, option);
+        handleStatus(answer, polledCode);
         return;
     }
-    if (tag == kShowTag) {
+    if (answer.is(kShowTag)) {
         showPending = false;
-        if (code != 0) {
-            if (code != -1)
-                showFailure(body);
+        if (!answer.ok()) {
+            if (answer.code() != -1)
+                showFailure(answer);
             return;
         }
         show();
         raise();
-        takeCode(body);
+        takeCode(answer);
         return;
     }
-    if (tag == kReloadTag) {
+    if (answer.is(kReloadTag)) {
         // A new code for a page that was closed meanwhile would be polled unseen.
         if (!reloadPending)
             return;
         reloadPending = false;
-        if (code == 0) {
-            takeCode(body);
+        if (answer.ok()) {
+            takeCode(answer);
             return;
         }
         ui->label_qrcode->setQrContent(QString(), QString(), kLogoSize);
-        if (code == -1 || code == 403 || code == 404) {
+        if (answer.code() == -1 || answer.code() == 403 || answer.code() == 404) {
             // The request layer has told the user already; the refresh button tries again from here.
             overlay->setScanState(1);
             overlay->show();
             overlay->raise();
             return;
         }
-        showFailure(body);
+        showFailure(answer);
         hide();
     }
 }
 
-void LoginQRCode::takeCode(const QByteArray& body)
+void LoginQRCode::takeCode(const HttpAnswer& answer)
 {
-    qrCode = answerObject(body).value(QStringLiteral("qrCode")).toString();
+    qrCode = answer.json().value(QStringLiteral("qrCode")).toString();
     lastCode = qrCode;
     ui->label_qrcode->setQrContent(qrCode, kLogo, kLogoSize)
         ->setImageSize(ui->label_qrcode->width() - 20, ui->label_qrcode->height() - 20)
@@ -177,17 +175,17 @@ void LoginQRCode::takeCode(const QByteArray& body)
     pollTimerId = startTimer(kPollMs, Qt::CoarseTimer);
 }
 
-void LoginQRCode::handleStatus(const QByteArray& body, const QString& polledCode, const QVariantMap& option)
+void LoginQRCode::handleStatus(const HttpAnswer& reply, const QString& polledCode)
 {
     // After a login every late answer is dropped, whatever it says.
     if (DataCenter::instance()->loginStatus() == 1)
         return;
-    const QJsonObject answer = answerObject(body);
+    const QJsonObject& answer = reply.json();
     const QString status = answer.value(QStringLiteral("qrStatus")).toString();
     const bool current = !qrCode.isEmpty() && polledCode == qrCode;
     if (status == QLatin1String("SUCCEED_LOGIN")) {
         if (current || (!polledCode.isEmpty() && polledCode == lastCode))
-            completeLogin(answer.value(QStringLiteral("loginUserDo")).toObject(), option.value(QStringLiteral("_uuid_")).toString());
+            completeLogin(answer.value(QStringLiteral("loginUserDo")).toObject(), reply.traceId());
         return;
     }
     if (!current)
@@ -243,9 +241,7 @@ void LoginQRCode::stopPolling()
     pollTimerId = 0;
 }
 
-void LoginQRCode::showFailure(const QByteArray& body)
+void LoginQRCode::showFailure(const HttpAnswer& answer)
 {
-    const QString msg = answerObject(body).value(QStringLiteral("msg")).toString();
-    TipsWidgetSingle::instance()->showTips(QString(), msg, translateText(QStringLiteral("确认")),
-                                           DialogHost::window(), QString(), true, false);
+    AnswerFailure::showBoxAlways(answer);
 }

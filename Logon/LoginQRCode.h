@@ -9,6 +9,7 @@
 namespace Ui {
 class LoginQRCode;
 }
+class HttpAnswer;
 class HttpRequrest;
 class LoginQRCodeDialog;
 class QShowEvent;
@@ -47,11 +48,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void takeCode(const QByteArray& body);
-    void handleStatus(const QByteArray& body, const QString& polledCode, const QVariantMap& option);
+    void takeCode(const HttpAnswer& answer);
+    void handleStatus(const HttpAnswer& answer, const QString& polledCode);
     void completeLogin(const QJsonObject& user, const QString& traceId);
     void stopPolling();
-    void showFailure(const QByteArray& body);
+    void showFailure(const HttpAnswer& answer);
 
     Ui::LoginQRCode* ui;
     HttpRequrest* requester;

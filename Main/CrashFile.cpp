@@ -3,6 +3,7 @@
 #include "AppDataLocation.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
@@ -14,8 +15,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 #include <QThread>
 
@@ -117,10 +116,7 @@ void CrashFile::upload(const QFileInfo& file)
         {QStringLiteral("md5"), fileMd5(path)},
         {QStringLiteral("sendfile"), path}};
     // Every outcome comes back: the run waits for all of them.
-    QVariantMap* options = LogReport::quietRequestOptions();
-    options->insert(QStringLiteral("noTimeout"), true);
-    options->insert(QStringLiteral("filePath"), path);
-    options->insert(QStringLiteral("headers"), QVariant::fromValue(user.bearerHeaders()));
+    QVariantMap* options = LogReport::uploadOptions(path, user.bearerHeaders()).release();
     ++m_pending;
     request->sendFile(QString(), ServiceAddress(base).at(QStringLiteral("/middle/client/log/collectCrashFile")), fields,
                       options);
@@ -128,14 +124,13 @@ void CrashFile::upload(const QFileInfo& file)
 
 void CrashFile::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    Q_UNUSED(tag);
-    const QString path = options.value(QStringLiteral("filePath")).toString();
-    if (code == 0) {
+    const HttpAnswer answer(code, body, tag, options);
+    const QString path = LogReport::uploadedFile(options);
+    if (answer.ok()) {
         if (!path.isEmpty())
             QFile::rename(path, path + QStringLiteral(".bak"));
     } else {
-        const QJsonObject answer = QJsonDocument::fromJson(body).object();
-        APP_LOG(LOG_ERROR, QStringLiteral("errocode: %1.msg: %2").arg(code).arg(answer.value(QStringLiteral("msg")).toVariant().toString()));
+        APP_LOG(LOG_ERROR, QStringLiteral("errocode: %1.msg: %2").arg(answer.code()).arg(answer.loggedMsg()));
     }
     if (m_pending > 0 && --m_pending == 0 && m_wait)
         m_wait->quit();

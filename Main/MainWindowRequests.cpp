@@ -10,7 +10,9 @@
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/DialogPay.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/LogReport.h"
@@ -18,7 +20,6 @@
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
@@ -68,9 +69,7 @@ void MainWindow::requestUserSetting()
 
 void MainWindow::requestLoginInfo()
 {
-    auto* options = new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                    {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}};
+    QVariantMap* options = RequestOptions().noFailureToast().failuresToOwner().release();
     ensureRequest()->post(serverUrl(QStringLiteral("/middle/auth/login/info")), QJsonObject(), kLoginInfoTag, true, options);
 }
 
@@ -152,16 +151,16 @@ bool MainWindow::useEmbeddedPage(const QString& url)
 
 void MainWindow::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    Q_UNUSED(options);
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (code != 0) {
-        APP_LOG(LOG_ERROR, answer.value(QStringLiteral("msg")).toVariant().toString());
-        if (tag == kLoginInfoTag)
-            onPassiveCheckFailed(code);
+    const HttpAnswer reply(code, body, tag, options);
+    if (!reply.ok()) {
+        APP_LOG(LOG_ERROR, reply.loggedMsg());
+        if (reply.is(kLoginInfoTag))
+            onPassiveCheckFailed(reply.code());
         else
             show();
         return;
     }
+    const QJsonObject& answer = reply.json();
     if (tag == kUserSettingTag) {
         ConfigFile* config = ConfigFile::instance();
         config->setBoolValue(QStringLiteral("Meeting/enterMeet_stopAudio"), answer.value(QStringLiteral("isJoinMeetingStartMicrophone")).toBool());
@@ -172,7 +171,7 @@ void MainWindow::handleHttpResponse(int code, QByteArray body, QString tag, QVar
     } else if (tag == kLoginInfoTag) {
         onPassiveCheckAnswer(answer);
     } else if (tag == kUninstallUrlTag) {
-        onUninstallUrl(body);
+        onUninstallUrl(reply.raw());
     } else if (tag == kSysConfigTag) {
         onSysConfig(answer);
     } else if (tag == kCheckUpdateTag) {
@@ -260,5 +259,5 @@ void MainWindow::onNetStausChanged(NetStatus status)
     if (status != NetConnected || center->serverInfo.optionalUpdateIgnored || !center->downloadWindow.isNull())
         return;
     ensureRequest()->post(serverUrl(QStringLiteral("/middle/sys/env/client/update")), clientBody(), kCheckUpdateTag, true,
-                          new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true}});
+                          RequestOptions().noFailureToast().release());
 }

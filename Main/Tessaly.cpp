@@ -17,19 +17,20 @@
 #include "Settings/MyInfo.h"
 #include "Settings/Settings.h"
 #include "Settings/UploadLogWidget.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CoveredPopup.h"
 #include "Tools/widgets/RoundShadowMenuFt.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
 #include "Video/MeetInfoTips.h"
 
 #include <QCoreApplication>
 #include <QHoverEvent>
 #include <QIcon>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
@@ -302,7 +303,7 @@ void Tessaly::on_pushButton_webmanager_clicked()
 void Tessaly::post(const QString& path, const QString& tag)
 {
     // A transfer without answer comes back too, so the user hears of it in the box (the request owns it).
-    auto* options = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}};
+    QVariantMap* options = RequestOptions().transferFailuresToOwner().release();
     m_request->post(ServiceAddress::api(path), QJsonObject(), tag, true, options);
 }
 
@@ -315,16 +316,15 @@ void Tessaly::openFromAnswer(const QString& tag, const QString& url)
     Utils::openUrl(url, DataCenter::instance()->mainWindow.data());
 }
 
-void Tessaly::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap)
+void Tessaly::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    if (code != 0) {
-        const QString msg = object.value(QStringLiteral("msg")).toString();
-        APP_LOG(LOG_ERROR, QStringLiteral("%1 failed, code %2: %3").arg(tag).arg(code).arg(msg));
-        TipsWidgetSingle::instance()->showTips(QString(), msg, tr("确认"), DataCenter::instance()->mainWindow.data(),
-                                               QString(), true, false);
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.ok()) {
+        APP_LOG(LOG_ERROR, QStringLiteral("%1 failed, code %2: %3").arg(tag).arg(code).arg(answer.msg()));
+        AnswerFailure::showBoxAlways(answer, DataCenter::instance()->mainWindow.data(), tr("确认"));
         return;
     }
+    const QJsonObject& object = answer.json();
     if (tag == kTagWebManager) {
         const QString nonce = object.value(QStringLiteral("nonce")).toString();
         LoginInfoBean* user = DataCenter::instance()->userInfo;

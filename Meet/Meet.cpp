@@ -12,15 +12,15 @@
 #include "Meet/MeetSchedule.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
 
 #include <QEvent>
 #include <QHash>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QResizeEvent>
 #include <QTimer>
@@ -297,10 +297,11 @@ void Meet::onMeetListChanged()
         m_schedulePending = true;
 }
 
-void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap)
+void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    if (code == 0) {
+    const HttpAnswer answer(code, body, tag, options);
+    const QJsonObject& object = answer.json();
+    if (answer.ok()) {
         if (tag == kTagSchedule) {
             ui->widget_5->setVisible(object.value(QStringLiteral("total")).toInt() != 0);
         } else if (tag == kTagNotice) {
@@ -318,10 +319,8 @@ void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMa
         ui->widget_3->hide();
         return;
     }
-    const QString msg = object.value(QStringLiteral("msg")).toString();
-    APP_LOG(LOG_DEBUG, msg);
-    TipsWidgetSingle::instance()->showTips(QString(), msg, tr("确认"), DataCenter::instance()->mainWindow.data(),
-                                           QString(), true, false);
+    APP_LOG(LOG_DEBUG, answer.msg());
+    AnswerFailure::showBoxAlways(answer, DataCenter::instance()->mainWindow.data(), tr("确认"));
     APP_LOG(LOG_INFO, QStringLiteral("use time:首页获取待办日程=====》失败"));
 }
 

@@ -4,6 +4,8 @@
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
 #include "Settings/UploadLogCompressWorker.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
@@ -20,13 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
-#include <QUuid>
 
 namespace {
 const QString kBarStyle = QStringLiteral("QProgressBar{background: rgba(142,152,180,0.25);border-radius: 6px;height:10px;}"
@@ -40,6 +39,7 @@ const QString kSuccessImage = QStringLiteral("border-image: url(:/res/settings/u
 UploadLogWidget::UploadLogWidget(QWidget* parent)
     : MWidgetBase(parent)
     , ui(new Ui::UploadLogWidget)
+    , m_uploads(QStringLiteral("buid"))
 {
     initAppResources();
     ui->setupUi(this);
@@ -238,12 +238,8 @@ void UploadLogWidget::startUpload()
 
     const QString url =
         ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/middle/client/log/roactivelyUpload"));
-    m_uploadId = QUuid::createUuid().toString(QUuid::Id128);
-    QVariantMap* options = LogReport::quietRequestOptions();
-    options->insert(QStringLiteral("filePath"), m_archivePath);
-    options->insert(QStringLiteral("buid"), m_uploadId);
-    options->insert(QStringLiteral("noTimeout"), true);
-    options->insert(QStringLiteral("headers"), QVariant::fromValue(ReportUser::current().bearerHeaders()));
+    QVariantMap* options =
+        LogReport::uploadOptions(m_archivePath, ReportUser::current().bearerHeaders()).stamp(m_uploads).release();
     auto* fields = new QMap<QString, QString>{
         {QStringLiteral("file"), m_archivePath},
         {QStringLiteral("description"), ui->textEdit_question->toPlainText()},
@@ -268,29 +264,26 @@ void UploadLogWidget::uploadProgress(qlonglong sent, qlonglong total)
 
 void UploadLogWidget::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    Q_UNUSED(tag);
     m_answered = true;
-    if (!options.contains(QStringLiteral("buid")) || options.value(QStringLiteral("buid")).toString() != m_uploadId || m_uploadId.isEmpty()) {
+    const HttpAnswer answer(code, body, tag, options);
+    if (!m_uploads.isCurrent(answer)) {
         APP_LOG(LOG_ERROR, QStringLiteral("logfile upload uid not same!"));
         return;
     }
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (code != 0) {
-        APP_LOG(LOG_ERROR, answer.value(QStringLiteral("msg")).toVariant().toString());
+    if (!answer.ok()) {
+        APP_LOG(LOG_ERROR, answer.loggedMsg());
         showUploadFailed();
-        const QString errorCode = answer.value(QStringLiteral("code")).toVariant().toString();
-        if (errorCode == QLatin1String("D4002") || errorCode == QLatin1String("D4003")) {
-            TipsWidgetSingle::instance()->showTips(QString(), answer.value(QStringLiteral("msg")).toString(),
-                                                   translateText(QStringLiteral("确认")), this, QString(), true, false);
-        }
+        const QString errorCode = answer.serviceCodeText();
+        if (errorCode == QLatin1String("D4002") || errorCode == QLatin1String("D4003"))
+            AnswerFailure::showBoxAlways(answer, this);
         return;
     }
     APP_LOG(LOG_INFO, QStringLiteral("日志上传成功"));
     ui->label_text2->setText(translateText(QStringLiteral("上传成功")));
     ui->progressBar->setValue(100);
-    m_logId = QString::fromUtf8(body);
+    m_logId = QString::fromUtf8(answer.raw());
     showUploadSucceeded();
-    const QString path = options.value(QStringLiteral("filePath")).toString();
+    const QString path = LogReport::uploadedFile(options);
     if (!path.isEmpty())
         QFile::remove(path);
 }
@@ -324,7 +317,7 @@ void UploadLogWidget::on_pushButton_cancel1_clicked()
 {
     APP_LOG(LOG_INFO, QStringLiteral("取消日志上传"));
     request->cancel(m_context);
-    m_uploadId.clear();
+    m_uploads.invalidate();
     if (!m_worker) {
         resetToStart();
         return;

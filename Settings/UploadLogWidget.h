@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerSequence.h"
 #include "Tools/net/RequestContext.h"
 #include "Tools/widgets/MWidgetBase.h"
 
@@ -68,7 +69,8 @@ private:
     QString deviceVersion;
     QString m_logId;
     bool m_answered = false;
-    QString m_uploadId;
+    // The uploads, stamped one by one: only the answer of the latest, not cancelled, counts.
+    AnswerSequence m_uploads;
     int m_progressCap = 80;
     QThread* m_thread = nullptr;
     UploadLogCompressWorker* m_worker = nullptr;

@@ -5,13 +5,14 @@
 #include "Logon/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 #include "Video/JoinMeetingSteps.h"
 
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariant>
 #include <QWidget>
 
@@ -107,20 +108,16 @@ void JoinMeetingDlgHandler::onUserInfoTimer()
 
 void JoinMeetingDlgHandler::showFailureBox(const QString& title, QWidget* parent)
 {
-    TipsWidgetSingle::instance()->showTips(QString(), title, tr("确认"), parent, QString(), true, false);
+    AnswerFailure::showMessage(title, parent, tr("确认"));
 }
-
-
 
 void JoinMeetingDlgHandler::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    QJsonObject answer = document.object();
     // A list answer (the group members) comes as a bare array; its branch reads it under "data".
-    if (document.isArray())
-        answer.insert(QStringLiteral("data"), document.array());
+    const HttpAnswer reply(code, body, tag, options);
+    const QJsonObject& answer = reply.json();
 
-    const QString uuid = options.value(QStringLiteral("_uuid_")).toString();
+    const QString uuid = reply.traceId();
     if (tag == QLatin1String("IMMEDIATE")) {
         createTraceId = uuid;
         setCreateRequestUuid(uuid);
@@ -143,8 +140,7 @@ void JoinMeetingDlgHandler::handleHttpResponse(int code, QByteArray body, QStrin
     }
 
     callUpBusy = false;
-    const QString msg = answer.value(QStringLiteral("msg")).toString();
-    HANDLER_LOG(LOG_ERROR, msg);
+    HANDLER_LOG(LOG_ERROR, reply.msg());
     QWidget* parent = nullptr;
     if (tag == QLatin1String("IMMEDIATE")) {
         onPreCheckAnswer(code, answer, options);
@@ -157,10 +153,8 @@ void JoinMeetingDlgHandler::handleHttpResponse(int code, QByteArray body, QStrin
     } else {
         parent = joinBoxParent();
     }
-    // The request layer has its own notices for these.
-    const bool ownNotice = code == -1 || (code >= 401 && code <= 404);
-    if (!ownNotice)
-        showFailureBox(msg, parent);
+    // The request layer has its own notices for a transfer failure and 401 to 404.
+    AnswerFailure::showBox(reply, parent, tr("确认"));
     enableJoinPanel();
     setEnterMeetingEnabled(true);
 }

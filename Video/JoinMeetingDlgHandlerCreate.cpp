@@ -9,6 +9,7 @@
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/Utils.h"
 #include "Video/JoinMeetingSteps.h"
@@ -88,8 +89,7 @@ void JoinMeetingDlgHandler::preCheckCreate()
 {
     createShareScreen = false;
     HANDLER_TIMING(QStringLiteral("use time hw:REST创建会议会前检测=====》开始"));
-    auto* options = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
+    QVariantMap* options = RequestOptions().failuresToOwner().release();
     request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/preCheck")),
                   QJsonObject{{QStringLiteral("subject"), createParam.subject}}, QStringLiteral("IMMEDIATE"), false, options);
     qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][JoinMeetingDlgHandler][preCheckCreate]创建会议 %1").arg(createParam.subject));

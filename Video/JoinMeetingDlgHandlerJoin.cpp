@@ -11,6 +11,7 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
@@ -61,12 +62,6 @@ bool isMeetingNumber(const QString& number)
     return true;
 }
 
-QVariantMap* callbackOptions()
-{
-    return new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                           {QStringLiteral("_NET_403_404_CALLBACK_"), true}};
-}
-
 } // namespace
 
 void JoinMeetingDlgHandler::joinMeetingByID(QString conferenceId, QString password, QWidget* panel, bool report)
@@ -96,12 +91,14 @@ void JoinMeetingDlgHandler::joinCheck(JoinMeetingInfo info)
         refuseJoinNumber(info.conferenceId.size());
         return;
     }
-    auto* options = callbackOptions();
-    options->insert(kOptConferenceId, info.conferenceId);
-    options->insert(kOptPassword, info.password);
-    options->insert(kOptRandom, info.random);
-    options->insert(kOptIsCreator, info.isCreator);
-    const QString url = ServiceAddress::api(QStringLiteral("/middle/meeting/check"), {info.conferenceId});
+    QVariantMap* options = RequestOptions()
+                               .failuresToOwner()
+                               .set(kOptConferenceId, info.conferenceId)
+                               .set(kOptPassword, info.password)
+                               .set(kOptRandom, info.random)
+                               .set(kOptIsCreator, info.isCreator)
+                               .release();
+        const QString url = ServiceAddress::api(QStringLiteral("/middle/meeting/check"), {info.conferenceId});
     const QJsonObject body{{QStringLiteral("joinMeetingByID"), info.joinMeetingByID}};
     request->post(url, body, QStringLiteral("JOINCHECK"), true, options);
 }
@@ -159,9 +156,7 @@ void JoinMeetingDlgHandler::sdkJoinConf()
 
 void JoinMeetingDlgHandler::queryShareState(const QString& meetingId)
 {
-    auto* options = callbackOptions();
-    options->insert(QStringLiteral("_HTTP_401_NOPOP_"), true);
-    options->insert(kOptConferenceId, meetingId);
+    QVariantMap* options = RequestOptions().failuresToOwner().no401Box().set(kOptConferenceId, meetingId).release();
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:REST获取共享状态=====》开始"), true);
     request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/share/screen")),
                   QJsonObject{{kOptConferenceId, meetingId}}, QStringLiteral("queryShareState"), false, options);

@@ -6,7 +6,9 @@
 #include "Main/MainWindow.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
@@ -15,18 +17,17 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QIcon>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
 
 namespace {
 const char* const kBoardKey = "General/board_text";
-const char* const kSeqOption = "_brief_seq_";
 } // namespace
 
 MeetInfoTips::MeetInfoTips(QWidget* parent)
     : MDialogBase(parent)
     , ui(std::make_unique<Ui::MeetInfoTips>())
+    , m_briefs(QStringLiteral("_brief_seq_"))
 {
     initAppResources();
     ui->setupUi(this);
@@ -129,7 +130,7 @@ void MeetInfoTips::setMeetInfoText(const QString& text)
     }
 
     m_invitation = parseInvitationText(text);
-    ++m_briefSeq;
+    m_briefs.invalidate();
     if (m_invitation.seminar) {
         m_invitation = InvitationFields();
         APP_LOG(LOG_INFO, QStringLiteral("存在研讨会标识"));
@@ -146,9 +147,7 @@ void MeetInfoTips::setMeetInfoText(const QString& text)
 
     const QJsonObject body{{QStringLiteral("conferenceId"), *m_invitation.meetingNumber},
                            {QStringLiteral("password"), m_invitation.joinSecret().value_or(QString())}};
-    auto* options = new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                                    {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                                    {QLatin1String(kSeqOption), m_briefSeq}};
+    QVariantMap* options = RequestOptions().failuresToOwner().stamp(m_briefs).release();
     waitForHttp = true;
     m_briefTimeout->start();
     APP_LOG(LOG_INFO, QStringLiteral("set waitForHttp to true!"));
@@ -156,29 +155,29 @@ void MeetInfoTips::setMeetInfoText(const QString& text)
                     QStringLiteral("DETAIL"), true, options, nullptr);
 }
 
-void MeetInfoTips::handleHttpResponse(int code, QByteArray body, QString, QVariantMap options)
+void MeetInfoTips::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    if (options.value(QLatin1String(kSeqOption)).toULongLong() != m_briefSeq) {
+    const HttpAnswer answer(code, body, tag, options);
+    if (!m_briefs.isCurrent(answer)) {
         // Another text was offered after this request went out (its wait had timed out).
         APP_LOG(LOG_INFO, QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped"));
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
     m_briefTimeout->stop();
     APP_LOG(LOG_INFO, QStringLiteral("reset waitForHttp to false!"));
-    if (code != 0) {
-        APP_LOG(LOG_ERROR, object.value(QStringLiteral("msg")).toString());
+    if (!answer.ok()) {
+        APP_LOG(LOG_ERROR, answer.msg());
         m_invitation = InvitationFields();
         waitForHttp = false;
         return;
     }
-    if (body.isEmpty()) {
+    if (answer.raw().isEmpty()) {
         APP_LOG(LOG_INFO, QStringLiteral("Server return data is null!"));
         m_invitation = InvitationFields();
         waitForHttp = false;
         return;
     }
-    showCard(object);
+    showCard(answer.json());
     waitForHttp = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerSequence.h"
 #include "Tools/widgets/MDialogBase.h"
 #include "Video/InvitationFields.h"
 
@@ -69,7 +70,7 @@ private:
     QPointer<QClipboard> m_clipboard;
     QTimer* m_pollTimer = nullptr;    // child
     QTimer* m_briefTimeout = nullptr; // child
-    // Raised each time the kept invitation is replaced; a brief answer counts only for the number it
+    // Moves on each time the kept invitation is replaced; a brief answer counts only for the number it
     // was sent with, so a late answer never shows one meeting while "加入会议" joins another.
-    quint64 m_briefSeq = 0;
+    AnswerSequence m_briefs;
 };

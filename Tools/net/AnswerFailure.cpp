@@ -8,29 +8,43 @@
 
 namespace {
 QWidget* parentOrHost(QWidget* parent) { return parent ? parent : DialogHost::window(); }
+
+QString buttonOrConfirm(const QString& button)
+{
+    return button.isEmpty() ? translateText(QStringLiteral("确认")) : button;
+}
+
+// The box's labels show plain text only, so markup in a service's "msg" is shown as written.
+void showTips(const QString& text, const QString& title, QWidget* parent, const QString& button)
+{
+    TipsWidgetSingle::instance()->showTips(text, title, buttonOrConfirm(button), parentOrHost(parent), QString(), true,
+                                           false);
+}
 } // namespace
 
-bool AnswerFailure::showBox(const HttpAnswer& answer, QWidget* parent)
+void AnswerFailure::showMessage(const QString& text, QWidget* parent, const QString& button)
+{
+    showTips(QString(), text, parent, button);
+}
+
+bool AnswerFailure::showBox(const HttpAnswer& answer, QWidget* parent, const QString& button)
 {
     if (answer.toldByRequestLayer())
         return false;
-    TipsWidgetSingle::instance()->showTips(QString(), answer.msg(), translateText(QStringLiteral("确认")),
-                                           parentOrHost(parent), QString(), true, false);
+    showMessage(answer.msg(), parent, button);
     return true;
 }
 
-void AnswerFailure::showBoxAlways(const HttpAnswer& answer, QWidget* parent)
+void AnswerFailure::showBoxAlways(const HttpAnswer& answer, QWidget* parent, const QString& button)
 {
-    TipsWidgetSingle::instance()->showTips(QString(), answer.msg(), translateText(QStringLiteral("确认")),
-                                           parentOrHost(parent), QString(), true, false);
+    showMessage(answer.msg(), parent, button);
 }
 
-bool AnswerFailure::showBoxText(const HttpAnswer& answer, QWidget* parent)
+bool AnswerFailure::showBoxText(const HttpAnswer& answer, QWidget* parent, const QString& button)
 {
     if (answer.toldByRequestLayer())
         return false;
-    TipsWidgetSingle::instance()->showTips(answer.msg(), QString(), translateText(QStringLiteral("确认")),
-                                           parentOrHost(parent), QString(), true, false);
+    showTips(answer.msg(), QString(), parent, button);
     return true;
 }
 

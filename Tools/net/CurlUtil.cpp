@@ -4,6 +4,7 @@
 #include "QsLog/Logger.h"
 #include "Tools/net/CurlHandles.h"
 #include "Tools/net/CurlLease.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/TlsTrust.h"
 #include "Tools/net/TransferLimits.h"
 
@@ -118,8 +119,8 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
                         const QByteArray& body, QVariantMap* option, QMap<QString, QString>* headers)
 {
     const std::unique_ptr<QMap<QString, QString>> extraHeaders(headers);
-    const QString uuid = option ? option->value(QStringLiteral("_uuid_")).toString() : QString();
-    const QString account = option ? option->value(QStringLiteral("account")).toString() : QString();
+    const QString uuid = option ? option->value(RequestOption::TraceId).toString() : QString();
+    const QString account = option ? option->value(RequestOption::Account).toString() : QString();
     const qint64 limit = InstallationSettings::instance()->maxAnswerBytes();
     AnswerSink answer(limit);
     AnswerSink headerText(limit);
@@ -133,7 +134,7 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
 
     QMap<QString, QString> map = buildHeaders(uuid, account);
     if (kind == Kind::Post) {
-        map.insert(QStringLiteral("dkey"), option ? option->value(QStringLiteral("dkey")).toString() : QString());
+        map.insert(QStringLiteral("dkey"), option ? option->value(RequestOption::WrappedKey).toString() : QString());
         if (extraHeaders) {
             for (auto it = extraHeaders->cbegin(); it != extraHeaders->cend(); ++it)
                 map.insert(it.key(), it.value());

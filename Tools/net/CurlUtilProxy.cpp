@@ -1,6 +1,7 @@
 #include "Tools/net/CurlUtil.h"
 
 #include "QsLog/Logger.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/util/Utils.h"
 
 #include <QCryptographicHash>
@@ -8,7 +9,7 @@
 
 void CurlUtil::applyProxy(CURL* curl, QVariantMap* option) const
 {
-    const QString proxyText = option ? option->value(QStringLiteral("_proxy_")).toString() : QString();
+    const QString proxyText = option ? option->value(RequestOption::Proxy).toString() : QString();
     if (proxyText.isEmpty() && !m_snapshot.proxyEnabled)
         return;
     const QNetworkProxy proxy = proxyText.isEmpty() ? m_snapshot.appProxy : Utils::parseProxyUrl(proxyText);
@@ -50,7 +51,7 @@ QByteArray CurlUtil::proxyKey() const
 
 QByteArray CurlUtil::routeKey(const QVariantMap* option) const
 {
-    const QString proxyText = option ? option->value(QStringLiteral("_proxy_")).toString() : QString();
+    const QString proxyText = option ? option->value(RequestOption::Proxy).toString() : QString();
     if (proxyText.isEmpty())
         return proxyKey();
     return QCryptographicHash::hash(proxyText.toUtf8(), QCryptographicHash::Sha256).toHex();

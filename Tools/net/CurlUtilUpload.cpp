@@ -4,6 +4,7 @@
 #include "QsLog/Logger.h"
 #include "Tools/net/CurlHandles.h"
 #include "Tools/net/CurlLease.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/TransferLimits.h"
 #include "Tools/util/Utils.h"
 
@@ -51,7 +52,7 @@ QMap<QString, QString> baseUploadHeaders(const QVariantMap* option)
     QMap<QString, QString> headers;
     if (!option)
         return headers;
-    const QVariant value = option->value(QStringLiteral("headers"));
+    const QVariant value = option->value(RequestOption::Headers);
     if (value.canConvert<QMap<QString, QString>>() && value.userType() != QMetaType::QVariantMap)
         return value.value<QMap<QString, QString>>();
     const QVariantMap map = value.toMap();
@@ -65,7 +66,7 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
                         QVariantMap* option)
 {
     const std::unique_ptr<QMap<QString, QString>> fields(formFields);
-    const QString uuid = option ? option->value(QStringLiteral("_uuid_")).toString() : QString();
+    const QString uuid = option ? option->value(RequestOption::TraceId).toString() : QString();
     AnswerSink answer(InstallationSettings::instance()->maxAnswerBytes());
 
     const QByteArray target = url.toUtf8();
@@ -126,7 +127,7 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     }
     curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
 
-    const bool unlimited = option && option->contains(QStringLiteral("noTimeout"));
+    const bool unlimited = option && option->contains(RequestOption::NoTimeout);
     applyTransferSettings(curl.get(), &answer, unlimited ? 0L : TransferLimits::totalMs(), true);
     applyProxy(curl.get(), option);
 

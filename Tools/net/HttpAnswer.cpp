@@ -19,4 +19,16 @@ QString HttpAnswer::msg() const { return m_json.value(QStringLiteral("msg")).toS
 
 QString HttpAnswer::serviceCode() const { return m_json.value(QStringLiteral("code")).toString(); }
 
+QString HttpAnswer::loggedMsg() const { return m_json.value(QStringLiteral("msg")).toVariant().toString(); }
+
+QString HttpAnswer::serviceCodeText() const { return m_json.value(QStringLiteral("code")).toVariant().toString(); }
+
+bool HttpAnswer::refusedByService() const
+{
+    const QJsonValue code = m_json.value(QStringLiteral("code"));
+    if (code.isUndefined() || code.isNull())
+        return false;
+    return code.isString() ? code.toString() != QLatin1String("0") : code.toInt(-1) != 0;
+}
+
 QString HttpAnswer::traceId() const { return m_options.value(RequestOption::TraceId).toString(); }

@@ -29,6 +29,12 @@ public:
     // The service's "msg" and "code" as text ("" when missing or not text).
     QString msg() const;
     QString serviceCode() const;
+    // "msg" as a log line takes it: a number or a boolean as text too.
+    QString loggedMsg() const;
+    // "code" as a log line and a code comparison take it: a number as text too.
+    QString serviceCodeText() const;
+    // The body names a service code other than 0 (as text or number): a refusal even under HTTP 200.
+    bool refusedByService() const;
     // The "data" member, and its object and array forms (empty when it is something else).
     QJsonValue data() const { return m_json.value(QStringLiteral("data")); }
     QJsonObject dataObject() const { return data().toObject(); }

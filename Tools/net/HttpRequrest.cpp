@@ -5,6 +5,8 @@
 #include "QsLog/Logger.h"
 #include "Tools/crypto/BodyCipher.h"
 #include "Tools/net/CurlUtil.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/RequestSnapshot.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/LogReport.h"
@@ -22,17 +24,6 @@
 #include <functional>
 
 namespace {
-const QString kUrl = QStringLiteral("_url_");
-const QString kStartTime = QStringLiteral("_start_time");
-const QString kUuid = QStringLiteral("_uuid_");
-const QString kLoading = QStringLiteral("_networkloading_");
-const QString kNoPrint = QStringLiteral("_NET_URL_NOPRINT_");
-const QString kCloseLoading = QStringLiteral("closeloading");
-const QString kNoPop401 = QStringLiteral("_HTTP_401_NOPOP_");
-const QString kExceptionCallback = QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_");
-const QString k403404Callback = QStringLiteral("_NET_403_404_CALLBACK_");
-const QString kFailedHide = QStringLiteral("_net_failed_hide_");
-const QString kFailedHideCommon = QStringLiteral("_net_failed_hide_common");
 const QString kExpireKey = QStringLiteral("expire");
 constexpr int kCancelled = 42; // libcurl: aborted by the progress callback
 
@@ -43,7 +34,7 @@ QString connectionFailureText()
 
 bool noLoadingOf(const QVariantMap* option)
 {
-    return option && option->contains(kCloseLoading) && option->value(kCloseLoading).toBool();
+    return option && option->contains(RequestOption::CloseLoading) && option->value(RequestOption::CloseLoading).toBool();
 }
 
 QString traceUuid()
@@ -57,12 +48,6 @@ RequestContext newContext(const QString& tag)
     ctx.traceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ctx.tag = tag;
     return ctx;
-}
-
-// The service's "msg" of an answer body; empty when the body is not a JSON object or "msg" no string.
-QString serviceMessage(const QByteArray& body)
-{
-    return QJsonDocument::fromJson(body).object().value(QStringLiteral("msg")).toString();
 }
 }
 
@@ -85,8 +70,8 @@ HttpRequrest::~HttpRequrest()
         entry.second.thread->wait();
         if (QVariantMap* option = entry.second.option) {
             // An indicator this request showed would otherwise stay up: nobody else hides it.
-            if (option->contains(kLoading))
-                emit DataCenter::instance()->networkLoadingVisiable(option->value(kLoading), false);
+            if (option->contains(RequestOption::NetworkLoading))
+                emit DataCenter::instance()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), false);
             delete option;
         }
     }
@@ -159,13 +144,13 @@ QVariantMap* HttpRequrest::prepare(const QString& url, QVariantMap* option, bool
 {
     if (!option)
         option = new QVariantMap;
-    option->insert(kUrl, url);
-    option->insert(kStartTime, QDateTime::currentDateTime());
-    option->insert(kUuid, traceUuid());
+    option->insert(RequestOption::Url, url);
+    option->insert(RequestOption::StartTime, QDateTime::currentDateTime());
+    option->insert(RequestOption::TraceId, traceUuid());
     if (!noLoading) {
-        if (!option->contains(kLoading))
-            option->insert(kLoading, 1);
-        emit DataCenter::instance()->networkLoadingVisiable(option->value(kLoading), true);
+        if (!option->contains(RequestOption::NetworkLoading))
+            option->insert(RequestOption::NetworkLoading, 1);
+        emit DataCenter::instance()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), true);
     }
     return option;
 }
@@ -174,9 +159,9 @@ void HttpRequrest::startPost(const QString& url, const QByteArray& body, const R
                              QVariantMap* option, Headers* headers)
 {
     option = prepare(url, option, noLoading);
-    if (!option->contains(kNoPrint)) {
+    if (!option->contains(RequestOption::NoUrlLog)) {
         APP_LOG(LOG_DEBUG, QStringLiteral("traceId: %1. method:POST. url: %2?%3")
-                               .arg(option->value(kUuid).toString(), LogRedactor::redactUrl(url), redactedBody(body)));
+                               .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url), redactedBody(body)));
     }
     const RequestSnapshot taken = snapshot();
     const QByteArray cipher = encryptBody(body, option, taken.rsaPublicKey);
@@ -190,9 +175,9 @@ void HttpRequrest::startGet(const QString& url, const QJsonObject& params, const
 {
     option = prepare(url, option, noLoading);
     const QString query = buildQuery(params);
-    if (!option->contains(kNoPrint)) {
+    if (!option->contains(RequestOption::NoUrlLog)) {
         APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. method:GET. url: %2?%3")
-                              .arg(option->value(kUuid).toString(), LogRedactor::redactUrl(url),
+                              .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
                                    LogRedactor::redactQuery(query)));
     }
     const QString fullUrl = QStringLiteral("%1?%2").arg(url, query);
@@ -205,9 +190,9 @@ void HttpRequrest::startSendFile(const RequestContext& ctx, const QString& url, 
                                  QVariantMap* option)
 {
     option = prepare(url, option, true);
-    if (!option->contains(kNoPrint)) {
+    if (!option->contains(RequestOption::NoUrlLog)) {
         const QString fileName = formFields ? formFields->value(QStringLiteral("filename")) : QString();
-        APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. method:SenfFile %2.").arg(option->value(kUuid).toString(), fileName));
+        APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. method:SenfFile %2.").arg(option->value(RequestOption::TraceId).toString(), fileName));
     }
     if (!formFields)
         formFields = new Headers;
@@ -329,7 +314,7 @@ QString HttpRequrest::redactedBody(const QByteArray& body)
 
 QString HttpRequrest::loggedAnswer(const QByteArray& body, const QVariantMap& option)
 {
-    if (option.value(QStringLiteral("_log_mask_answer_")).toBool() && !body.isEmpty())
+    if (option.value(RequestOption::MaskAnswerInLog).toBool() && !body.isEmpty())
         return LogRedactor::mask();
     return redactedBody(body);
 }
@@ -342,7 +327,7 @@ bool HttpRequrest::sessionActive()
 
 bool HttpRequrest::toastsAllowed(const QVariantMap& option)
 {
-    return !option.value(kFailedHide).toBool() && !option.value(kFailedHideCommon).toBool()
+    return !option.value(RequestOption::HideFailure).toBool() && !option.value(RequestOption::HideFailureToast).toBool()
            && !DataCenter::instance()->isInMeeting();
 }
 
@@ -365,26 +350,43 @@ void HttpRequrest::showToast(const QString& text)
     onGuiThread([text] { (new TipsDlg(text, nullptr))->show(); });
 }
 
-void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, QVariantMap* option)
+void HttpRequrest::logUseTime(const QVariantMap& opt)
+{
+    if (opt.contains(RequestOption::StartTime) && !opt.contains(RequestOption::NoUrlLog)) {
+        APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. http use time: %2ms. url:%3")
+                              .arg(opt.value(RequestOption::TraceId).toString())
+                              .arg(opt.value(RequestOption::StartTime).toDateTime().msecsTo(QDateTime::currentDateTime()))
+                              .arg(LogRedactor::redactUrl(opt.value(RequestOption::Url).toString())));
+    }
+}
+
+bool HttpRequrest::takeArrival(Key key, const QByteArray& data, QVariantMap* option, Arrival& arrival)
 {
     const auto found = m_inFlight.find(key);
     if (found == m_inFlight.end())
+        return false;
+    arrival.tag = found->second.ctx.tag;
+    arrival.body = decryptBody(data, option);
+    arrival.opt = *option;
+    arrival.uuid = arrival.opt.value(RequestOption::TraceId).toString();
+    return true;
+}
+
+void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, QVariantMap* option)
+{
+    Arrival arrival;
+    if (!takeArrival(key, data, option, arrival))
         return;
-    const QString tag = found->second.ctx.tag;
-    const QByteArray body = decryptBody(data, option);
-    const QVariantMap opt = *option;
-    const QString uuid = opt.value(kUuid).toString();
+    const QString& tag = arrival.tag;
+    const QByteArray& body = arrival.body;
+    const QVariantMap& opt = arrival.opt;
+    const QString& uuid = arrival.uuid;
     const QString logged = loggedAnswer(body, opt);
 
     // One pass: a "%3" inside the body must stay text.
     APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. response: %2. network code:%3")
                           .arg(uuid, logged, QString::number(status)));
-    if (opt.contains(kStartTime) && !opt.contains(kNoPrint)) {
-        APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. http use time: %2ms. url:%3")
-                              .arg(uuid)
-                              .arg(opt.value(kStartTime).toDateTime().msecsTo(QDateTime::currentDateTime()))
-                              .arg(LogRedactor::redactUrl(opt.value(kUrl).toString())));
-    }
+    logUseTime(opt);
 
     // The owner's slot, or a logout it triggers, may delete this object; stop touching it then.
     QPointer<HttpRequrest> self(this);
@@ -393,11 +395,11 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
         emit response(0, body, tag, opt);
         break;
     case 401:
-        if (opt.value(kNoPop401).toBool()) {
+        if (opt.value(RequestOption::No401Box).toBool()) {
             emit requestFail(401, body, tag, opt);
         } else if (sessionActive()) {
             APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: token失效").arg(uuid).arg(401));
-            if (opt.value(kExceptionCallback).toBool())
+            if (opt.value(RequestOption::TransferFailToOwner).toBool())
                 emit requestFail(401, body, tag, opt);
             onGuiThread([body] { DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, true); }); });
         }
@@ -405,7 +407,7 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
     case 402:
         if (sessionActive()) {
             APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: 反诈高危").arg(uuid).arg(402));
-            if (opt.value(kExceptionCallback).toBool())
+            if (opt.value(RequestOption::TransferFailToOwner).toBool())
                 emit requestFail(402, body, tag, opt);
             onGuiThread([body] { DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, false); }); });
         } else {
@@ -417,7 +419,7 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
         APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2").arg(uuid).arg(status));
         if (toastsAllowed(opt))
             showToast(translateText(QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服")));
-        if (opt.value(k403404Callback).toBool())
+        if (opt.value(RequestOption::Status403404ToOwner).toBool())
             emit requestFail(status, body, tag, opt);
         break;
     default:
@@ -425,7 +427,7 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
                                .arg(uuid)
                                .arg(status)
                                .arg(logged));
-        if (!opt.value(kFailedHide).toBool())
+        if (!opt.value(RequestOption::HideFailure).toBool())
             emit requestFail(status, body, tag, opt);
         break;
     }
@@ -435,23 +437,22 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
 
 void HttpRequrest::onCurlFail(Key key, int curlCode, const QByteArray& data, QVariantMap* option)
 {
-    const auto found = m_inFlight.find(key);
-    if (found == m_inFlight.end())
+    Arrival arrival;
+    if (!takeArrival(key, data, option, arrival))
         return;
-    const QString tag = found->second.ctx.tag;
-    const QByteArray body = decryptBody(data, option);
-    const QVariantMap opt = *option;
-    const QString uuid = opt.value(kUuid).toString();
+    const QString& tag = arrival.tag;
+    const QVariantMap& opt = arrival.opt;
+    const QString& uuid = arrival.uuid;
 
     APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
                            .arg(uuid)
                            .arg(curlCode)
-                           .arg(loggedAnswer(body, opt)));
-    emit DataCenter::instance()->networkLoadingVisiable(opt.value(kLoading), false);
+                           .arg(loggedAnswer(arrival.body, opt)));
+    emit DataCenter::instance()->networkLoadingVisiable(opt.value(RequestOption::NetworkLoading), false);
 
     QPointer<HttpRequrest> self(this);
     if (curlCode != kCancelled) {
-        if (opt.value(kExceptionCallback).toBool()) {
+        if (opt.value(RequestOption::TransferFailToOwner).toBool()) {
             const QJsonObject failure{{QStringLiteral("code"), QStringLiteral("-1")},
                                       {QStringLiteral("msg"), connectionFailureText()}};
             emit requestFail(-1, QJsonDocument(failure).toJson(), tag, opt);
@@ -460,14 +461,9 @@ void HttpRequrest::onCurlFail(Key key, int curlCode, const QByteArray& data, QVa
             showToast(connectionFailureText());
     }
     // The network log is uploaded too: an address with a token in its query keeps it masked there.
-    LogReport::instance()->appendNetLog(3, uuid, LogRedactor::redactUrl(opt.value(kUrl).toString()),
+    LogReport::instance()->appendNetLog(3, uuid, LogRedactor::redactUrl(opt.value(RequestOption::Url).toString()),
                                         QStringLiteral("network code:") + QString::number(curlCode));
-    if (opt.contains(kStartTime) && !opt.contains(kNoPrint)) {
-        APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. http use time: %2ms. url:%3")
-                              .arg(uuid)
-                              .arg(opt.value(kStartTime).toDateTime().msecsTo(QDateTime::currentDateTime()))
-                              .arg(LogRedactor::redactUrl(opt.value(kUrl).toString())));
-    }
+    logUseTime(opt);
     if (self)
         finish(key, false);
 }
@@ -489,7 +485,7 @@ void HttpRequrest::finish(Key key, bool hideLoading)
         return;
     QVariantMap* option = found->second.option;
     if (hideLoading && option)
-        emit DataCenter::instance()->networkLoadingVisiable(option->value(kLoading), false);
+        emit DataCenter::instance()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), false);
     release(key);
 }
 
@@ -520,7 +516,7 @@ void HttpRequrest::retire(Key key)
 
 void HttpRequrest::showSessionEndedDialog(const QByteArray& body, bool withFallback)
 {
-    QString msg = serviceMessage(body);
+    QString msg = HttpAnswer(0, body, QString(), QVariantMap()).msg();
     if (withFallback) {
         APP_LOG(LOG_INFO, QStringLiteral("relogin http 401->try to show dialog 提示重新登录弹窗"));
         if (msg.isEmpty())

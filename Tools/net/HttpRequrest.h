@@ -25,19 +25,12 @@ struct RequestSnapshot;
 // is released.
 //
 // The option map, the extra-header map and the form-field map are created by the caller with `new` and
-// belong to the request from the call on. Switches in the option map (all bool unless marked presence):
-//   "closeloading"                  noLoading for the forms without that parameter
-//   "_networkloading_"              value handed to DataCenter::networkLoadingVisiable (1 by default)
-//   "_NET_URL_NOPRINT_" (presence)  no start and timing log lines
-//   "_HTTP_401_NOPOP_"              401 reaches the owner instead of logging out
-//   "_HTTP_NET_EXCEPTION_CALLBACK_" transfer failures (-1), and 401/402 that log out, reach the owner too
-//   "_NET_403_404_CALLBACK_"        403 and 404 reach the owner
-//   "_net_failed_hide_"             no toast; no requestFail for unexpected statuses
-//   "_net_failed_hide_common"       no toast
-//   "_log_mask_answer_"             the answer is a bare secret (a token as the whole body): logged masked
-//   "account", "_proxy_", "headers", "noTimeout"  read by the transfer worker
-// The request adds "_url_", "_start_time", "_uuid_" (32 hex digits, the trace id), and for POST "dkey"
-// and "_aeskey_"; a copy of the whole map comes back with the answer.
+// belong to the request from the call on. The option map's switches are named in RequestOptions.h
+// (RequestOption::...), where RequestOptions builds the map: no loading indicator, no log lines, which
+// failures reach the owner, which toasts are left out, a masked answer in the log, and what the transfer
+// worker reads (account, proxy, headers, no time limit). The request adds the address, the start time,
+// the trace id (32 hex digits) and for POST the body's keys; a copy of the whole map comes back with the
+// answer, which a page reads as an HttpAnswer.
 class HttpRequrest : public QObject
 {
     Q_OBJECT
@@ -123,6 +116,18 @@ private:
     QByteArray encryptBody(const QByteArray& body, QVariantMap* option, const QString& publicKey);
     QByteArray decryptBody(const QByteArray& data, QVariantMap* option);
 
+    // What a request's answer brings: its tag, the deciphered body, a copy of its options and its trace id.
+    struct Arrival
+    {
+        QString tag;
+        QByteArray body;
+        QVariantMap opt;
+        QString uuid;
+    };
+    // Fills `arrival` for a request still in flight; false when it is not (cancelled, destroyed).
+    bool takeArrival(Key key, const QByteArray& data, QVariantMap* option, Arrival& arrival);
+    // The "use time" log line, unless the request asked for no URL lines.
+    static void logUseTime(const QVariantMap& opt);
     void onCurlResponse(Key key, int status, const QByteArray& data, QVariantMap* option);
     void onCurlFail(Key key, int curlCode, const QByteArray& data, QVariantMap* option);
     void onCurlResponseHeader(Key key, int status);

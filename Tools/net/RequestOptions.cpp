@@ -1,5 +1,7 @@
 #include "Tools/net/RequestOptions.h"
 
+#include "Tools/net/AnswerSequence.h"
+
 namespace RequestOption {
 const QString CloseLoading = QStringLiteral("closeloading");
 const QString NetworkLoading = QStringLiteral("_networkloading_");
@@ -20,3 +22,9 @@ const QString TraceId = QStringLiteral("_uuid_");
 const QString WrappedKey = QStringLiteral("dkey");
 const QString BodyKey = QStringLiteral("_aeskey_");
 } // namespace RequestOption
+
+RequestOptions& RequestOptions::stamp(AnswerSequence& sequence)
+{
+    sequence.stamp(m_map);
+    return *this;
+}

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+class AnswerSequence;
 
 // The names of the switches a request's option map carries (see HttpRequrest), and a small builder for
 // the map. The request layer reads the same names, so a page never spells an option key itself.
@@ -48,6 +51,16 @@ public:
     RequestOptions& no401Box() { return set(RequestOption::No401Box); }
     RequestOptions& noUrlLog() { return set(RequestOption::NoUrlLog); }
     RequestOptions& noTimeout() { return set(RequestOption::NoTimeout); }
+    // Transfer failures and 403/404 both reach the owner.
+    RequestOptions& failuresToOwner() { return transferFailuresToOwner().statusesToOwner(); }
+    RequestOptions& maskAnswerInLog() { return set(RequestOption::MaskAnswerInLog); }
+    RequestOptions& account(const QString& account) { return set(RequestOption::Account, account); }
+    RequestOptions& headers(const QMap<QString, QString>& headers)
+    {
+        return set(RequestOption::Headers, QVariant::fromValue(headers));
+    }
+    // Stamps the request as the latest of `sequence`.
+    RequestOptions& stamp(AnswerSequence& sequence);
 
     const QVariantMap& map() const { return m_map; }
     QVariantMap* release() const { return new QVariantMap(m_map); }

@@ -5,6 +5,7 @@
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/ReportSigner.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
@@ -129,21 +130,22 @@ void LogReport::readDeviceInfo()
     }
 }
 
-QVariantMap* LogReport::reportOptions()
+QVariantMap* LogReport::reportOptions() { return RequestOptions().hideFailure().no401Box().noLoading().release(); }
+
+namespace {
+RequestOptions quietRequest() { return RequestOptions().noFailureToast().no401Box().failuresToOwner().noLoading(); }
+
+const QString kUploadedFile = QStringLiteral("filePath");
+} // namespace
+
+QVariantMap* LogReport::quietRequestOptions() { return quietRequest().release(); }
+
+RequestOptions LogReport::uploadOptions(const QString& filePath, const QMap<QString, QString>& headers)
 {
-    return new QVariantMap{{QStringLiteral("_net_failed_hide_"), true},
-                           {QStringLiteral("_HTTP_401_NOPOP_"), true},
-                           {QStringLiteral("closeloading"), true}};
+    return quietRequest().noTimeout().headers(headers).set(kUploadedFile, filePath);
 }
 
-QVariantMap* LogReport::quietRequestOptions()
-{
-    return new QVariantMap{{QStringLiteral("_net_failed_hide_common"), true},
-                           {QStringLiteral("_HTTP_401_NOPOP_"), true},
-                           {QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
-                           {QStringLiteral("_NET_403_404_CALLBACK_"), true},
-                           {QStringLiteral("closeloading"), true}};
-}
+QString LogReport::uploadedFile(const QVariantMap& options) { return options.value(kUploadedFile).toString(); }
 
 void LogReport::postSigned(const QJsonObject& body, const QString& xlocation)
 {
@@ -461,14 +463,13 @@ void LogReport::ensureLogFolder()
 
 void LogReport::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    Q_UNUSED(body);
-    Q_UNUSED(options);
-    if (tag != kNetLogTag)
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.is(kNetLogTag))
         return;
     QMutexLocker lock(&reportMutex());
     m_uploadInFlight = false;
-    if (code == 0)
+    if (answer.ok())
         m_netLog.removeCopy();
     else
-        APP_LOG(LOG_WARN, QStringLiteral("network event log upload failed, kept for the next upload. code=%1").arg(code));
+        APP_LOG(LOG_WARN, QStringLiteral("network event log upload failed, kept for the next upload. code=%1").arg(answer.code()));
 }

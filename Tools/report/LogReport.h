@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/RequestOptions.h"
 #include "Tools/report/NetLogFile.h"
 
 #include <QDateTime>
@@ -93,6 +94,10 @@ public:
     // A new option map of a background request whose every outcome (refusal, 401, network failure) comes
     // back to its owner, with no toast, no re-login prompt and no loading overlay.
     static QVariantMap* quietRequestOptions();
+    // The options of a log file upload: those of a quiet request, no overall time limit, the bearer
+    // headers, and the file's path, which comes back with the answer (uploadedFile).
+    static RequestOptions uploadOptions(const QString& filePath, const QMap<QString, QString>& headers);
+    static QString uploadedFile(const QVariantMap& options);
 
     // The server base URL that API paths are appended to, and the service's web origin.
     static QString serverBaseUrl();

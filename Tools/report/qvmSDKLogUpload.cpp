@@ -3,6 +3,7 @@
 
 #include "AppDataLocation.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
@@ -191,21 +192,17 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
             {QStringLiteral("sendfile"), entry.filePath},
             {QStringLiteral("creationTime"), QLocale::c().toString(entry.creationTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
         // Every outcome comes back here, so the copy is removed.
-        QVariantMap* options = LogReport::quietRequestOptions();
-        options->insert(QStringLiteral("filePath"), entry.filePath);
-        options->insert(QStringLiteral("noTimeout"), true);
-        options->insert(QStringLiteral("headers"), QVariant::fromValue(headers));
-        m_request->sendFile(kUploadTag, url, fields, options);
+        m_request->sendFile(kUploadTag, url, fields, LogReport::uploadOptions(entry.filePath, headers).release());
     }
 }
 
 void qvmSDKLog::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    Q_UNUSED(code);
-    Q_UNUSED(body);
-    if (tag != kUploadTag)
+    // Whatever the outcome, the file's copy goes.
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.is(kUploadTag))
         return;
-    const QString path = options.value(QStringLiteral("filePath")).toString();
+    const QString path = LogReport::uploadedFile(options);
     const QString folder = QFileInfo(path).absolutePath();
     QMutexLocker lock(&m_foldersMutex);
     // Only files of an upload folder of this run are ours to delete.
