@@ -166,18 +166,9 @@ int main(int argc, char** argv)
     const double perRow = bytesPerRow();
     std::printf("heap per listed meeting at %d meetings: %.0f bytes\n", kDeep, perRow);
 
-    // A shared machine drifts: compare medians of interleaved repetitions. Flags given later win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runInterleavedRepetitions(argc, argv, reporter))
+        return 1;
 
     const double shallow = reporter.median("BM_PageAt100");
     const double deep = reporter.median("BM_PageAt9900");

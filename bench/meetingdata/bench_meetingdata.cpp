@@ -81,18 +81,9 @@ int main(int argc, char** argv)
     g_answer = detailAnswer();
     std::printf("answer: %d participants, %d bytes\n", kParticipants, int(g_answer.size()));
 
-    // A shared machine drifts: compare medians of interleaved repetitions. Flags given later win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runInterleavedRepetitions(argc, argv, reporter))
+        return 1;
 
     const double parse = reporter.median("BM_JsonParse");
     const double records = reporter.median("BM_DetailReply");

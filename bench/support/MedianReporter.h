@@ -64,3 +64,22 @@ private:
     Figure m_figure;
     std::map<std::string, std::vector<double>> m_figures;
 };
+
+// Runs the program's benchmarks as a shared machine needs: medians of 7 interleaved repetitions, reported as
+// aggregates; flags given on the command line come later and win. False when a flag is not known.
+inline bool runInterleavedRepetitions(int argc, char** argv, benchmark::BenchmarkReporter& reporter)
+{
+    std::vector<char*> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.end(), {repetitions, interleave, aggregates});
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}

@@ -1,6 +1,7 @@
 // The lazy user list over 100,000 participants: the time until the first page shows, and the cost of
 // one scroll step near the end of the list against the top (the list must not slow down with depth).
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "../support/MedianReporter.h"
 #include "Meet/UserDataSrcBase.h"
 #include "Tools/list/UserListView.h"
 
@@ -190,20 +191,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // A shared machine drifts: by default compare medians of interleaved repetitions. Flags given on the
-    // command line come later and win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runInterleavedRepetitions(argc, argv, reporter))
+        return 1;
     return 0;
 }
