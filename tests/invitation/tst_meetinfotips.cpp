@@ -401,7 +401,8 @@ private slots:
         QCOMPARE(timer("pollTimer")->interval(), 1000);
         QVERIFY(timer("pollTimer")->isActive());
 
-        service().script(kBrief, ScriptedAnswer::ok({{"subject", "A"}, {"conferenceId", "94567890"}}).delayed(1500));
+        // Slow enough that the request is still out when the second copy comes, however busy the machine.
+        service().script(kBrief, ScriptedAnswer::ok({{"subject", "A"}, {"conferenceId", "94567890"}}).delayed(6000));
         copy(QStringLiteral("9456 7890"));
         QVERIFY(m_tips->isWaitingForBrief());
         QVERIFY(timeout->isActive());
@@ -418,7 +419,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), 8000);
         QCOMPARE(label("label_topic")->text(), QStringLiteral("项目周会"));
         // Meeting A's answer arrives now and is dropped.
-        QTRY_COMPARE_WITH_TIMEOUT(promptLines(QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped")), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(promptLines(QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped")), 1, 30000);
         QCOMPARE(label("label_num")->text(), QStringLiteral("91234567"));
         QSignalSpy starts(dc(), &DataCenter::outsideMeetingStart);
         QTest::mouseClick(button("pushButton_join"), Qt::LeftButton);
