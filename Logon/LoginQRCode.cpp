@@ -36,7 +36,6 @@ const QString kLogo = QStringLiteral(":/res/login/qrcode/logo.png");
 const int kLogoSize = 54;
 const int kPollMs = 2000;
 
-QString serverUrl(const QString& path) { return ServiceAddress::api(path); }
 }
 
 LoginQRCode::LoginQRCode(QWidget* parent)
@@ -71,7 +70,7 @@ void LoginQRCode::showQRCode()
         return;
     showPending = true;
     QVariantMap* option = RequestOptions().transferFailuresToOwner().release();
-    requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kShowTag, true, option);
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kShowTag, true, option);
 }
 
 void LoginQRCode::reloadQRCode()
@@ -82,7 +81,7 @@ void LoginQRCode::reloadQRCode()
     reloadPending = true;
     // Network failures and 403/404 come back too: a dead code must not stay on screen with nothing polling.
     QVariantMap* option = RequestOptions().failuresToOwner().release();
-    requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kReloadTag, true, option);
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kReloadTag, true, option);
 }
 
 void LoginQRCode::on_btn_close_clicked()
@@ -105,7 +104,7 @@ void LoginQRCode::timerEvent(QTimerEvent* event)
     pollPending = true;
     // Every failure comes back to the page (network, 401, 403/404), so the poll is never left pending.
     QVariantMap* option = RequestOptions().failuresToOwner().no401Box().set(kPolledCode, qrCode).release();
-    requester->post(serverUrl(QStringLiteral("/middle/auth/v2/qr/scan/getQrStatus")),
+    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/qr/scan/getQrStatus")),
                     QJsonObject{{QStringLiteral("qrCode"), qrCode}}, kStatusTag, true, option);
 }
 

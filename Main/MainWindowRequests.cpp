@@ -39,8 +39,6 @@ QJsonObject clientBody()
     return {{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
             {QStringLiteral("version"), DataCenter::instance()->serverInfo.clientVersion}};
 }
-
-QString serverUrl(const QString& path) { return ServiceAddress::api(path); }
 }
 
 HttpRequrest* MainWindow::ensureRequest()
@@ -59,18 +57,18 @@ bool MainWindow::writeLaunchUrl(const QString& url) { return LaunchUrlStore::wri
 
 void MainWindow::requestUninstallUrl()
 {
-    ensureRequest()->post(serverUrl(QStringLiteral("/middle/auth/config/uninstall-url")), clientBody(), kUninstallUrlTag, true);
+    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/auth/config/uninstall-url")), clientBody(), kUninstallUrlTag, true);
 }
 
 void MainWindow::requestUserSetting()
 {
-    ensureRequest()->post(serverUrl(QStringLiteral("/middle/auth/user/setting/info")), QJsonObject(), kUserSettingTag, true);
+    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/auth/user/setting/info")), QJsonObject(), kUserSettingTag, true);
 }
 
 void MainWindow::requestLoginInfo()
 {
     QVariantMap* options = RequestOptions().noFailureToast().failuresToOwner().release();
-    ensureRequest()->post(serverUrl(QStringLiteral("/middle/auth/login/info")), QJsonObject(), kLoginInfoTag, true, options);
+    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/info")), QJsonObject(), kLoginInfoTag, true, options);
 }
 
 void MainWindow::requestSysConfig(bool open)
@@ -81,7 +79,7 @@ void MainWindow::requestSysConfig(bool open)
         return;
     }
     if (m_orderManageUrl.isEmpty())
-        ensureRequest()->post(serverUrl(QStringLiteral("/middle/sys/config")), QJsonObject(), kSysConfigTag, false);
+        ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/sys/config")), QJsonObject(), kSysConfigTag, false);
     else
         openOrderManage();
 }
@@ -258,6 +256,6 @@ void MainWindow::onNetStausChanged(NetStatus status)
     const DataCenter* center = DataCenter::instance();
     if (status != NetConnected || center->serverInfo.optionalUpdateIgnored || !center->downloadWindow.isNull())
         return;
-    ensureRequest()->post(serverUrl(QStringLiteral("/middle/sys/env/client/update")), clientBody(), kCheckUpdateTag, true,
+    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), clientBody(), kCheckUpdateTag, true,
                           RequestOptions().noFailureToast().release());
 }

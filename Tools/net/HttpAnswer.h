@@ -37,7 +37,6 @@ public:
     bool refusedByService() const;
     // The "data" member, and its object and array forms (empty when it is something else).
     QJsonValue data() const { return m_json.value(QStringLiteral("data")); }
-    QJsonObject dataObject() const { return data().toObject(); }
     QJsonArray dataArray() const { return data().toArray(); }
     // The request's trace id ("_uuid_").
     QString traceId() const;

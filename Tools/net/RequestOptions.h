@@ -49,7 +49,6 @@ public:
     RequestOptions& statusesToOwner() { return set(RequestOption::Status403404ToOwner); }
     RequestOptions& transferFailuresToOwner() { return set(RequestOption::TransferFailToOwner); }
     RequestOptions& no401Box() { return set(RequestOption::No401Box); }
-    RequestOptions& noUrlLog() { return set(RequestOption::NoUrlLog); }
     RequestOptions& noTimeout() { return set(RequestOption::NoTimeout); }
     // Transfer failures and 403/404 both reach the owner.
     RequestOptions& failuresToOwner() { return transferFailuresToOwner().statusesToOwner(); }

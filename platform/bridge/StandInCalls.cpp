@@ -10,8 +10,6 @@ std::atomic<bool> g_recording{false};
 
 void StandInCalls::setRecording(bool on) { g_recording = on; }
 
-bool StandInCalls::isRecording() { return g_recording; }
-
 void StandInCalls::record(const QString& call)
 {
     if (!g_recording)

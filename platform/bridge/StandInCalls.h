@@ -12,7 +12,6 @@ class StandInCalls
 {
 public:
     static void setRecording(bool on);
-    static bool isRecording();
     static void record(const QString& call);
     static QStringList calls();
     static void clear();
