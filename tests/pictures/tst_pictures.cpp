@@ -145,8 +145,9 @@ private slots:
         const QPixmap pixmap = QIcon(path).pixmap(size);
         QCOMPARE(pixmap.size(), size * 2);
         QCOMPARE(pixmap.devicePixelRatio(), 2.0);
-        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
-                 QImage(atTwo(path)).convertToFormat(QImage::Format_ARGB32));
+        // The pixmap is the @2x file itself (compared premultiplied, as a pixmap keeps it), not the 1x one scaled.
+        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 QImage(atTwo(path)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     // States differ: hover, pressed and disabled are not the normal picture again.
@@ -186,8 +187,11 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // A double-density screen, so that the @2x lookup is what the pages get.
+    // A double-density screen, with the program's own settings for it, so that the @2x lookup is what the
+    // pages get.
     qputenv("QT_SCALE_FACTOR", "2");
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     tst_pictures test;
     return QTest::qExec(&test, argc, argv);
