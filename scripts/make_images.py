@@ -399,7 +399,7 @@ class Picture:
 
     def outputs(self):
         """(file, factor) for each file written."""
-        if self.file.endswith(".gif") or "1x" in self.options:
+        if self.file.endswith((".gif", ".svg")) or "1x" in self.options:
             return [(self.file, 1)]
         stem, ext = os.path.splitext(self.file)
         return [(self.file, 1), (stem + "@2x" + ext, 2)]
@@ -503,7 +503,12 @@ def draw(picture, out_root):
         path = os.path.join(out_root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         w, h = picture.width * factor, picture.height * factor
-        if picture.kind in ANIMATIONS:
+        if name.endswith(".svg"):
+            # Pictures that other programs draw (the meeting engine's) stay vector.
+            document = KINDS[picture.kind](picture, picture.width, picture.height, picture.colour)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(document + "\n")
+        elif picture.kind in ANIMATIONS:
             documents, delay = ANIMATIONS[picture.kind](picture, picture.width, picture.height, picture.colour)
             frames = [gif_frame(rasterise(d, w, h, factor)) for d in documents]
             frames[0].save(path, save_all=True, append_images=frames[1:], duration=delay, loop=0,
@@ -582,6 +587,8 @@ def frames_of(path):
 
 
 def differs(a, b, tolerance=6):
+    if a.endswith(".svg"):
+        return None if open(a, "rb").read() == open(b, "rb").read() else "the drawing changed"
     fa, fb = frames_of(a), frames_of(b)
     if len(fa) != len(fb):
         return "frame count %d, expected %d" % (len(fa), len(fb))
