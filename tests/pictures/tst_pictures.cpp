@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QMovie>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 #include <QXmlStreamReader>
@@ -124,6 +126,34 @@ private slots:
             QVERIFY(!big.isNull());
             QCOMPARE(big.size(), image.size() * 2);
         }
+    }
+
+    // Every picture path that the program's code, forms and style sheets name is in the resources.
+    void namedByCodeExists()
+    {
+        const QDir root(QStringLiteral(TESSALY_RES_DIR "/.."));
+        const QRegularExpression named(QStringLiteral(":/[A-Za-z0-9_./@-]+\\.(png|gif)"));
+        int seen = 0;
+        QStringList missing;
+        QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"), QStringLiteral("*.qss")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = root.relativeFilePath(file);
+            if (relative.startsWith(QLatin1String("tests/")) || relative.startsWith(QLatin1String("build")))
+                continue;
+            QFile source(file);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(source.readAll());
+            for (auto m = named.globalMatch(text); m.hasNext();) {
+                const QString path = m.next().captured(0);
+                ++seen;
+                if (!QFile::exists(path))
+                    missing << relative + QStringLiteral(": ") + path;
+            }
+        }
+        QVERIFY(seen > 50);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
     // On a double-density screen (the test runs at scale 2) Qt takes the @2x file for an icon and for a
