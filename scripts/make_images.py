@@ -337,7 +337,7 @@ def kind_badgecard(p, w, h, colour):
 
 
 def spinner_frames(p, w, h, colour):
-    """Twelve frames of an arc turning once round a faint track."""
+    """Twelve frames of an arc turning once round (no faint track: GIF has no half-clear pixels for it)."""
     s = min(w, h)
     line = s * 0.1
     r = s / 2 - line
@@ -347,9 +347,7 @@ def spinner_frames(p, w, h, colour):
         a1 = a0 + 100
         x0, y0 = w / 2 + r * math.cos(math.radians(a0)), h / 2 + r * math.sin(math.radians(a0))
         x1, y1 = w / 2 + r * math.cos(math.radians(a1)), h / 2 + r * math.sin(math.radians(a1))
-        body = ('<circle cx="%.2f" cy="%.2f" r="%.2f" fill="none" stroke="%s" stroke-opacity="0.25" stroke-width="%.2f"/>'
-                % (w / 2, h / 2, r, colour, line))
-        body += ('<path d="M%.2f,%.2f A%.2f,%.2f 0 0 1 %.2f,%.2f" fill="none" stroke="%s" stroke-width="%.2f" stroke-linecap="round"/>'
+        body = ('<path d="M%.2f,%.2f A%.2f,%.2f 0 0 1 %.2f,%.2f" fill="none" stroke="%s" stroke-width="%.2f" stroke-linecap="round"/>'
                  % (x0, y0, r, r, x1, y1, colour, line))
         frames.append(svg(w, h, body))
     return frames, 70
