@@ -210,7 +210,7 @@ def kind_bubble(p, w, h, colour):
 
 
 def logo_mark(x, y, s, colour, background):
-    """The product mark: three hexagons of a tiling around a filled centre, on a rounded square."""
+    """The product mark: three hexagons of a tiling on a rounded square, its heart left clear."""
     body = '<rect x="%.2f" y="%.2f" width="%.2f" height="%.2f" rx="%.2f" fill="%s"/>' % (x, y, s, s, s * 0.24, background)
     cx, cy, r = x + s / 2, y + s / 2, s * 0.2
     for i in range(3):
@@ -221,7 +221,9 @@ def logo_mark(x, y, s, colour, background):
 
 
 def kind_logo(p, w, h, colour):
-    return svg(w, h, logo_mark(0, 0, min(w, h), "#FFFFFF", colour))
+    # "margin": a clear border, for the mark laid over QR codes, where it must hide as few modules as it can.
+    m = min(w, h) * float(p.options.get("margin", "0"))
+    return svg(w, h, logo_mark(m, m, min(w, h) - 2 * m, "#FFFFFF", colour))
 
 
 def kind_wordmark(p, w, h, colour):
