@@ -21,6 +21,10 @@ install(TARGETS Tessaly tessaly_core tessaly_app Fendral ${_tessaly_plat} crashp
   RUNTIME DESTINATION ${_tessaly_dir}
   LIBRARY DESTINATION ${_tessaly_dir})
 install(FILES ${CMAKE_BINARY_DIR}/installation.ini DESTINATION ${_tessaly_dir})
+# The meeting engine draws its participant marks from meeting/*.svg beside the program.
+file(GLOB _engine_marks CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/meeting/*.svg)
+file(COPY ${_engine_marks} DESTINATION ${CMAKE_BINARY_DIR}/meeting)
+install(FILES ${_engine_marks} DESTINATION ${_tessaly_dir}/meeting)
 install(CODE "
   set(TESSALY_EXEC \"\${CMAKE_INSTALL_PREFIX}/${_tessaly_dir}/Tessaly\")
   configure_file(\"${CMAKE_SOURCE_DIR}/cmake/Tessaly.desktop.in\"

@@ -20,6 +20,7 @@ static void registerAppResources()
     Q_INIT_RESOURCE(login_qr);
     Q_INIT_RESOURCE(meetcollect);
     Q_INIT_RESOURCE(meetpanels);
+    Q_INIT_RESOURCE(pictures);
     Q_INIT_RESOURCE(splash);
     Q_INIT_RESOURCE(utils);
     Q_INIT_RESOURCE(web);
