@@ -185,6 +185,11 @@ void MainWindow::onShowExternalConfInfo(int x, int y)
 
 void MainWindow::notify_kickedOutSlot()
 {
+    // A second notice while the first logout waits for the engine changes nothing.
+    if (DataCenter::instance()->logoutInProgress == 1) {
+        APP_LOG(LOG_INFO, QStringLiteral("relogin notify_kickedOutSlot: logout under way, dropped"));
+        return;
+    }
     // Closing the box leads to the login page: the user is signed out and the home page is of no use.
     DataCenter::instance()->logoutWithReason(QStringLiteral("relogin notify_kickedOutSlot"));
 }

@@ -418,6 +418,10 @@
         <source>会议邀请已复制到剪切板</source>
         <translation>會議邀請已複製到剪貼簿</translation>
     </message>
+    <message>
+        <source>会议信息</source>
+        <translation>會議資訊</translation>
+    </message>
 </context>
 <context>
     <name>HoleWidget</name>

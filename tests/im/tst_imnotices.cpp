@@ -401,6 +401,28 @@ private slots:
         QCOMPARE(ShownToUser::openBoxTitles().size(), 1);
     }
 
+    // In a meeting the first logout waits for the engine to leave it; a second kick-out that comes
+    // meanwhile must not log out (and leave) a second time.
+    void doubleKickOutInMeeting()
+    {
+        meetsdkcontrol::setUserState(1);
+        meetsdkcontrol::Script slowLeave;
+        slowLeave.delayMs = 1500;
+        meetsdkcontrol::script("LeaveConf", slowLeave);
+        const int logouts = AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
+        const int leaves = AppLog::count(QStringLiteral("appLogoutCommon->in meeting end!"));
+        // Two notices in one message: the second is handled while the first logout waits for the leave.
+        push({ImTest::notice("LOGIN_KICK_OUT", {}, kEnv), ImTest::notice("LOGIN_KICK_OUT", {}, kEnv)});
+        QTRY_COMPARE_WITH_TIMEOUT(AppLog::count(QStringLiteral("appLogoutCommon->in meeting end!")), leaves + 1, 10000);
+        ImTest::settle(300);
+        QCOMPARE(AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!")), logouts + 1);
+        QCOMPARE(MeetEngineStandIn::calls({QStringLiteral("LeaveConf")}).size(), 1);
+        QTRY_COMPARE(MeetEngineStandIn::calls({QStringLiteral("Logout")}).size(), 1);
+        QCOMPARE(ImTest::calls("Logout"), 1);
+        QCOMPARE(ShownToUser::openBoxTitles(), QStringList{QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")});
+        meetsdkcontrol::setUserState(0);
+    }
+
     // Only the service's own accounts give notices; without the setting nobody does.
     void senderChecked_data()
     {
