@@ -162,14 +162,20 @@ void MainWindow::switchLanguage(int index)
                                    translateText(QStringLiteral("确定")), QString(), nullptr, this, true, false);
         return;
     }
+    // The choice is kept at once (the settings file is rewritten whole and synced on every change), so
+    // that no box that is open or opens meanwhile can lose it: the restart only applies it.
+    ConfigFile::instance()->setValue(QStringLiteral("CN"), code);
+    if (m_trayMenu) {
+        m_trayMenu->setSubItemChecked(2, code == QLatin1String("CN"));
+        m_trayMenu->setSubItemChecked(3, code == QLatin1String("US"));
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("language %1 stored, restart offered").arg(code));
     tips->showTipsWithCallback(translateText(QStringLiteral("Tessaly需要重启来切换语言设置")),
                                translateText(QStringLiteral("修改语言设置")), translateText(QStringLiteral("取消")),
                                translateText(QStringLiteral("确定")),
-                               [this, code](int button) {
-                                   if (button != 1)
-                                       return;
-                                   ConfigFile::instance()->setValue(QStringLiteral("CN"), code);
-                                   restartApp();
+                               [this](int button) {
+                                   if (button == 1)
+                                       restartApp();
                                },
                                this, true, false);
 }
