@@ -360,17 +360,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
     const QString systemTray = ConfigFile::instance()->value(QStringLiteral("General/systemtray"));
     const bool quitToo = systemTray.isEmpty() ? false : QVariant(systemTray).toBool();
+    if (m_exiting)
+        return; // the first close is waiting for the IM logout below
     if (DataCenter::instance()->loginStatus() != 1 || quitToo || m_quitFlag) {
         m_quitFlag = false;
+        m_exiting = true;
         hideTrayIcon();
         SoftProbeReport::instance()->exitProbe();
-        ImSDK::instance()->logout();
+        // The IM logout has to reach the service before the process ends, or the service keeps the
+        // session and its long poll (up to 20 s); that, and the crash upload's stop below, are short real
+        // waits, so the user is told.
+        Utils::showToast(tr("正在退出…"), this);
+        ImSDK::instance()->logoutAndWait(kExitImLogoutMs);
         EngineInvoker::instance()->exit();
         // The crash upload is asked to stop, never terminated: a half-written report stays for next time.
         DataCenter::instance()->endCrashUpload(1000);
         hide();
         APP_LOG(LOG_INFO, QStringLiteral("closeEvent: the program ends"));
         endProcess();
+        m_exiting = false; // only a test's process end comes back here
         return;
     }
     // Without a tray to come back through, the window only goes to the task bar.

@@ -776,6 +776,10 @@
         <source>订单管理</source>
         <translation>Order management</translation>
     </message>
+    <message>
+        <source>正在退出…</source>
+        <translation>Exiting…</translation>
+    </message>
 </context>
 <context>
     <name>Meet</name>

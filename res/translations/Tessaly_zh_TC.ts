@@ -776,6 +776,10 @@
         <source>订单管理</source>
         <translation>訂單管理</translation>
     </message>
+    <message>
+        <source>正在退出…</source>
+        <translation>正在結束…</translation>
+    </message>
 </context>
 <context>
     <name>Meet</name>
