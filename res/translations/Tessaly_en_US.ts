@@ -778,7 +778,7 @@
     </message>
     <message>
         <source>正在退出…</source>
-        <translation>Exiting…</translation>
+        <translation>Quitting…</translation>
     </message>
 </context>
 <context>

@@ -778,7 +778,7 @@
     </message>
     <message>
         <source>正在退出…</source>
-        <translation>正在結束…</translation>
+        <translation>正在退出…</translation>
     </message>
 </context>
 <context>
