@@ -510,6 +510,23 @@ private slots:
         QCOMPARE(bean.data.isEmpty(), dataEmpty);
     }
 
+    // Quitting the program logs out of the IM channel at the service before the process ends, so that
+    // the service is not left holding the session's long poll; the user sees that it is quitting.
+    void quitLogsOutAtTheService()
+    {
+        QVERIFY(ImSDK::instance()->isLoggedIn());
+        int logoutsAtEnd = -1;
+        QStringList toastsAtEnd;
+        MainWindow::setProcessEndForTesting([&] {
+            logoutsAtEnd = service().requestCount(QStringLiteral("/devservice/im/logout"));
+            toastsAtEnd = ShownToUser::toasts();
+        });
+        m_window->quitApp();
+        MainWindow::setProcessEndForTesting(nullptr);
+        QCOMPARE(logoutsAtEnd, 1);
+        QVERIFY2(toastsAtEnd.contains(QStringLiteral("正在退出…")), qPrintable(toastsAtEnd.join(QLatin1Char('|'))));
+    }
+
     // Words that are not JSON reach the dispatcher as an empty notice, which does nothing.
     void plainWordsDoNothing()
     {
