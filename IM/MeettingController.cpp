@@ -4,6 +4,7 @@
 #include "DataCenter.h"
 #include "IM/MeettingMessageBean.h"
 #include "Logon/LoginInfoBean.h"
+#include "LogoutDepth.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -30,7 +31,7 @@ void logoutWithBox(const QString& logLine, const QString& text, const QString& t
                    bool withParent, bool loginOnButton, bool loginFirst = false)
 {
     DataCenter* center = DataCenter::instance();
-    if (center->logoutInProgress == 1) {
+    if (LogoutDepth::running()) {
         logInfo(QStringLiteral("logout under way, notice dropped: ") + logLine);
         return;
     }

@@ -4,6 +4,7 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "IM/ImSDK.h"
+#include "LogoutDepth.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "platform/bridge/EngineInvoker.h"
@@ -192,7 +193,7 @@ void MainWindow::onShowExternalConfInfo(int x, int y)
 void MainWindow::notify_kickedOutSlot()
 {
     // A second notice while the first logout waits for the engine changes nothing.
-    if (DataCenter::instance()->logoutInProgress == 1) {
+    if (LogoutDepth::running()) {
         APP_LOG(LOG_INFO, QStringLiteral("relogin notify_kickedOutSlot: logout under way, dropped"));
         return;
     }
