@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
+#include "LogoutDepth.h"
 #include "Main/CrashFile.h"
 #include "Main/EngineReactions.h"
 #include "Main/MainAiPage.h"
@@ -171,6 +172,7 @@ void DataCenter::killHeartbeat()
 
 void DataCenter::appLogoutCommon(std::function<void()> continuation)
 {
+    const LogoutDepth::Scope running;
     logoutInProgress = 1;
     setLoginStatus(2);
     ImSDK::instance()->logout();

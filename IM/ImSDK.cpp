@@ -12,10 +12,12 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 const QString kDefaultDbKey = QStringLiteral("k7qm2xv9rt4pwn8ja3hc6fz1bd5se0yu");
@@ -60,16 +62,18 @@ ImSDK::ImSDK()
 
     // The object is the callback of its logout calls; the handlers only log and never change.
     setHandlers(
-        [] {
+        [this] {
             APP_LOG(LOG_INFO, QStringLiteral("logout success"));
             APP_LOG(LOG_INFO, QStringLiteral("sdk logger:IM SDK =====》登出 成功"));
             qvmSDKLog::write(QStringLiteral("[IM][ImSDK][LogoutCallback][CALLBACK]登出 成功"));
+            emit logoutFinished();
         },
-        [](int code, const V2TIMString& desc) {
+        [this](int code, const V2TIMString& desc) {
             const QString text = fromSdk(desc);
             APP_LOG(LOG_ERROR, QStringLiteral("logout failure, code:%1, desc:%2").arg(code).arg(text));
             APP_LOG(LOG_INFO, QStringLiteral("sdk logger:IM SDK =====》登出 失败 code:%1, desc:%2").arg(code).arg(text));
             qvmSDKLog::write(QStringLiteral("I[IM][ImSDK][LogoutCallback][CALLBACK]登出 失败 code:%1, desc:%2").arg(code).arg(text));
+            emit logoutFinished();
         });
 
     DataCenter* center = DataCenter::instance();
@@ -198,6 +202,26 @@ void ImSDK::logout()
     V2TIMManager::GetInstance()->Logout(this);
     qvmSDKLog::write(QStringLiteral("[IM][ImSDK][Logout][END]"));
     APP_LOG(LOG_INFO, QStringLiteral("sdk logger:IM SDK =====》登出 发起"));
+}
+
+bool ImSDK::logoutAndWait(int limitMs)
+{
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    bool finished = false;
+    // Queued: the answer comes on the SDK's thread, possibly before exec() starts.
+    connect(this, &ImSDK::logoutFinished, &loop, [&finished, &loop] {
+        finished = true;
+        loop.quit();
+    }, Qt::QueuedConnection);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(qMax(0, limitMs));
+    logout();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished)
+        APP_LOG(LOG_WARN, QStringLiteral("IM logout not finished within %1 ms").arg(limitMs));
+    return finished;
 }
 
 void ImSDK::addMessageListener()

@@ -39,8 +39,18 @@ public:
     void login(quint32 sdkAppId, V2TIMString userID, V2TIMString userSig);
     void login(const Identity& identity);
     void logout();
+    // Logs out and waits, at most `limitMs`, until the SDK has told the service: a program that ends
+    // right after a bare logout() leaves its session (and the service's long poll for it) behind.
+    // Runs a local event loop meanwhile. True when the logout finished in time.
+    bool logoutAndWait(int limitMs);
     void addMessageListener();
     bool isLoggedIn() const { return loggedIn.load(); }
+
+signals:
+    // A logout call was answered (either way); emitted on the SDK's thread.
+    void logoutFinished();
+
+public:
     void joinGroup(const QString& id);
     void quitGroup(const QString& id);
 

@@ -4,6 +4,7 @@
 #include "DataCenter.h"
 #include "IM/MeettingMessageBean.h"
 #include "Logon/LoginInfoBean.h"
+#include "LogoutDepth.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -24,11 +25,16 @@ bool sameUser(const QJsonObject& data)
     return user && data.value(QStringLiteral("userId")).toString() == user->userId;
 }
 
-// The common logout, then the keyed "expire" box that only its button closes.
+// The common logout, then the keyed "expire" box that only its button closes. A notice that comes while
+// a logout runs (it may wait for the engine to leave the meeting) is dropped: one logout is enough.
 void logoutWithBox(const QString& logLine, const QString& text, const QString& title, const QString& button,
                    bool withParent, bool loginOnButton, bool loginFirst = false)
 {
     DataCenter* center = DataCenter::instance();
+    if (LogoutDepth::running()) {
+        logInfo(QStringLiteral("logout under way, notice dropped: ") + logLine);
+        return;
+    }
     center->appLogoutCommon([=] {
         DataCenter* dc = DataCenter::instance();
         if (loginFirst)

@@ -11,6 +11,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/RuleClickGuard.h"
 #include "translation/translateText.h"
 
 #include <QLineEdit>
@@ -55,9 +56,21 @@ void CodeRequestFlow::setInputCheck(CheckTime when, InputCheck check)
 
 void CodeRequestFlow::setRequest(MakeRequest make) { m_make = std::move(make); }
 
+void CodeRequestFlow::setEnableRule(std::function<bool()> rule)
+{
+    m_enableRule = std::move(rule);
+    updateGetCode();
+}
+
+void CodeRequestFlow::updateGetCode()
+{
+    if (m_getCode)
+        m_getCode->setEnabled(!m_enableRule || m_enableRule());
+}
+
 void CodeRequestFlow::requestCode()
 {
-    Utils::preventDoubleClick(this, m_getCode);
+    RuleClickGuard::hold(this, m_getCode, m_enableRule);
     qvmSDKLog::write(m_lines.clicked);
     if (m_checkTime == CheckTime::BeforeNetworkCheck && m_check && !m_check())
         return;
@@ -124,7 +137,11 @@ void CodeRequestFlow::timing(const QString& stage) const
     APP_LOG(LOG_INFO, QStringLiteral("use time:%1=====》%2").arg(m_lines.timing, stage));
 }
 
-void CodeRequestFlow::reset() { m_countdown->reset(); }
+void CodeRequestFlow::reset()
+{
+    m_countdown->reset();
+    updateGetCode();
+}
 
 void CodeRequestFlow::tick() { m_countdown->tick(); }
 

@@ -64,6 +64,10 @@ public:
 
     void setInputCheck(CheckTime when, InputCheck check);
     void setRequest(MakeRequest make);
+    // When the get-code button may be pressed (the page's input rule); without one it always may.
+    // The page calls updateGetCode() whenever the input the rule reads changes.
+    void setEnableRule(std::function<bool()> rule);
+    void updateGetCode();
 
     // The get-code button's step: the checks, then the captcha, whose token sends the request. The
     // service refuses a second code while the countdown of the last one runs; the countdown goes on.
@@ -99,6 +103,7 @@ private:
     CheckTime m_checkTime = CheckTime::BeforeNetworkCheck;
     InputCheck m_check;
     MakeRequest m_make;
+    std::function<bool()> m_enableRule;
     ResendCountdown* m_countdown = nullptr; // child
     HttpRequrest* m_requester = nullptr;    // child
 };

@@ -20,6 +20,7 @@
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/RuleClickGuard.h"
 #include "translation/translateText.h"
 
 #include <QDateTime>
@@ -72,6 +73,7 @@ LogonVerification::LogonVerification(QWidget* parent)
     connect(ui->lineEdit_num, &QLineEdit::textChanged, this, [this](const QString& text) {
         phoneFilled = !text.isEmpty();
         updateLoginButton();
+        codeFlow->updateGetCode();
     });
     connect(ui->lineEdit_pwd, &QLineEdit::textChanged, this, [this](const QString& text) {
         codeFilled = !text.isEmpty();
@@ -85,6 +87,8 @@ LogonVerification::LogonVerification(QWidget* parent)
         field->setPalette(palette);
     }
 
+    // A code is asked for a number: without one the button has nothing to send.
+    codeFlow->setEnableRule([this] { return phoneFilled; });
     ui->lineEdit_num->setText(storedLoginName());
     ui->lineEdit_num->setClearButtonEnabled(true);
     ui->lineEdit_pwd->setClearButtonEnabled(true);
@@ -137,7 +141,7 @@ CodeRequestFlow::Request LogonVerification::codeRequest(const QString& token) co
 
 void LogonVerification::on_pushButton_logOn_clicked()
 {
-    Utils::preventDoubleClick(this, ui->pushButton_logOn);
+    RuleClickGuard::hold(this, ui->pushButton_logOn, [this] { return phoneFilled && codeFilled; });
     if (!CodeFields::accept(this, ui->lineEdit_num, ui->lineEdit_pwd, false))
         return;
     phoneNumber = ui->lineEdit_num->text();

@@ -20,6 +20,7 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CLineEdit.h"
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/RuleClickGuard.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 #include "ui_RegisterAccount.h"
@@ -66,11 +67,12 @@ RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(st
     ui->lineEdit_pwd->setPlaceholderText(translateText(QStringLiteral("请输入验证码")));
     styleField(ui->lineEdit_num);
     styleField(ui->lineEdit_pwd);
-    const auto updateRegister = [this] {
-        ui->pushButton_reg->setEnabled(!ui->lineEdit_num->text().isEmpty() && !ui->lineEdit_pwd->text().isEmpty());
-    };
+    const auto updateRegister = [this] { ui->pushButton_reg->setEnabled(registerAllowed()); };
     connect(ui->lineEdit_num, &QLineEdit::textChanged, this, updateRegister);
     connect(ui->lineEdit_pwd, &QLineEdit::textChanged, this, updateRegister);
+    // A code is asked for a number: without one the button has nothing to send.
+    codeFlow->setEnableRule([this] { return !ui->lineEdit_num->text().isEmpty(); });
+    connect(ui->lineEdit_num, &QLineEdit::textChanged, codeFlow, &CodeRequestFlow::updateGetCode);
 
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &RegisterAccount::handleHttpResponse);
@@ -94,6 +96,11 @@ RegisterAccount::~RegisterAccount() = default;
 RegWarning* RegisterAccount::warning() const { return m_warning.data(); }
 
 void RegisterAccount::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
+bool RegisterAccount::registerAllowed() const
+{
+    return !ui->lineEdit_num->text().isEmpty() && !ui->lineEdit_pwd->text().isEmpty();
+}
 
 void RegisterAccount::resetPage()
 {
@@ -136,7 +143,7 @@ CodeRequestFlow::Request RegisterAccount::codeRequest(const QString& token) cons
 
 void RegisterAccount::on_pushButton_reg_clicked()
 {
-    Utils::preventDoubleClick(this, ui->pushButton_reg);
+    RuleClickGuard::hold(this, ui->pushButton_reg, [this] { return registerAllowed(); });
     if (!CodeFields::accept(this, ui->lineEdit_num, ui->lineEdit_pwd, true))
         return;
     phoneNumber = ui->lineEdit_num->text();

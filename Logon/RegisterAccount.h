@@ -47,6 +47,8 @@ private slots:
 
 private:
     void showWarning();
+    // The register button's rule: both fields hold something.
+    bool registerAllowed() const;
     // The code request with the captcha's token.
     CodeRequestFlow::Request codeRequest(const QString& token) const;
     void requestRegister();

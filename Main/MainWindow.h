@@ -132,6 +132,9 @@ public:
     void setDpiFixedSize(int width, int height) override;
 
 private:
+    // How long the exit waits for the IM logout to reach the service.
+    static constexpr int kExitImLogoutMs = 1000;
+    bool m_exiting = false; // the close that ends the program is under way
     QPointer<NewGuideWidget> m_guide;
     WidgetWideManager* m_floatWidgets = nullptr;
     Tessaly* m_home = nullptr;

@@ -4,6 +4,7 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "IM/ImSDK.h"
+#include "LogoutDepth.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "platform/bridge/EngineInvoker.h"
@@ -162,14 +163,20 @@ void MainWindow::switchLanguage(int index)
                                    translateText(QStringLiteral("确定")), QString(), nullptr, this, true, false);
         return;
     }
+    // The choice is kept at once (the settings file is rewritten whole and synced on every change), so
+    // that no box that is open or opens meanwhile can lose it: the restart only applies it.
+    ConfigFile::instance()->setValue(QStringLiteral("CN"), code);
+    if (m_trayMenu) {
+        m_trayMenu->setSubItemChecked(2, code == QLatin1String("CN"));
+        m_trayMenu->setSubItemChecked(3, code == QLatin1String("US"));
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("language %1 stored, restart offered").arg(code));
     tips->showTipsWithCallback(translateText(QStringLiteral("Tessaly需要重启来切换语言设置")),
                                translateText(QStringLiteral("修改语言设置")), translateText(QStringLiteral("取消")),
                                translateText(QStringLiteral("确定")),
-                               [this, code](int button) {
-                                   if (button != 1)
-                                       return;
-                                   ConfigFile::instance()->setValue(QStringLiteral("CN"), code);
-                                   restartApp();
+                               [this](int button) {
+                                   if (button == 1)
+                                       restartApp();
                                },
                                this, true, false);
 }
@@ -185,6 +192,11 @@ void MainWindow::onShowExternalConfInfo(int x, int y)
 
 void MainWindow::notify_kickedOutSlot()
 {
+    // A second notice while the first logout waits for the engine changes nothing.
+    if (LogoutDepth::running()) {
+        APP_LOG(LOG_INFO, QStringLiteral("relogin notify_kickedOutSlot: logout under way, dropped"));
+        return;
+    }
     // Closing the box leads to the login page: the user is signed out and the home page is of no use.
     DataCenter::instance()->logoutWithReason(QStringLiteral("relogin notify_kickedOutSlot"));
 }
@@ -349,17 +361,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
     const QString systemTray = ConfigFile::instance()->value(QStringLiteral("General/systemtray"));
     const bool quitToo = systemTray.isEmpty() ? false : QVariant(systemTray).toBool();
+    if (m_exiting)
+        return; // the first close is waiting for the IM logout below
     if (DataCenter::instance()->loginStatus() != 1 || quitToo || m_quitFlag) {
         m_quitFlag = false;
+        m_exiting = true;
         hideTrayIcon();
         SoftProbeReport::instance()->exitProbe();
-        ImSDK::instance()->logout();
+        // The IM logout has to reach the service before the process ends, or the service keeps the
+        // session and its long poll (up to 20 s); that, and the crash upload's stop below, are short real
+        // waits, so the user is told.
+        Utils::showToast(tr("正在退出…"), this);
+        ImSDK::instance()->logoutAndWait(kExitImLogoutMs);
         EngineInvoker::instance()->exit();
         // The crash upload is asked to stop, never terminated: a half-written report stays for next time.
         DataCenter::instance()->endCrashUpload(1000);
         hide();
         APP_LOG(LOG_INFO, QStringLiteral("closeEvent: the program ends"));
         endProcess();
+        m_exiting = false; // only a test's process end comes back here
         return;
     }
     // Without a tray to come back through, the window only goes to the task bar.

@@ -192,6 +192,13 @@ void MainWindow::onUninstallUrl(const QByteArray& body)
 void MainWindow::onPassiveCheckFailed(int code)
 {
     DataCenter* center = DataCenter::instance();
+    if (code == 401 || code == 402) {
+        // The request layer logs the refused session out and tells the user in the service's words (an
+        // expired or unknown token is not a sign-in elsewhere); a second logout here would only replace
+        // them with the kick-out text.
+        APP_LOG(LOG_INFO, QStringLiteral("被动登录获取用户信息异常 code=%1, left to the request layer").arg(code));
+        return;
+    }
     if (code != -1) {
         center->logoutWithReason(QStringLiteral("被动登录获取用户信息异常"));
         return;

@@ -8,6 +8,7 @@
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Tools/util/DateTime.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 
@@ -162,7 +163,7 @@ bool InvitaPerson::saveQrCard(const QString& filePath, const QString& link)
 {
     const MeetingInviteInfo& info = DataCenter::instance()->currentMeeting.inviteInfo;
     return Utils::saveInvitationQrImage(filePath, link, info.subject, info.displayNumber(),
-                                        QDateTime::fromSecsSinceEpoch(info.startSecs), devicePixelRatioF());
+                                        DateTime::inMeetingZone(info.startSecs, info.timeZoneID), devicePixelRatioF());
 }
 
 void InvitaPerson::saveCard(bool guest)

@@ -124,6 +124,7 @@ private:
 
     // The meeting-password prompt while it is open.
     QPointer<ButtonInput> m_passwordPrompt;
+    bool m_passwordGiven = false; // the open prompt ended with a password, so a retry follows
 
     // Timer intervals and limits of the start and join roads.
     static constexpr int kEngineWaitMs = 10000;       // wait for a running engine login

@@ -302,7 +302,12 @@ void JoinMeetingDlgHandler::askForPassword()
     connect(prompt, &ButtonInput::rightBtnSignal, this, &JoinMeetingDlgHandler::onPasswordGiven);
     // A logout ends the prompt like every other pop-up: nobody would be there to join.
     connect(dc, &DataCenter::logoutClosePopWindow, prompt, &QWidget::close);
+    m_passwordGiven = false;
     prompt->exec();
+    // The panel's media choice was kept for the retry with the password; a prompt cancelled, closed or
+    // taken along by its panel leaves no retry, and a later join (a call-up) takes the settings.
+    if (!m_passwordGiven)
+        joinMediaGiven = false;
     // The prompt may be gone now (closed, or taken along by the join panel it sits on); if it is only
     // hidden it still goes.
     if (prompt)
@@ -311,6 +316,7 @@ void JoinMeetingDlgHandler::askForPassword()
 
 void JoinMeetingDlgHandler::onPasswordGiven(const QString& password)
 {
+    m_passwordGiven = true;
     if (m_passwordPrompt)
         m_passwordPrompt->close();
     DataCenter* dc = DataCenter::instance();

@@ -114,15 +114,19 @@ void ImPaths::install(LocalService& service)
         return answer(0, QStringLiteral("success"));
     });
 
-    s->setHandler(post, QStringLiteral("/devservice/im/poll"), [hub](const RecordedRequest& r) {
+    s->setHandler(post, QStringLiteral("/devservice/im/poll"), [s, hub](const RecordedRequest& r) {
         const QJsonObject body = r.json();
         const int waitMs = std::clamp(body.value(QStringLiteral("waitMs")).toInt(kMaxPollWaitMs), 0, kMaxPollWaitMs);
         std::unique_lock<std::mutex> lock(hub->mutex);
         const std::shared_ptr<Session> session = sessionOf(*hub, body);
         if (!session)
             return answer(kNotLoggedIn, QStringLiteral("not logged in"));
-        hub->changed.wait_for(lock, std::chrono::milliseconds(waitMs),
-                              [&] { return session->kicked || !session->messages.empty(); });
+        // In short steps, so that a stopping service does not wait for the poll of a client that is gone.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (!session->kicked && session->messages.empty() && !s->isStopping()
+               && std::chrono::steady_clock::now() < deadline) {
+            hub->changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
+        }
         if (session->kicked) {
             hub->sessions.remove(body.value(QStringLiteral("session")).toString());
             return answer(0, QStringLiteral("logged in elsewhere"), {{QStringLiteral("kicked"), true}});

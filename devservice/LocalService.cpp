@@ -482,6 +482,7 @@ void LocalService::stop()
 }
 
 bool LocalService::isRunning() const { return d->server != nullptr; }
+bool LocalService::isStopping() const { return d->stopping.load(); }
 int LocalService::port() const { return d->port; }
 QString LocalService::baseUrl() const { return d->baseUrl(); }
 QString LocalService::caFile() const { return d->certs.caFile(); }

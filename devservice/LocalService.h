@@ -65,6 +65,8 @@ public:
     // Ends delays in progress, closes the listener and joins every thread of the service.
     void stop();
     bool isRunning() const;
+    // stop() has begun: handlers that wait (long polls) give up so that it need not wait for them.
+    bool isStopping() const;
 
     int port() const;
     QString baseUrl() const;          // "https://127.0.0.1:<port>"

@@ -37,6 +37,17 @@ void MeetJoinPaths::install(LocalService& service)
         return ScriptedAnswer::ok(answer);
     });
 
+    // The meeting engine's stand-in asks here what the engine's own server would know of a meeting: its
+    // subject and whether a join needs its password. Plain JSON, no envelope, as the IM paths.
+    s->setHandler(post, QStringLiteral("/devservice/engine/meeting"), [s](const RecordedRequest& r) {
+        const QJsonObject meeting = s->data().meeting(r.json().value(QStringLiteral("conferenceId")).toString());
+        if (meeting.isEmpty())
+            return ScriptedAnswer::json(QJsonObject{{QStringLiteral("known"), false}});
+        return ScriptedAnswer::json(QJsonObject{{QStringLiteral("known"), true},
+                                                {QStringLiteral("subject"), meeting.value(QStringLiteral("subject"))},
+                                                {QStringLiteral("password"), meeting.value(QStringLiteral("password"))}});
+    });
+
     s->setHandler(post, QStringLiteral("/middle/meeting/share/screen"), [s](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;

@@ -280,6 +280,19 @@ void SeedData::revokeToken(const QString& token)
     tokens_.remove(token);
 }
 
+void SeedData::endToken(const QString& token, TokenEnd why)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    tokens_.remove(token);
+    endedTokens_.insert(token, why);
+}
+
+SeedData::TokenEnd SeedData::tokenEnd(const QString& token) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return endedTokens_.value(token, TokenEnd::None);
+}
+
 void SeedData::setTokenRequired(bool required)
 {
     std::lock_guard<std::mutex> lock(mutex_);

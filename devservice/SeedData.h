@@ -43,6 +43,11 @@ public:
     bool isValidToken(const QString& token) const;
     QString issueToken(const QString& mobile = QString());
     void revokeToken(const QString& token);
+    // Why a token stopped being valid, as the service's refusal tells it: it ran out, or its account
+    // was signed in elsewhere and the session taken over. A token that never was valid has no reason.
+    enum class TokenEnd { None, Expired, TakenElsewhere };
+    void endToken(const QString& token, TokenEnd why);
+    TokenEnd tokenEnd(const QString& token) const;
     // The number of the token's account; empty for an unknown token.
     QString accountOfToken(const QString& token) const;
     // The record of the token's account, with the token as its "accessToken"; the built-in user's record
@@ -63,6 +68,7 @@ private:
     mutable std::mutex mutex_;
     QJsonObject data_;
     QHash<QString, QString> tokens_; // token -> account number
+    QHash<QString, TokenEnd> endedTokens_;
     int nextUserId_ = 20001;
     bool tokenRequired_ = true;
 };

@@ -5,10 +5,24 @@
 #include "SeedData.h"
 #include "ServiceCrypto.h"
 
+#include <QJsonObject>
+
 std::optional<ScriptedAnswer> SessionPaths::refuseWithoutToken(const SeedData& data, const RecordedRequest& request)
 {
-    if (data.isValidToken(request.bearerToken()))
+    const QString token = request.bearerToken();
+    if (data.isValidToken(token))
         return std::nullopt;
+    switch (data.tokenEnd(token)) {
+    case SeedData::TokenEnd::Expired:
+        return ScriptedAnswer::error(401, 401, QStringLiteral("登录状态已过期，请重新登录"));
+    case SeedData::TokenEnd::TakenElsewhere:
+        // The code tells the client that another sign-in of the account took the session over.
+        return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("LOGIN_KICK_OUT")},
+                                                {QStringLiteral("msg"), QStringLiteral("账号已在其他设备登录")}},
+                                    401);
+    case SeedData::TokenEnd::None:
+        break;
+    }
     return ScriptedAnswer::error(401, 401, QStringLiteral("登录状态已失效，请重新登录"));
 }
 

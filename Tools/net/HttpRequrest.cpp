@@ -516,10 +516,13 @@ void HttpRequrest::retire(Key key)
 
 void HttpRequrest::showSessionEndedDialog(const QByteArray& body, bool withFallback)
 {
-    QString msg = HttpAnswer(0, body, QString(), QVariantMap()).msg();
+    const HttpAnswer answer(0, body, QString(), QVariantMap());
+    QString msg = answer.msg();
     if (withFallback) {
         APP_LOG(LOG_INFO, QStringLiteral("relogin http 401->try to show dialog 提示重新登录弹窗"));
-        if (msg.isEmpty())
+        // An expired or unknown token shows the service's words; only a session taken over by a sign-in
+        // elsewhere (the service's code "LOGIN_KICK_OUT", named as the kick-out notice) is told as such.
+        if (msg.isEmpty() || answer.serviceCodeText() == QLatin1String("LOGIN_KICK_OUT"))
             msg = translateText(QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录"));
     } else {
         APP_LOG(LOG_INFO, QStringLiteral("http response code 402. 提示重新登录弹窗"));

@@ -27,6 +27,13 @@ QString DateTime::meetingTimeText(qint64 secsSinceEpoch, const QString& zoneCode
     return toText(QStringLiteral("yyyy-MM-dd  hh:mm"), shown) + QStringLiteral("  ") + TimeZone::zoneLabel(code);
 }
 
+QDateTime DateTime::inMeetingZone(qint64 secsSinceEpoch, const QString& zoneCode)
+{
+    const TimeZone::Offset offset = zoneCode.isEmpty() ? TimeZone::Offset() : TimeZone::gmtOffset(zoneCode);
+    return offset.isValid() ? QDateTime::fromSecsSinceEpoch(secsSinceEpoch, Qt::OffsetFromUTC, int(offset.signedSeconds()))
+                            : QDateTime::fromSecsSinceEpoch(secsSinceEpoch, Qt::LocalTime);
+}
+
 QString DateTime::durationBetween(qint64 startSecs, qint64 endSecs)
 {
     return durationText(endSecs - startSecs);

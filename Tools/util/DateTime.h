@@ -20,6 +20,9 @@ public:
     // "yyyy-MM-dd  hh:mm", two blanks and the zone's label; the digits are the wall clock of that zone
     // (an empty code stands for "56").
     static QString meetingTimeText(qint64 secsSinceEpoch, const QString& zoneCode);
+    // The moment as the wall clock of the meeting's zone shows it; a meeting without a known zone code
+    // keeps the machine's own clock.
+    static QDateTime inMeetingZone(qint64 secsSinceEpoch, const QString& zoneCode);
     static QString durationBetween(qint64 startSecs, qint64 endSecs);
     static QString durationText(qint64 seconds);
     static QString formatDuration(qint64 seconds);

@@ -20,8 +20,8 @@ QString Utils::meetingInvitationText(const QString& inviterName, bool guest, con
     QStringList lines;
     lines << inviterName + translateText(QStringLiteral("邀请您参加Tessaly"));
     lines << translateText(QStringLiteral("会议主题：")) + info.subject;
-    // Always zone "56", whatever zone the meeting was booked in.
-    lines << translateText(QStringLiteral("会议时间：")) + DateTime::meetingTimeText(info.startSecs, QStringLiteral("56"));
+    // The meeting's own zone, as its lists show it ("56" when the meeting names none).
+    lines << translateText(QStringLiteral("会议时间：")) + DateTime::meetingTimeText(info.startSecs, info.timeZoneID);
     lines << translateText(QStringLiteral("Tessaly：")) + stripSpaces(info.displayNumber());
 
     const bool audience = info.webinar && !guest;

@@ -5,6 +5,7 @@
 #include "Logon/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/Logger.h"
+#include "Tools/util/DateTime.h"
 #include "Tools/util/Utils.h"
 
 #include <QClipboard>
@@ -23,6 +24,7 @@ constexpr int kLogoSize = 30;
 ExternalConfInfoWnd::ExternalConfInfoWnd(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::ExternalConfInfoWnd>())
 {
     ui->setupUi(this);
+    setWindowTitle(tr("会议信息"));
     // A pop-up: a click outside closes it.
     setWindowFlags(Qt::FramelessWindowHint | Qt::Popup | Qt::NoDropShadowWindowHint);
     setCornerRadius(3);
@@ -77,7 +79,8 @@ void ExternalConfInfoWnd::updateUI()
     ui->titleIcon->setVerticalMargins(0, a > 24 ? -3 : 0);
     ui->titleIcon->setFixedSize(24, a);
 
-    const QDate date = QDateTime::fromSecsSinceEpoch(info.startSecs).date();
+    // The day in the meeting's own zone, as the invitation and the meeting lists show it.
+    const QDate date = DateTime::inMeetingZone(info.startSecs, info.timeZoneID).date();
     ui->labelDate->setText(tr("%1-%2-%3 %4")
                                .arg(date.year())
                                .arg(date.month(), 2, 10, QLatin1Char('0'))

@@ -418,6 +418,10 @@
         <source>会议邀请已复制到剪切板</source>
         <translation>Meeting invitation copied to the clipboard</translation>
     </message>
+    <message>
+        <source>会议信息</source>
+        <translation>Meeting info</translation>
+    </message>
 </context>
 <context>
     <name>HoleWidget</name>
@@ -771,6 +775,10 @@
     <message>
         <source>订单管理</source>
         <translation>Order management</translation>
+    </message>
+    <message>
+        <source>正在退出…</source>
+        <translation>Quitting…</translation>
     </message>
 </context>
 <context>

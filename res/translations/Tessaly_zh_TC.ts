@@ -418,6 +418,10 @@
         <source>会议邀请已复制到剪切板</source>
         <translation>會議邀請已複製到剪貼簿</translation>
     </message>
+    <message>
+        <source>会议信息</source>
+        <translation>會議資訊</translation>
+    </message>
 </context>
 <context>
     <name>HoleWidget</name>
@@ -771,6 +775,10 @@
     <message>
         <source>订单管理</source>
         <translation>訂單管理</translation>
+    </message>
+    <message>
+        <source>正在退出…</source>
+        <translation>正在退出…</translation>
     </message>
 </context>
 <context>

@@ -238,6 +238,38 @@ private slots:
         QCOMPARE(text("labelDate"), line);
     }
 
+    void meetingZone_data()
+    {
+        QTest::addColumn<QByteArray>("machineZone");
+        QTest::addColumn<QString>("meetingZone"); // the meeting's zone code
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("invitationTime");
+        // 2026-01-01 00:00 UTC: 19:00 the day before at GMT-05:00 (code 12), 08:00 in Beijing (code 56).
+        QTest::newRow("GMT-5 meeting, Shanghai machine") << QByteArray("Asia/Shanghai") << "12" << "2025-12-31 星期三"
+                                                         << "2025-12-31  19:00";
+        QTest::newRow("Beijing meeting, New York machine") << QByteArray("America/New_York") << "56" << "2026-01-01 星期四"
+                                                           << "2026-01-01  08:00";
+    }
+
+    // The window shows its meeting's day in the meeting's zone, as the invitation does, whatever the
+    // machine's zone; and it is titled as what it is.
+    void meetingZone()
+    {
+        QFETCH(QByteArray, machineZone);
+        QFETCH(QString, meetingZone);
+        QFETCH(QString, line);
+        QFETCH(QString, invitationTime);
+        setTimeZone(machineZone);
+        setMeeting(1, false);
+        DataCenter::instance()->currentMeeting.inviteInfo.timeZoneID = meetingZone;
+        refill();
+        const QString invitation = Utils::meetingInvitationText(m_user.username, true, DataCenter::instance()->currentMeeting);
+        setTimeZone("Asia/Shanghai");
+        QCOMPARE(text("labelDate"), line);
+        QVERIFY2(invitation.contains(QStringLiteral("会议时间：") + invitationTime), qPrintable(invitation));
+        QCOMPARE(m_wnd->windowTitle(), QStringLiteral("会议信息"));
+    }
+
     void hostEye()
     {
         setMeeting(1, false);

@@ -401,6 +401,28 @@ private slots:
         QCOMPARE(ShownToUser::openBoxTitles().size(), 1);
     }
 
+    // In a meeting the first logout waits for the engine to leave it; a second kick-out that comes
+    // meanwhile must not log out (and leave) a second time.
+    void doubleKickOutInMeeting()
+    {
+        meetsdkcontrol::setUserState(1);
+        meetsdkcontrol::Script slowLeave;
+        slowLeave.delayMs = 1500;
+        meetsdkcontrol::script("LeaveConf", slowLeave);
+        const int logouts = AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
+        const int leaves = AppLog::count(QStringLiteral("appLogoutCommon->in meeting end!"));
+        // Two notices in one message: the second is handled while the first logout waits for the leave.
+        push({ImTest::notice("LOGIN_KICK_OUT", {}, kEnv), ImTest::notice("LOGIN_KICK_OUT", {}, kEnv)});
+        QTRY_COMPARE_WITH_TIMEOUT(AppLog::count(QStringLiteral("appLogoutCommon->in meeting end!")), leaves + 1, 10000);
+        ImTest::settle(300);
+        QCOMPARE(AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!")), logouts + 1);
+        QCOMPARE(MeetEngineStandIn::calls({QStringLiteral("LeaveConf")}).size(), 1);
+        QTRY_COMPARE(MeetEngineStandIn::calls({QStringLiteral("Logout")}).size(), 1);
+        QCOMPARE(ImTest::calls("Logout"), 1);
+        QCOMPARE(ShownToUser::openBoxTitles(), QStringList{QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")});
+        meetsdkcontrol::setUserState(0);
+    }
+
     // Only the service's own accounts give notices; without the setting nobody does.
     void senderChecked_data()
     {
@@ -486,6 +508,23 @@ private slots:
         QCOMPARE(bean.notifyType, type);
         QCOMPARE(bean.curEnv, env);
         QCOMPARE(bean.data.isEmpty(), dataEmpty);
+    }
+
+    // Quitting the program logs out of the IM channel at the service before the process ends, so that
+    // the service is not left holding the session's long poll; the user sees that it is quitting.
+    void quitLogsOutAtTheService()
+    {
+        QVERIFY(ImSDK::instance()->isLoggedIn());
+        int logoutsAtEnd = -1;
+        QStringList toastsAtEnd;
+        MainWindow::setProcessEndForTesting([&] {
+            logoutsAtEnd = service().requestCount(QStringLiteral("/devservice/im/logout"));
+            toastsAtEnd = ShownToUser::toasts();
+        });
+        m_window->quitApp();
+        MainWindow::setProcessEndForTesting(nullptr);
+        QCOMPARE(logoutsAtEnd, 1);
+        QVERIFY2(toastsAtEnd.contains(QStringLiteral("正在退出…")), qPrintable(toastsAtEnd.join(QLatin1Char('|'))));
     }
 
     // Words that are not JSON reach the dispatcher as an empty notice, which does nothing.

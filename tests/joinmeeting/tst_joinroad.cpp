@@ -566,6 +566,66 @@ private slots:
         QCOMPARE(imGroupJoins(), QStringList{"@TGS#" + kWithPassword});
     }
 
+    void seededMeetingsAsTheEngineKnowsThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("prompt");   // the password prompt asks
+        QTest::addColumn<QString>("subject"); // of the meeting window, when joined
+        QTest::addColumn<QString>("toast");   // inside the meeting window
+        QTest::newRow("running meeting") << kRunning << false << "项目周会" << "";
+        QTest::newRow("meeting with a password") << kWithPassword << true << "" << "";
+        QTest::newRow("check notice m0111") << kRefused << false << "已锁定的会议" << "会议已锁定，暂时无法加入";
+    }
+
+    // With the installation naming the local service, as scripts/run writes it, the engine's stand-in
+    // knows the seeded meetings as their server would: a meeting's password is asked for, and a joined
+    // meeting shows its subject and the join check's notice in the meeting window.
+    void seededMeetingsAsTheEngineKnowsThem()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, prompt);
+        QFETCH(QString, subject);
+        QFETCH(QString, toast);
+        const QMap<QString, QString> installation{
+            {QStringLiteral("service/ca_bundle"), m_service.service.caFile()},
+            {QStringLiteral("service/rsa_public_key"), QString::fromLatin1(m_service.service.publicKeyLine())},
+            {QStringLiteral("service/web_origin"), m_service.service.baseUrl()}};
+        QMap<QString, QString> withService = installation;
+        withService.insert(QStringLiteral("service/base_url"), m_service.service.baseUrl());
+        TestEnv::writeInstallation(withService);
+        meetsdkcontrol::setMeetingWindowEnabled(true);
+        bool asked = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            ButtonInput* shown = handler()->passwordPrompt();
+            if (!shown || !shown->isVisible())
+                return;
+            answer.stop();
+            asked = true;
+            Find::click(shown, QStringLiteral("cancel"));
+        });
+        answer.start();
+        handler()->joinMeetingByID(number, QString(), newPanel(), true);
+        QVERIFY(waitForEnd());
+        TestEnv::writeInstallation(installation);
+        QCOMPARE(asked, prompt);
+        if (!subject.isEmpty()) {
+            QTRY_VERIFY(meetsdkcontrol::meetingWindow());
+            QWidget* window = meetsdkcontrol::meetingWindow();
+            QCOMPARE(Find::text(window, QStringLiteral("subject")), subject);
+            QTRY_COMPARE(dc()->currentMeeting.inviteInfo.subject, subject);
+            auto* shownToast = window->findChild<QLabel*>(QStringLiteral("toast"));
+            QTRY_COMPARE(shownToast->isVisible() ? shownToast->text() : QString(), toast);
+            window->close();
+            QTRY_VERIFY(!meetsdkcontrol::meetingWindow());
+        } else {
+            QVERIFY(!meetsdkcontrol::meetingWindow());
+        }
+        meetsdkcontrol::setMeetingWindowEnabled(false);
+        meetsdkcontrol::setUserState(0);
+    }
+
     // The check's "errCode" M0111 in any letter case is shown inside the meeting after the join.
     void checkNoticeInMeeting()
     {

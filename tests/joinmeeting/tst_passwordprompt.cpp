@@ -5,9 +5,12 @@
 #include "DataCenter.h"
 #include "JoinControllerAccess.h"
 #include "TestEnv.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/NumberLineEdit.h"
 #include "Video/ButtonInput.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -128,6 +131,48 @@ private slots:
         QVERIFY(!JoinControllerAccess::handler()->passwordPrompt());
         if (panel)
             QVERIFY(panel->isEnabled());
+    }
+
+    void mediaChoiceAfterPrompt_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("cancelled") << "cancel" << false;
+        QTest::newRow("closed") << "close" << false;
+        QTest::newRow("deleted") << "delete" << false;
+        QTest::newRow("password given") << "password" << true;
+    }
+
+    // The join panel's microphone and camera choice lives on into the retry with the password only; a
+    // prompt that ends without one leaves the next join (a call-up) to the settings.
+    void mediaChoiceAfterPrompt()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, kept);
+        QWidget panel;
+        panel.show();
+        DataCenter::instance()->joinPanel = &panel;
+        JoinControllerAccess::handler()->setJoinMediaChoice(true, true);
+        QWidget* parentSeen = nullptr;
+        const bool shown = enterWithPrompt(
+            [&](ButtonInput* prompt) {
+                if (end == QLatin1String("cancel")) {
+                    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+                } else if (end == QLatin1String("close")) {
+                    prompt->close();
+                } else if (end == QLatin1String("delete")) {
+                    delete prompt;
+                } else {
+                    QTest::keyClicks(prompt->findChild<DropEditor*>(QStringLiteral("input2"))->lineEdit(), QStringLiteral("246810"));
+                    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+                }
+            },
+            &parentSeen);
+        QVERIFY(shown);
+        QTRY_VERIFY(!JoinControllerAccess::handler()->passwordPrompt());
+        QCOMPARE(JoinControllerAccess::joinMediaGiven(), kept);
+        JoinControllerAccess::handler()->resetJoinState();
+        DataCenter::instance()->joinPanel = nullptr;
     }
 };
 

@@ -164,6 +164,49 @@ private slots:
         QVERIFY(getCode()->isVisible() != countdownButton()->isVisible());
     }
 
+    // The code button asks for a number, the login button for both fields; the double-click pause after
+    // a press must not bring back a button whose field was emptied meanwhile.
+    void buttonsFollowTheirFields_data()
+    {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("smsCode");
+        QTest::addColumn<QString>("emptied");
+        QTest::newRow("get code, number emptied") << "pushButton_verification" << "1380000" << "" << "lineEdit_num";
+        QTest::newRow("login, code emptied") << "pushButton_logOn" << kNumber << "12345" << "lineEdit_pwd";
+        QTest::newRow("login, number emptied") << "pushButton_logOn" << kNumber << "12345" << "lineEdit_num";
+    }
+    void buttonsFollowTheirFields()
+    {
+        QFETCH(QString, buttonName);
+        QFETCH(QString, number);
+        QFETCH(QString, smsCode);
+        QFETCH(QString, emptied);
+        QPushButton* pressed = button(buttonName.toLatin1().constData());
+        QVERIFY(!getCode()->isEnabled());
+        QVERIFY(!logOn()->isEnabled());
+        phone()->setFocus();
+        QTest::keyClicks(phone(), number);
+        QVERIFY(getCode()->isEnabled());
+        code()->setFocus();
+        QTest::keyClicks(code(), smsCode);
+        QCOMPARE(logOn()->isEnabled(), !smsCode.isEmpty());
+        click(pressed); // refused by the page's own check: a toast, no request
+        QTRY_VERIFY(!ShownToUser::toasts().isEmpty());
+        QVERIFY(!pressed->isEnabled());
+        auto* field = m_page->findChild<QLineEdit*>(emptied);
+        field->setFocus();
+        field->end(false);
+        for (int i = field->text().size(); i > 0; --i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), QString());
+        QTest::qWait(700); // past the double-click pause
+        QVERIFY(!pressed->isEnabled());
+        QTest::keyClicks(field, QStringLiteral("1"));
+        QVERIFY(pressed->isEnabled());
+        QCOMPARE(pageRequests(), 0);
+    }
+
     void wrongInputSendsNothing_data()
     {
         QTest::addColumn<QString>("buttonName");

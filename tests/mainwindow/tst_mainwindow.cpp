@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -672,6 +673,65 @@ private slots:
         if (asked && !starts)
             QVERIFY(AppLog::count(QStringLiteral("restartApp: the new process did not start, staying")) > 0);
         meetsdkcontrol::setUserState(0);
+        DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
+    }
+
+    // The language switch with another box open: the choice is in the settings file (read back from disk)
+    // before any restart, whether the restart box is answered at once, later or never.
+    void languageSavedWhateverBoxIsOpen_data()
+    {
+        QTest::addColumn<QString>("openBox"); // the box open when the language is chosen
+        QTest::addColumn<QString>("answer");  // the restart box's answer: "confirm", "cancel" or "none"
+        QTest::newRow("no box, confirmed") << "" << "confirm";
+        QTest::newRow("logged in elsewhere, confirmed") << "elsewhere" << "confirm";
+        QTest::newRow("logged in elsewhere, left open") << "elsewhere" << "none";
+        QTest::newRow("failure box, cancelled") << "failure" << "cancel";
+    }
+
+    void languageSavedWhateverBoxIsOpen()
+    {
+        QFETCH(QString, openBox);
+        QFETCH(QString, answer);
+        ConfigFile::instance()->setValue(QStringLiteral("CN"), QStringLiteral("CN"));
+        QStringList started;
+        DataCenter::instance()->setProcessStarter([&](const QString& program, const QStringList&) {
+            started.append(program);
+            return true;
+        });
+        QString otherTitle;
+        if (openBox == QLatin1String("elsewhere")) {
+            LoginInfoBean user;
+            user.accessToken = QStringLiteral("tok");
+            DataCenter::instance()->userInfo = &user;
+            DataCenter::instance()->setLoginStatus(1);
+            DataCenter::instance()->logoutWithReason(QStringLiteral("kicked"));
+            DataCenter::instance()->userInfo = nullptr;
+            otherTitle = QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录");
+        } else if (openBox == QLatin1String("failure")) {
+            TipsWidgetSingle::instance()->showTips(QString(), QStringLiteral("服务暂时不可用"), QStringLiteral("确认"), m_main.get());
+            otherTitle = QStringLiteral("服务暂时不可用");
+        }
+        if (!otherTitle.isEmpty())
+            QTRY_COMPARE(ShownToUser::openBoxTitles(), QStringList{otherTitle});
+
+        m_main->switchLanguage(1);
+        QSettings file(TestEnv::root() + QStringLiteral("/Tessaly.ini"), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Other/CN")).toString(), QStringLiteral("US"));
+        TipsWidget* restartBox = nullptr;
+        for (TipsWidget* box : ShownToUser::openBoxes()) {
+            if (ShownToUser::titleOf(box) == QStringLiteral("修改语言设置"))
+                restartBox = box;
+        }
+        QVERIFY(restartBox);
+        if (answer == QLatin1String("confirm"))
+            QTest::mouseClick(restartBox->findChild<QPushButton*>(QStringLiteral("pushButton_right")), Qt::LeftButton);
+        else if (answer == QLatin1String("cancel"))
+            QTest::mouseClick(restartBox->findChild<QPushButton*>(QStringLiteral("pushButton_left")), Qt::LeftButton);
+        QCOMPARE(started.size(), answer == QLatin1String("confirm") ? 1 : 0);
+        QCOMPARE(m_ends, answer == QLatin1String("confirm") ? 1 : 0);
+        QSettings after(TestEnv::root() + QStringLiteral("/Tessaly.ini"), QSettings::IniFormat);
+        QCOMPARE(after.value(QStringLiteral("Other/CN")).toString(), QStringLiteral("US"));
+        closeBoxes();
         DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
     }
 };

@@ -352,7 +352,7 @@ private slots:
         QTest::newRow("no accessToken") << "noToken" << QStringList{QStringLiteral("登录失败")} << 1 << "kept" << 2;
         QTest::newRow("dropped") << "dropped" << QStringList{kNetworkTitle} << 2 << "removed" << 2;
         QTest::newRow("500") << "500" << QStringList{QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")} << 2 << "removed" << 2;
-        QTest::newRow("401") << "401" << QStringList{QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")} << 2 << "removed" << 2;
+        QTest::newRow("401") << "401" << QStringList{QStringLiteral("登录状态已失效，请重新登录")} << 2 << "removed" << 2;
     }
 
     void passiveCheck()
@@ -423,6 +423,42 @@ private slots:
                 QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(m_window->loginWindow()));
             }
         }
+    }
+
+    void refusedStoredLogin_data()
+    {
+        QTest::addColumn<QString>("token");  // how the service knows the stored token
+        QTest::addColumn<QString>("shown");  // the box's words
+        QTest::newRow("expired token") << "expired" << "登录状态已过期，请重新登录";
+        QTest::newRow("unknown token") << "unknown" << "登录状态已失效，请重新登录";
+        QTest::newRow("taken elsewhere") << "elsewhere" << "您的账号在其他端登录或登录状态过期，请您重新登录";
+    }
+
+    // A stored login the service refuses at start-up (e.g. after it restarted): one logout, and the box
+    // speaks of a sign-in elsewhere only when the service says so.
+    void refusedStoredLogin()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, shown);
+        const QString stored = QStringLiteral("stored-token-") + token;
+        setUserToken(stored);
+        restoreStoredLogin();
+        SeedData& data = m_service.service.data();
+        if (token == QLatin1String("expired"))
+            data.endToken(stored, SeedData::TokenEnd::Expired);
+        else if (token == QLatin1String("elsewhere"))
+            data.endToken(stored, SeedData::TokenEnd::TakenElsewhere);
+        const int logouts = AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
+        m_window->requestLoginInfo();
+        QVERIFY(m_service.service.waitForRequest(kInfo, 15000));
+        QTRY_COMPARE(ShownToUser::openBoxTitles(), QStringList{shown});
+        waitIdle(m_window);
+        QCOMPARE(AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!")), logouts + 1);
+        QCOMPARE(dc()->loginStatus(), 2);
+        QVERIFY(!ConfigFile::instance()->exists(kLoginKey));
+        ShownToUser::pressButton(ShownToUser::openBoxes().at(0));
+        QTRY_VERIFY(ShownToUser::openBoxes().isEmpty());
+        QTRY_VERIFY(m_window->isVisible());
     }
 
     void failedRequestShowsTheWindow()

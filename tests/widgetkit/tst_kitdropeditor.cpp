@@ -185,6 +185,35 @@ private slots:
         QVERIFY(!editor->arrowButton()->isChecked());
     }
 
+    // Open or closed, the arrow is its picture on the field's white, never a filled (black) button face.
+    void arrowLooksTheSameOpenAndClosed()
+    {
+        DropEditor editor;
+        editor.resize(332, 40);
+        editor.setArrowVisible(true);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QAbstractButton* arrow = editor.arrowButton();
+        const auto darkPixels = [arrow] {
+            const QImage image = arrow->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() > 128 && c.lightness() < 80)
+                        ++dark;
+                }
+            }
+            return std::make_pair(dark, image.width() * image.height());
+        };
+        const auto closed = darkPixels();
+        arrow->setChecked(true);
+        const auto open = darkPixels();
+        QVERIFY2(open.first * 10 < open.second, qPrintable(QStringLiteral("%1 of %2 pixels dark").arg(open.first).arg(open.second)));
+        QVERIFY2(closed.first * 10 < closed.second, qPrintable(QStringLiteral("%1 of %2 pixels dark").arg(closed.first).arg(closed.second)));
+        arrow->setChecked(false);
+    }
+
     void removeButtonWhileFocusedWithText()
     {
         Form form;

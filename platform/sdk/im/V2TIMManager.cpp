@@ -430,7 +430,9 @@ void Manager::Logout(V2TIMCallback* callback)
     const bool isScripted = takeScript("Logout", &scripted);
     std::shared_ptr<ImServiceClient> client = service();
     m_sdk.post([this, callback, client, isScripted, scripted] {
-        stopPolling();
+        // The poll ends at once when the service drops the session below; what it answers then is the
+        // end of this logout, not a kick-out. (Stopping it first would wait for the transfer to notice.)
+        m_pollStop = true;
         QString session;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -442,6 +444,7 @@ void Manager::Logout(V2TIMCallback* callback)
         }
         if (!isScripted && client->configured() && !session.isEmpty())
             client->post(QStringLiteral("/devservice/im/logout"), QJsonObject{{QStringLiteral("session"), session}}, 5000);
+        stopPolling();
         sdkLog(V2TIM_LOG_INFO, QStringLiteral("logout"));
         if (!callback)
             return;

@@ -1,5 +1,6 @@
 #include "MeetSdkAgentControl.h"
 #include "MeetSdkEngine.h"
+#include "MeetSdkMeetings.h"
 #include "MeetSdkWindow.h"
 
 #include <QFile>
@@ -283,6 +284,9 @@ const std::map<int, std::pair<std::string, std::string>>& errorTable()
     return table;
 }
 
+// The engine's result for a join without the meeting's password (or with a wrong one).
+constexpr int kPasswordRequired = 20001;
+
 bool allDigits(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -506,11 +510,18 @@ int JoinConfById(const MeetJoinByIdParam* param)
     if (!param)
         return 2;
     const std::string confId = field(param->confId, sizeof(param->confId));
+    const std::string password = field(param->password, sizeof(param->password));
     return operation("JoinConfById", allDigits(confId) ? 0 : 111070005,
-                     [confId](int result, const std::string& reason, const std::string&) {
+                     [confId, password](int result, const std::string& reason, const std::string&) {
+                         // The meeting's server has the last word on its password, and names its subject.
+                         MeetSdkMeeting meeting;
+                         if (result == 0)
+                             meeting = meetsdkmeetings::lookUp(confId);
+                         if (meeting.known && !meeting.password.empty() && password != meeting.password)
+                             result = kPasswordRequired;
                          withCallback([&](MeetAgentCallback* cb) { cb->OnJoinConfByIdResult(result, reason.c_str()); });
                          if (result == 0)
-                             enterMeeting(confId, confId, false);
+                             enterMeeting(confId, meeting.known ? meeting.subject : confId, false);
                      });
 }
 
@@ -523,9 +534,13 @@ int JoinConfByRandom(const MeetJoinByRandomParam* param)
     const std::string confId = field(param->confId, sizeof(param->confId));
     return operation("JoinConfByRandom", allDigits(confId) ? 0 : 111070005,
                      [confId](int result, const std::string& reason, const std::string&) {
+                         // The random code stands for the password; the server still names the subject.
+                         MeetSdkMeeting meeting;
+                         if (result == 0)
+                             meeting = meetsdkmeetings::lookUp(confId);
                          withCallback([&](MeetAgentCallback* cb) { cb->OnJoinConfByRandomResult(result, reason.c_str()); });
                          if (result == 0)
-                             enterMeeting(confId, confId, false);
+                             enterMeeting(confId, meeting.known ? meeting.subject : confId, false);
                      });
 }
 

@@ -3,6 +3,7 @@
 #include "MeetSdkEngine.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +14,17 @@ using namespace meetsdkagent;
 namespace {
 
 QPointer<MeetSdkWindow> g_window;
+
+// A toast asked for before the meeting window opened (the client shows the join check's notice as soon
+// as the join result comes, while the window follows the entry notifications): shown by the next window
+// that opens within its time. GUI thread only.
+struct PendingToast
+{
+    QString text;
+    int seconds = 0;
+    QElapsedTimer asked;
+};
+PendingToast g_pendingToast;
 
 // Runs `fn` on the GUI thread, when there is a widgets application at all.
 void onGui(std::function<void()> fn)
@@ -134,21 +146,34 @@ void MeetSdkWindow::open(const QString& subject, const QString& number, const QS
             g_window->close();
         g_window = new MeetSdkWindow(subject, number, watermark); // deletes itself when closed
         g_window->show();
+        if (!g_pendingToast.text.isEmpty() && g_pendingToast.asked.isValid()
+            && g_pendingToast.asked.elapsed() < std::max(1, g_pendingToast.seconds) * 1000)
+            g_window->showToastNow(g_pendingToast.text, g_pendingToast.seconds);
+        g_pendingToast = PendingToast();
     });
 }
 
 void MeetSdkWindow::showToast(const QString& text, int seconds)
 {
     onGui([text, seconds] {
-        if (!g_window)
+        if (!g_window) {
+            g_pendingToast.text = text;
+            g_pendingToast.seconds = seconds;
+            g_pendingToast.asked.start();
             return;
-        QLabel* toast = g_window->m_toast;
-        toast->setText(text);
-        toast->show();
-        QTimer::singleShot(std::max(1, seconds) * 1000, toast, [toast, text] {
-            if (toast->text() == text)
-                toast->hide();
-        });
+        }
+        g_window->showToastNow(text, seconds);
+    });
+}
+
+void MeetSdkWindow::showToastNow(const QString& text, int seconds)
+{
+    QLabel* toast = m_toast;
+    toast->setText(text);
+    toast->show();
+    QTimer::singleShot(std::max(1, seconds) * 1000, toast, [toast, text] {
+        if (toast->text() == text)
+            toast->hide();
     });
 }
 

@@ -36,6 +36,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showToastNow(const QString& text, int seconds);
+
     MeetSdkWindow(const QString& subject, const QString& number, const QString& watermark);
 
     QLabel* m_subject = nullptr;

@@ -1,0 +1,3 @@
+#include "LogoutDepth.h"
+
+int LogoutDepth::s_depth = 0;
