@@ -12,6 +12,8 @@ function(tessaly_add_test name)
   # Test programs live in their own folders: the web view module is named to them (see QWebWidget).
   add_dependencies(${name} tessaly_webview)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
+  # Waits that name no bound get one that holds on a busy machine (tests/support/TestWaits.h).
+  set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
   target_compile_definitions(${name} PRIVATE
     TESSALY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     TESSALY_TEST_SUPPORT_DIR="${CMAKE_SOURCE_DIR}/tests/support"

@@ -107,17 +107,20 @@ inline std::vector<V2TIMRecordedCall> callsOf(const std::string& function)
 // Lets the SDK thread and then the GUI thread finish what is under way.
 inline void settle(int ms = 50)
 {
-    v2timWaitIdle(5000);
+    v2timWaitIdle(TestWaits::kEventMs);
     QTest::qWait(ms);
-    v2timWaitIdle(5000);
-    QCoreApplication::processEvents();
+    v2timWaitIdle(TestWaits::kEventMs);
+    // Counted passes rather than time: a busy machine may give the wait above a single pass, and what
+    // the SDK thread handed over may hand on once more.
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
 }
 
 // An account's record (the seeded user's when empty) as the session's record, stored, and logged in to
 // the IM channel.
 inline bool logIn(LocalService& service, LoginInfoBean& user, const QJsonObject& record = {})
 {
-    v2timWaitIdle(5000); // a logout under way ends first
+    v2timWaitIdle(TestWaits::kEventMs); // a logout under way ends first
     DataCenter* center = DataCenter::instance();
     user.clear();
     user.fromJson(record.isEmpty() ? service.data().section(QStringLiteral("user")) : record);
@@ -125,7 +128,7 @@ inline bool logIn(LocalService& service, LoginInfoBean& user, const QJsonObject&
     center->setLoginStatus(1);
     center->saveLoginInfo();
     center->loginImChannel();
-    return QTest::qWaitFor([] { return ImSDK::instance()->isLoggedIn() && v2timPolling(); }, 10000);
+    return QTest::qWaitFor([] { return ImSDK::instance()->isLoggedIn() && v2timPolling(); }, TestWaits::kEventMs);
 }
 
 } // namespace ImTest

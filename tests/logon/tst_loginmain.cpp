@@ -196,7 +196,7 @@ private slots:
         QTRY_COMPARE(ran(), 1);
         QCOMPARE(emitted().size(), code == 0 ? 0 : 1);
         QVERIFY(!child(guarded)->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), TestWaits::kEventMs);
     }
 
     // With consent a method runs at once; a second press within 500 ms does nothing.
@@ -217,7 +217,7 @@ private slots:
             QTest::qWait(200);
             QCOMPARE(ran(), 1);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), TestWaits::kEventMs);
         press(control);
         QTRY_COMPARE(ran(), 2);
     }

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -133,7 +134,7 @@ private:
         param.subject = QStringLiteral("邀请");
         QString created;
         EngineInvoker::instance()->createConf(param, [&created](int, QString id) { created = id; });
-        if (!QTest::qWaitFor([&] { return !created.isEmpty() && meetsdkcontrol::meetingWindow(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !created.isEmpty() && meetsdkcontrol::meetingWindow(); }, TestWaits::kEventMs))
             return nullptr;
         return meetsdkcontrol::meetingWindow();
     }
@@ -142,7 +143,7 @@ private:
     {
         if (QWidget* w = meetsdkcontrol::meetingWindow())
             w->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!meetsdkcontrol::meetingWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!meetsdkcontrol::meetingWindow(), TestWaits::kEventMs);
         meetsdkcontrol::setUserState(0);
     }
 
@@ -166,7 +167,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         meetsdkcontrol::setSavePath(m_save.toStdString());
         StandInCalls::clear();
         dropToasts();
@@ -350,6 +351,11 @@ private slots:
         dc->justRegistered = registered;
 
         m_main->switchToHome(false);
+        // The overlay comes on a short timer, once the page has settled.
+        if (overlay)
+            QTRY_VERIFY(m_main->guideOverlay() && m_main->guideOverlay()->isVisible());
+        if (featureGuide)
+            QTRY_VERIFY(m_main->featureGuide() && m_main->featureGuide()->isVisible());
         QTest::qWait(100);
         HoleWidget* hole = m_main->guideOverlay();
         QCOMPARE(hole && hole->isVisible(), overlay);
@@ -483,18 +489,31 @@ private slots:
         if (writtenAfterMs < 0)
             writeRecording(meetingId, QStringLiteral("r.mp4"));
         const int delayedBefore = AppLog::count(QStringLiteral("不得不启用延迟检测"));
+        auto written = std::make_shared<bool>(writtenAfterMs < 0);
+        QElapsedTimer clock;
+        clock.start();
         m_main->on_leave_meeting(0);
-        // Timed from the end's handling, which waits for the engine's save folder in an event loop.
-        if (writtenAfterMs >= 0)
-            QTimer::singleShot(writtenAfterMs, this, [this, meetingId] { writeRecording(meetingId, QStringLiteral("r.mp4")); });
+        // The end's handling waits for the engine's save folder in an event loop and starts the delayed
+        // search's second somewhere in it. A write meant within that second is timed from before the
+        // handling, a later one from after it, so that a stalled machine cannot put the write on the
+        // other side of the search.
+        if (writtenAfterMs >= 0) {
+            const qint64 after = writtenAfterMs < 1000 ? qMax<qint64>(0, writtenAfterMs - clock.elapsed()) : writtenAfterMs;
+            QTimer::singleShot(int(after), this, [this, meetingId, written] {
+                writeRecording(meetingId, QStringLiteral("r.mp4"));
+                *written = true;
+            });
+        }
         QCOMPARE(AppLog::count(QStringLiteral("不得不启用延迟检测")), delayedBefore + (writtenAfterMs < 0 ? 0 : 1));
         // The next meeting may begin before the delayed search runs.
         dc->currentConfId = QStringLiteral("99999");
         dc->currentConfAltId = QStringLiteral("uuid-next");
         QVERIFY(dc->currentMeeting.inviteInfo.conferenceId.isEmpty());
-        QTest::qWait(2600);
+        // Once the recording is on disk, a search due before the write has run; one due after it is
+        // waited for.
+        QTRY_VERIFY(*written);
         const QString expected = stored ? QStringLiteral("uuid-%1|%1|%2/%1/r.mp4").arg(meetingId, m_save) : QString();
-        QCOMPARE(sqlite(QStringLiteral("SELECT conf_uuid, meeting_id, record_path FROM local_records WHERE meeting_id = '%1';").arg(meetingId)),
+        QTRY_COMPARE(sqlite(QStringLiteral("SELECT conf_uuid, meeting_id, record_path FROM local_records WHERE meeting_id = '%1';").arg(meetingId)),
                  expected);
         QVERIFY(sqlite(QStringLiteral("SELECT count(*) FROM local_records WHERE meeting_id = '99999';")) == QLatin1String("0"));
     }

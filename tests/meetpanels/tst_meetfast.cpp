@@ -360,7 +360,7 @@ private slots:
         QVERIFY(!enter()->isEnabled());
         enter()->click();
         QCOMPARE(start.calls, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(enter()->isEnabled(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(enter()->isEnabled(), TestWaits::kEventMs);
     }
 
     void buttonFollowsTheEntrySwitch()

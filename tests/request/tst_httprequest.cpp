@@ -136,7 +136,7 @@ private slots:
         QTRY_COMPARE(inbox.answers.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(inbox.answers.at(0).body).object().value(QStringLiteral("echo")).toObject().value(QStringLiteral("ms")).toInt(), 0);
         QCOMPARE(requester.pendingCount(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 2, TestWaits::kEventMs);
         QCOMPARE(QJsonDocument::fromJson(inbox.answers.at(1).body).object().value(QStringLiteral("echo")).toObject().value(QStringLiteral("ms")).toInt(), 600);
         QCOMPARE(requester.pendingCount(), 0);
     }
@@ -156,18 +156,18 @@ private slots:
         requester.post(url, slow, ctx, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         requester.post(url, slow, ctx, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         requester.post(url, slow, other, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 2));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 2));
         requester.cancel(QStringLiteral("addrbook"), QStringLiteral("search"));
         // The two cancelled ones end silently within about a second, well before the service answers.
         QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 1, 1400);
         QVERIFY(inbox.answers.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, TestWaits::kEventMs);
         QCOMPARE(inbox.answers.at(0).tag, QStringLiteral("detail"));
         QVERIFY(inbox.answers.at(0).ok);
 
         // cancel by the context itself
         requester.post(url, slow, ctx, nullptr);
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 3));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 3));
         requester.cancel(ctx);
         QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 1400);
         QCOMPARE(inbox.answers.size(), 1);
@@ -185,7 +185,7 @@ private slots:
                                new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 3000}},
                                QStringLiteral("slow"), true);
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 1));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 1));
         QElapsedTimer timer;
         timer.start();
         delete owner;
@@ -347,7 +347,7 @@ private slots:
         HttpRequrest requester;
         QSignalSpy header(&requester, &HttpRequrest::responseHeader);
         requester.requestHeader(url, new QVariantMap);
-        QTRY_COMPARE_WITH_TIMEOUT(header.size(), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(header.size(), 1, TestWaits::kEventMs);
         QCOMPARE(header.at(0).at(0).toInt() == 0, reachable);
         if (!reachable)
             QCOMPARE(header.at(0).at(0).toInt(), 7); // could not connect

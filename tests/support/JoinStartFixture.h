@@ -55,10 +55,10 @@ public:
     void reset()
     {
         JoinMeetingDlgHandler* h = handler();
-        QTRY_COMPARE_WITH_TIMEOUT(JoinControllerAccess::pendingRequests(), 0, 10000);
-        meetsdkcontrol::waitIdle();
+        QTRY_COMPARE_WITH_TIMEOUT(JoinControllerAccess::pendingRequests(), 0, TestWaits::kEventMs);
+        meetsdkcontrol::waitIdle(TestWaits::kEventMs);
         // A create's delayed entry has run.
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
         QTest::qWait(20);
         h->resetCreateState();
         h->resetJoinState();

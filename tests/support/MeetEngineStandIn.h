@@ -24,10 +24,10 @@ struct MeetEngineStandIn
             SdkInitParam param;
             param.language = language;
             EngineInvoker::instance()->init(param);
-            if (!QTest::qWaitFor([] { return EngineResultStore::instance()->initDone; }, 5000))
+            if (!QTest::qWaitFor([] { return EngineResultStore::instance()->initDone; }, TestWaits::kEventMs))
                 return false;
         }
-        meetsdkcontrol::waitIdle();
+        meetsdkcontrol::waitIdle(TestWaits::kEventMs);
         meetsdkcontrol::reset();
         return true;
     }

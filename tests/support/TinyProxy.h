@@ -39,7 +39,7 @@ public:
             return false;
         QElapsedTimer timer;
         timer.start();
-        while (!log().contains("Accepting connections") && timer.elapsed() < 10000)
+        while (!log().contains("Accepting connections") && timer.elapsed() < TestWaits::kEventMs)
             QThread::msleep(50);
         return log().contains("Accepting connections");
     }
