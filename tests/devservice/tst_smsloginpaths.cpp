@@ -394,7 +394,7 @@ private slots:
                          .value(QStringLiteral("status")).toInt(), 200);
             const QJsonObject record = target.ask({{QStringLiteral("path"), kLogin}, {QStringLiteral("account"), kNew},
                                                    {QStringLiteral("json"), QJsonObject{{QStringLiteral("mobile"), kNew},
-                                                                                        {QStringLiteral("smsCode"), target.consoleCode(kNew)},
+                                                                                        {QStringLiteral("smsCode"), target.consoleCode(kNew, TestWaits::kEventMs)},
                                                                                         {QStringLiteral("deviceId"), QStringLiteral("d")}}}})
                                            .value(QStringLiteral("json")).toObject();
             QVERIFY(!record.value(QStringLiteral("userId")).toString().isEmpty());
@@ -433,7 +433,7 @@ private slots:
                      .value(QStringLiteral("status")).toInt(), 200);
         const QJsonObject record = target.ask({{QStringLiteral("path"), kLogin}, {QStringLiteral("account"), kNew},
                                                {QStringLiteral("json"), QJsonObject{{QStringLiteral("mobile"), kNew},
-                                                                                    {QStringLiteral("smsCode"), target.consoleCode(kNew)},
+                                                                                    {QStringLiteral("smsCode"), target.consoleCode(kNew, TestWaits::kEventMs)},
                                                                                     {QStringLiteral("deviceId"), QStringLiteral("d")}}}})
                                        .value(QStringLiteral("json")).toObject();
         QVERIFY(record.value(QStringLiteral("isNewRegisteredUser")).toBool());

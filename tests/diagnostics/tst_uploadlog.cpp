@@ -231,7 +231,7 @@ private slots:
         box->reject();
 
         const QString archive = window->archivePath();
-        QTest::qWait(600); // the double-click guard of the button
+        QTRY_VERIFY(reupload->isEnabled()); // the double-click guard of the button is over
         reupload->click();
         QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), TestWaits::kEventMs);
         QCOMPARE(m_env.service.requestCount(kUpload), 2);

@@ -5,6 +5,7 @@
 // session and to the IM channel, and the service's notice path.
 
 #include "RequestTestService.h"
+#include "TestWaits.h"
 
 #include "AppLog.h"
 #include "ConfigFile.h"

@@ -251,7 +251,7 @@ private slots:
         param.subject = QStringLiteral("迟到");
         h()->createMeeting(param, recorder(1), true);
         QTest::qWait(800);
-        QCOMPARE(f.service.service.requestCount(kPreCheck), duringLogin ? 0 : 1);
+        QTRY_COMPARE(f.service.service.requestCount(kPreCheck), duringLogin ? 0 : 1);
         QVERIFY(meetsdkcontrol::calls("CreateConf").empty());
         QVERIFY(!h()->isCreating());
         QCOMPARE(f.lastButtons(), 1);

@@ -2,6 +2,7 @@
 
 #include "LocalService.h"
 #include "Logon/LogOnSIM.h"
+#include "TestWaits.h"
 #include "Tools/net/HttpRequrest.h"
 
 #include <QLabel>

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -255,7 +256,9 @@ private slots:
         shownPuzzle();
         matchAt(60);
         release();
-        QTest::qWait(500);
+        // Half a second into the success display. No event is handled meanwhile, so however long the
+        // machine takes, the display cannot end before the click.
+        QThread::msleep(500);
         QTest::mouseClick(part<QPushButton>("pushButton"), Qt::LeftButton);
         QCOMPARE(cancel.size(), 1);
         QVERIFY(!m_captcha->isVisible());

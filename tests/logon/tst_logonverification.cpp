@@ -250,7 +250,7 @@ private slots:
         QVERIFY(!m_page->countdownTimer()->isActive());
 
         // The next code starts at 59 again and the button reads "获取验证码" once more when it returns.
-        QTest::qWait(600); // the double-click guard
+        QTRY_VERIFY(getCode()->isEnabled()); // the double-click guard is over
         click(getCode());
         QTRY_VERIFY_WITH_TIMEOUT(countdownButton()->isVisible(), TestWaits::kEventMs);
         QCOMPARE(countdownButton()->text(), QStringLiteral("重新发送(59s)"));

@@ -180,7 +180,8 @@ private slots:
         ConfigFile::instance()->setValue(QStringLiteral("General/lodin_password"), QStringLiteral("of the first"));
         m_page->resetPage();
         const QString number = QStringLiteral("13900000002");
-        QTest::qWait(600); // the buttons' double-click guard
+        // The code button's double-click guard is over (the login button follows the typed fields).
+        QTRY_VERIFY(child<QPushButton>("pushButton_verification")->isEnabled());
         const Login login = logIn(number);
         QVERIFY(!login.code.isEmpty());
         QCOMPARE(dc->loginStatus(), 1);

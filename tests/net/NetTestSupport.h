@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "Tools/net/CurlUtil.h"
 #include "Tools/net/RequestSnapshot.h"
 

@@ -151,15 +151,16 @@ private slots:
         ctx.tag = QStringLiteral("search");
         RequestContext other = ctx;
         other.tag = QStringLiteral("detail");
-        const QJsonObject slow{{QStringLiteral("ms"), 1500}};
+        // Answered after 10 s: the cancelled ones end well before, however busy the machine.
+        const QJsonObject slow{{QStringLiteral("ms"), 10000}};
         const QString url = m_service.url(QStringLiteral("/middle/test/slow"));
         requester.post(url, slow, ctx, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         requester.post(url, slow, ctx, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         requester.post(url, slow, other, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 2));
         requester.cancel(QStringLiteral("addrbook"), QStringLiteral("search"));
-        // The two cancelled ones end silently within about a second, well before the service answers.
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 1, 1400);
+        // The two cancelled ones end silently, well before the service answers.
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 1, 8000);
         QVERIFY(inbox.answers.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, TestWaits::kEventMs);
         QCOMPARE(inbox.answers.at(0).tag, QStringLiteral("detail"));
@@ -169,7 +170,7 @@ private slots:
         requester.post(url, slow, ctx, nullptr);
         QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 3));
         requester.cancel(ctx);
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 1400);
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 8000);
         QCOMPARE(inbox.answers.size(), 1);
         QVERIFY(AppLog::count(QStringLiteral(".http failed.errorCode: 42.")) >= 3);
     }
@@ -180,19 +181,19 @@ private slots:
     {
         QPointer<Owner> owner = new Owner;
         QSignalSpy loading(DataCenter::instance(), &DataCenter::networkLoadingVisiable);
-        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 3000}},
+        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 6000}},
                                QStringLiteral("slow"), false,
                                new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
-        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 3000}},
+        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 6000}},
                                QStringLiteral("slow"), true);
         QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 1));
         QElapsedTimer timer;
         timer.start();
         delete owner;
-        QVERIFY(timer.elapsed() < 2500); // cancelled, not waited out
+        QVERIFY(timer.elapsed() < 5000); // cancelled, not waited out (the service answers after 6 s)
         QVERIFY(owner.isNull());
-        QTest::qWait(3500); // past the service's answer
-        QCOMPARE(RequestTestService::threadCount(), m_baseThreads);
+        QTest::qWait(6500); // past the service's answer
+        QTRY_COMPARE(RequestTestService::threadCount(), m_baseThreads);
         // The indicator that the first request showed is hidden with the owner, once.
         QCOMPARE(loading.size(), 2);
         QCOMPARE(loading.at(0).at(1).toBool(), true);

@@ -12,6 +12,7 @@
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
+#include "TestWaits.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/TipsWidget.h"

@@ -4,6 +4,7 @@
 #include "MeetSdkAgentControl.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineResultStore.h"
+#include "TestWaits.h"
 
 #include <QStringList>
 #include <QtTest>
