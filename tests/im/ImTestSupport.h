@@ -108,9 +108,9 @@ inline std::vector<V2TIMRecordedCall> callsOf(const std::string& function)
 // Lets the SDK thread and then the GUI thread finish what is under way.
 inline void settle(int ms = 50)
 {
-    v2timWaitIdle(TestWaits::kEventMs);
+    v2timWaitIdle(5000);
     QTest::qWait(ms);
-    v2timWaitIdle(TestWaits::kEventMs);
+    v2timWaitIdle(5000);
     // Counted passes rather than time: a busy machine may give the wait above a single pass, and what
     // the SDK thread handed over may hand on once more.
     for (int pass = 0; pass < 5; ++pass)
@@ -121,7 +121,7 @@ inline void settle(int ms = 50)
 // the IM channel.
 inline bool logIn(LocalService& service, LoginInfoBean& user, const QJsonObject& record = {})
 {
-    v2timWaitIdle(TestWaits::kEventMs); // a logout under way ends first
+    v2timWaitIdle(5000); // a logout under way ends first
     DataCenter* center = DataCenter::instance();
     user.clear();
     user.fromJson(record.isEmpty() ? service.data().section(QStringLiteral("user")) : record);

@@ -134,7 +134,7 @@ private slots:
     void cleanupTestCase()
     {
         ImSDK::instance()->logout();
-        v2timWaitIdle(TestWaits::kEventMs);
+        v2timWaitIdle(5000);
         delete m_window;
     }
 

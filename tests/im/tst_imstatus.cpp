@@ -98,7 +98,11 @@ private slots:
         AppLog::open();
         center->init();
         QVERIFY(MeetEngineStandIn::start());
-        new MainWindow; // the boxes' parent; kept for the whole run
+        auto* window = new MainWindow; // the boxes' parent; kept for the whole run
+        // Its own start-up requests are answered before the tests count requests.
+        QTRY_VERIFY(window->findChildren<HttpRequrest*>().size() > 0);
+        for (HttpRequrest* requester : window->findChildren<HttpRequrest*>())
+            QTRY_COMPARE(requester->pendingCount(), 0);
         v2timSetPollTiming(400, 200);
         m_listener = NetworkStatusListener::instance();
         // Registered the way the channel registers it.

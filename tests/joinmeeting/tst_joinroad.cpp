@@ -170,7 +170,7 @@ private:
     {
         if (m_ended->isEmpty() && !m_ended->wait(timeoutMs))
             return false;
-        meetsdkcontrol::waitIdle(TestWaits::kEventMs);
+        meetsdkcontrol::waitIdle();
         QTest::qWait(30);
         return true;
     }

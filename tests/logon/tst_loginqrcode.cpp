@@ -100,7 +100,7 @@ private slots:
     {
         resetSession();
         ImSDK::instance()->logout();
-        v2timWaitIdle(TestWaits::kEventMs);
+        v2timWaitIdle(5000);
         delete m_window;
     }
 

@@ -57,7 +57,7 @@ public:
     {
         JoinMeetingDlgHandler* h = handler();
         QTRY_COMPARE_WITH_TIMEOUT(JoinControllerAccess::pendingRequests(), 0, TestWaits::kEventMs);
-        meetsdkcontrol::waitIdle(TestWaits::kEventMs);
+        meetsdkcontrol::waitIdle();
         // A create's delayed entry has run.
         QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
         QTest::qWait(20);

@@ -28,7 +28,7 @@ struct MeetEngineStandIn
             if (!QTest::qWaitFor([] { return EngineResultStore::instance()->initDone; }, TestWaits::kEventMs))
                 return false;
         }
-        meetsdkcontrol::waitIdle(TestWaits::kEventMs);
+        meetsdkcontrol::waitIdle();
         meetsdkcontrol::reset();
         return true;
     }

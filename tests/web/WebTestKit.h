@@ -18,7 +18,7 @@
 // element's centre, click it with QTest, see the context menu, count the web engine's child processes.
 struct WebTestKit
 {
-    static QVariant eval(QWebEnginePage* page, const QString& code, int timeoutMs = TestWaits::kEventMs)
+    static QVariant eval(QWebEnginePage* page, const QString& code, int timeoutMs = 5000)
     {
         struct Result {
             bool done = false;
