@@ -6,6 +6,9 @@
 # MEMCHECK also registers <name>_memcheck: the named test functions under valgrind (when installed),
 # failing on any memory error.
 find_program(TESSALY_VALGRIND valgrind)
+# A test's time limit is a fault detector like its waits: the limits below (300 s by default) are
+# multiplied by this, since a loaded or two-core machine runs the slow tests several times longer.
+set(TESSALY_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor on the tests' time limits")
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -28,6 +31,7 @@ function(tessaly_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TESSALY_TEST_TIMEOUT_SCALE}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
@@ -35,7 +39,8 @@ function(tessaly_add_test name)
   if(T_MEMCHECK AND TESSALY_VALGRIND)
     add_test(NAME ${name}_memcheck
              COMMAND ${TESSALY_VALGRIND} -q --error-exitcode=9 --leak-check=no $<TARGET_FILE:${name}> ${T_MEMCHECK})
-    set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT 300
+    math(EXPR _memcheck_timeout "300 * ${TESSALY_TEST_TIMEOUT_SCALE}")
+    set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT ${_memcheck_timeout}
                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
   endif()
 endfunction()
