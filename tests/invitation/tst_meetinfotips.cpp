@@ -408,11 +408,13 @@ private slots:
         QCOMPARE(timer("pollTimer")->interval(), 1000);
         QVERIFY(timer("pollTimer")->isActive());
 
-        // Slow enough that the request is still out when the second copy comes, however busy the machine.
-        service().script(kBrief, ScriptedAnswer::ok({{"subject", "A"}, {"conferenceId", "94567890"}}).delayed(6000));
+        // Slow enough that the request is still out when the second copy comes, however busy the machine;
+        // the test plays the time-out itself, so the prompt's own timer is stopped once it has started.
+        service().script(kBrief, ScriptedAnswer::ok({{"subject", "A"}, {"conferenceId", "94567890"}}).delayed(20000));
         copy(QStringLiteral("9456 7890"));
         QVERIFY(m_tips->isWaitingForBrief());
         QVERIFY(timeout->isActive());
+        timeout->stop();
         // The slow answer belongs to this request: the next one must not overtake it on the way.
         QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kBrief), 1, TestWaits::kEventMs);
         const int busy = promptLines(QStringLiteral("正在等待http接口返回"));
@@ -426,7 +428,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), TestWaits::kEventMs);
         QCOMPARE(label("label_topic")->text(), QStringLiteral("项目周会"));
         // Meeting A's answer arrives now and is dropped.
-        QTRY_COMPARE_WITH_TIMEOUT(promptLines(QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped")), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(promptLines(QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped")), 1, 60000);
         QCOMPARE(label("label_num")->text(), QStringLiteral("91234567"));
         QSignalSpy starts(dc(), &DataCenter::outsideMeetingStart);
         QTest::mouseClick(button("pushButton_join"), Qt::LeftButton);
