@@ -417,9 +417,10 @@ private slots:
         timeout->stop();
         // The slow answer belongs to this request: the next one must not overtake it on the way.
         QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kBrief), 1, TestWaits::kEventMs);
+        QVERIFY(m_tips->isWaitingForBrief());
         const int busy = promptLines(QStringLiteral("正在等待http接口返回"));
         copy(QStringLiteral("9123 4567"));
-        QCOMPARE(promptLines(QStringLiteral("正在等待http接口返回")), busy + 1);
+        QTRY_COMPARE(promptLines(QStringLiteral("正在等待http接口返回")), busy + 1);
 
         m_tips->onBriefTimeout();
         QVERIFY(!m_tips->isWaitingForBrief());

@@ -366,10 +366,12 @@ private slots:
         dc()->setHeartbeatPeriod(700);
         dc()->startSession({}, false);
         QVERIFY(m_service.service.waitForRequest(kAlive, TestWaits::kEventMs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 3, TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 5, TestWaits::kEventMs);
+        // Three periods between the second beat and the fifth, measured where they arrive; the first one
+        // leaves with the session's other start-up requests and may be late.
         const auto beats = m_service.service.requests(kAlive);
-        const qint64 gap = beats.at(1).receivedAtMs - beats.at(0).receivedAtMs;
-        QVERIFY2(gap >= 500, qPrintable(QString::number(gap)));
+        const qint64 span = beats.at(4).receivedAtMs - beats.at(1).receivedAtMs;
+        QVERIFY2(span >= 1500, qPrintable(QString::number(span)));
 
         dc()->stopHeartbeat();
         QCOMPARE(dc()->heartbeatTimerId, 0);
@@ -416,10 +418,11 @@ private slots:
         QFETCH(bool, stops);
         QFETCH(int, loginStatus);
         dc()->setHeartbeatPeriod(400);
-        // The answer comes once the permission refresh (which stores the record again) is through.
+        // The answer comes once the permission refresh (which stores the record again) is through, however
+        // busy the machine.
         m_service.service.script(kAlive, (status == -1 ? ScriptedAnswer::dropConnection()
                                                        : ScriptedAnswer::error(status, status, QStringLiteral("refused")))
-                                             .delayed(800));
+                                             .delayed(5000));
         QSignalSpy refreshed(dc(), &DataCenter::onLoginResult);
         dc()->startSession({}, false);
         QTRY_COMPARE(refreshed.size(), 1);

@@ -22,6 +22,8 @@
 #include <memory>
 
 namespace {
+// A page load, the first one starting the web engine: longer than other events on a busy machine.
+constexpr int kPageLoadMs = 2 * TestWaits::kEventMs;
 const QString kPage = QStringLiteral("/slider-view");
 }
 
@@ -62,7 +64,7 @@ private:
     {
         QSignalSpy okay(web(), &QWebWidget::loadOkay);
         m_captcha->startCaptcha();
-        if (!okay.wait(TestWaits::kEventMs))
+        if (!okay.wait(kPageLoadMs))
             return false;
         return QTest::qWaitFor([this] { return state() == QLatin1String("ready"); }, TestWaits::kEventMs);
     }
@@ -115,7 +117,7 @@ private slots:
         QVERIFY(m_captcha->cover() && m_captcha->cover()->isVisible());
         QVERIFY(!m_captcha->cover()->isAnimating());
         QCOMPARE(m_captcha->cover()->geometry(), QRect(0, 0, 291, 324));
-        QVERIFY(okay.wait(TestWaits::kEventMs));
+        QVERIFY(okay.wait(kPageLoadMs));
         QTRY_VERIFY_WITH_TIMEOUT(!m_captcha->cover()->isVisible(), TestWaits::kEventMs);
     }
 
