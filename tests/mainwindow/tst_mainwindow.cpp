@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -489,31 +488,18 @@ private slots:
         if (writtenAfterMs < 0)
             writeRecording(meetingId, QStringLiteral("r.mp4"));
         const int delayedBefore = AppLog::count(QStringLiteral("不得不启用延迟检测"));
-        auto written = std::make_shared<bool>(writtenAfterMs < 0);
-        QElapsedTimer clock;
-        clock.start();
         m_main->on_leave_meeting(0);
-        // The end's handling waits for the engine's save folder in an event loop and starts the delayed
-        // search's second somewhere in it. A write meant within that second is timed from before the
-        // handling, a later one from after it, so that a stalled machine cannot put the write on the
-        // other side of the search.
-        if (writtenAfterMs >= 0) {
-            const qint64 after = writtenAfterMs < 1000 ? qMax<qint64>(0, writtenAfterMs - clock.elapsed()) : writtenAfterMs;
-            QTimer::singleShot(int(after), this, [this, meetingId, written] {
-                writeRecording(meetingId, QStringLiteral("r.mp4"));
-                *written = true;
-            });
-        }
+        // Timed from the end's handling, which waits for the engine's save folder in an event loop.
+        if (writtenAfterMs >= 0)
+            QTimer::singleShot(writtenAfterMs, this, [this, meetingId] { writeRecording(meetingId, QStringLiteral("r.mp4")); });
         QCOMPARE(AppLog::count(QStringLiteral("不得不启用延迟检测")), delayedBefore + (writtenAfterMs < 0 ? 0 : 1));
         // The next meeting may begin before the delayed search runs.
         dc->currentConfId = QStringLiteral("99999");
         dc->currentConfAltId = QStringLiteral("uuid-next");
         QVERIFY(dc->currentMeeting.inviteInfo.conferenceId.isEmpty());
-        // Once the recording is on disk, a search due before the write has run; one due after it is
-        // waited for.
-        QTRY_VERIFY(*written);
+        QTest::qWait(2600);
         const QString expected = stored ? QStringLiteral("uuid-%1|%1|%2/%1/r.mp4").arg(meetingId, m_save) : QString();
-        QTRY_COMPARE(sqlite(QStringLiteral("SELECT conf_uuid, meeting_id, record_path FROM local_records WHERE meeting_id = '%1';").arg(meetingId)),
+        QCOMPARE(sqlite(QStringLiteral("SELECT conf_uuid, meeting_id, record_path FROM local_records WHERE meeting_id = '%1';").arg(meetingId)),
                  expected);
         QVERIFY(sqlite(QStringLiteral("SELECT count(*) FROM local_records WHERE meeting_id = '99999';")) == QLatin1String("0"));
     }
