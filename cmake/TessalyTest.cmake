@@ -6,12 +6,17 @@
 # MEMCHECK also registers <name>_memcheck: the named test functions under valgrind (when installed),
 # failing on any memory error.
 find_program(TESSALY_VALGRIND valgrind)
+# A test's time limit is a fault detector like its waits: the limits below (300 s by default) are
+# multiplied by this, since a loaded or two-core machine runs the slow tests several times longer.
+set(TESSALY_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor on the tests' time limits")
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Test programs live in their own folders: the web view module is named to them (see QWebWidget).
   add_dependencies(${name} tessaly_webview)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
+  # Waits that name no bound get one that holds on a busy machine (tests/support/TestWaits.h).
+  set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
   target_compile_definitions(${name} PRIVATE
     TESSALY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     TESSALY_TEST_SUPPORT_DIR="${CMAKE_SOURCE_DIR}/tests/support"
@@ -26,14 +31,19 @@ function(tessaly_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TESSALY_TEST_TIMEOUT_SCALE}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # QtTest's own limit per test function (5 minutes) scaled alike.
+  math(EXPR _function_timeout "300000 * ${TESSALY_TEST_TIMEOUT_SCALE}")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${_function_timeout}")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
   if(T_MEMCHECK AND TESSALY_VALGRIND)
     add_test(NAME ${name}_memcheck
              COMMAND ${TESSALY_VALGRIND} -q --error-exitcode=9 --leak-check=no $<TARGET_FILE:${name}> ${T_MEMCHECK})
-    set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT 300
+    math(EXPR _memcheck_timeout "300 * ${TESSALY_TEST_TIMEOUT_SCALE}")
+    set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT ${_memcheck_timeout}
                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
   endif()
 endfunction()

@@ -110,8 +110,9 @@ public:
     QList<RecordedRequest> requests(const QString& path = QString()) const;
     int requestCount(const QString& path = QString()) const;
     void clearRequests();
-    // Waits until the request number `index` (from 0) to `path` (any path when empty) has arrived.
-    std::optional<RecordedRequest> waitForRequest(const QString& path, int timeoutMs = 5000, int index = 0) const;
+    // Waits until the request number `index` (from 0) to `path` (any path when empty) has arrived; the
+    // default bound holds on a busy machine.
+    std::optional<RecordedRequest> waitForRequest(const QString& path, int timeoutMs = 30000, int index = 0) const;
 
     // What the service saw at the connection level since it was made (kept across restarts), so tests
     // can tell a reused connection and a resumed TLS session from new ones.

@@ -239,9 +239,9 @@ private:
     // Waits until the engine's thread is idle and every queued reaction has run.
     void settle()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         QTest::qWait(30);
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         QTest::qWait(30);
     }
 
@@ -282,7 +282,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         QTest::qWait(10);
         meetsdkcontrol::reset();
         m_heard.clear();
@@ -579,7 +579,7 @@ private slots:
         param.subject = QStringLiteral("定制");
         QString created;
         EngineInvoker::instance()->createConf(param, [&created](int, QString id) { created = id; });
-        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), TestWaits::kEventMs);
         settle();
         // Only the GUI thread may show the main window; the entry brought it up.
         QVERIFY(m_main->isVisible());
@@ -605,7 +605,7 @@ private slots:
         param.subject = QStringLiteral("顺序");
         QString created;
         EngineInvoker::instance()->createConf(param, [&created](int, QString id) { created = id; });
-        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), TestWaits::kEventMs);
         settle();
         // The last stop of the loading overlay is the entry's meetingGo.
         QCOMPARE(guiEffects(), (QStringList{"overlay hidden", "fast panel hidden", "join panel hidden", "overlay hidden"}));

@@ -100,7 +100,7 @@ private:
     void initResult()
     {
         meetsdkcontrol::deliver([](meetsdkagent::MeetAgentCallback* cb) { cb->OnInitResult(0, "", nullptr); });
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
     }
 
 private slots:
@@ -114,7 +114,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         meetsdkcontrol::reset();
         ConfigFile::instance()->setValue(QStringLiteral("CN"), QStringLiteral("CN"));
         DataCenter::instance()->userInfo = nullptr;
@@ -235,10 +235,10 @@ private slots:
         if (!reason.isEmpty()) {
             const std::string r = reason.toStdString();
             meetsdkcontrol::deliver([code, r](meetsdkagent::MeetAgentCallback* cb) { cb->OnJoinConfByIdResult(code, r.c_str()); });
-            QVERIFY(meetsdkcontrol::waitIdle());
+            QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
             // A second reason for the same code does not replace the first.
             meetsdkcontrol::deliver([code](meetsdkagent::MeetAgentCallback* cb) { cb->OnJoinConfByIdResult(code, "later"); });
-            QVERIFY(meetsdkcontrol::waitIdle());
+            QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
             QCOMPARE(EngineResultStore::instance()->cachedReasonText(code), reason);
         }
         QCOMPARE(EngineInvoker::instance()->errorMessage(code), expected);
@@ -380,7 +380,7 @@ private slots:
         SdkInitParam param;
         param.language = code;
         EngineInvoker::instance()->init(param);
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         const std::vector<RecordedCall> calls = meetsdkcontrol::calls("SetLanguage");
         QCOMPARE(int(calls.size()), 1);
         QCOMPARE(int(calls.at(0).values.at(0)), engineLanguage);

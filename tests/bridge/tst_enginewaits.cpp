@@ -82,7 +82,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         meetsdkcontrol::reset();
     }
 
@@ -263,7 +263,7 @@ private slots:
         invoker->setGuaranteedIpAddresses(QStringLiteral("10.0.0.1"));
         invoker->getLoginState();
         invoker->getUserState();
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
 
         QStringList lines = AppLog::lines();
         while (!lines.isEmpty() && !lines.first().contains(marker))

@@ -106,7 +106,7 @@ Notes g_notes;
 
 bool heard(const QString& line)
 {
-    return QTest::qWaitFor([&line] { return g_heard.all().contains(line); }, 5000);
+    return QTest::qWaitFor([&line] { return g_heard.all().contains(line); }, TestWaits::kEventMs);
 }
 
 } // namespace
@@ -122,12 +122,12 @@ private slots:
         init.notify = static_cast<MeetAgentNotify*>(&g_notes);
         init.callback = static_cast<MeetAgentCallback*>(&g_results);
         QCOMPARE(Init(&init), 0);
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
     }
 
     void init()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         meetsdkcontrol::reset();
         g_heard.clear();
     }
@@ -163,7 +163,7 @@ private slots:
                 if (l.startsWith(prefix))
                     return true;
             return false;
-        }, 5000));
+        }, TestWaits::kEventMs));
         QVERIFY(!g_resultBeforeReturn);
         QVERIFY(!g_heard.offAgentThread);
         if (code == 0)
@@ -187,7 +187,7 @@ private slots:
         MeetCreateConfParam create{};
         strcpy(create.subject, "周会");
         QCOMPARE(CreateConf(&create, nullptr, 0), 0);
-        QVERIFY(QTest::qWaitFor([] { return g_heard.all().size() >= 4; }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return g_heard.all().size() >= 4; }, TestWaits::kEventMs));
         const QString created = g_heard.all().first();
         QVERIFY2(QRegularExpression(QStringLiteral("^create 0 [1-9][0-9]{8}$")).match(created).hasMatch(), qPrintable(created));
         const QString number = created.section(QLatin1Char(' '), 2);
@@ -261,7 +261,7 @@ private slots:
         QLabel* toastLabel = window->findChild<QLabel*>(QStringLiteral("toast"));
         QTRY_COMPARE(toastLabel->text(), QStringLiteral("已复制"));
         QTRY_VERIFY(toastLabel->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!toastLabel->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!toastLabel->isVisible(), TestWaits::kEventMs);
 
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("invite")), Qt::LeftButton);
         QVERIFY(heard(QStringLiteral("click 0 invite")));

@@ -98,7 +98,7 @@ QList<int> processesMentioning(const QByteArray& text)
     return pids;
 }
 
-bool waitUntilNoneMention(const QByteArray& text, int timeoutMs = 10000)
+bool waitUntilNoneMention(const QByteArray& text, int timeoutMs = TestWaits::kEventMs)
 {
     QElapsedTimer timer;
     timer.start();

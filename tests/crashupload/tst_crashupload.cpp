@@ -125,7 +125,7 @@ private slots:
 
         // Once the dump has been left alone longer than the guard, the run sends it.
         const int settle = 1;
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > settle; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > settle; }, TestWaits::kEventMs));
         runUpload(settle);
 
         const QList<RecordedRequest> received = m_env.service.requests(kUpload);

@@ -323,7 +323,7 @@ void TestLocalService::envelopeRoundTripWithPython()
     QCOMPARE(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("greeting")).toString(), QStringLiteral("你好"));
     QCOMPARE(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("code")).toInt(-1), 0);
 
-    const auto r = service_->waitForRequest(path, 1000);
+    const auto r = service_->waitForRequest(path, TestWaits::kEventMs);
     QVERIFY(r);
     QVERIFY(r->enciphered);
     QVERIFY(r->envelopeError.isEmpty());
@@ -493,7 +493,7 @@ void TestLocalService::badEnvelopeIsRefused()
                                        {QStringLiteral("headers"), QJsonObject{{QStringLiteral("dkey"), QStringLiteral("bm90IGEga2V5")}}}});
     QCOMPARE(result.value(QStringLiteral("status")).toInt(), 400);
     QVERIFY(result.value(QStringLiteral("json")).toObject().value(QStringLiteral("msg")).toString().contains(QStringLiteral("dkey")));
-    const auto r = service_->waitForRequest(path, 1000);
+    const auto r = service_->waitForRequest(path, TestWaits::kEventMs);
     QVERIFY(r);
     QVERIFY(!r->enciphered);
     QVERIFY(!r->envelopeError.isEmpty());
@@ -502,7 +502,7 @@ void TestLocalService::badEnvelopeIsRefused()
     const QJsonObject plain = runOne({{QStringLiteral("path"), path}, {QStringLiteral("encipher"), false}});
     QCOMPARE(plain.value(QStringLiteral("status")).toInt(), 200);
     QCOMPARE(plain.value(QStringLiteral("json")).toObject().value(QStringLiteral("code")).toInt(-1), 0);
-    const auto second = service_->waitForRequest(path, 1000, 1);
+    const auto second = service_->waitForRequest(path, TestWaits::kEventMs, 1);
     QVERIFY(second && !second->enciphered && second->envelopeError.isEmpty());
     QVERIFY(second->headerProblems.contains(QStringLiteral("dkey missing")));
 }
@@ -592,7 +592,7 @@ void TestLocalService::scriptsRunInOrderThenPersist()
     const QJsonObject item = QJsonDocument::fromJson(curlExchange(*service_, QStringLiteral("/middle/items/42?q=a%20b&x=1")).body).object();
     QCOMPARE(item.value(QStringLiteral("item")).toString(), QStringLiteral("42"));
     QCOMPARE(item.value(QStringLiteral("q")).toString(), QStringLiteral("a b"));
-    const auto r = service_->waitForRequest(QStringLiteral("/middle/items/42"), 1000);
+    const auto r = service_->waitForRequest(QStringLiteral("/middle/items/42"), TestWaits::kEventMs);
     QVERIFY(r);
     QCOMPARE(r->query, QStringLiteral("q=a%20b&x=1"));
     QCOMPARE(QJsonDocument::fromJson(curlExchange(*service_, QStringLiteral("/middle/items/fixed")).body).object().value(QStringLiteral("item")).toString(),
@@ -707,7 +707,7 @@ void TestLocalService::authorizationForms()
                                        {QStringLiteral("omit"), QJsonArray::fromStringList(omit)}});
     service_->data().setSection(QStringLiteral("report"), {});
     QCOMPARE(result.value(QStringLiteral("status")).toInt(), status);
-    const auto r = service_->waitForRequest(path, 1000);
+    const auto r = service_->waitForRequest(path, TestWaits::kEventMs);
     QVERIFY(r);
     QCOMPARE(r->headerProblems, problems);
 }
@@ -772,7 +772,7 @@ void TestLocalService::multipartUploadParsed()
     QCOMPARE(result.code, CURLE_OK);
     QCOMPARE(result.status, 200L);
 
-    const auto r = service_->waitForRequest(path, 1000);
+    const auto r = service_->waitForRequest(path, TestWaits::kEventMs);
     QVERIFY(r);
     QVERIFY(r->header("Content-Type").startsWith("multipart/form-data; boundary="));
     QCOMPARE(r->parts.size(), 3);
@@ -941,7 +941,7 @@ void TestLocalService::waitForRequestTimesOut()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         curlExchange(*service_, QStringLiteral("/later"));
     });
-    const auto r = service_->waitForRequest(QStringLiteral("/later"), 10000);
+    const auto r = service_->waitForRequest(QStringLiteral("/later"), TestWaits::kEventMs);
     client.join();
     QVERIFY(r);
     QCOMPARE(r->method, QStringLiteral("GET"));
@@ -959,7 +959,7 @@ void TestLocalService::stopEndsDelaysAndLeavesNoThread()
         service.scriptPersistent(path, ScriptedAnswer::ok().delayed(600000));
         std::atomic<int> code{-1};
         std::thread client([&] { code = curlExchange(service, path).code; });
-        QVERIFY(service.waitForRequest(path, 10000));
+        QVERIFY(service.waitForRequest(path, TestWaits::kEventMs));
         service.stop();
         client.join();
         QVERIFY(!service.isRunning());
@@ -1048,7 +1048,7 @@ void TestLocalService::slowClientsDoNotStarveRequests()
     SlowClients clients(service.port(), slowClients);
     QCOMPARE(clients.connected(), slowClients);
     // Every worker that can be is busy with a slow client.
-    QTRY_COMPARE_WITH_TIMEOUT(service.openConnections(), qMin(slowClients, threads), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(service.openConnections(), qMin(slowClients, threads), TestWaits::kEventMs);
 
     CurlOptions plain;
     plain.timeoutMs = cutFirst ? 3L * readLimitMs + 5000 : 5000;

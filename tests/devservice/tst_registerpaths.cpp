@@ -55,7 +55,7 @@ private:
         if (!bearer.isEmpty())
             headers = new HttpRequrest::Headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + bearer}};
         requester.post(m_service.url(path), body, path, false, options, headers);
-        if (!QTest::qWaitFor([&] { return done; }, 10000))
+        if (!QTest::qWaitFor([&] { return done; }, TestWaits::kEventMs))
             answer.status = -99;
         return answer;
     }

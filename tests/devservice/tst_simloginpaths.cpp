@@ -61,7 +61,7 @@ private:
         options->insert(QStringLiteral("_net_failed_hide_common"), true);
         m_request->post(m_service.url(path), body, QStringLiteral("T"), true, options);
         Answer answer;
-        if (!QTest::qWaitFor([&] { return ok.count() + failed.count() > 0; }, 10000))
+        if (!QTest::qWaitFor([&] { return ok.count() + failed.count() > 0; }, TestWaits::kEventMs))
             return answer;
         const QList<QVariant> args = ok.isEmpty() ? failed.first() : ok.first();
         answer.status = args.at(0).toInt();

@@ -35,8 +35,9 @@ public:
     virtual ~Target() = default;
     virtual bool start(int codeLifetimeMs, int tokenLifetimeMs, int resendGapMs = -1) = 0;
     virtual QString tokenX() = 0;
-    // The code the console showed for the number since the last call; empty when none came.
-    virtual QString consoleCode(const QString& mobile) = 0;
+    // The code the console showed for the number since the last call; empty when none came within
+    // `waitMs` (a program's console is read through a pipe).
+    virtual QString consoleCode(const QString& mobile, int waitMs) = 0;
     QString base;
     QString ca;
     QString keyLine;
@@ -86,7 +87,7 @@ public:
         return true;
     }
     QString tokenX() override { return service->captchaTokens().issue(); }
-    QString consoleCode(const QString& mobile) override
+    QString consoleCode(const QString& mobile, int) override
     {
         const QStringList lines = service->notices();
         QString code;
@@ -138,15 +139,14 @@ public:
         process_.write("sms-tokenx\n");
         return waitForLine(QStringLiteral("tokenX: "));
     }
-    QString consoleCode(const QString& mobile) override
+    QString consoleCode(const QString& mobile, int waitMs) override
     {
-        // The send has been answered, so its line is out already; give the pipe a moment.
-        return waitForLine(SmsLoginPaths::noticeLine(mobile, QString()), 1500);
+        return waitForLine(SmsLoginPaths::noticeLine(mobile, QString()), waitMs);
     }
 
 private:
     // The rest of the first line from the reading position on that begins with `prefix`.
-    QString waitForLine(const QString& prefix, int timeoutMs = 20000)
+    QString waitForLine(const QString& prefix, int timeoutMs = TestWaits::kEventMs)
     {
         QElapsedTimer timer;
         timer.start();
@@ -337,12 +337,14 @@ private:
                 QVERIFY2(json.value(QStringLiteral("code")).isString(), qPrintable(label));
                 QCOMPARE(json.value(QStringLiteral("code")).toString(), s.value(QStringLiteral("code")).toString());
                 QVERIFY(!json.value(QStringLiteral("msg")).toString().isEmpty());
+                // Nothing "sent": the refusal has been answered, so a line would be out already; the pipe
+                // gets a moment.
                 if (op == QLatin1String("send"))
-                    QCOMPARE(target.consoleCode(mobile), QString()); // nothing "sent"
+                    QCOMPARE(target.consoleCode(mobile, 1500), QString());
                 continue;
             }
             if (op == QLatin1String("send")) {
-                const QString code = target.consoleCode(mobile);
+                const QString code = target.consoleCode(mobile, TestWaits::kEventMs);
                 QVERIFY2(QRegularExpression(QStringLiteral("^\\d{6}$")).match(code).hasMatch(), qPrintable(code));
                 if (codes.contains(mobile))
                     earlier.insert(mobile, codes.value(mobile));
@@ -392,7 +394,7 @@ private slots:
                          .value(QStringLiteral("status")).toInt(), 200);
             const QJsonObject record = target.ask({{QStringLiteral("path"), kLogin}, {QStringLiteral("account"), kNew},
                                                    {QStringLiteral("json"), QJsonObject{{QStringLiteral("mobile"), kNew},
-                                                                                        {QStringLiteral("smsCode"), target.consoleCode(kNew)},
+                                                                                        {QStringLiteral("smsCode"), target.consoleCode(kNew, TestWaits::kEventMs)},
                                                                                         {QStringLiteral("deviceId"), QStringLiteral("d")}}}})
                                            .value(QStringLiteral("json")).toObject();
             QVERIFY(!record.value(QStringLiteral("userId")).toString().isEmpty());
@@ -431,7 +433,7 @@ private slots:
                      .value(QStringLiteral("status")).toInt(), 200);
         const QJsonObject record = target.ask({{QStringLiteral("path"), kLogin}, {QStringLiteral("account"), kNew},
                                                {QStringLiteral("json"), QJsonObject{{QStringLiteral("mobile"), kNew},
-                                                                                    {QStringLiteral("smsCode"), target.consoleCode(kNew)},
+                                                                                    {QStringLiteral("smsCode"), target.consoleCode(kNew, TestWaits::kEventMs)},
                                                                                     {QStringLiteral("deviceId"), QStringLiteral("d")}}}})
                                        .value(QStringLiteral("json")).toObject();
         QVERIFY(record.value(QStringLiteral("isNewRegisteredUser")).toBool());

@@ -31,7 +31,7 @@ private:
     void start(CheckNetwork* dialog)
     {
         button(dialog, "pushButton_start")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->measurementsDone(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->measurementsDone(), TestWaits::kEventMs);
     }
 
 private slots:

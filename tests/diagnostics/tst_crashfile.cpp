@@ -227,7 +227,7 @@ private slots:
             uploader.uploadCrashFiles();
         });
         first->start();
-        QVERIFY(m_env.service.waitForRequest(kUpload, 10000));
+        QVERIFY(m_env.service.waitForRequest(kUpload, TestWaits::kEventMs));
         runOnce();
         QVERIFY(QTest::qWaitFor([first] { return first->isFinished(); }, 30000));
         delete first;

@@ -46,7 +46,7 @@ private:
     // Request number `index` (from 0) to `path`.
     RecordedRequest next(const QString& path, int index)
     {
-        const auto r = m_env.service.waitForRequest(path, 10000, index);
+        const auto r = m_env.service.waitForRequest(path, TestWaits::kEventMs, index);
         return r ? *r : RecordedRequest();
     }
 

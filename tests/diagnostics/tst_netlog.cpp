@@ -49,7 +49,7 @@ private:
     QString logPath() const { return LogReport::instance()->netLogFilePath(); }
     QString copyPath() const { return LogReport::instance()->netLogFolderPath() + QStringLiteral("/lNetLogs_tmp.txt"); }
 
-    void waitUntilIdle() { QTRY_COMPARE_WITH_TIMEOUT(reporterRequest()->pendingCount(), 0, 10000); }
+    void waitUntilIdle() { QTRY_COMPARE_WITH_TIMEOUT(reporterRequest()->pendingCount(), 0, TestWaits::kEventMs); }
 
 private slots:
     void initTestCase()
@@ -146,7 +146,7 @@ private slots:
         reporter->appendNetLog(0, QString(), QString(), QString());
         const QJsonArray written = entries(readFile(logPath()));
         reporter->uploadNetLog();
-        const auto r = m_env.service.waitForRequest(kUpload, 10000);
+        const auto r = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs);
         QVERIFY(r);
         QVERIFY(r->enciphered);
         QCOMPARE(r->jsonDocument().array(), written);
@@ -157,7 +157,7 @@ private slots:
 
         // An empty log posts an empty array.
         reporter->uploadNetLog();
-        const auto second = m_env.service.waitForRequest(kUpload, 10000, 1);
+        const auto second = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs, 1);
         QVERIFY(second);
         QCOMPARE(second->body, QByteArray("[]"));
         waitUntilIdle();
@@ -186,7 +186,7 @@ private slots:
         const QJsonArray first = entries(readFile(logPath()));
         m_env.service.script(kUpload, dropped ? ScriptedAnswer::dropConnection() : ScriptedAnswer::error(500, 500, QStringLiteral("busy")));
         reporter->uploadNetLog();
-        QVERIFY(m_env.service.waitForRequest(kUpload, 10000));
+        QVERIFY(m_env.service.waitForRequest(kUpload, TestWaits::kEventMs));
         waitUntilIdle();
         QCOMPARE(entries(readFile(copyPath())), first);
 
@@ -201,7 +201,7 @@ private slots:
         reporter->appendNetLog(0, QString(), QString(), QString());
 
         reporter->uploadNetLog();
-        const auto retry = m_env.service.waitForRequest(kUpload, 10000, 1);
+        const auto retry = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs, 1);
         QVERIFY(retry);
         const QJsonArray sent = retry->jsonDocument().array();
         QCOMPARE(sent.size(), first.size() + meanwhile.size() + 1);
@@ -219,7 +219,7 @@ private slots:
         writeFile(copyPath(), "{\"account\":\"a\",\"log\":\"网络已断开\",\"logType\":\"NET_DISCONNECTION\",\"timestamp\":\"1\",\"userId\":\"u\"},");
         LogReport::instance()->appendNetLog(0, QString(), QString(), QString());
         LogReport::instance()->uploadNetLog();
-        const auto r = m_env.service.waitForRequest(kUpload, 10000);
+        const auto r = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs);
         QVERIFY(r);
         const QJsonArray sent = r->jsonDocument().array();
         QCOMPARE(sent.size(), 2);
@@ -278,7 +278,7 @@ private slots:
         detection.onNetworkChanged(true);
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy.at(1).at(0).value<NetStatus>(), NetConnected);
-        const auto r = m_env.service.waitForRequest(kUpload, 10000);
+        const auto r = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs);
         QVERIFY(r);
         const QJsonArray sent = r->jsonDocument().array();
         QCOMPARE(sent.size(), 2);

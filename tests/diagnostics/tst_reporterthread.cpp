@@ -77,22 +77,22 @@ private slots:
         QCOMPARE(reporter->findChild<HttpRequrest*>()->thread(), qApp->thread());
         const QString logPath = reporter->netLogFilePath();
         const QString copyPath = reporter->netLogFolderPath() + QStringLiteral("/lNetLogs_tmp.txt");
-        QTRY_VERIFY_WITH_TIMEOUT(readFile(logPath).contains("\"logType\":\"UNABLE_CONNECT\""), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(logPath).contains("\"logType\":\"UNABLE_CONNECT\""), TestWaits::kEventMs);
         QVERIFY(readFile(logPath).contains("/middle/client/log/collectCrashFile"));
 
         // Two uploads in a row both reach the service; each removes its copy once answered.
         reporter->uploadNetLog();
-        const auto first = m_env.service.waitForRequest(kUpload, 10000);
+        const auto first = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs);
         QVERIFY(first);
         QCOMPARE(first->jsonDocument().array().first().toObject().value(QStringLiteral("logType")).toString(),
                  QStringLiteral("UNABLE_CONNECT"));
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copyPath), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copyPath), TestWaits::kEventMs);
         reporter->appendNetLog(LogReport::NetRelink, QString(), QString(), QString());
         reporter->uploadNetLog();
-        const auto second = m_env.service.waitForRequest(kUpload, 10000, 1);
+        const auto second = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs, 1);
         QVERIFY(second);
         QCOMPARE(second->jsonDocument().array().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copyPath), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copyPath), TestWaits::kEventMs);
 
         // A logout drops the timed events.
         reporter->startEvent(LogReport::EventContactLoad, QDateTime::currentDateTime());
@@ -112,10 +112,10 @@ private slots:
             reporter->addCollectTraceId(QStringLiteral("trace-a"));
         });
         worker->start();
-        QVERIFY(worker->wait(10000));
+        QVERIFY(worker->wait(TestWaits::kEventMs));
         delete worker;
-        QTRY_VERIFY_WITH_TIMEOUT(reporter->isEventPending(LogReport::EventJoinMeeting), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(reporter->pendingCollectTraceIds(), (QStringList{"trace-a", "trace-b"}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(reporter->isEventPending(LogReport::EventJoinMeeting), TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(reporter->pendingCollectTraceIds(), (QStringList{"trace-a", "trace-b"}), TestWaits::kEventMs);
         reporter->removeEvent(LogReport::EventJoinMeeting);
     }
 

@@ -72,7 +72,7 @@ private:
     {
         // The requests start from the event loop, so it has to run while waiting.
         QMap<QString, RecordedRequest> byName;
-        if (!QTest::qWaitFor([&] { return m_env.service.requestCount(kUpload) >= count && uploadRequest()->pendingCount() == 0; }, 10000))
+        if (!QTest::qWaitFor([&] { return m_env.service.requestCount(kUpload) >= count && uploadRequest()->pendingCount() == 0; }, TestWaits::kEventMs))
             return byName;
         for (const RecordedRequest& r : m_env.service.requests(kUpload))
             byName.insert(r.field(QStringLiteral("filename")), r);

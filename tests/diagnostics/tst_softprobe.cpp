@@ -54,7 +54,7 @@ private:
         return result;
     }
 
-    void waitUntilIdle() { QTRY_COMPARE_WITH_TIMEOUT(reporterRequest()->pendingCount(), 0, 10000); }
+    void waitUntilIdle() { QTRY_COMPARE_WITH_TIMEOUT(reporterRequest()->pendingCount(), 0, TestWaits::kEventMs); }
 
 private slots:
     void initTestCase()
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(reporterRequest()->pendingCount(), alarm ? 1 : 0);
         if (!alarm)
             return;
-        const auto r = m_env.service.waitForRequest(kAlarm, 10000);
+        const auto r = m_env.service.waitForRequest(kAlarm, TestWaits::kEventMs);
         QVERIFY(r);
         const QJsonObject want{{"apiTime", ""},
                                {"businessCode", DiagEnv::probeCode()},
@@ -203,7 +203,7 @@ private slots:
         reporter->beginEvent(3);
         m_now = m_now.addMSecs(300);
         reporter->endEvent(3, QStringLiteral("1"), QString(), QString());
-        const auto r = m_env.service.waitForRequest(kAlarm, 10000);
+        const auto r = m_env.service.waitForRequest(kAlarm, TestWaits::kEventMs);
         QVERIFY(r);
         QCOMPARE(r->json().value(QStringLiteral("traceId")).toString(), QString());
         waitUntilIdle();
@@ -217,7 +217,7 @@ private slots:
         reporter->beginEvent(0);
         m_now = m_now.addMSecs(1200);
         reporter->endEvent(0, QStringLiteral("2"), QStringLiteral("401"), QStringLiteral("失败"));
-        const auto r = m_env.service.waitForRequest(kAlarm, 10000);
+        const auto r = m_env.service.waitForRequest(kAlarm, TestWaits::kEventMs);
         QVERIFY(r);
         QCOMPARE(r->header("appId"), DiagEnv::appId().toUtf8());
         QCOMPARE(r->header("authType"), QByteArray("APP_ID_AUTH"));

@@ -171,7 +171,7 @@ private slots:
     {
         const QString description = QStringLiteral("入会后没有声音 <b>&</b>");
         auto window = startUpload(description);
-        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), TestWaits::kEventMs);
         const RecordedRequest r = m_env.service.requests(kUpload).first();
         QStringList names;
         for (const RecordedRequest::Part& p : r.parts)
@@ -207,7 +207,7 @@ private slots:
     {
         m_env.service.script(kUpload, ScriptedAnswer::status(200, "<b>ID-1</b>", "text/plain"));
         auto window = startUpload();
-        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), TestWaits::kEventMs);
         auto* tips = child<QLabel>(window.get(), "label_resulttips");
         QCOMPARE(tips->text(), QStringLiteral("<b>ID-1</b>"));
         QCOMPARE(tips->textFormat(), Qt::PlainText);
@@ -217,7 +217,7 @@ private slots:
     {
         m_env.service.script(kUpload, ScriptedAnswer::json(QJsonObject{{"code", "D4002"}, {"msg", "<i>文件过大</i>"}}, 413));
         auto window = startUpload();
-        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传失败"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传失败"), TestWaits::kEventMs);
         auto* reupload = child<QPushButton>(window.get(), "pushButton_reupload");
         QVERIFY(!reupload->isHidden());
         QVERIFY(QFileInfo::exists(window->archivePath()));
@@ -231,9 +231,9 @@ private slots:
         box->reject();
 
         const QString archive = window->archivePath();
-        QTest::qWait(600); // the double-click guard of the button
+        QTRY_VERIFY(reupload->isEnabled()); // the double-click guard of the button is over
         reupload->click();
-        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), TestWaits::kEventMs);
         QCOMPARE(m_env.service.requestCount(kUpload), 2);
         QCOMPARE(window->archivePath(), archive);
         QVERIFY(!QFileInfo::exists(archive));
@@ -243,21 +243,21 @@ private slots:
     {
         m_env.service.script(kUpload, ScriptedAnswer::ok().delayed(3000));
         auto window = startUpload();
-        QTRY_VERIFY_WITH_TIMEOUT(m_env.service.requestCount(kUpload) > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.service.requestCount(kUpload) > 0, TestWaits::kEventMs);
         const QString archive = window->archivePath();
         child<QPushButton>(window.get(), "pushButton_cancel1")->click();
         QCOMPARE(child<QStackedWidget>(window.get(), "stackedWidget")->currentIndex(), 0);
         QVERIFY(!QFileInfo::exists(archive));
         QTest::qWait(300);
         QCOMPARE(child<QStackedWidget>(window.get(), "stackedWidget")->currentIndex(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(window->findChild<HttpRequrest*>()->pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->findChild<HttpRequrest*>()->pendingCount(), 0, TestWaits::kEventMs);
     }
 
     void cancelDuringCompression()
     {
         auto window = startUpload();
         child<QPushButton>(window.get(), "pushButton_cancel1")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isCompressing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isCompressing(), TestWaits::kEventMs);
         QCOMPARE(child<QStackedWidget>(window.get(), "stackedWidget")->currentIndex(), 0);
         QTest::qWait(300);
         QCOMPARE(m_env.service.requestCount(kUpload), 0);
@@ -288,7 +288,7 @@ private slots:
     void logoutCloses()
     {
         auto window = startUpload();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isCompressing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isCompressing(), TestWaits::kEventMs);
         emit DataCenter::instance()->logoutClosePopWindow();
         QVERIFY(!window->isVisible());
         window.reset();

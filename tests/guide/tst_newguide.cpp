@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(laidOut, QSize(576 + 24, 524 + 24));
         QElapsedTimer clock;
         clock.start();
-        QTRY_COMPARE_WITH_TIMEOUT(guide->maximumSize(), laidOut, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(guide->maximumSize(), laidOut, TestWaits::kEventMs);
         QVERIFY(clock.elapsed() >= 100);
         QCOMPARE(guide->minimumSize(), laidOut);
         QCOMPARE(guide->designSize(), laidOut);

@@ -5,6 +5,7 @@
 // session and to the IM channel, and the service's notice path.
 
 #include "RequestTestService.h"
+#include "TestWaits.h"
 
 #include "AppLog.h"
 #include "ConfigFile.h"
@@ -110,7 +111,10 @@ inline void settle(int ms = 50)
     v2timWaitIdle(5000);
     QTest::qWait(ms);
     v2timWaitIdle(5000);
-    QCoreApplication::processEvents();
+    // Counted passes rather than time: a busy machine may give the wait above a single pass, and what
+    // the SDK thread handed over may hand on once more.
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
 }
 
 // An account's record (the seeded user's when empty) as the session's record, stored, and logged in to
@@ -125,7 +129,7 @@ inline bool logIn(LocalService& service, LoginInfoBean& user, const QJsonObject&
     center->setLoginStatus(1);
     center->saveLoginInfo();
     center->loginImChannel();
-    return QTest::qWaitFor([] { return ImSDK::instance()->isLoggedIn() && v2timPolling(); }, 10000);
+    return QTest::qWaitFor([] { return ImSDK::instance()->isLoggedIn() && v2timPolling(); }, TestWaits::kEventMs);
 }
 
 } // namespace ImTest

@@ -44,9 +44,9 @@ private:
     // Lets results still due (scripted delays) arrive, then logs out of the IM channel.
     void logoutIm()
     {
-        QVERIFY(v2timWaitIdle(10000, 3000));
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs, 3000));
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle(10000));
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QTest::qWait(20);
         QCoreApplication::processEvents();
     }
@@ -112,7 +112,7 @@ private slots:
         // Default indented layout of the proxy text.
         QVERIFY(calls[0].arguments[1].find("\n    \"proxyHost\": \"proxy.example\"") != std::string::npos);
 
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QTRY_COMPARE(AppLog::count(QStringLiteral("IM SDK set proxy success!")), 1);
         QCOMPARE(AppLog::count(QStringLiteral("IM SDK set data encrypt success!")), 1);
         QCOMPARE(AppLog::count(QStringLiteral("IM SDK set ipv6 success!")), 1);
@@ -209,7 +209,7 @@ private slots:
         QTRY_COMPARE(logins(), 2);
         QTRY_COMPARE(DataCenter::instance()->imLoginErrorCode, 70003);
         QTest::qWait(300);
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QCoreApplication::processEvents();
         QCOMPARE(logins(), 2);
         for (const V2TIMRecordedCall& call : ImTest::callsOf("Login"))
@@ -226,7 +226,7 @@ private slots:
         DataCenter::instance()->loginImChannel();
         QTRY_COMPARE(logins(), 2);
         QTest::qWait(300);
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QCoreApplication::processEvents();
         QCOMPARE(logins(), 2);
     }
@@ -269,7 +269,7 @@ private slots:
         ImSDK::instance()->login(ImSDK::identityOf(m_user));
         QCOMPARE(logins(), status == 2 ? 1 : 0);
         QTRY_COMPARE(AppLog::count(QStringLiteral("请勿重复登录 loginstatus: %1").arg(status)), before + 1);
-        QVERIFY(v2timWaitIdle(5000));
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         logoutIm();
     }
 
@@ -285,7 +285,7 @@ private slots:
         sdk->login(ImSDK::identityOf(m_user));
         sdk->logout();
         QTRY_COMPARE(AppLog::count(QStringLiteral("sdk logger:IM SDK =====》登出 成功")), logouts + 1);
-        QVERIFY(v2timWaitIdle(5000, 1000));
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs, 1000));
         QTRY_COMPARE(AppLog::count(QStringLiteral("ImSDK logIn success")), successes + 1);
         QVERIFY(sdk->isLoggedIn());
         QCOMPARE(AppLog::count(QStringLiteral("sdk logger:IM SDK =====》登出 成功")), logouts + 1);
@@ -322,7 +322,7 @@ private slots:
             before[line] = AppLog::count(line);
         ImSDK::instance()->joinGroup(QStringLiteral("g-1"));
         QCOMPARE(ImSDK::instance()->groupId, QStringLiteral("g-1"));
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QCOMPARE(ImTest::calls("JoinGroup"), codes.size());
         for (const V2TIMRecordedCall& call : ImTest::callsOf("JoinGroup")) {
             QCOMPARE(text(call.arguments[0]), QStringLiteral("g-1"));
@@ -359,13 +359,13 @@ private slots:
         v2timScript("JoinGroup", {0, "", 0});
         sdk->joinGroup(QStringLiteral("g-3"));
         // The join's own callback is released once the SDK has answered it.
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         v2timScript("QuitGroup", {10007, "not a member", 0});
         const int live = Callback::liveCount();
         sdk->quitGroup(QStringLiteral("g-9"));
         QCOMPARE(sdk->groupId, QString());
         QCOMPARE(text(ImTest::callsOf("QuitGroup").back().arguments[0]), QStringLiteral("g-9"));
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QTRY_COMPARE(AppLog::count(QStringLiteral("quitGroup failed. id=g-9. errorcode=10007. errormsg=not a member")), 1);
         // The failed quit's callback was released too.
         QTRY_COMPARE(Callback::liveCount(), live);
@@ -378,18 +378,18 @@ private slots:
         QVERIFY(ImTest::logIn(service(), m_user));
         const int already = AppLog::count(QStringLiteral("joinGroup success. already in group. id=meeting-5."));
         ImSDK::instance()->joinGroup(QStringLiteral("meeting-5"));
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         ImSDK::instance()->joinGroup(QStringLiteral("meeting-5"));
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QTRY_COMPARE(AppLog::count(QStringLiteral("joinGroup success. already in group. id=meeting-5.")), already + 1);
         // A notice to the group reaches the member.
         const QJsonObject sent = ImTest::post(service(), QStringLiteral("/devservice/im/send"),
                                               {{QStringLiteral("groupID"), QStringLiteral("meeting-5")},
                                                {QStringLiteral("text"), QStringLiteral("{}")}});
         QCOMPARE(sent.value(QStringLiteral("delivered")).toInt(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("groupID:meeting-5")) >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("groupID:meeting-5")) >= 1, TestWaits::kEventMs);
         ImSDK::instance()->quitGroup(QString());
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QTRY_COMPARE(AppLog::count(QStringLiteral("quitGroup success. id=meeting-5.")), 1);
         logoutIm();
     }
@@ -398,7 +398,7 @@ private slots:
     {
         for (int level = 0; level <= 7; ++level)
             v2timInjectLog(level, "sdk line of level " + std::to_string(level));
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         const QStringList lines = AppLog::lines();
         const QMap<int, QString> tags{{3, "[DEBUG]"}, {4, "[INFO]"}, {5, "[WARN]"}, {6, "[ERROR]"}};
         for (int level = 0; level <= 7; ++level) {
@@ -417,7 +417,7 @@ private slots:
     // Nothing secret in either log, read by the independent reader.
     void noSecretsLogged()
     {
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         Logger::instance()->flushForTesting();
         QStringList files;
         for (const QString& dir : {AppLog::dir(), sdkLogDir()}) {

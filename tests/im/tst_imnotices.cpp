@@ -75,7 +75,7 @@ private:
     {
         const int before = AppLog::count(QStringLiteral("[IMSDK] textElem: "));
         QCOMPARE(ImTest::sendToUser(service(), kUser, texts), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("[IMSDK] textElem: ")) >= before + texts.size(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("[IMSDK] textElem: ")) >= before + texts.size(), TestWaits::kEventMs);
         ImTest::settle();
     }
 
@@ -227,7 +227,7 @@ private slots:
             break;
         case Effect::LogUpload: {
             const QString path = QStringLiteral("/middle/client/log/escalationClientLogFiles");
-            QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(path), 2, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(path), 2, TestWaits::kEventMs);
             const QList<RecordedRequest> uploads = service().requests(path);
             // Both kinds (started "MONTH" first; each travels on its own worker, so they may arrive either way).
             QStringList kinds{uploads.at(0).field(QStringLiteral("mothInfo")), uploads.at(1).field(QStringLiteral("mothInfo"))};
@@ -278,7 +278,7 @@ private slots:
             break;
         case Effect::UserInfo:
             // The refreshed record asks for the rights next.
-            QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(QStringLiteral("/middle/auth/login/assist")), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(QStringLiteral("/middle/auth/login/assist")), 1, TestWaits::kEventMs);
             QCOMPARE(service().requestCount(QStringLiteral("/middle/auth/login/info")), 1);
             break;
         case Effect::Password:
@@ -335,7 +335,7 @@ private slots:
     {
         QFETCH(QString, mobile);
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle(5000));
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         // The account a first SMS login makes, or the seeded one, as the login answers it.
         service().data().createAccount(mobile);
         const QJsonObject record = service().data().loginAnswer(mobile);
@@ -355,10 +355,10 @@ private slots:
         // The built-in account has no session now.
         QCOMPARE(ImTest::sendToUser(service(), kUser, {ImTest::notice("UPDATE_EMAIL", data, m_user.xlocation)}), 0);
         QCOMPARE(ImTest::sendToUser(service(), imUserId, {ImTest::notice("UPDATE_EMAIL", data, m_user.xlocation)}), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(email.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(email.count(), 1, TestWaits::kEventMs);
         QCOMPARE(m_user.email, address);
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle(5000));
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
     }
 
     // Notices that must change nothing: the effect would be a signal, so a later notice in the same
@@ -472,7 +472,7 @@ private slots:
                                   QJsonObject{{"type", 2}, {"text", ImTest::notice("UPDATE_ROLL_NOTICE", {}, kEnv)}},
                                   QJsonObject{{"type", 1}, {"text", ""}},
                                   QJsonObject{{"type", 1}, {"text", ImTest::notice("UPDATE_ROLL_NOTICE", {}, kEnv)}}}}});
-        QTRY_COMPARE_WITH_TIMEOUT(order, (QStringList{QStringLiteral("first"), QStringLiteral("roll")}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(order, (QStringList{QStringLiteral("first"), QStringLiteral("roll")}), TestWaits::kEventMs);
         ImTest::settle();
         QCOMPARE(order.size(), 2);
         // Three text elements, the empty one included, each with its line.

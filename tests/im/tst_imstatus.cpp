@@ -8,12 +8,14 @@
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "ShownToUser.h"
+#include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -67,11 +69,18 @@ private:
         DataCenter::instance()->setLoginStatus(1);
     }
 
+    // Waits until the listener's queries are answered and the answers handled.
+    bool answersHandled()
+    {
+        HttpRequrest* requester = m_listener->findChild<HttpRequrest*>();
+        return requester && QTest::qWaitFor([requester] { return requester->pendingCount() == 0; }, TestWaits::kEventMs);
+    }
+
     // Reports a connection success as the SDK would, from its own thread.
     void connected()
     {
         v2timInjectConnectionEvent(V2TIMConnectionEvent::Connected);
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
     }
 
 private slots:
@@ -89,7 +98,11 @@ private slots:
         AppLog::open();
         center->init();
         QVERIFY(MeetEngineStandIn::start());
-        new MainWindow; // the boxes' parent; kept for the whole run
+        auto* window = new MainWindow; // the boxes' parent; kept for the whole run
+        // Its own start-up requests are answered before the tests count requests.
+        QTRY_VERIFY(window->findChildren<HttpRequrest*>().size() > 0);
+        for (HttpRequrest* requester : window->findChildren<HttpRequrest*>())
+            QTRY_COMPARE(requester->pendingCount(), 0);
         v2timSetPollTiming(400, 200);
         m_listener = NetworkStatusListener::instance();
         // Registered the way the channel registers it.
@@ -108,7 +121,7 @@ private slots:
         m_service.data().setSection(QStringLiteral("assist"), SeedData::defaults().value(QStringLiteral("assist")).toObject());
         useRecord();
         m_listener->setSilent(false);
-        QTest::qWait(600); // queries of an earlier connection are out
+        QVERIFY(answersHandled()); // queries of an earlier connection
         m_service.clearRequests();
     }
 
@@ -135,7 +148,7 @@ private slots:
         const QString message = line.mid(tag.size());
         const int before = AppLog::count(message);
         v2timInjectConnectionEvent(V2TIMConnectionEvent(event), 9520, "gone");
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QTRY_COMPARE(connecting.count() + failed.count() + kicked.count() + expired.count(), 1);
         QCOMPARE(AppLog::count(message), before + 1);
         bool tagged = false;
@@ -151,21 +164,25 @@ private slots:
 
     void silentWindow_data()
     {
-        QTest::addColumn<int>("after");
         QTest::addColumn<bool>("queries");
-        QTest::newRow("within the window") << 1000 << false;
-        QTest::newRow("after the window") << 3500 << true;
+        QTest::newRow("within the window") << false;
+        QTest::newRow("after the window") << true;
     }
 
     // A connection success inside the window after a stack switch sends nothing; after it, the two
     // queries follow 500 ms later, the rights first.
     void silentWindow()
     {
-        QFETCH(int, after);
         QFETCH(bool, queries);
         QSignalSpy success(m_listener, &NetworkStatusListener::sigConnectSuccess);
         m_listener->scheduleSilentCheck(3000);
-        QTest::qWait(after);
+        if (queries) {
+            QTRY_VERIFY(!m_listener->isSilent());
+        } else {
+            // A second into the window. No event is handled meanwhile, so however long the machine
+            // takes, the window's timer cannot close it before the success is read.
+            QThread::msleep(1000);
+        }
         const qint64 at = QDateTime::currentMSecsSinceEpoch();
         connected();
         QTRY_COMPARE(success.count(), 1);
@@ -173,9 +190,13 @@ private slots:
         if (!queries) {
             QTest::qWait(1000);
             QCOMPARE(m_service.requestCount(), 0);
+            QTRY_VERIFY(!m_listener->isSilent()); // closed before the next test
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, TestWaits::kEventMs);
+        // Each query has a thread of its own: the rights query may reach the service after the update one.
+        QTRY_COMPARE(m_service.requestCount(kAssist), 1);
+        QVERIFY(answersHandled());
         const RecordedRequest assist = m_service.requests(kAssist).value(0);
         const RecordedRequest update = m_service.requests(kUpdate).value(0);
         QVERIFY(assist.sequence > 0 && update.sequence > 0);
@@ -202,10 +223,11 @@ private slots:
         connected();
         QTest::qWait(100);
         m_listener->scheduleSilentCheck(3000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, TestWaits::kEventMs);
         // Each query has a thread of its own: the rights query may reach the service after the update one.
         QTRY_COMPARE(m_service.requestCount(kAssist), 1);
-        QTest::qWait(3000); // the window closes before the next test
+        QVERIFY(answersHandled());
+        QTRY_VERIFY(!m_listener->isSilent()); // the window closes before the next test
     }
 
     // Both plan flags: two boxes; the record is stored with the new rights.
@@ -239,8 +261,8 @@ private slots:
         m_user.accessToken = token;
         m_listener->requestAssistAndUpdate();
         m_user.accessToken.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kAssist), 1, 5000);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kAssist), 1, TestWaits::kEventMs);
+        QVERIFY(answersHandled());
         QVERIFY(boxTitles().isEmpty());
         QVERIFY(DataCenter::instance()->getLoginInfoFromFile().isEmpty());
         QVERIFY(!m_user.iotInfo.expirePop);
@@ -274,18 +296,18 @@ private slots:
         QSignalSpy success(m_listener, &NetworkStatusListener::sigConnectSuccess);
         const int failedLines = AppLog::count(QStringLiteral("[NetworkStatus] IM SDK connect failed! code:9520"));
         m_service.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, TestWaits::kEventMs);
         QCOMPARE(AppLog::count(QStringLiteral("[NetworkStatus] IM SDK connect failed! code:9520")), failedLines + 1);
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
         m_service.clearRequests();
-        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kUpdate), 1, TestWaits::kEventMs);
         // Each query has a thread of its own: the rights query may reach the service after the update one.
         QTRY_COMPARE(m_service.requestCount(kAssist), 1);
         QCOMPARE(failed.count(), 1);
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
     }
 
     // A second login of the same user elsewhere puts this one offline.
@@ -300,10 +322,10 @@ private slots:
                                                 {QStringLiteral("userID"), user.value(QStringLiteral("imUserId"))},
                                                 {QStringLiteral("userSig"), user.value(QStringLiteral("imUserSig"))}});
         QCOMPARE(other.value(QStringLiteral("code")).toInt(-1), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(kicked.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(kicked.count(), 1, TestWaits::kEventMs);
         QTRY_VERIFY(!v2timPolling());
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
     }
 
     // Only this machine may send notices.

@@ -67,14 +67,14 @@ private slots:
         const QString link = m_service.service.baseUrl() + QStringLiteral("/share/94567890?xlocation=x&random=r7Kx2QpZ");
         QProcess owner;
         owner.start(QStringLiteral(CLIPBOARD_OWNER), {QStringLiteral("参会链接：") + link});
-        QVERIFY(owner.waitForStarted(5000));
-        QVERIFY(owner.waitForReadyRead(10000));
+        QVERIFY(owner.waitForStarted(TestWaits::kEventMs));
+        QVERIFY(owner.waitForReadyRead(TestWaits::kEventMs));
         QCOMPARE(owner.readLine().trimmed(), QByteArray("ready"));
 
         // The event loop runs meanwhile: the clipboard's owner is asked for the text over X.
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.service.requestCount(QStringLiteral("/middle/meeting/brief")), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.service.requestCount(QStringLiteral("/middle/meeting/brief")), 1, TestWaits::kEventMs);
         QCOMPARE(m_service.service.requests(QStringLiteral("/middle/meeting/brief")).first().json(), QJsonObject({{"conferenceId", "94567890"}, {"password", "r7Kx2QpZ"}}));
-        QTRY_VERIFY_WITH_TIMEOUT(tips->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tips->isVisible(), TestWaits::kEventMs);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("参会链接：") + link);
 
         QSignalSpy starts(DataCenter::instance(), &DataCenter::outsideMeetingStart);
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(DataCenter::instance()->outsideMeetingRandom, QStringLiteral("r7Kx2QpZ"));
 
         owner.write("stop\n");
-        QVERIFY(owner.waitForFinished(10000));
+        QVERIFY(owner.waitForFinished(TestWaits::kEventMs));
         QCOMPARE(owner.exitCode(), 0);
     }
 };

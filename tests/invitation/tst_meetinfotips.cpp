@@ -58,7 +58,7 @@ private:
     // Waits until no brief request is out and the service has seen `count` of them.
     bool settled(int count)
     {
-        return QTest::qWaitFor([&] { return !m_tips->isWaitingForBrief() && service().requestCount(kBrief) == count; }, 8000)
+        return QTest::qWaitFor([&] { return !m_tips->isWaitingForBrief() && service().requestCount(kBrief) == count; }, TestWaits::kEventMs)
             && service().requestCount(kBrief) == count;
     }
 
@@ -70,6 +70,15 @@ private:
     }
 
     QJsonObject briefBody(int index = 0) { return service().requests(kBrief).value(index).json(); }
+
+    // Lets the poll that looks at the clipboard after a login run twice, then tells whether the brief
+    // requests are still `count`: nothing sent and nothing on the way.
+    bool pollTwiceSent(int count)
+    {
+        QSignalSpy polls(timer("pollTimer"), &QTimer::timeout);
+        return QTest::qWaitFor([&] { return polls.count() >= 2; }, TestWaits::kEventMs) && !m_tips->isWaitingForBrief()
+            && service().requestCount(kBrief) == count;
+    }
 
     void logIn()
     {
@@ -89,7 +98,7 @@ private:
     bool showCardOf(const QString& text)
     {
         copy(text);
-        return QTest::qWaitFor([&] { return m_tips->isVisible(); }, 8000);
+        return QTest::qWaitFor([&] { return m_tips->isVisible(); }, TestWaits::kEventMs);
     }
 
 private slots:
@@ -145,28 +154,26 @@ private slots:
     {
         QVERIFY(settled(1));
         QCOMPARE(briefBody(), QJsonObject({{"conferenceId", "123456789"}, {"password", ""}}));
-        QTest::qWait(1500);
-        QCOMPARE(service().requestCount(kBrief), 1);
+        QVERIFY(pollTwiceSent(1));
 
         logOut();
         logIn();
-        QTest::qWait(1500);
-        QCOMPARE(service().requestCount(kBrief), 1);
+        QVERIFY(pollTwiceSent(1));
 
         logOut();
+        const int notices = AppLog::count(QStringLiteral("Clipboard notify coming!"));
         copy(QStringLiteral("555 666"));
+        QTRY_COMPARE(AppLog::count(QStringLiteral("Clipboard notify coming!")), notices + 1);
         QTest::qWait(300);
         QCOMPARE(service().requestCount(kBrief), 1);
         // The main window hidden to the tray: the look waits for it.
         m_main->hide();
         logIn();
-        QTest::qWait(1500);
-        QCOMPARE(service().requestCount(kBrief), 1);
+        QVERIFY(pollTwiceSent(1));
         m_main->show();
         QVERIFY(settled(2));
         QCOMPARE(briefBody(1).value("conferenceId").toString(), QStringLiteral("555666"));
-        QTest::qWait(1500);
-        QCOMPARE(service().requestCount(kBrief), 2);
+        QVERIFY(pollTwiceSent(2));
     }
 
     void ignoredCopies_data()
@@ -388,7 +395,7 @@ private slots:
         if (!logLine.isEmpty())
             QCOMPARE(promptLines(logLine), logged + 1);
         copy(QStringLiteral("9123 4567"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), TestWaits::kEventMs);
     }
 
     // A copy while the brief request is out is ignored; after the time-out the next copy goes out, and
@@ -401,25 +408,28 @@ private slots:
         QCOMPARE(timer("pollTimer")->interval(), 1000);
         QVERIFY(timer("pollTimer")->isActive());
 
-        // Slow enough that the request is still out when the second copy comes, however busy the machine.
-        service().script(kBrief, ScriptedAnswer::ok({{"subject", "A"}, {"conferenceId", "94567890"}}).delayed(6000));
+        // Slow enough that the request is still out when the second copy comes, however busy the machine;
+        // the test plays the time-out itself, so the prompt's own timer is stopped once it has started.
+        service().script(kBrief, ScriptedAnswer::ok({{"subject", "A"}, {"conferenceId", "94567890"}}).delayed(20000));
         copy(QStringLiteral("9456 7890"));
         QVERIFY(m_tips->isWaitingForBrief());
         QVERIFY(timeout->isActive());
+        timeout->stop();
         // The slow answer belongs to this request: the next one must not overtake it on the way.
-        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kBrief), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kBrief), 1, TestWaits::kEventMs);
+        QVERIFY(m_tips->isWaitingForBrief());
         const int busy = promptLines(QStringLiteral("正在等待http接口返回"));
         copy(QStringLiteral("9123 4567"));
-        QCOMPARE(promptLines(QStringLiteral("正在等待http接口返回")), busy + 1);
+        QTRY_COMPARE(promptLines(QStringLiteral("正在等待http接口返回")), busy + 1);
 
         m_tips->onBriefTimeout();
         QVERIFY(!m_tips->isWaitingForBrief());
         QVERIFY(!timeout->isActive());
         copy(QStringLiteral("9123 4567"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), TestWaits::kEventMs);
         QCOMPARE(label("label_topic")->text(), QStringLiteral("项目周会"));
         // Meeting A's answer arrives now and is dropped.
-        QTRY_COMPARE_WITH_TIMEOUT(promptLines(QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped")), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(promptLines(QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped")), 1, 60000);
         QCOMPARE(label("label_num")->text(), QStringLiteral("91234567"));
         QSignalSpy starts(dc(), &DataCenter::outsideMeetingStart);
         QTest::mouseClick(button("pushButton_join"), Qt::LeftButton);
@@ -432,7 +442,7 @@ private slots:
         service().script(kBrief, ScriptedAnswer::ok({{"subject", "A"}, {"conferenceId", "94567890"}}).delayed(800));
         copy(QStringLiteral("9456 7890"));
         m_tips->onBriefTimeout();
-        QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_tips->isVisible(), TestWaits::kEventMs);
         QCOMPARE(label("label_num")->text(), QStringLiteral("94567890"));
     }
 };

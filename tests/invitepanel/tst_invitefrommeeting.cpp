@@ -61,7 +61,7 @@ private slots:
         param.subject = QStringLiteral("周会");
         QString created;
         EngineInvoker::instance()->createConf(param, [&created](int, QString id) { created = id; });
-        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty() && meetsdkcontrol::meetingWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty() && meetsdkcontrol::meetingWindow(), TestWaits::kEventMs);
         QWidget* meeting = meetsdkcontrol::meetingWindow();
 
         MeetingInviteInfo& info = DataCenter::instance()->currentMeeting.inviteInfo;
@@ -72,7 +72,7 @@ private slots:
         auto* invite = meeting->findChild<QAbstractButton*>(QStringLiteral("invite"));
         QVERIFY(invite);
         invite->click();
-        QTRY_VERIFY_WITH_TIMEOUT(m_main->inviteWindow() && m_main->inviteWindow()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->inviteWindow() && m_main->inviteWindow()->isVisible(), TestWaits::kEventMs);
         InvitaPerson* panel = m_main->inviteWindow();
         QCOMPARE(panel->maximumSize(), QSize(358, 450));
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("label_qrcode_title"))->text(), QStringLiteral("扫一扫,加入会议"));

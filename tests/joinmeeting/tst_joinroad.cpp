@@ -166,7 +166,7 @@ private:
     }
 
     // Until the road has ended in meetingGo (or a refusal).
-    bool waitForEnd(int timeoutMs = 10000)
+    bool waitForEnd(int timeoutMs = TestWaits::kEventMs)
     {
         if (m_ended->isEmpty() && !m_ended->wait(timeoutMs))
             return false;
@@ -199,7 +199,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         meetsdkcontrol::reset();
         meetsdkcontrol::setLoginState(2);
         meetsdkcontrol::setErrorText(20001, std::string("会议需要密码"));
@@ -310,7 +310,7 @@ private slots:
         handler()->queryShareState(kWithPassword);
         QTRY_COMPARE(dc()->sharePermission(kWithPassword), 2);
         handler()->queryShareState(QStringLiteral("99999999")); // unknown: refused, stays unset
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/meeting/share/screen"), 5000, 1));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/meeting/share/screen"), TestWaits::kEventMs, 1));
         QTest::qWait(200);
         QCOMPARE(dc()->sharePermission(QStringLiteral("99999999")), 0);
     }
@@ -546,8 +546,8 @@ private slots:
         });
         answer.start();
         handler()->joinMeetingByID(kWithPassword, QString(), panel, true);
-        QTRY_COMPARE_WITH_TIMEOUT(joinCalls(), 2, 10000);
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QTRY_COMPARE_WITH_TIMEOUT(joinCalls(), 2, TestWaits::kEventMs);
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         QTRY_VERIFY(m_panel.isNull()); // the second join succeeded and closed the panel
         QCOMPARE(title, QStringLiteral("会议密码"));
         QCOMPARE(promptParent, panel);
@@ -669,7 +669,7 @@ private slots:
         QVERIFY(sent);
         QCOMPARE(sent->json(), (QJsonObject{{"conferenceId", number}}));
         QTRY_COMPARE(imGroupJoins(), QStringList{scripted ? QStringLiteral("@TGS#new") : "@TGS#" + number});
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         QCOMPARE(::engineToasts(), engineToasts);
         QCOMPARE(dc()->sharePermission(number), 2);
     }

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(h()->isCreating());
         QCOMPARE(f.lastButtons(), 0);
 
-        const auto sent = f.service.service.waitForRequest(kPreCheck, 10000);
+        const auto sent = f.service.service.waitForRequest(kPreCheck, TestWaits::kEventMs);
         QVERIFY(sent);
         QCOMPARE(sent->json(), (QJsonObject{{QStringLiteral("subject"), QStringLiteral("周会 13812345678")}}));
         QCOMPARE(sent->bearerToken(), f.user.accessToken);
@@ -179,7 +179,7 @@ private slots:
 
         // The entry follows a second after the engine's answer, after the callback's 0.
         QVERIFY(JoinControllerAccess::entryPending());
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
         const qint64 entered = m_clock.elapsed();
         QVERIFY2(entered - m_resultTimes.first() >= 950, qPrintable(QString::number(entered - m_resultTimes.first())));
         QCOMPARE(m_results, QList<int>{1000000});
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(lastCreate(&create));
         QCOMPARE(create.block.hasPassword, uint8_t(1));
         QCOMPARE(fieldText(create.block.password, sizeof(create.block.password)), password);
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
         const QStringList lines = AppLog::lines();
         QVERIFY(!lines.filter(QStringLiteral("带密码的会议")).isEmpty()); // the log was read
         QCOMPARE(AppLog::leaks(lines, password), QStringList{});
@@ -251,7 +251,7 @@ private slots:
         param.subject = QStringLiteral("迟到");
         h()->createMeeting(param, recorder(1), true);
         QTest::qWait(800);
-        QCOMPARE(f.service.service.requestCount(kPreCheck), duringLogin ? 0 : 1);
+        QTRY_COMPARE(f.service.service.requestCount(kPreCheck), duringLogin ? 0 : 1);
         QVERIFY(meetsdkcontrol::calls("CreateConf").empty());
         QVERIFY(!h()->isCreating());
         QCOMPARE(f.lastButtons(), 1);
@@ -283,7 +283,7 @@ private slots:
         h()->createMeeting(param, recorder(1), true);
         QTRY_COMPARE(m_results, QList<int>{1000000});
         QVERIFY(!h()->isCreating());
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
         const QString number = engineResult == 0 ? QStringLiteral("987654321") : QString();
         QCOMPARE(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).size(), 1);
         QVERIFY(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).first().endsWith(
@@ -341,7 +341,7 @@ private slots:
         EngineConfParam param;
         param.subject = QStringLiteral("被拒绝");
         h()->createMeeting(param, recorder(1), true);
-        QTRY_COMPARE_WITH_TIMEOUT(m_results, QList<int>{1000000 + status}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_results, QList<int>{1000000 + status}, TestWaits::kEventMs);
         QVERIFY(!h()->isCreating());
         QTRY_COMPARE(f.lastButtons(), 1);
         QVERIFY(f.joinPanel->isEnabled());
@@ -427,7 +427,7 @@ private slots:
         param.attendees = {contact, self};
         h()->createMeetingWithMembers(param);
 
-        const auto sent = f.service.service.waitForRequest(kPreCheck, 10000);
+        const auto sent = f.service.service.waitForRequest(kPreCheck, TestWaits::kEventMs);
         QVERIFY(sent);
         const QString subject = Utils::defaultMeetingSubject(f.user.username, false);
         QCOMPARE(subject, QStringLiteral("本地测试用户发起的快速会议"));
@@ -471,7 +471,7 @@ private slots:
         const QString path = QStringLiteral("/middle/contact/group/%1/invite/user/list").arg(groupId);
         // The home page asks for its own lists meanwhile: wait for this path (decoded, so a group id that was
         // not sent as one segment never arrives here).
-        const auto sent = f.service.service.waitForRequest(path, 10000);
+        const auto sent = f.service.service.waitForRequest(path, TestWaits::kEventMs);
         QVERIFY(sent);
         QCOMPARE(sent->path, path);
         QCOMPARE(sent->json(), (QJsonObject{{QStringLiteral("limit"), 200}}));

@@ -9,6 +9,8 @@
 #include "MeetSdkAgent.h"
 #include "Tools/report/LogReport.h"
 
+#include <QThread>
+
 namespace {
 
 // The engine's login state changes to "logged in", after `delayMs`.
@@ -281,14 +283,17 @@ private slots:
     void secondWaitOverwritesFirst()
     {
         meetsdkcontrol::setLoginState(1);
-        h()->engineWaitTimer()->setInterval(700);
+        // The time passes without the event loop, so no time-out can come early however busy the machine;
+        // the one pass of events after it lets a due one come.
+        h()->engineWaitTimer()->setInterval(4000);
         startAction(true);
         QCOMPARE(JoinControllerAccess::wantCreate(), true);
-        QTest::qWait(400);
+        QThread::msleep(2000);
         startAction(false);
         QCOMPARE(JoinControllerAccess::wantCreate(), false);
         // Restarted: the first wait's time-out would have come by now.
-        QTest::qWait(450);
+        QThread::msleep(2300);
+        QCoreApplication::processEvents();
         QVERIFY(h()->engineWaitTimer()->isActive());
         QVERIFY(f.boxes().isEmpty());
         notifyLoggedIn(0);

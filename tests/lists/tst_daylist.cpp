@@ -157,7 +157,7 @@ private slots:
         Feeder feeder(m_list.get(), total);
         feeder.start();
         // An answer that wants more asks at once, so nothing is out once the last answer is in.
-        QTRY_VERIFY_WITH_TIMEOUT(!feeder.out, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!feeder.out, TestWaits::kEventMs);
         QCOMPARE(feeder.asked, pages);
         const int rows = qMin(total, pages.size() * 10);
         QCOMPARE(m_list->contentHeight(), rows ? contentOf(rows) : 0);

@@ -2,6 +2,7 @@
 
 #include "LocalService.h"
 #include "Logon/LogOnSIM.h"
+#include "TestWaits.h"
 #include "Tools/net/HttpRequrest.h"
 
 #include <QLabel>
@@ -36,7 +37,7 @@ struct SimPageDriver
     void holdTimer() const { timer()->setInterval(3600 * 1000); }
     void tick() const { QMetaObject::invokeMethod(page, "onCountdownTick", Qt::DirectConnection); }
 
-    bool waitIdle(int ms = 10000) const
+    bool waitIdle(int ms = TestWaits::kEventMs) const
     {
         return QTest::qWaitFor([this] { return requester()->pendingCount() == 0; }, ms);
     }
@@ -46,7 +47,7 @@ struct SimPageDriver
     {
         const int before = service.requestCount(QLatin1String(kTokenPath));
         QTest::mouseClick(login(), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return service.requestCount(QLatin1String(kTokenPath)) > before; }, 10000)
+        return QTest::qWaitFor([&] { return service.requestCount(QLatin1String(kTokenPath)) > before; }, TestWaits::kEventMs)
             && waitIdle() && timer()->isActive();
     }
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -51,7 +52,7 @@ private:
     void shownPuzzle()
     {
         m_captcha->startCaptcha();
-        QTRY_VERIFY_WITH_TIMEOUT(m_captcha->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_captcha->isVisible(), TestWaits::kEventMs);
     }
     void matchAt(int value)
     {
@@ -185,7 +186,7 @@ private slots:
         clock.start();
         release();
         QVERIFY(part<QLabel>("success_tip")->isVisible());
-        QVERIFY(success.wait(4000));
+        QVERIFY(success.wait(TestWaits::kEventMs));
         QVERIFY(clock.elapsed() >= 1900);
         QCOMPARE(success.size(), 1);
         QCOMPARE(cancel.size(), 0);
@@ -255,7 +256,9 @@ private slots:
         shownPuzzle();
         matchAt(60);
         release();
-        QTest::qWait(500);
+        // Half a second into the success display. No event is handled meanwhile, so however long the
+        // machine takes, the display cannot end before the click.
+        QThread::msleep(500);
         QTest::mouseClick(part<QPushButton>("pushButton"), Qt::LeftButton);
         QCOMPARE(cancel.size(), 1);
         QVERIFY(!m_captcha->isVisible());
@@ -275,7 +278,7 @@ private slots:
         release();
         QCOMPARE(instruction(), translateText(QStringLiteral("验证错误，请重试")));
         QVERIFY(part<QLabel>("label_text")->styleSheet().contains(QStringLiteral("color: red")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_env.service.requestCount(kTokenPath), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.service.requestCount(kTokenPath), 2, TestWaits::kEventMs);
         QTRY_COMPARE(instruction(), translateText(QStringLiteral("拖动下方滑块完成拼图")));
         QVERIFY(m_captcha->isVisible());
         QCOMPARE(slider()->value(), 0);
@@ -340,7 +343,7 @@ private slots:
             QTest::mouseClick(part<QPushButton>("pushButton_3"), Qt::LeftButton);
         else
             m_captcha->startCaptcha();
-        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), title, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), title, TestWaits::kEventMs);
         QVERIFY(!m_captcha->isVisible());
 
         matchAt(60);
@@ -384,7 +387,7 @@ private slots:
         QSignalSpy cancel(m_captcha.get(), &CaptchaImpl::captcha_cancel);
         m_captcha->setPictureSource(broken);
         m_captcha->startCaptcha();
-        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), Captcha::tr("安全验证暂时无法显示，请稍后重试"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), Captcha::tr("安全验证暂时无法显示，请稍后重试"), TestWaits::kEventMs);
         QVERIFY(!m_captcha->isVisible());
         QCOMPARE(success.size() + cancel.size(), 0);
         QVERIFY(QFile::remove(copy));

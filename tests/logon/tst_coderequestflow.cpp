@@ -95,7 +95,7 @@ private:
         QSignalSpy sent(m_window->flow, &CodeRequestFlow::codeSent);
         QTRY_VERIFY(m_window->getCode->isEnabled()); // the double-click guard of the last click
         QTest::mouseClick(m_window->getCode, Qt::LeftButton);
-        QVERIFY(sent.wait(10000));
+        QVERIFY(sent.wait(TestWaits::kEventMs));
         QVERIFY(m_window->countdown->isVisible());
     }
 
@@ -170,7 +170,7 @@ private slots:
         QTest::mouseClick(m_window->getCode, Qt::LeftButton);
 
         if (sends) {
-            QTRY_COMPARE_WITH_TIMEOUT(sent.size() + refused.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(sent.size() + refused.size(), 1, TestWaits::kEventMs);
             const RecordedRequest request = service().requests(kSend).at(0);
             QCOMPARE(request.json().value(QStringLiteral("tokenX")).toString(), m_captcha->tokensGiven.value(0));
             QCOMPARE(request.account, kNumber); // X-Account
@@ -178,11 +178,11 @@ private slots:
             if (!box.isEmpty())
                 QCOMPARE(refused.at(0).at(0).toString(), box);
         } else if (networkDown) {
-            QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(toast), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(toast), TestWaits::kEventMs);
             QCOMPARE(m_captcha->starts, 0);
             QCOMPARE(m_window->code->text(), QStringLiteral("12")); // kept: no code is coming
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(m_captcha->starts, 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_captcha->starts, 1, TestWaits::kEventMs);
             QCOMPARE(m_window->code->text(), QString()); // cleared for the code to come
             m_captcha->cancel();
             QCOMPARE(QApplication::focusWidget(), m_window->code);
@@ -233,7 +233,7 @@ private slots:
         QTest::mouseClick(m_window->getCode, Qt::LeftButton);
         if (!netChecks)
             QCOMPARE(netChecksInFlight(), 0); // a check would be under way now
-        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(toast), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(toast), TestWaits::kEventMs);
         QCOMPARE(ShownToUser::toasts().contains(kWrongNumberToast), !networkDown);
         QCOMPARE(m_window->checks, networkDown ? 0 : 1);
         QCOMPARE(service().requestCount(kNetCheck), netChecks);
@@ -279,7 +279,7 @@ private slots:
         QSignalSpy refused(m_window->flow, &CodeRequestFlow::codeRefused);
         m_window->code->setText(QStringLiteral("12"));
         m_window->flow->requestCode();
-        QVERIFY(refused.wait(10000));
+        QVERIFY(refused.wait(TestWaits::kEventMs));
         QVERIFY2(refused.at(0).at(0).toString().startsWith(QStringLiteral("验证码发送过于频繁")),
                  qPrintable(refused.at(0).at(0).toString()));
         QCOMPARE(ShownToUser::openBoxTitle(), refused.at(0).at(0).toString());

@@ -58,7 +58,7 @@ private:
         // The request layer owns the options map it is handed.
         m_requester->post(m_service.url(QStringLiteral("/middle/auth/net/check")), QJsonObject(), QStringLiteral("checkNet"),
                           new QVariantMap{{QStringLiteral("closeloading"), true}});
-        if (!answers.wait(15000))
+        if (!answers.wait(TestWaits::kEventMs))
             return QString();
         return answers.at(0).at(3).toMap().value(QStringLiteral("_uuid_")).toString();
     }
@@ -131,8 +131,8 @@ private:
 
     void settle()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(dc()->sessionThread.isNull(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dc()->sessionThread.isNull(), TestWaits::kEventMs);
     }
 
 private slots:
@@ -178,7 +178,7 @@ private slots:
         for (TipsWidget* box : ShownToUser::openBoxes())
             box->close();
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         v2timClearRecordedCalls();
         v2timScript("Login", V2TIMScriptedResult{});
         meetsdkcontrol::reset();
@@ -272,14 +272,14 @@ private slots:
         const int callback = calls.indexOf(QStringLiteral("completion callback"));
         QVERIFY(callback >= 0);
         QVERIFY(scheduleHints() > m_hintsAtCallback);
-        QVERIFY(m_service.service.waitForRequest(kScheduleList, 15000));
+        QVERIFY(m_service.service.waitForRequest(kScheduleList, TestWaits::kEventMs));
         QVERIFY(callback < calls.indexOf(QStringLiteral("entry buttons(1)")));
         QCOMPARE(meetsdkcontrol::calls("Login").size(), size_t(1));
 
         // Reports that reached the service carry the page's trace id.
-        QVERIFY(m_service.service.waitForRequest(kAlive, 15000));
+        QVERIFY(m_service.service.waitForRequest(kAlive, TestWaits::kEventMs));
         for (const QString& path : reportPaths) {
-            QVERIFY2(m_service.service.waitForRequest(path, 15000), qPrintable(path));
+            QVERIFY2(m_service.service.waitForRequest(path, TestWaits::kEventMs), qPrintable(path));
             QVERIFY2(traceIdsAt(path).join(QLatin1Char(';')).split(QLatin1Char(';')).contains(traceId), qPrintable(path));
         }
         settle();
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(dc()->userInfo, current);
         QCOMPARE(dc()->heartbeatTimerId, heartbeat);
         QCOMPARE(config()->value(QStringLiteral("General/login_name")), expectedName);
-        QTRY_COMPARE_WITH_TIMEOUT(AppLog::count(QStringLiteral("login answer dropped")), dropped + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(AppLog::count(QStringLiteral("login answer dropped")), dropped + 1, TestWaits::kEventMs);
         QTest::qWait(300);
         settle();
         QCOMPARE(m_service.service.requests(kAlive).size(), 1);

@@ -313,6 +313,16 @@ private slots:
         QTest::newRow("empty block value") << QByteArray("{\"webPortal\":\"top\",\"userFunction\":{\"webPortal\":\"\"}}")
                                            << "top";
         QTest::newRow("neither") << QByteArray("{\"userFunction\":{\"canWebinar\":true}}") << QString();
+
+        // A record stored before the permission block carried the portal: its block lacks the key.
+        LoginInfoBean earlier;
+        readBoth(earlier, fixture());
+        QJsonObject stored = earlier.toJsonObject();
+        QJsonObject block = stored.value(QStringLiteral("userFunction")).toObject();
+        block.remove(QStringLiteral("webPortal"));
+        stored.insert(QStringLiteral("userFunction"), block);
+        QTest::newRow("stored before the block carried it") << QJsonDocument(stored).toJson()
+                                                            << QStringLiteral("https://portal.example.org");
     }
 
     void portalAddress()

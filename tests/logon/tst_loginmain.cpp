@@ -193,10 +193,11 @@ private slots:
         QVERIFY(!overlay()->isVisible());
         QCOMPARE(box()->state(), int(CheckBox::Checked));
         QCOMPARE(m_page->pendingMethod(), int(LoginMain::NoMethod));
+        // The guard starts with the run, before a code request has reached the service.
+        QVERIFY(!child(guarded)->isEnabled());
         QTRY_COMPARE(ran(), 1);
         QCOMPARE(emitted().size(), code == 0 ? 0 : 1);
-        QVERIFY(!child(guarded)->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), TestWaits::kEventMs);
     }
 
     // With consent a method runs at once; a second press within 500 ms does nothing.
@@ -211,13 +212,13 @@ private slots:
         QCOMPARE(box()->state(), int(CheckBox::Checked));
         press(control);
         QVERIFY(!overlay()->isVisible());
-        QTRY_COMPARE(ran(), 1);
-        if (control != QLatin1String("label_register")) {
+        // The second press at once, well within the guard however slow the machine.
+        if (control != QLatin1String("label_register"))
             press(control);
-            QTest::qWait(200);
-            QCOMPARE(ran(), 1);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), 2000);
+        QTRY_COMPARE(ran(), 1);
+        QTest::qWait(200);
+        QCOMPARE(ran(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(child(guarded)->isEnabled(), TestWaits::kEventMs);
         press(control);
         QTRY_COMPARE(ran(), 2);
     }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -175,12 +176,12 @@ private slots:
             else
                 QTest::mouseClick(w, Qt::LeftButton);
         };
-        QElapsedTimer elapsed;
-        elapsed.start();
         hit(first);
-        QTest::qWait(100);
+        // A tenth of a second later. No event is handled meanwhile, so however long the machine takes,
+        // the guard is still on for the second hit.
+        QThread::msleep(100);
+        QVERIFY(!child("btn_sim_right")->isEnabled());
         hit(second);
-        QVERIFY(elapsed.elapsed() < 500);
         QCOMPARE(codes(spy), QList<int>{3});
         QVERIFY(!child("btn_sim_right")->isEnabled());
         // After the guard's 500 ms a click counts again.

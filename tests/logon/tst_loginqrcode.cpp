@@ -51,6 +51,12 @@ private:
     QPushButton* overlayButton() { return overlay()->findChild<QPushButton*>(QStringLiteral("btn")); }
     QString overlayText(const char* name) { return overlay()->findChild<QLabel*>(QLatin1String(name))->text(); }
     int polls() { return service().requestCount(kStatus); }
+    // Waits until every request of the page has its answer (or has been given up).
+    bool pageAnswered()
+    {
+        HttpRequrest* requester = m_page->findChild<HttpRequrest*>();
+        return requester && QTest::qWaitFor([requester] { return requester->pendingCount() == 0; }, TestWaits::kEventMs);
+    }
 
     QString decodeLabel()
     {
@@ -68,7 +74,7 @@ private:
     QString open()
     {
         m_page->showQRCode();
-        if (!QTest::qWaitFor([this] { return m_page->isVisible() && !m_page->currentCode().isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([this] { return m_page->isVisible() && !m_page->currentCode().isEmpty(); }, TestWaits::kEventMs))
             return QString();
         return m_page->currentCode();
     }
@@ -119,7 +125,7 @@ private slots:
     void cleanup()
     {
         m_host.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs);
     }
 
     // The code drawn is exactly the one the service issued, with the logo in the middle; polls name it.
@@ -133,7 +139,7 @@ private slots:
         QCOMPARE(image.size(), QSize(200, 200));
         QCOMPARE(QColor(image.pixel(100, 100)), QColor(8, 148, 247)); // the logo's blue, at (73, 73) + 27
         QCOMPARE(codeLabel()->imageRect(), QRect(10, 10, 180, 180));
-        QTRY_VERIFY_WITH_TIMEOUT(polls() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(polls() >= 1, TestWaits::kEventMs);
         QCOMPARE(service().requests(kStatus).first().json().value(QStringLiteral("qrCode")).toString(), code);
         QVERIFY(m_page->isPolling());
         QVERIFY(!overlay()->isVisible());
@@ -153,7 +159,7 @@ private slots:
         dc()->languageCode = language;
         QVERIFY(!open().isEmpty());
         QVERIFY(service().qrCodes().scan(QStringLiteral("last")));
-        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), TestWaits::kEventMs);
         QCOMPARE(overlay()->layout()->contentsMargins(), QMargins(0, top, 0, 187));
         QCOMPARE(overlayText("label_title"), translateText(QStringLiteral("扫码成功")));
         QCOMPARE(overlayText("label_subtitle"), translateText(QStringLiteral("请在移动端点击确认登录")));
@@ -174,7 +180,7 @@ private slots:
         config->setValue(QStringLiteral("General/lodin_password"), QStringLiteral("kept"));
         meetsdkcontrol::reset();
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         v2timClearRecordedCalls();
         v2timScript("Login", V2TIMScriptedResult{});
         QSignalSpy success(m_page, &LoginQRCode::loginSuccess);
@@ -183,7 +189,7 @@ private slots:
         QVERIFY(!code.isEmpty());
         QVERIFY(service().runConsoleLine(QStringLiteral("qr-scan last")).contains(code));
         QVERIFY(service().runConsoleLine(QStringLiteral("qr-confirm last 13900000002")).contains(code));
-        QTRY_COMPARE_WITH_TIMEOUT(success.size(), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.size(), 1, TestWaits::kEventMs);
         QVERIFY(!m_page->isVisible());
         QVERIFY(!m_page->isPolling());
         QVERIFY(m_page->currentCode().isEmpty());
@@ -203,11 +209,11 @@ private slots:
         auto* stack = m_window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
         QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(m_window->homePage()));
         // The session's own requests go out under the new token.
-        QTRY_VERIFY_WITH_TIMEOUT(service().requestCount(QStringLiteral("/middle/auth/login/assist")) >= 1, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(service().requestCount(QStringLiteral("/middle/auth/login/assist")) >= 1, TestWaits::kEventMs);
         QCOMPARE(service().requests(QStringLiteral("/middle/auth/login/assist")).first().bearerToken(), user->accessToken);
         // The engine and the IM channel logged in with the new record.
-        QTRY_COMPARE_WITH_TIMEOUT(int(meetsdkcontrol::calls("Login").size()), 1, 8000);
-        QTRY_VERIFY_WITH_TIMEOUT(!v2timRecordedCalls().empty(), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(meetsdkcontrol::calls("Login").size()), 1, TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!v2timRecordedCalls().empty(), TestWaits::kEventMs);
         bool imLogin = false;
         for (const V2TIMRecordedCall& call : v2timRecordedCalls())
             imLogin = imLogin || (call.function == "Login" && !call.arguments.empty()
@@ -231,7 +237,7 @@ private slots:
         const QString first = open();
         QVERIFY(!first.isEmpty());
         QVERIFY(service().qrCodes().expire(first));
-        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), TestWaits::kEventMs);
         QCOMPARE(overlayText("label_title"), translateText(QStringLiteral("二维码失效")));
         QCOMPARE(overlayText("label_subtitle"), translateText(QStringLiteral("请点击刷新二维码")));
         QVERIFY(overlayButton()->isEnabled());
@@ -242,12 +248,12 @@ private slots:
 
         QTest::mouseClick(overlayButton(), Qt::LeftButton);
         QVERIFY(!overlay()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->currentCode().isEmpty(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->currentCode().isEmpty(), TestWaits::kEventMs);
         const QString second = m_page->currentCode();
         QVERIFY(second != first);
         QCOMPARE(service().qrCodes().last(), second);
         QCOMPARE(decodeLabel(), second);
-        QTRY_COMPARE_WITH_TIMEOUT(polls(), count + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(polls(), count + 1, TestWaits::kEventMs);
         QCOMPARE(service().requests(kStatus).last().json().value(QStringLiteral("qrCode")).toString(), second);
     }
 
@@ -255,7 +261,7 @@ private slots:
     {
         QVERIFY(!open().isEmpty());
         QVERIFY(service().qrCodes().cancel(QStringLiteral("last")));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isVisible(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isVisible(), TestWaits::kEventMs);
         QVERIFY(!m_page->isPolling());
         QVERIFY(m_page->currentCode().isEmpty());
     }
@@ -265,7 +271,7 @@ private slots:
     {
         service().scriptPersistent(kStatus, ScriptedAnswer::ok(statusAnswer(QStringLiteral("WAIT_SCAN"))).delayed(5000));
         QVERIFY(!open().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(polls() >= 2, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(polls() >= 2, TestWaits::kEventMs);
         const QList<RecordedRequest> sent = service().requests(kStatus);
         for (int i = 1; i < sent.size(); ++i)
             QVERIFY2(sent.at(i).receivedAtMs - sent.at(i - 1).receivedAtMs >= 4900,
@@ -280,13 +286,13 @@ private slots:
         QVERIFY(!first.isEmpty());
         service().script(kStatus, ScriptedAnswer::error(400, 400, QStringLiteral("busy")));
         QTRY_VERIFY_WITH_TIMEOUT(service().requestCount(kGetCode) == 2 && !m_page->currentCode().isEmpty()
-                                     && m_page->currentCode() != first, 8000);
+                                     && m_page->currentCode() != first, TestWaits::kEventMs);
         QVERIFY(!overlay()->isVisible());
         QCOMPARE(decodeLabel(), m_page->currentCode());
 
         service().script(kStatus, ScriptedAnswer::dropConnection());
         service().script(kGetCode, ScriptedAnswer::dropConnection());
-        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), TestWaits::kEventMs);
         QVERIFY(overlayButton()->isEnabled());
         QCOMPARE(overlayText("label_title"), translateText(QStringLiteral("二维码失效")));
         QVERIFY(codeLabel()->qrContent().isEmpty());
@@ -295,7 +301,7 @@ private slots:
         QVERIFY(m_page->isVisible());
         // The refresh button works from there.
         QTest::mouseClick(overlayButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->currentCode().isEmpty(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->currentCode().isEmpty(), TestWaits::kEventMs);
         QCOMPARE(decodeLabel(), m_page->currentCode());
     }
 
@@ -306,7 +312,7 @@ private slots:
         service().script(kStatus, ScriptedAnswer::error(400, 400, QStringLiteral("busy")));
         service().script(kGetCode, ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("QR_BUSY")},
                                                                     {QStringLiteral("msg"), QStringLiteral("服务繁忙")}}, 400));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isVisible(), TestWaits::kEventMs);
         QCOMPARE(ShownToUser::openBoxTitle(), QStringLiteral("服务繁忙"));
         QVERIFY(!m_page->isPolling());
         QVERIFY(codeLabel()->qrContent().isEmpty());
@@ -320,7 +326,8 @@ private slots:
         m_page->reloadQRCode();
         QTest::mouseClick(m_page->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
         const int count = polls();
-        QTest::qWait(3500);
+        QVERIFY(pageAnswered()); // the late code has come
+        QTest::qWait(2500); // a tick of the poll timer
         QVERIFY(!m_page->isVisible());
         QVERIFY(m_page->currentCode().isEmpty());
         QVERIFY(!m_page->isPolling());
@@ -333,7 +340,7 @@ private slots:
         m_page->showQRCode();
         m_page->showQRCode();
         QVERIFY(!m_page->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(m_page->isVisible(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->isVisible(), TestWaits::kEventMs);
         QCOMPARE(m_page->currentCode(), QStringLiteral("slow-code"));
         QTest::qWait(300);
         QCOMPARE(service().requestCount(kGetCode), 1);
@@ -350,7 +357,7 @@ private slots:
         const QPoint onClose = close->mapTo(m_page, close->rect().center());
         QCOMPARE(m_page->childAt(onClose), static_cast<QWidget*>(overlay()));
         QTest::mouseClick(overlay(), Qt::LeftButton, Qt::NoModifier, overlay()->mapFrom(m_page, onClose));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isVisible(), TestWaits::kEventMs);
         QVERIFY(!m_page->isPolling());
         QVERIFY(!overlay()->isVisible());
     }
@@ -367,12 +374,14 @@ private slots:
         QFETCH(QString, status);
         QJsonObject answer = statusAnswer(status);
         answer.insert(QStringLiteral("loginUserDo"), service().data().loginAnswer(QStringLiteral("13900000002")));
-        service().script(kStatus, ScriptedAnswer::ok(answer).delayed(1500));
+        // Slow enough to be still out when the login comes, however busy the machine.
+        service().script(kStatus, ScriptedAnswer::ok(answer).delayed(3000));
         QSignalSpy success(m_page, &LoginQRCode::loginSuccess);
         const QString code = open();
-        QTRY_COMPARE_WITH_TIMEOUT(polls(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(polls(), 1, TestWaits::kEventMs);
         dc()->setLoginStatus(1);
-        QTest::qWait(2500);
+        QVERIFY(pageAnswered());
+        QTest::qWait(2500); // a tick of the poll timer
         QVERIFY(m_page->isVisible());
         QVERIFY(!overlay()->isVisible());
         QCOMPARE(m_page->currentCode(), code);
@@ -389,10 +398,10 @@ private slots:
     {
         service().script(kStatus, ScriptedAnswer::ok(statusAnswer(QStringLiteral("WAIT_LOGIN"))).delayed(1500));
         const QString first = open();
-        QTRY_COMPARE_WITH_TIMEOUT(polls(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(polls(), 1, TestWaits::kEventMs);
         m_page->reloadQRCode();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->currentCode().isEmpty(), 5000);
-        QTest::qWait(1800);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->currentCode().isEmpty(), TestWaits::kEventMs);
+        QVERIFY(pageAnswered()); // the first code's answer has come
         QVERIFY(!overlay()->isVisible());
         QVERIFY(m_page->currentCode() != first);
 
@@ -401,10 +410,10 @@ private slots:
         service().script(kStatus, ScriptedAnswer::ok(answer).delayed(1500));
         QSignalSpy success(m_page, &LoginQRCode::loginSuccess);
         const int count = polls();
-        QTRY_COMPARE_WITH_TIMEOUT(polls(), count + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(polls(), count + 1, TestWaits::kEventMs);
         QTest::mouseClick(m_page->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
         QVERIFY(!m_page->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(success.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.size(), 1, TestWaits::kEventMs);
         QCOMPARE(dc()->userInfo->account, QStringLiteral("13800000001"));
         QCOMPARE(dc()->loginStatus(), 1);
         QVERIFY(!m_page->isVisible());

@@ -83,7 +83,7 @@ private slots:
     void init()
     {
         dc()->stopHeartbeat();
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs);
         dc()->setLoginStatus(0);
         dc()->languageCode = QStringLiteral("zh-CN");
         ShownToUser::clear();
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(config()->value(QStringLiteral("General/lodin_password")).isEmpty());
         QVERIFY(!dc()->getLoginInfoFromFile().isEmpty());
         // One session start.
-        QVERIFY(service().waitForRequest(kAssist, 10000));
+        QVERIFY(service().waitForRequest(kAssist, TestWaits::kEventMs));
         QTest::qWait(300);
         QCOMPARE(service().requestCount(kAssist), 1);
     }

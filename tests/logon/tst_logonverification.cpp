@@ -56,7 +56,7 @@ private:
     {
         phone()->setText(kNumber);
         click(getCode());
-        QTRY_VERIFY_WITH_TIMEOUT(countdownButton()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(countdownButton()->isVisible(), TestWaits::kEventMs);
     }
 
 private slots:
@@ -244,7 +244,7 @@ private slots:
         code()->setText(QStringLiteral("12"));
         click(getCode());
         const QString toast = QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试");
-        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(toast), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(toast), TestWaits::kEventMs);
         QCOMPARE(m_captcha->starts, 0);
         QCOMPARE(service().requestCount(kSend), 0);
         QCOMPARE(code()->text(), QStringLiteral("12"));
@@ -257,7 +257,7 @@ private slots:
         phone()->setText(kNumber);
         code()->setText(QStringLiteral("12"));
         click(getCode());
-        QTRY_COMPARE_WITH_TIMEOUT(m_captcha->starts, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_captcha->starts, 1, TestWaits::kEventMs);
         QCOMPARE(code()->text(), QString()); // cleared for the code to come
         m_captcha->cancel();
         QCOMPARE(QApplication::focusWidget(), code());
@@ -293,9 +293,9 @@ private slots:
         QVERIFY(!m_page->countdownTimer()->isActive());
 
         // The next code starts at 59 again and the button reads "获取验证码" once more when it returns.
-        QTest::qWait(600); // the double-click guard
+        QTRY_VERIFY(getCode()->isEnabled()); // the double-click guard is over
         click(getCode());
-        QTRY_VERIFY_WITH_TIMEOUT(countdownButton()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(countdownButton()->isVisible(), TestWaits::kEventMs);
         QCOMPARE(countdownButton()->text(), QStringLiteral("重新发送(59s)"));
         QCOMPARE(getCode()->text(), QStringLiteral("获取验证码"));
         QCOMPARE(service().requestCount(kSend), 2);
@@ -340,7 +340,7 @@ private slots:
         phone()->setText(number);
         code()->setText(QStringLiteral("123456"));
         click(login ? logOn() : getCode());
-        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), title, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), title, TestWaits::kEventMs);
         QCOMPARE(code()->text(), QString());
         QCOMPARE(phone()->text(), number);
         QVERIFY(!logOn()->isEnabled());
@@ -365,7 +365,7 @@ private slots:
         phone()->setText(kNumber);
         code()->setText(QStringLiteral("123456"));
         click(logOn());
-        QTRY_VERIFY_WITH_TIMEOUT(!ShownToUser::openBoxTitle().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ShownToUser::openBoxTitle().isEmpty(), TestWaits::kEventMs);
         QTest::qWait(500);
         QCOMPARE(service().requestCount(kAlarm), reports);
         if (reports) {

@@ -90,7 +90,7 @@ private:
     // The widget its window gives the keyboard to (true also while another window is the active one).
     static bool focused(QWidget* w) { return w->window()->focusWidget() == w; }
 
-    static bool waitEnabled(QWidget* w) { return QTest::qWaitFor([w] { return w->isEnabled(); }, 3000); }
+    static bool waitEnabled(QWidget* w) { return QTest::qWaitFor([w] { return w->isEnabled(); }, TestWaits::kEventMs); }
 
     void click(QPushButton* b)
     {
@@ -120,7 +120,7 @@ private:
         typeInto(phone(), number);
         const int before = m_service.service.requestCount(kValidate);
         click(button("pushButton_verification"));
-        if (!QTest::qWaitFor([&] { return ShownToUser::toasts().contains(QStringLiteral("验证码已发送，请您注意查收")); }, 10000))
+        if (!QTest::qWaitFor([&] { return ShownToUser::toasts().contains(QStringLiteral("验证码已发送，请您注意查收")); }, TestWaits::kEventMs))
             return QString();
         if (m_service.service.requestCount(kValidate) != before + 1)
             return QString();
@@ -131,8 +131,8 @@ private:
 
     void waitIdle()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(pageRequester()->pendingCount(), 0, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageRequester()->pendingCount(), 0, TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs);
     }
 
     void writeInstallation()
@@ -212,7 +212,7 @@ private slots:
                 m_page->warning()->accept();
             } else {
                 auto* ok = shown->findChild<QPushButton*>(QStringLiteral("pushButtonOk"));
-                QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 7000);
+                QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), TestWaits::kEventMs);
                 QTest::mouseClick(ok, Qt::LeftButton);
             }
             QTRY_VERIFY(shown.isNull()); // deleted once it finished
@@ -319,7 +319,7 @@ private slots:
         m_service.service.scriptPersistent(kNetCheck, ScriptedAnswer::dropConnection());
         typeInto(phone(), number);
         click(button("pushButton_verification"));
-        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::toasts().contains(QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试")), TestWaits::kEventMs);
         QVERIFY(!ShownToUser::toasts().contains(QStringLiteral("您输入的账号有误，请重新输入!")));
         QCOMPARE(CaptchaDouble::starts, 0);
         QCOMPARE(m_service.service.requestCount(kValidate), 0);
@@ -438,7 +438,7 @@ private slots:
                 code()->setText(QStringLiteral("123"));
             }
         }
-        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), expectedMsg, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), expectedMsg, TestWaits::kEventMs);
         QVERIFY(code()->text().isEmpty());
         QCOMPARE(phone()->text(), number);
         QCOMPARE(dc()->loginStatus(), 0);
@@ -486,7 +486,7 @@ private slots:
         QTest::keyClicks(code(), sent);
         QSignalSpy navigation(m_page, &LoginBasePage::pushButtonClicked);
         click(button("pushButton_reg"));
-        QTRY_COMPARE_WITH_TIMEOUT(navigation.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(navigation.size(), 1, TestWaits::kEventMs);
         QCOMPARE(navigation.at(0).at(0).toInt(), 6);
 
         const RecordedRequest reg = m_service.service.requests(kAutoLogin).value(0);
@@ -532,7 +532,7 @@ private slots:
                 regAnswers << QJsonDocument::fromJson(body).object();
         });
         click(button("pushButton_reg"));
-        QTRY_VERIFY_WITH_TIMEOUT(prompt()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(prompt()->isVisible(), TestWaits::kEventMs);
         QCOMPARE(prompt()->geometry(), m_page->rect());
         QCOMPARE(dc()->loginStatus(), 0);
         QTest::mouseClick(prompt()->findChild<QPushButton*>(QStringLiteral("btn_cancel")), Qt::LeftButton);
@@ -548,7 +548,7 @@ private slots:
         typeInto(code(), sent);
         ShownToUser::clear();
         click(button("pushButton_reg"));
-        QTRY_VERIFY_WITH_TIMEOUT(prompt()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(prompt()->isVisible(), TestWaits::kEventMs);
         QCOMPARE(regAnswers.size(), 2);
         const QString pending = regAnswers.last().value(QStringLiteral("accessToken")).toString();
         const QString userId = regAnswers.last().value(QStringLiteral("userId")).toString();
@@ -559,7 +559,7 @@ private slots:
 
         QSignalSpy navigation(m_page, &LoginBasePage::pushButtonClicked);
         QTest::mouseClick(prompt()->findChild<QPushButton*>(QStringLiteral("btn_ok")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(navigation.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(navigation.size(), 1, TestWaits::kEventMs);
         QCOMPARE(navigation.at(0).at(0).toInt(), 6);
         const RecordedRequest confirm = m_service.service.requests(kConfirm).value(0);
         QCOMPARE(confirm.header("Authorization"), QByteArray("Bearer ") + pending.toLatin1());
@@ -599,7 +599,7 @@ private slots:
                                                         {QStringLiteral("account"), kKnownNumber}},
                        path, false, options, headers);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(statuses.size(), paths.size(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(statuses.size(), paths.size(), TestWaits::kEventMs);
         QCOMPARE(statuses, QVector<int>(paths.size(), 401).toList());
     }
 
@@ -620,7 +620,7 @@ private slots:
         typeInto(phone(), kKnownNumber);
         typeInto(code(), QStringLiteral("123456"));
         click(button("pushButton_reg"));
-        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服"), TestWaits::kEventMs);
         QVERIFY(!prompt()->isVisible());
         QVERIFY(code()->text().isEmpty());
         QCOMPARE(phone()->text(), kKnownNumber);

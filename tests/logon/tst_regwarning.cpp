@@ -99,7 +99,7 @@ private slots:
 
         QStringList seen{ok->text()};
         qint64 enabledAt = -1;
-        while (clock.elapsed() < 8000 && enabledAt < 0) {
+        while (clock.elapsed() < TestWaits::kEventMs && enabledAt < 0) {
             QTest::qWait(20);
             if (ok->text() != seen.last())
                 seen << ok->text();

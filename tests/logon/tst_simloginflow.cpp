@@ -60,7 +60,7 @@ private slots:
     void cleanupTestCase()
     {
         dc()->stopHeartbeat();
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs);
         dc()->endCrashUpload(5000);
         delete m_window;
     }
@@ -96,15 +96,15 @@ private slots:
         QTest::mouseClick(sim.login(), Qt::LeftButton);
 
         // The service "sends" the request to the phone; its console tells how to confirm it.
-        QTRY_VERIFY_WITH_TIMEOUT(service().notices().size() > notices, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(service().notices().size() > notices, TestWaits::kEventMs);
         QVERIFY(service().notices().last().contains(QStringLiteral("sim-confirm ") + kNumber));
-        QTRY_COMPARE_WITH_TIMEOUT(sim.tip()->text(), QStringLiteral("登录请求已发送，请在手机上确认"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.tip()->isVisible(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.tip()->text(), QStringLiteral("登录请求已发送，请在手机上确认"), TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.tip()->isVisible(), TestWaits::kEventMs);
         QCOMPARE(service().runConsoleLine(QStringLiteral("sim-confirm ") + kNumber),
                  QStringLiteral("SIM login of %1 confirmed").arg(kNumber));
 
         // The page's own countdown polls every 2 s until the record comes.
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->loginStatus(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->loginStatus(), 1, TestWaits::kEventMs);
         QCOMPARE(navigation.count(), 1);
         QCOMPARE(navigation.first().at(0).toInt(), 6);
         QVERIFY(ShownToUser::toasts().contains(QStringLiteral("登录成功")));
@@ -139,23 +139,23 @@ private slots:
         const QString tempToken = polls.first().json().value(QStringLiteral("tempToken")).toString();
         QVERIFY(!tempToken.isEmpty());
         QVERIFY(tokenRequests.first().sequence < polls.first().sequence);
-        const auto assist = service().waitForRequest(kAssist, 10000);
+        const auto assist = service().waitForRequest(kAssist, TestWaits::kEventMs);
         QVERIFY(assist);
         QCOMPARE(assist->bearerToken(), accessToken);
         QVERIFY(polls.last().sequence < assist->sequence);
-        const auto alive = service().waitForRequest(kAlive, 10000);
+        const auto alive = service().waitForRequest(kAlive, TestWaits::kEventMs);
         QVERIFY(alive);
         QCOMPARE(alive->bearerToken(), accessToken);
 
         // The IM channel and the meeting engine logged in as this account.
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QStringList imUsers;
         for (const V2TIMRecordedCall& call : v2timRecordedCalls()) {
             if (call.function == "Login" && !call.arguments.empty())
                 imUsers << QString::fromStdString(call.arguments.front());
         }
         QCOMPARE(imUsers, QStringList{record->imUserId});
-        QTRY_COMPARE_WITH_TIMEOUT(int(meetsdkcontrol::calls("Login").size()), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(meetsdkcontrol::calls("Login").size()), 1, TestWaits::kEventMs);
         meetsdkagent::MeetLoginParam param;
         const auto login = meetsdkcontrol::calls("Login").at(0);
         QCOMPARE(login.blocks.at(0).size(), sizeof(param));

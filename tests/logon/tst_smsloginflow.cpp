@@ -59,13 +59,13 @@ private:
         phone->clear();
         QTest::keyClicks(phone, number);
         QTest::mouseClick(child<QPushButton>("pushButton_verification"), Qt::LeftButton);
-        if (!QTest::qWaitFor([this] { return child<QPushButton>("pushButton_send")->isVisible(); }, 10000))
+        if (!QTest::qWaitFor([this] { return child<QPushButton>("pushButton_send")->isVisible(); }, TestWaits::kEventMs))
             return seen;
         seen.tokenX = m_captcha->tokensGiven.last();
         seen.code = service().codes().lastCode(QStringLiteral("login"), number);
         QTest::keyClicks(child<QLineEdit>("lineEdit_pwd"), seen.code);
         QTest::mouseClick(child<QPushButton>("pushButton_logOn"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&navigation] { return !navigation.isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([&navigation] { return !navigation.isEmpty(); }, TestWaits::kEventMs))
             seen.code.clear();
         else if (navigation.at(0).at(0).toInt() != 6)
             seen.code.clear();
@@ -132,7 +132,7 @@ private slots:
 
         // What the service got, in order.
         QTRY_VERIFY_WITH_TIMEOUT(service().requestCount(kReportLogin) >= 1 && service().requestCount(kReportCollect) >= 1
-                                     && service().requestCount(kAlive) >= 1 && service().requestCount(kAssist) >= 1, 10000);
+                                     && service().requestCount(kAlive) >= 1 && service().requestCount(kAssist) >= 1, TestWaits::kEventMs);
         const RecordedRequest check = service().requests(kNetCheck).at(0);
         const RecordedRequest send = service().requests(kSend).at(0);
         const RecordedRequest answer = service().requests(kLogin).at(0);
@@ -155,7 +155,7 @@ private slots:
 
         // The IM channel and the meeting engine were logged in for the user.
         QCOMPARE(imLoginUsers(), QStringList{dc->userInfo->userId});
-        QTRY_VERIFY_WITH_TIMEOUT(MeetEngineStandIn::calls().contains(QStringLiteral("Login")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(MeetEngineStandIn::calls().contains(QStringLiteral("Login")), TestWaits::kEventMs);
 
         QCOMPARE(service().codes().check(QStringLiteral("login"), number, login.code), VerificationCodes::Check::Used);
 
@@ -175,12 +175,13 @@ private slots:
         DataCenter* dc = DataCenter::instance();
         bool loggedOut = false;
         dc->appLogoutCommon([&loggedOut] { loggedOut = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(loggedOut, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(loggedOut, TestWaits::kEventMs);
         QVERIFY(dc->loginStatus() != 1);
         ConfigFile::instance()->setValue(QStringLiteral("General/lodin_password"), QStringLiteral("of the first"));
         m_page->resetPage();
         const QString number = QStringLiteral("13900000002");
-        QTest::qWait(600); // the buttons' double-click guard
+        // The code button's double-click guard is over (the login button follows the typed fields).
+        QTRY_VERIFY(child<QPushButton>("pushButton_verification")->isEnabled());
         const Login login = logIn(number);
         QVERIFY(!login.code.isEmpty());
         QCOMPARE(dc->loginStatus(), 1);

@@ -63,7 +63,7 @@ private:
         return QStringLiteral("none");
     }
 
-    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(m_home->requester()->pendingCount(), 0, 10000); }
+    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(m_home->requester()->pendingCount(), 0, TestWaits::kEventMs); }
 
     void logIn(int trialFlag)
     {
@@ -434,7 +434,7 @@ private slots:
     void webManagement()
     {
         QTest::mouseClick(button(QStringLiteral("pushButton_webmanager")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
         const QUrl opened(m_opened.first());
         const QString nonce = QUrlQuery(opened).queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
         QVERIFY(nonce.contains(QLatin1Char('+')) && nonce.contains(QLatin1Char('/')) && nonce.contains(QLatin1Char('=')));
@@ -463,7 +463,7 @@ private slots:
         QFETCH(QString, path);
         QTest::mouseClick(button(QStringLiteral("pushButton_more")), Qt::LeftButton);
         emit m_home->moreMenu()->itemClicked(item);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
         QCOMPARE(m_opened.first(), m_service.url(path));
         QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
     }
@@ -518,7 +518,7 @@ private slots:
                                  dropped ? ScriptedAnswer::dropConnection() : ScriptedAnswer::error(500, 500, markup));
         QTest::mouseClick(button(QStringLiteral("pushButton_more")), Qt::LeftButton);
         emit m_home->moreMenu()->itemClicked(3);
-        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::openBox() != nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownToUser::openBox() != nullptr, TestWaits::kEventMs);
         if (!dropped)
             QCOMPARE(ShownToUser::openBoxTitle(), markup);
         QCOMPARE(ShownToUser::openBoxTitleFormat(), Qt::PlainText);
@@ -552,7 +552,7 @@ private slots:
         freshHome();
         m_home->refreshHome();
         m_home->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_home.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_home.get(), TestWaits::kEventMs));
         QCOMPARE(button(QStringLiteral("pushButton_more"))->toolTip(), more);
         QTest::qWait(100);
         QDir dir(QStringLiteral(TESSALY_BINARY_DIR));

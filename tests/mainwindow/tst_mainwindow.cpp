@@ -134,7 +134,7 @@ private:
         param.subject = QStringLiteral("邀请");
         QString created;
         EngineInvoker::instance()->createConf(param, [&created](int, QString id) { created = id; });
-        if (!QTest::qWaitFor([&] { return !created.isEmpty() && meetsdkcontrol::meetingWindow(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !created.isEmpty() && meetsdkcontrol::meetingWindow(); }, TestWaits::kEventMs))
             return nullptr;
         return meetsdkcontrol::meetingWindow();
     }
@@ -143,7 +143,7 @@ private:
     {
         if (QWidget* w = meetsdkcontrol::meetingWindow())
             w->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!meetsdkcontrol::meetingWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!meetsdkcontrol::meetingWindow(), TestWaits::kEventMs);
         meetsdkcontrol::setUserState(0);
     }
 
@@ -167,7 +167,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(meetsdkcontrol::waitIdle());
+        QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         meetsdkcontrol::setSavePath(m_save.toStdString());
         StandInCalls::clear();
         dropToasts();
@@ -351,6 +351,11 @@ private slots:
         dc->justRegistered = registered;
 
         m_main->switchToHome(false);
+        // The overlay comes on a short timer, once the page has settled.
+        if (overlay)
+            QTRY_VERIFY(m_main->guideOverlay() && m_main->guideOverlay()->isVisible());
+        if (featureGuide)
+            QTRY_VERIFY(m_main->featureGuide() && m_main->featureGuide()->isVisible());
         QTest::qWait(100);
         HoleWidget* hole = m_main->guideOverlay();
         QCOMPARE(hole && hole->isVisible(), overlay);

@@ -107,12 +107,12 @@ private:
             run.output += QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             return run.output;
         };
-        (void)QTest::qWaitFor([&] { return lines().contains(QStringLiteral("ready")) || child.state() != QProcess::Running; }, 20000);
+        (void)QTest::qWaitFor([&] { return lines().contains(QStringLiteral("ready")) || child.state() != QProcess::Running; }, TestWaits::kEventMs);
         if (signalNumber != 0)
             ::kill(pid_t(child.processId()), signalNumber);
         (void)QTest::qWaitFor([&] {
             return child.state() != QProcess::Running || lines().filter(QStringLiteral("after:")).size() > 0;
-        }, 20000);
+        }, TestWaits::kEventMs);
         if (child.state() == QProcess::Running) {
             QTest::qWait(1000);
             run.running = child.state() == QProcess::Running;

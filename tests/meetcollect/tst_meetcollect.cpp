@@ -87,7 +87,7 @@ private:
     void seed(const QJsonObject& rows) { service().data().setSection(QStringLiteral("collected"), rows); }
 
     // Waits until no request of the page is out.
-    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, 5000); }
+    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, TestWaits::kEventMs); }
 
     // Loads the month `month` ("yyyy-M") as a month pick would; returns after its answer.
     bool pickMonth(const QString& month)
@@ -360,7 +360,7 @@ private slots:
         service().script(kList, ScriptedAnswer::ok({{"page", 1}, {"total", 1}, {"data", QJsonArray{late}}}).delayed(700));
         // The first edit's request takes the late answer before the next edits are typed.
         searchBox()->lineEdit()->insert(QStringLiteral("会"));
-        QVERIFY(service().waitForRequest(kList, 5000, 1));
+        QVERIFY(service().waitForRequest(kList, TestWaits::kEventMs, 1));
         for (const char* typed : {"议", "3"})
             searchBox()->lineEdit()->insert(QString::fromUtf8(typed));
         QVERIFY(settled());
@@ -466,7 +466,7 @@ private slots:
         QVERIFY(!panel->isVisible());
         service().script(kDetail, ScriptedAnswer::ok({{"meeting", QJsonObject{{"conferenceId", "stale"}}}}).delayed(500));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
-        QVERIFY(service().waitForRequest(kDetail, 5000, 2));
+        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 2));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(4)).center());
         QVERIFY(settled());
         QTRY_COMPARE(panel->meetingId(), QStringLiteral("80000003"));

@@ -76,7 +76,7 @@ private slots:
         emit DataCenter::instance()->onLoginResult(0);
         emit DataCenter::instance()->updateRollNotice();
         page.requestScheduleHint();
-        QTRY_COMPARE_WITH_TIMEOUT(page.requester()->pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.requester()->pendingCount(), 0, TestWaits::kEventMs);
         QVERIFY(page.findChild<QWidget*>(QStringLiteral("widget_3"))->isVisible());
         QVERIFY(page.findChild<QWidget*>(QStringLiteral("widget_5"))->isVisible());
         QCOMPARE(page.findChild<ScrollLabel*>(QStringLiteral("label_notice"))->text(), MeetHomePaths::defaultNotice());

@@ -82,7 +82,7 @@ private:
     DropEditor* joinNumber(MeetJoin* join) { return join->findChild<DropEditor*>(QStringLiteral("joinDropEdit")); }
     bool shown(const char* name) { return part(name)->isVisibleTo(meet()); }
     int requestsAt(const QString& path) { return m_service.service.requests(path).size(); }
-    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, 10000); }
+    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, TestWaits::kEventMs); }
 
     void closeBoxes()
     {
@@ -164,7 +164,7 @@ private slots:
         QSignalSpy answers(&request, &HttpRequrest::response);
         for (int page = 1; page <= 3; ++page) {
             request.post(m_service.url(kList), QJsonObject{{"page", page}, {"pageSize", 2}}, QStringLiteral("LIST"), true);
-            QTRY_COMPARE_WITH_TIMEOUT(answers.size(), page, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.size(), page, TestWaits::kEventMs);
             const QJsonObject body = QJsonDocument::fromJson(answers.last().at(1).toByteArray()).object();
             QCOMPARE(body.value(QStringLiteral("total")).toInt(), expected.size());
             const QJsonArray data = body.value(QStringLiteral("data")).toArray();
@@ -590,7 +590,7 @@ private slots:
         QCOMPARE(item->text(), QStringLiteral("研讨会"));
         QTest::mouseClick(item, Qt::LeftButton);
         QTest::mouseClick(item, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
         QTest::qWait(100);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(requestsAt(kNonce), 1);
@@ -617,12 +617,12 @@ private slots:
     {
         m_service.service.script(kNonce, ScriptedAnswer::ok({{"nonce", ""}}));
         meet()->popMenu_slot();
-        QTRY_COMPARE_WITH_TIMEOUT(requestsAt(kNonce), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsAt(kNonce), 1, TestWaits::kEventMs);
         QTRY_VERIFY(dc()->requester->pendingCount() == 0);
         QTest::qWait(50);
         QCOMPARE(m_opened, QStringList());
         meet()->popMenu_slot();
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
         QCOMPARE(requestsAt(kNonce), 2);
     }
 

@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(subject()->text(), Utils::defaultMeetingSubject(QStringLiteral("张晓明"), false));
 
         // A start that reached the engine leaves the panel hidden and the subject to the next reset.
-        QTest::qWait(MeetFast::kEnterGuardMs + 50);
+        QTRY_VERIFY(enter()->isEnabled()); // the guard of the first click is over
         panel->show();
         subject()->setText(QStringLiteral("成功的会"));
         QTest::mouseClick(enter(), Qt::LeftButton);
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(!enter()->isEnabled());
         enter()->click();
         QCOMPARE(start.calls, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(enter()->isEnabled(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(enter()->isEnabled(), TestWaits::kEventMs);
     }
 
     void buttonFollowsTheEntrySwitch()

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(fieldText(attendee.accountId, sizeof attendee.accountId), fx.user.userId);
         QCOMPARE(fieldText(attendee.name, sizeof attendee.name), fx.user.username);
         QCOMPARE(mediaBefore("CreateConf"), (std::vector<long long>{1, 0}));
-        QTRY_VERIFY_WITH_TIMEOUT(meetsdkcontrol::meetingWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(meetsdkcontrol::meetingWindow(), TestWaits::kEventMs);
     }
 
     // While a start runs every entry button is off, so a second panel cannot start another.
@@ -172,7 +172,7 @@ private slots:
         std::memcpy(&block, joins.front().blocks[0].data(), sizeof block);
         QCOMPARE(fieldText(block.confId, sizeof block.confId), QStringLiteral("91234567"));
         // A successful join closes (and so deletes) the panel.
-        QTRY_VERIFY_WITH_TIMEOUT(panel.isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.isNull(), TestWaits::kEventMs);
         QVERIFY(DataCenter::instance()->joinPanel.isNull());
     }
 };

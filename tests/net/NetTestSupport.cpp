@@ -101,11 +101,11 @@ bool WireServer::start(const QString& certDir, int count)
                     {QStringLiteral(TESSALY_TEST_DIR "/wire_server.py"), QStringLiteral("--cert"),
                      certDir + QStringLiteral("/server.pem"), QStringLiteral("--key"),
                      certDir + QStringLiteral("/server-key.pem"), QStringLiteral("--count"), QString::number(count)});
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(TestWaits::kEventMs))
         return false;
     QElapsedTimer timer;
     timer.start();
-    while (!m_process.canReadLine() && timer.elapsed() < 10000)
+    while (!m_process.canReadLine() && timer.elapsed() < TestWaits::kEventMs)
         m_process.waitForReadyRead(200);
     m_port = m_process.readLine().trimmed().toInt();
     return m_port > 0;

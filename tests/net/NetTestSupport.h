@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "Tools/net/CurlUtil.h"
 #include "Tools/net/RequestSnapshot.h"
 
@@ -42,7 +43,7 @@ public:
     CurlUtil* worker() const { return m_worker.get(); }
     void start(std::function<void(CurlUtil*)> operation);
     // Waits for the result signal; false on time-out.
-    bool wait(int timeoutMs = 15000);
+    bool wait(int timeoutMs = TestWaits::kEventMs);
     const TransferOutcome& outcome() const { return m_outcome; }
 
 private:

@@ -27,11 +27,11 @@ public:
         if (!user.isEmpty())
             args << QStringLiteral("--user") << user << QStringLiteral("--password") << password;
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(TestWaits::kEventMs))
             return false;
         QElapsedTimer timer;
         timer.start();
-        while (!m_process.canReadLine() && timer.elapsed() < 10000)
+        while (!m_process.canReadLine() && timer.elapsed() < TestWaits::kEventMs)
             m_process.waitForReadyRead(100);
         m_port = m_process.readLine().trimmed().toInt();
         return m_port > 0;

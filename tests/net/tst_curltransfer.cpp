@@ -148,7 +148,7 @@ private slots:
         QVariantMap option{{"_uuid_", m_uuid}};
         WorkerRun run;
         runOperation(run, op, url(QStringLiteral("/middle/slow")), &option);
-        const bool done = run.wait(6000);
+        const bool done = run.wait(TestWaits::kEventMs);
         InstallationSettings::instance()->setValue(QStringLiteral("net/timeout_ms"), QString());
         QVERIFY(done);
         QCOMPARE(run.outcome().kind, TransferOutcome::Fail);
@@ -164,7 +164,7 @@ private slots:
         QVariantMap option{{"_uuid_", m_uuid}, {"noTimeout", false}};
         WorkerRun run;
         runOperation(run, QStringLiteral("sendFile"), url(QStringLiteral("/middle/slowupload")), &option);
-        const bool done = run.wait(10000);
+        const bool done = run.wait(TestWaits::kEventMs);
         InstallationSettings::instance()->setValue(QStringLiteral("net/timeout_ms"), QString());
         QVERIFY(done);
         QCOMPARE(run.outcome().kind, TransferOutcome::Response);
@@ -178,7 +178,7 @@ private slots:
         WorkerRun run;
         QVariantMap option;
         run.start([&](CurlUtil* w) { w->requestHeader(RequestContext(), url(QStringLiteral("/middle/slowprobe")), &option); });
-        const bool done = run.wait(5000);
+        const bool done = run.wait(TestWaits::kEventMs);
         InstallationSettings::instance()->setValue(QStringLiteral("net/probe_timeout_ms"), QString());
         QVERIFY(done);
         QCOMPARE(run.outcome().kind, TransferOutcome::Header);
@@ -238,9 +238,9 @@ private slots:
         QVariantMap option{{"_uuid_", m_uuid}};
         WorkerRun run;
         runOperation(run, op, url(QStringLiteral("/middle/wait")), &option);
-        QVERIFY(m_service->waitForRequest(QStringLiteral("/middle/wait"), 10000));
+        QVERIFY(m_service->waitForRequest(QStringLiteral("/middle/wait"), TestWaits::kEventMs));
         run.worker()->cancel();
-        QVERIFY(run.wait(8000));
+        QVERIFY(run.wait(TestWaits::kEventMs));
         QCOMPARE(run.outcome().kind, TransferOutcome::Fail);
         QCOMPARE(run.outcome().code, int(CURLE_ABORTED_BY_CALLBACK));
         QCOMPARE(AppLog::count(QStringLiteral("curl request 42 error")), before + 1);

@@ -137,7 +137,7 @@ private slots:
         for (const QString& key : switches)
             options.set(key);
         request.post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true, options.release());
-        QTRY_COMPARE_WITH_TIMEOUT(page.answers.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.answers.size(), 1, TestWaits::kEventMs);
 
         const HttpAnswer& answer = page.answers.first();
         QCOMPARE(answer.code(), code);
@@ -185,7 +185,7 @@ private slots:
         connect(&request, &HttpRequrest::requestFail, this, keep);
         request.post(m_service.url(kPath), QJsonObject(), QStringLiteral("DROP"), true,
                      RequestOptions().transferFailuresToOwner().hideFailure().release());
-        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, TestWaits::kEventMs);
         QVERIFY(answers.first().toldByRequestLayer());
         AnswerFailure::showBoxAlways(answers.first(), nullptr, QStringLiteral("好的"));
         QTRY_VERIFY(ShownToUser::openBox());
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(ShownToUser::toasts().isEmpty());
 
         request.post(m_service.url(kSlowPath), QJsonObject(), QStringLiteral("BUSY"), true);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, TestWaits::kEventMs);
         QVERIFY(AnswerFailure::showToast(answers.last()));
         QCOMPARE(ShownToUser::toasts(), QStringList{QStringLiteral("<i>已占用</i>")});
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(m_service.service.waitForRequest(kSlowPath));
         request.post(m_service.url(kPath), QJsonObject(), QStringLiteral("SECOND"), true,
                      RequestOptions().stamp(sequence).release());
-        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, TestWaits::kEventMs);
 
         QCOMPARE(answers.at(0).tag(), QStringLiteral("SECOND"));
         QVERIFY(sequence.isCurrent(answers.at(0)));

@@ -182,7 +182,7 @@ private slots:
             QVERIFY(m_service.service.waitForRequest(kPath));
             requester.cancel(QString(), QStringLiteral("TAG"));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, TestWaits::kEventMs);
         QTest::qWait(50); // anything late would show now
 
         QCOMPARE(deliveries.size(), signal.isEmpty() ? 0 : 1);
@@ -257,19 +257,19 @@ private slots:
             requester->post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true);
         });
         if (logout) {
-            QTRY_COMPARE_WITH_TIMEOUT(DataCenter::instance()->loginStatus(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(DataCenter::instance()->loginStatus(), 2, TestWaits::kEventMs);
             QTRY_COMPARE(ShownToUser::openBoxTitle(), QStringLiteral("risk"));
             QCOMPARE(ShownToUser::openBox()->thread(), qApp->thread());
             QCOMPARE(imLogouts(), 1);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!ShownToUser::toasts().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!ShownToUser::toasts().isEmpty(), TestWaits::kEventMs);
             for (QWidget* w : QApplication::topLevelWidgets())
                 QCOMPARE(w->thread(), qApp->thread());
             QCOMPARE(DataCenter::instance()->loginStatus(), 1);
         }
         QMetaObject::invokeMethod(requester, &QObject::deleteLater);
         worker.quit();
-        QVERIFY(worker.wait(10000));
+        QVERIFY(worker.wait(TestWaits::kEventMs));
     }
 
     // Several 401 answers that arrive together end the session once and show one box.
@@ -280,7 +280,7 @@ private slots:
         HttpRequrest requester;
         for (int i = 0; i < 3; ++i)
             requester.post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true);
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, TestWaits::kEventMs);
         QCOMPARE(ShownToUser::openBoxTitle(), QStringLiteral("expired"));
         QCOMPARE(ShownToUser::openBoxes().size(), 1);
         // The later answers find no session left.
@@ -295,7 +295,7 @@ private slots:
         m_service.service.scriptPersistent(kPath, ScriptedAnswer::error(401, 401, QStringLiteral("expired")));
         HttpRequrest requester;
         requester.post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), QStringLiteral("expired"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownToUser::openBoxTitle(), QStringLiteral("expired"), TestWaits::kEventMs);
         QString button;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<TipsWidget*>(w); box && box->isVisible())
@@ -318,7 +318,7 @@ private slots:
         HttpRequrest requester;
         requester.post(m_service.url(kPath), QJsonObject(), QStringLiteral("TAG"), true,
                        new QVariantMap{{QStringLiteral("_net_failed_hide_"), true}});
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, TestWaits::kEventMs);
 
         QFile log(file);
         QVERIFY(log.open(QIODevice::ReadOnly));

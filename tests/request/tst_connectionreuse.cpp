@@ -108,7 +108,7 @@ private:
         answers.watch(&requester, this);
         requester.post((base.isEmpty() ? m_service.service.baseUrl() : base) + kEcho,
                        QJsonObject{{QStringLiteral("n"), n}}, QString::number(n), true, option);
-        if (!QTest::qWaitFor([&] { return answers.echoed.contains(n); }, 20000))
+        if (!QTest::qWaitFor([&] { return answers.echoed.contains(n); }, TestWaits::kEventMs))
             return -2;
         return answers.echoed.value(n);
     }
@@ -282,7 +282,7 @@ private slots:
                                 new QMap<QString, QString>{{QStringLiteral("file"), file}}, nullptr);
         } else {
             std::thread canceller([&] {
-                if (m_service.service.waitForRequest(kSlow, 10000))
+                if (m_service.service.waitForRequest(kSlow, TestWaits::kEventMs))
                     run.worker.cancel();
             });
             run.worker.post(RequestContext(), m_service.url(kSlow), QByteArray("{\"n\":99}"), nullptr, nullptr);
@@ -363,7 +363,7 @@ private slots:
             QVERIFY2(service->start(&error), qPrintable(error));
             QCOMPARE(service->baseUrl(), base);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(service->openConnections(), 0, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(service->openConnections(), 0, TestWaits::kEventMs);
         }
         QCOMPARE(echo(3, nullptr, base), 3);
         QCOMPARE(service->connectionCounts().accepted, 2);

@@ -273,7 +273,7 @@ private slots:
             option->insert(QStringLiteral("headers"), QVariant::fromValue(QVariantMap{{header, value}}));
             requester.sendFile(QStringLiteral("UPLOAD"), m_raw.url(QStringLiteral("/size?bytes=2&length=1")),
                                new QMap<QString, QString>{{QStringLiteral("field"), QStringLiteral("x")}}, option);
-            QTRY_VERIFY_WITH_TIMEOUT(heard.done && requester.pendingCount() == 0, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(heard.done && requester.pendingCount() == 0, TestWaits::kEventMs);
         } else {
             auto* extra = new QMap<QString, QString>;
             if (where == QLatin1String("extra"))

@@ -136,7 +136,7 @@ private slots:
         QTRY_COMPARE(inbox.answers.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(inbox.answers.at(0).body).object().value(QStringLiteral("echo")).toObject().value(QStringLiteral("ms")).toInt(), 0);
         QCOMPARE(requester.pendingCount(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 2, TestWaits::kEventMs);
         QCOMPARE(QJsonDocument::fromJson(inbox.answers.at(1).body).object().value(QStringLiteral("echo")).toObject().value(QStringLiteral("ms")).toInt(), 600);
         QCOMPARE(requester.pendingCount(), 0);
     }
@@ -151,25 +151,26 @@ private slots:
         ctx.tag = QStringLiteral("search");
         RequestContext other = ctx;
         other.tag = QStringLiteral("detail");
-        const QJsonObject slow{{QStringLiteral("ms"), 1500}};
+        // Answered after 10 s: the cancelled ones end well before, however busy the machine.
+        const QJsonObject slow{{QStringLiteral("ms"), 10000}};
         const QString url = m_service.url(QStringLiteral("/middle/test/slow"));
         requester.post(url, slow, ctx, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         requester.post(url, slow, ctx, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
         requester.post(url, slow, other, new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 2));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 2));
         requester.cancel(QStringLiteral("addrbook"), QStringLiteral("search"));
-        // The two cancelled ones end silently within about a second, well before the service answers.
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 1, 1400);
+        // The two cancelled ones end silently, well before the service answers.
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 1, 8000);
         QVERIFY(inbox.answers.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, TestWaits::kEventMs);
         QCOMPARE(inbox.answers.at(0).tag, QStringLiteral("detail"));
         QVERIFY(inbox.answers.at(0).ok);
 
         // cancel by the context itself
         requester.post(url, slow, ctx, nullptr);
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 3));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 3));
         requester.cancel(ctx);
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 1400);
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 8000);
         QCOMPARE(inbox.answers.size(), 1);
         QVERIFY(AppLog::count(QStringLiteral(".http failed.errorCode: 42.")) >= 3);
     }
@@ -180,19 +181,19 @@ private slots:
     {
         QPointer<Owner> owner = new Owner;
         QSignalSpy loading(DataCenter::instance(), &DataCenter::networkLoadingVisiable);
-        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 3000}},
+        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 6000}},
                                QStringLiteral("slow"), false,
                                new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true}});
-        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 3000}},
+        owner->requester->post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 6000}},
                                QStringLiteral("slow"), true);
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 1));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 1));
         QElapsedTimer timer;
         timer.start();
         delete owner;
-        QVERIFY(timer.elapsed() < 2500); // cancelled, not waited out
+        QVERIFY(timer.elapsed() < 5000); // cancelled, not waited out (the service answers after 6 s)
         QVERIFY(owner.isNull());
-        QTest::qWait(3500); // past the service's answer
-        QCOMPARE(RequestTestService::threadCount(), m_baseThreads);
+        QTest::qWait(6500); // past the service's answer
+        QTRY_COMPARE(RequestTestService::threadCount(), m_baseThreads);
         // The indicator that the first request showed is hidden with the owner, once.
         QCOMPARE(loading.size(), 2);
         QCOMPARE(loading.at(0).at(1).toBool(), true);
@@ -347,7 +348,7 @@ private slots:
         HttpRequrest requester;
         QSignalSpy header(&requester, &HttpRequrest::responseHeader);
         requester.requestHeader(url, new QVariantMap);
-        QTRY_COMPARE_WITH_TIMEOUT(header.size(), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(header.size(), 1, TestWaits::kEventMs);
         QCOMPARE(header.at(0).at(0).toInt() == 0, reachable);
         if (!reachable)
             QCOMPARE(header.at(0).at(0).toInt(), 7); // could not connect

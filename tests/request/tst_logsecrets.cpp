@@ -27,7 +27,7 @@ private:
 
     static void waitIdle(const HttpRequrest& requester)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(requester.pendingCount(), 0, TestWaits::kEventMs);
     }
 
     static void verifyNoLeak(const QStringList& lines, const QStringList& secrets)

@@ -33,7 +33,7 @@ QList<Answer> run(Start start)
     QObject::connect(&requester, &HttpRequrest::requestFail,
                      [&](int c, QByteArray b, QString, QVariantMap o) { answers.append({false, c, b, o}); });
     start(requester);
-    if (!QTest::qWaitFor([&] { return requester.pendingCount() == 0; }, 15000))
+    if (!QTest::qWaitFor([&] { return requester.pendingCount() == 0; }, TestWaits::kEventMs))
         qWarning("request did not finish");
     return answers;
 }

@@ -213,11 +213,11 @@ private slots:
         HttpRequrest request;
         QSignalSpy answers(&request, &HttpRequrest::response);
         request.post(ServiceAddress::api(kCheck, {value}), QJsonObject(), QStringLiteral("CHECK"), true);
-        const auto sent = m_service.service.waitForRequest(kCheck + QLatin1Char('/') + value, 15000);
+        const auto sent = m_service.service.waitForRequest(kCheck + QLatin1Char('/') + value, TestWaits::kEventMs);
         QVERIFY(sent);
         QCOMPARE(sent->target, kCheck + QLatin1Char('/') + ServiceAddress::encodeSegment(value));
         QCOMPARE(sent->query, QString());
-        QVERIFY(answers.count() > 0 || answers.wait(15000));
+        QVERIFY(answers.count() > 0 || answers.wait(TestWaits::kEventMs));
         QCOMPARE(answers.first().at(0).toInt(), 0);
         const QJsonObject answer = QJsonDocument::fromJson(answers.first().at(1).toByteArray()).object();
         QCOMPARE(answer.value(QStringLiteral("imGroupId")).toString(), group);

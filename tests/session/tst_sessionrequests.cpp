@@ -35,7 +35,7 @@ private:
 
     DataCenter* dc() { return DataCenter::instance(); }
 
-    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000); }
+    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs); }
 
 private slots:
     void initTestCase()

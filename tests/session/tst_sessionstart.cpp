@@ -99,7 +99,7 @@ private:
     // The meeting page's schedule hints sent so far, as the request layer logged them.
     int scheduleHints() { return AppLog::count(QStringLiteral("method:POST. url: ") + m_service.url(kScheduleList)); }
 
-    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000); }
+    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs); }
 
     void setIot(bool expire, bool expiring)
     {
@@ -157,7 +157,7 @@ private slots:
     {
         dc()->stopHeartbeat();
         waitIdle();
-        QTRY_VERIFY_WITH_TIMEOUT(dc()->sessionThread.isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(dc()->sessionThread.isNull(), TestWaits::kEventMs);
         ShownToUser::clear();
         for (TipsWidget* box : ShownToUser::openBoxes())
             box->close();
@@ -167,7 +167,7 @@ private slots:
         meetsdkcontrol::setLoginState(0);
         // Each start logs in to IM afresh.
         ImSDK::instance()->logout();
-        QVERIFY(v2timWaitIdle());
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         v2timClearRecordedCalls();
         v2timScript("Login", V2TIMScriptedResult{});
         m_user.clear();
@@ -205,7 +205,7 @@ private slots:
         // The meeting page's schedule hint went out after the continuation.
         QCOMPARE(hintsAtDone, hintsBefore);
         QCOMPARE(scheduleHints(), hintsBefore + 1);
-        QVERIFY(m_service.service.waitForRequest(kScheduleList, 10000));
+        QVERIFY(m_service.service.waitForRequest(kScheduleList, TestWaits::kEventMs));
         QCOMPARE(JoinMeetingDlgHandler::instance()->userInfoRefreshTimer()->interval(), 7200000);
         QCOMPARE(imLogins(), QStringList{QStringLiteral("1400000001|10001|local-im-signature")});
 
@@ -222,8 +222,8 @@ private slots:
         QCOMPARE(param.sigExpireTime, quint64(4102444800u));
 
         // The service saw the permission refresh and the first heartbeat, in the user's name.
-        QVERIFY(m_service.service.waitForRequest(kAssist, 15000));
-        const auto alive = m_service.service.waitForRequest(kAlive, 15000);
+        QVERIFY(m_service.service.waitForRequest(kAssist, TestWaits::kEventMs));
+        const auto alive = m_service.service.waitForRequest(kAlive, TestWaits::kEventMs);
         QVERIFY(alive);
         QCOMPARE(alive->json(), (QJsonObject{{QStringLiteral("isAlive"), true}, {QStringLiteral("userId"), QStringLiteral("10001")}}));
         QCOMPARE(alive->bearerToken(), m_user.accessToken);
@@ -365,11 +365,13 @@ private slots:
     {
         dc()->setHeartbeatPeriod(700);
         dc()->startSession({}, false);
-        QVERIFY(m_service.service.waitForRequest(kAlive, 15000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 3, 5000);
+        QVERIFY(m_service.service.waitForRequest(kAlive, TestWaits::kEventMs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 5, TestWaits::kEventMs);
+        // Three periods between the second beat and the fifth, measured where they arrive; the first one
+        // leaves with the session's other start-up requests and may be late.
         const auto beats = m_service.service.requests(kAlive);
-        const qint64 gap = beats.at(1).receivedAtMs - beats.at(0).receivedAtMs;
-        QVERIFY2(gap >= 500, qPrintable(QString::number(gap)));
+        const qint64 span = beats.at(4).receivedAtMs - beats.at(1).receivedAtMs;
+        QVERIFY2(span >= 1500, qPrintable(QString::number(span)));
 
         dc()->stopHeartbeat();
         QCOMPARE(dc()->heartbeatTimerId, 0);
@@ -387,10 +389,12 @@ private slots:
         dc()->startSession({}, false);
         waitIdle();
         m_service.service.clearRequests();
-        QTest::qWait(1550);
-        // One timer: about five beats; two would give about ten.
-        const int beats = m_service.service.requestCount(kAlive);
-        QVERIFY2(beats >= 2 && beats <= 7, qPrintable(QString::number(beats)));
+        QElapsedTimer clock;
+        clock.start();
+        // One timer: six beats take five periods at least; two timers would send them in about half that.
+        // (A busy machine can only make them later.)
+        QTRY_VERIFY(m_service.service.requestCount(kAlive) >= 6);
+        QVERIFY2(clock.elapsed() >= 1300, qPrintable(QString::number(clock.elapsed())));
     }
 
     void heartbeatFailure_data()
@@ -414,16 +418,17 @@ private slots:
         QFETCH(bool, stops);
         QFETCH(int, loginStatus);
         dc()->setHeartbeatPeriod(400);
-        // The answer comes once the permission refresh (which stores the record again) is through.
+        // The answer comes once the permission refresh (which stores the record again) is through, however
+        // busy the machine.
         m_service.service.script(kAlive, (status == -1 ? ScriptedAnswer::dropConnection()
                                                        : ScriptedAnswer::error(status, status, QStringLiteral("refused")))
-                                             .delayed(800));
+                                             .delayed(5000));
         QSignalSpy refreshed(dc(), &DataCenter::onLoginResult);
         dc()->startSession({}, false);
         QTRY_COMPARE(refreshed.size(), 1);
         if (!storedLogin)
             ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
-        QVERIFY(m_service.service.waitForRequest(kAlive, 15000));
+        QVERIFY(m_service.service.waitForRequest(kAlive, TestWaits::kEventMs));
         if (stops) {
             QTRY_COMPARE(dc()->heartbeatTimerId, 0);
             waitIdle();
@@ -431,7 +436,7 @@ private slots:
             QTest::qWait(1000);
             QCOMPARE(m_service.service.requestCount(kAlive), sent);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 4, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 4, TestWaits::kEventMs);
             QVERIFY(dc()->heartbeatTimerId != 0);
         }
         QCOMPARE(dc()->loginStatus(), loginStatus);
@@ -445,7 +450,8 @@ private slots:
     void oneCrashUploadAtATime()
     {
         putDump(QStringLiteral("slow.dmp"));
-        m_service.service.script(kCrash, ScriptedAnswer::ok().delayed(1500));
+        // Slow enough to be still out at the second start, however busy the machine.
+        m_service.service.script(kCrash, ScriptedAnswer::ok().delayed(5000));
         const int before = RequestTestService::threadCount();
         const QString token = m_user.accessToken;
         dc()->startSession({}, false);
@@ -453,13 +459,13 @@ private slots:
         QPointer<QThread> first = dc()->sessionThread;
         // The record changes on the GUI thread while the upload runs: the upload keeps its copy.
         m_user.accessToken = QStringLiteral("changed-after-start");
-        QVERIFY(m_service.service.waitForRequest(kCrash, 15000));
+        QVERIFY(m_service.service.waitForRequest(kCrash, TestWaits::kEventMs));
         dc()->startSession({}, false);
         QCOMPARE(dc()->sessionThread.data(), first.data());
         QCOMPARE(threadsNamed(kUploadThread), 1);
         QCOMPARE(AppLog::count(QStringLiteral("crash upload still running; no second one")) >= 1, true);
 
-        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), TestWaits::kEventMs);
         QVERIFY(dc()->sessionThread.isNull());
         QCOMPARE(threadsNamed(kUploadThread), 0);
         const auto uploads = m_service.service.requests(kCrash);
@@ -467,7 +473,7 @@ private slots:
         QCOMPARE(uploads.at(0).bearerToken(), token);
         QVERIFY(!QFile::exists(CrashFile::reportsFolder() + QStringLiteral("slow.dmp")));
         waitIdle();
-        QTRY_VERIFY_WITH_TIMEOUT(RequestTestService::threadCount() <= before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(RequestTestService::threadCount() <= before, TestWaits::kEventMs);
     }
 
     // At the program's end a running upload is asked to stop, not killed; it ends well within the wait.
@@ -476,7 +482,7 @@ private slots:
         putDump(QStringLiteral("stuck.dmp"));
         m_service.service.script(kCrash, ScriptedAnswer::ok().delayed(20000));
         dc()->startSession({}, false);
-        QVERIFY(m_service.service.waitForRequest(kCrash, 15000));
+        QVERIFY(m_service.service.waitForRequest(kCrash, TestWaits::kEventMs));
         QPointer<QThread> thread = dc()->sessionThread;
         QVERIFY(thread);
         QElapsedTimer timer;

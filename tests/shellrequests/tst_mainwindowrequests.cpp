@@ -100,8 +100,8 @@ private:
     {
         HttpRequrest* request = window->findChild<HttpRequrest*>();
         if (request)
-            QTRY_COMPARE_WITH_TIMEOUT(request->pendingCount(), 0, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(request->pendingCount(), 0, TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs);
     }
 
     // A stored login restored as the start-up does it, before the passive check.
@@ -182,7 +182,7 @@ private slots:
             m_service.service.script(kUninstall, ScriptedAnswer::status(200, answer.toUtf8(), "text/plain"));
         {
             MainWindow window;
-            QVERIFY(m_service.service.waitForRequest(kUninstall, 15000));
+            QVERIFY(m_service.service.waitForRequest(kUninstall, TestWaits::kEventMs));
             waitIdle(&window);
             const RecordedRequest sent = m_service.service.requests(kUninstall).at(0);
             QCOMPARE(sent.json(), (QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(QDir().mkpath(confFile())); // a folder where the file should be
         {
             MainWindow window;
-            QVERIFY(m_service.service.waitForRequest(kUninstall, 15000));
+            QVERIFY(m_service.service.waitForRequest(kUninstall, TestWaits::kEventMs));
             waitIdle(&window);
         }
         QVERIFY(AppLog::count(QStringLiteral("URL写入注册表失败")) >= 1);
@@ -308,7 +308,7 @@ private slots:
         m_service.service.script(kConfig, ScriptedAnswer::ok({{QStringLiteral("iotMallUrl"),
                                                                QJsonObject{{QStringLiteral("orderManageUrl"), address}}}}));
         window.requestSysConfig(true);
-        QVERIFY(m_service.service.waitForRequest(kConfig, 15000));
+        QVERIFY(m_service.service.waitForRequest(kConfig, TestWaits::kEventMs));
         waitIdle(&window);
         QTest::qWait(100);
         QVERIFY(window.findChildren<DialogPay*>().isEmpty()); // no page was made
@@ -380,7 +380,7 @@ private slots:
         }
         const QString before = ConfigFile::instance()->value(kLoginKey);
         m_window->requestLoginInfo();
-        QVERIFY(m_service.service.waitForRequest(kInfo, 15000));
+        QVERIFY(m_service.service.waitForRequest(kInfo, TestWaits::kEventMs));
         QTRY_COMPARE(ShownToUser::openBoxTitles(), boxes);
         waitIdle(m_window);
         QCOMPARE(dc()->loginStatus(), status);
@@ -401,7 +401,7 @@ private slots:
             // A second such prompt while the first is open is not shown twice.
             m_service.service.script(kInfo, ScriptedAnswer::dropConnection());
             m_window->requestLoginInfo();
-            QVERIFY(m_service.service.waitForRequest(kInfo, 15000, 1));
+            QVERIFY(m_service.service.waitForRequest(kInfo, TestWaits::kEventMs, 1));
             waitIdle(m_window);
             QTest::qWait(100);
             QCOMPARE(ShownToUser::openBoxTitles(), boxes);
@@ -492,7 +492,7 @@ private slots:
         m_window->onNetStausChanged(NetStatus(status));
         waitIdle(m_window);
         if (requests) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_service.service.requestCount(kUpdate), requests, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_service.service.requestCount(kUpdate), requests, TestWaits::kEventMs);
             QCOMPARE(m_service.service.requests(kUpdate).at(0).json(),
                      (QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")}, {QStringLiteral("version"), QStringLiteral("2.4.2")}}));
             // "(": not the login page's checkApp, whose timer may still be due from an earlier case.

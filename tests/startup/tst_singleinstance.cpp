@@ -76,7 +76,7 @@ class tst_singleinstance : public QObject
         const bool up = QTest::qWaitFor([&] {
             peer.seen += peer.process->readAllStandardOutput();
             return peer.seen.contains('\n') || peer.process->state() == QProcess::NotRunning;
-        }, 10000);
+        }, TestWaits::kEventMs);
         if (!up || !peer.seen.startsWith("primary ")) {
             qWarning() << "no primary:" << peer.seen << peer.process->readAllStandardError();
             return peer;
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(code, 0);
         QCOMPARE(out.trimmed(), sent ? QByteArray("sent 1") : QByteArray("sent 0"));
         if (sent) {
-            QTRY_COMPARE_WITH_TIMEOUT(first.messages().size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(first.messages().size(), 1, TestWaits::kEventMs);
             QCOMPARE(first.messages().at(0), expected);
         } else {
             QTest::qWait(300);
@@ -173,13 +173,13 @@ private slots:
             raw.write(reinterpret_cast<const char*>(header), 4);
             raw.write(QByteArray(1024, 'x'));
             raw.waitForBytesWritten(3000);
-            QTRY_VERIFY_WITH_TIMEOUT(raw.state() == QLocalSocket::UnconnectedState || !raw.waitForReadyRead(100), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(raw.state() == QLocalSocket::UnconnectedState || !raw.waitForReadyRead(100), TestWaits::kEventMs);
             QCOMPARE(raw.bytesAvailable(), qint64(0));
         }
         // The instance still serves the next start.
         int code = -1;
         QCOMPARE(second({QStringLiteral("after")}, &code).trimmed(), QByteArray("sent 1"));
-        QTRY_VERIFY_WITH_TIMEOUT(first.messages().contains(QStringLiteral("after")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.messages().contains(QStringLiteral("after")), TestWaits::kEventMs);
         QCOMPARE(first.messages().size(), 1);
         stop(first);
     }
@@ -198,7 +198,7 @@ private slots:
         QVERIFY2(elapsed >= 4900 && elapsed < 12000, QByteArray::number(elapsed));
         // Running again, it answers the next start.
         QCOMPARE(second({QStringLiteral("again")}, &code).trimmed(), QByteArray("sent 1"));
-        QTRY_VERIFY_WITH_TIMEOUT(first.messages().contains(QStringLiteral("again")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.messages().contains(QStringLiteral("again")), TestWaits::kEventMs);
         stop(first);
     }
 
@@ -212,7 +212,7 @@ private slots:
         QVERIFY2(next.seen.startsWith("primary "), next.seen);
         int code = -1;
         QCOMPARE(second({QStringLiteral("to the new one")}, &code).trimmed(), QByteArray("sent 1"));
-        QTRY_VERIFY_WITH_TIMEOUT(next.messages().contains(QStringLiteral("to the new one")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(next.messages().contains(QStringLiteral("to the new one")), TestWaits::kEventMs);
         stop(next);
     }
 

@@ -292,7 +292,7 @@ private slots:
                     if (w.geometry.size() == QSize(380, 640))
                         return w.geometry.center() == QRect(0, 0, 1920, 1080).center();
                 return false;
-            }, 10000));
+            }, TestWaits::kEventMs));
         }
         terminate(client.get());
     }
@@ -332,12 +332,12 @@ private slots:
                 if (w.geometry.size() == QSize(960, 640))
                     return true;
             return false;
-        }, 15000));
+        }, TestWaits::kEventMs));
         for (const QString& path : paths)
-            QVERIFY2(QTest::qWaitFor([&] { return m_service->requests(path).size() > before[path]; }, 15000), qPrintable(path));
+            QVERIFY2(QTest::qWaitFor([&] { return m_service->requests(path).size() > before[path]; }, TestWaits::kEventMs), qPrintable(path));
         // The IM channel and the meeting engine log in with the stored record.
-        QVERIFY(home.waitFor(QStringLiteral("IM login, appId: 1400000001, userID: 10001"), 1, 15000));
-        QVERIFY(home.waitFor(QStringLiteral("vuSDK调用接口meetsdkagent::Login结束(0)<--"), 1, 15000));
+        QVERIFY(home.waitFor(QStringLiteral("IM login, appId: 1400000001, userID: 10001"), 1, TestWaits::kEventMs));
+        QVERIFY(home.waitFor(QStringLiteral("vuSDK调用接口meetsdkagent::Login结束(0)<--"), 1, TestWaits::kEventMs));
         // The user's meeting settings from the service are in the settings file.
         const QMap<QString, QString> settings{{QStringLiteral("Meeting/enterMeet_stopAudio"), QStringLiteral("true")},
                                               {QStringLiteral("Meeting/enterMeet_openCamera"), QStringLiteral("false")},
@@ -347,7 +347,7 @@ private slots:
             QVERIFY2(QTest::qWaitFor([&] {
                          const QSettings ini(home.appData() + QStringLiteral("/Tessaly.ini"), QSettings::IniFormat);
                          return ini.value(it.key()).toString() == it.value();
-                     }, 15000), qPrintable(it.key()));
+                     }, TestWaits::kEventMs), qPrintable(it.key()));
         terminate(client.get());
     }
 
@@ -362,15 +362,15 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             auto second = home.start(args);
-            QVERIFY(second->waitForFinished(10000));
+            QVERIFY(second->waitForFinished(TestWaits::kEventMs));
             QCOMPARE(second->exitStatus(), QProcess::NormalExit);
             QCOMPARE(second->exitCode(), 0);
             QVERIFY2(clock.elapsed() < 4000, QByteArray::number(clock.elapsed()));
         }
-        QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 2, 10000));
+        QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 2, TestWaits::kEventMs));
         QCOMPARE(home.count(QStringLiteral("app version: ")), 1);
         if (mainWindowPagesBuilt())
-            QVERIFY(home.waitFor(QStringLiteral("system filter num: 31415, random: ******"), 1, 10000));
+            QVERIFY(home.waitFor(QStringLiteral("system filter num: 31415, random: ******"), 1, TestWaits::kEventMs));
         QCOMPARE(home.count(QStringLiteral("zK8qW")), 0);
 
         // A stopped first instance: the second gives up after 5 s and still ends with 0.
@@ -379,7 +379,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         auto waiting = home.start();
-        QVERIFY(waiting->waitForFinished(20000));
+        QVERIFY(waiting->waitForFinished(TestWaits::kEventMs));
         const qint64 elapsed = clock.elapsed();
         ::kill(firstPid, SIGCONT);
         QCOMPARE(waiting->exitCode(), 0);
@@ -434,12 +434,12 @@ private slots:
         QProcess mime;
         mime.setProcessEnvironment(home.environment());
         mime.start(QStringLiteral("xdg-mime"), {QStringLiteral("default"), QStringLiteral("Tessaly.desktop"), QStringLiteral("x-scheme-handler/qvm")});
-        QVERIFY(mime.waitForFinished(20000));
+        QVERIFY(mime.waitForFinished(TestWaits::kEventMs));
         QCOMPARE(mime.exitCode(), 0);
         QProcess query;
         query.setProcessEnvironment(home.environment());
         query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/qvm")});
-        QVERIFY(query.waitForFinished(20000));
+        QVERIFY(query.waitForFinished(TestWaits::kEventMs));
         QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray("Tessaly.desktop"));
 
         auto first = home.start();
@@ -449,9 +449,9 @@ private slots:
         open.start(QStringLiteral("xdg-open"), {kCallUp});
         QVERIFY(open.waitForFinished(30000));
         QCOMPARE(open.exitCode(), 0);
-        QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 1, 15000));
+        QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 1, TestWaits::kEventMs));
         if (mainWindowPagesBuilt())
-            QVERIFY(home.waitFor(QStringLiteral("system filter num: 31415"), 1, 10000));
+            QVERIFY(home.waitFor(QStringLiteral("system filter num: 31415"), 1, TestWaits::kEventMs));
         QCOMPARE(home.count(QStringLiteral("app version: ")), 1);
         terminate(first.get());
     }
@@ -466,7 +466,7 @@ private slots:
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/run"), {QStringLiteral("--fresh")});
-        QVERIFY(run.waitForStarted(5000));
+        QVERIFY(run.waitForStarted(TestWaits::kEventMs));
         QByteArray output;
         qint64 clientPid = 0;
         qint64 servicePid = 0;
@@ -488,11 +488,11 @@ private slots:
                     if (w.geometry.size() == QSize(380, 640) && !w.title.isEmpty())
                         return true;
                 return false;
-            }, 15000));
+            }, TestWaits::kEventMs));
         }
         ::kill(pid_t(clientPid), SIGTERM);
-        QVERIFY2(run.waitForFinished(20000), output + run.readAll());
-        QVERIFY(QTest::qWaitFor([&] { return !processRunning(servicePid); }, 5000));
+        QVERIFY2(run.waitForFinished(TestWaits::kEventMs), output + run.readAll());
+        QVERIFY(QTest::qWaitFor([&] { return !processRunning(servicePid); }, TestWaits::kEventMs));
         QVERIFY(!processRunning(clientPid));
     }
 };

@@ -209,14 +209,14 @@ private slots:
         initLogChannels();
         APP_LOG(LOG_INFO, QStringLiteral("channel zero line"));
         qvmSDKLog::write(QStringLiteral("channel one line"));
-        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("channel zero line")) == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("channel zero line")) == 1, TestWaits::kEventMs);
         const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         const QString sdkFile = appDataLocation() + QStringLiteral("/tslog/qvmSDKLog/qvm_sdk_%1.log").arg(day);
-        QTRY_VERIFY_WITH_TIMEOUT(LogFileReader::texts(LogFileReader::read({sdkFile})).join(QLatin1Char('\n')).contains(QStringLiteral("channel one line")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(LogFileReader::texts(LogFileReader::read({sdkFile})).join(QLatin1Char('\n')).contains(QStringLiteral("channel one line")), TestWaits::kEventMs);
         QVERIFY(QFile::exists(appDataLocation() + QStringLiteral("/tslog/APP_%1.log").arg(day)));
         // The engine initialisation is framed by its two lines.
         initMeetingSdk(QStringLiteral("CN"));
-        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("HW initSDK end")) >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppLog::count(QStringLiteral("HW initSDK end")) >= 1, TestWaits::kEventMs);
         const QStringList lines = AppLog::lines();
         int start = -1;
         int end = -1;
@@ -261,10 +261,10 @@ private slots:
                 old.start(QStringLiteral("/bin/true"), QStringList());
             else
                 old.start(QStringLiteral("/bin/sleep"), {words.at(1)});
-            QVERIFY(old.waitForStarted(5000));
+            QVERIFY(old.waitForStarted(TestWaits::kEventMs));
             argument = ::restartMarker() + QString::number(old.processId());
             if (words.at(0) == QLatin1String("ended"))
-                QVERIFY(old.waitForFinished(5000));
+                QVERIFY(old.waitForFinished(TestWaits::kEventMs));
         }
         QElapsedTimer clock;
         clock.start();

@@ -12,6 +12,7 @@
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
+#include "TestWaits.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -55,10 +56,10 @@ public:
     void reset()
     {
         JoinMeetingDlgHandler* h = handler();
-        QTRY_COMPARE_WITH_TIMEOUT(JoinControllerAccess::pendingRequests(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(JoinControllerAccess::pendingRequests(), 0, TestWaits::kEventMs);
         meetsdkcontrol::waitIdle();
         // A create's delayed entry has run.
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
         QTest::qWait(20);
         h->resetCreateState();
         h->resetJoinState();

@@ -4,6 +4,7 @@
 #include "MeetSdkAgentControl.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineResultStore.h"
+#include "TestWaits.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -24,7 +25,7 @@ struct MeetEngineStandIn
             SdkInitParam param;
             param.language = language;
             EngineInvoker::instance()->init(param);
-            if (!QTest::qWaitFor([] { return EngineResultStore::instance()->initDone; }, 5000))
+            if (!QTest::qWaitFor([] { return EngineResultStore::instance()->initDone; }, TestWaits::kEventMs))
                 return false;
         }
         meetsdkcontrol::waitIdle();

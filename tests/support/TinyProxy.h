@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,7 +41,7 @@ public:
             return false;
         QElapsedTimer timer;
         timer.start();
-        while (!log().contains("Accepting connections") && timer.elapsed() < 10000)
+        while (!log().contains("Accepting connections") && timer.elapsed() < TestWaits::kEventMs)
             QThread::msleep(50);
         return log().contains("Accepting connections");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMenu>

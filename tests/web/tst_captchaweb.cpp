@@ -22,6 +22,8 @@
 #include <memory>
 
 namespace {
+// A page load, the first one starting the web engine: longer than other events on a busy machine.
+constexpr int kPageLoadMs = 2 * TestWaits::kEventMs;
 const QString kPage = QStringLiteral("/slider-view");
 }
 
@@ -62,9 +64,9 @@ private:
     {
         QSignalSpy okay(web(), &QWebWidget::loadOkay);
         m_captcha->startCaptcha();
-        if (!okay.wait(20000))
+        if (!okay.wait(kPageLoadMs))
             return false;
-        return QTest::qWaitFor([this] { return state() == QLatin1String("ready"); }, 10000);
+        return QTest::qWaitFor([this] { return state() == QLatin1String("ready"); }, TestWaits::kEventMs);
     }
 
     // Drags the page's handle by `dx` pixels with the mouse, as a user would.
@@ -115,8 +117,8 @@ private slots:
         QVERIFY(m_captcha->cover() && m_captcha->cover()->isVisible());
         QVERIFY(!m_captcha->cover()->isAnimating());
         QCOMPARE(m_captcha->cover()->geometry(), QRect(0, 0, 291, 324));
-        QVERIFY(okay.wait(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_captcha->cover()->isVisible(), 3000);
+        QVERIFY(okay.wait(kPageLoadMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_captcha->cover()->isVisible(), TestWaits::kEventMs);
     }
 
     void pageLanguage_data()
@@ -157,8 +159,8 @@ private slots:
         const int wrong = answer > 120 ? answer - 30 : answer + 30;
         for (int miss = 1; miss <= 3; ++miss) {
             drag(wrong);
-            QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(QStringLiteral("/slider-view/check")), miss, 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("ready"), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(QStringLiteral("/slider-view/check")), miss, TestWaits::kEventMs);
+            QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("ready"), TestWaits::kEventMs);
             QCOMPARE(handleLeft(), 0);
             if (miss < 3)
                 QCOMPARE(puzzleId(), first);
@@ -170,7 +172,7 @@ private slots:
         QVERIFY(m_captcha->isVisible());
 
         drag(answerOf(m_service, second));
-        QVERIFY(success.wait(5000));
+        QVERIFY(success.wait(TestWaits::kEventMs));
         QCOMPARE(success.size(), 1);
         QCOMPARE(cancel.size(), 0);
         const QString token = success.at(0).at(0).toString();
@@ -188,7 +190,7 @@ private slots:
         QSignalSpy success(m_captcha.get(), &CaptchaImpl::captcha_match_success);
         m_captcha->startCaptcha();
         // Asked while events run: the web engine's work needs this thread.
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kPage), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kPage), 1, TestWaits::kEventMs);
         auto* close = m_captcha->findChild<QPushButton*>();
         QVERIFY(close && close->isVisible());
         QTest::mouseClick(close, Qt::LeftButton);
@@ -206,7 +208,7 @@ private slots:
         QVERIFY(startAndWait());
         QCOMPARE(m_service.requestCount(kPage), 2);
         QCOMPARE(coversOnView(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_captcha->cover()->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_captcha->cover()->isVisible(), TestWaits::kEventMs);
     }
 
     // A page of another origin that the bridge lets call (named as a web origin) solves its own puzzle and
@@ -219,10 +221,10 @@ private slots:
         m_captcha->startCaptcha();
         QSignalSpy okay(web(), &QWebWidget::loadOkay);
         web()->navigate(m_other.baseUrl() + QStringLiteral("/slider-view?lang=zh"));
-        QTRY_VERIFY_WITH_TIMEOUT(view()->url().port() == m_other.port() && state() == QLatin1String("ready"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(view()->url().port() == m_other.port() && state() == QLatin1String("ready"), TestWaits::kEventMs);
         drag(answerOf(m_other, puzzleId()));
-        QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("passed"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(invoked.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("passed"), TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(invoked.size(), 1, TestWaits::kEventMs);
         QCOMPARE(invoked.at(0).at(2).toString(), QStringLiteral("onSliderVerifySuccess"));
         QTest::qWait(300);
         QCOMPARE(success.size(), 0);

@@ -30,7 +30,7 @@ private:
         QPointer<DialogPay> dialog = new DialogPay(pageUrl(), width, height, nullptr);
         QSignalSpy okay(dialog->findChild<QWebWidget*>(QStringLiteral("widgetWeb")), &QWebWidget::loadOkay);
         dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog) || !okay.wait(20000))
+        if (!QTest::qWaitForWindowExposed(dialog, TestWaits::kEventMs) || !okay.wait(TestWaits::kEventMs))
             return nullptr;
         return dialog;
     }
@@ -67,8 +67,8 @@ private slots:
         QVERIFY(dialog->findChild<WebCover*>() != nullptr);
         QSignalSpy okay(web, &QWebWidget::loadOkay);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QVERIFY(okay.wait(20000));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, TestWaits::kEventMs));
+        QVERIFY(okay.wait(TestWaits::kEventMs));
         QCOMPARE(web->size(), QSize(width, height));
         QCOMPARE(dialog->url(), pageUrl());
         QCOMPARE(web->url(), pageUrl());

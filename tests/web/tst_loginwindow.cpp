@@ -78,13 +78,13 @@ private:
     bool solveSlider()
     {
         CaptchaWeb* captcha = nullptr;
-        if (!QTest::qWaitFor([&captcha] { return (captcha = shownCaptcha()) != nullptr; }, 15000))
+        if (!QTest::qWaitFor([&captcha] { return (captcha = shownCaptcha()) != nullptr; }, TestWaits::kEventMs))
             return false;
         auto* view = static_cast<QWebEngineView*>(captcha->findChild<QWebWidget*>(QStringLiteral("widget"))->cefView());
         QWebEnginePage* page = view->page();
         const auto eval = [page](const QString& code) { return WebTestKit::eval(page, code).toString(); };
         if (!QTest::qWaitFor([&] { return eval(QStringLiteral("document.body ? document.body.getAttribute('data-state') : ''")) == QLatin1String("ready"); },
-                             20000))
+                             TestWaits::kEventMs))
             return false;
         const QString id = eval(QStringLiteral("document.getElementById('board').getAttribute('data-id')"));
         bool ok = false;
@@ -92,7 +92,7 @@ private:
         if (!ok)
             return false;
         WebTestKit::drag(view, QStringLiteral("handle"), answer);
-        return QTest::qWaitFor([captcha] { return !captcha->isVisible(); }, 10000);
+        return QTest::qWaitFor([captcha] { return !captcha->isVisible(); }, TestWaits::kEventMs);
     }
 
     // A method of the landing page without consent: the overlay asks, and the user agrees.
@@ -110,7 +110,7 @@ private:
     {
         bool done = false;
         dc()->appLogoutCommon([&done] { done = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(done, TestWaits::kEventMs);
         dc()->showLoginWindow();
         QTRY_VERIFY(loginWindow()->isVisible());
         QVERIFY(qobject_cast<LoginMain*>(currentLoginPage()));
@@ -120,7 +120,7 @@ private:
     // name stored, the home page up, the session's requests under the new token, the stand-ins logged in.
     void checkSession(const QString& number, int answerSequence)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(dc()->loginStatus(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->loginStatus(), 1, TestWaits::kEventMs);
         QVERIFY(dc()->userInfo);
         QCOMPARE(dc()->userInfo->account, number);
         const QString token = dc()->userInfo->accessToken;
@@ -129,13 +129,13 @@ private:
         const QJsonObject stored = QJsonDocument::fromJson(dc()->getLoginInfoFromFile().toUtf8()).object();
         QCOMPARE(stored.value(QStringLiteral("accessToken")).toString(), token);
         QTRY_VERIFY(homeShown());
-        QTRY_VERIFY_WITH_TIMEOUT(service().requestCount(kAssist) >= 1 && service().requestCount(kAlive) >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(service().requestCount(kAssist) >= 1 && service().requestCount(kAlive) >= 1, TestWaits::kEventMs);
         for (const QString& path : {kAssist, kAlive}) {
             const RecordedRequest r = service().requests(path).at(0);
             QVERIFY2(r.sequence > answerSequence, qPrintable(path));
             QCOMPARE(r.bearerToken(), token);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(MeetEngineStandIn::calls().contains(QStringLiteral("Login")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(MeetEngineStandIn::calls().contains(QStringLiteral("Login")), TestWaits::kEventMs);
     }
 
 private slots:
@@ -150,7 +150,7 @@ private slots:
         m_main = std::make_unique<MainWindow>();
         dc()->mainWindow = m_main.get();
         m_main->showFirstPage();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get(), TestWaits::kEventMs));
         QTRY_VERIFY(qobject_cast<LoginMain*>(currentLoginPage()));
     }
 
@@ -174,7 +174,7 @@ private slots:
         QTest::keyClicks(phone, number);
         QTest::mouseClick(childOf<QPushButton>(page, "pushButton_verification"), Qt::LeftButton);
         QVERIFY(solveSlider());
-        QTRY_VERIFY_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(), TestWaits::kEventMs);
 
         const RecordedRequest send = service().requests(kSend).at(0);
         QCOMPARE(send.account, number);
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(code.size(), 6);
         QTest::keyClicks(childOf<QLineEdit>(page, "lineEdit_pwd"), code);
         QTest::mouseClick(childOf<QPushButton>(page, "pushButton_logOn"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kLogin), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kLogin), 1, TestWaits::kEventMs);
         const RecordedRequest login = service().requests(kLogin).at(0);
         QCOMPARE(login.json().value(QStringLiteral("deviceId")).toString(), DeviceInfo::deviceId());
         checkSession(number, login.sequence);
@@ -213,21 +213,21 @@ private slots:
         QVERIFY(page);
         QTRY_VERIFY(page->warning() && page->warning()->isVisible());
         auto* understood = page->warning()->findChild<QPushButton*>(QStringLiteral("pushButtonOk"));
-        QTRY_VERIFY_WITH_TIMEOUT(understood->isEnabled(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(understood->isEnabled(), TestWaits::kEventMs);
         QTest::mouseClick(understood, Qt::LeftButton);
         QTRY_VERIFY(!page->warning());
 
         QTest::keyClicks(childOf<QLineEdit>(page, "lineEdit_num"), number);
         QTest::mouseClick(childOf<QPushButton>(page, "pushButton_verification"), Qt::LeftButton);
         QVERIFY(solveSlider());
-        QTRY_VERIFY_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(), TestWaits::kEventMs);
         QCOMPARE(service().requests(kRegisterCode).at(0).account, number);
 
         const QString code = service().codes().lastCode(QStringLiteral("register"), number);
         QCOMPARE(code.size(), 6);
         QTest::keyClicks(childOf<QLineEdit>(page, "lineEdit_pwd"), code);
         QTest::mouseClick(childOf<QPushButton>(page, "pushButton_reg"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kRegister), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kRegister), 1, TestWaits::kEventMs);
         checkSession(number, service().requests(kRegister).at(0).sequence);
         QVERIFY(service().data().hasAccount(number));
         QVERIFY(ShownToUser::toasts().contains(QStringLiteral("注册成功！正在为您跳转首页")));

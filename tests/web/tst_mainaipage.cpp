@@ -47,7 +47,7 @@ private:
         auto page = std::make_unique<MainAiPage>();
         page->resize(800, 600);
         page->show();
-        QTest::qWaitForWindowExposed(page.get());
+        QTest::qWaitForWindowExposed(page.get(), TestWaits::kEventMs);
         return page;
     }
 
@@ -57,7 +57,7 @@ private:
         QSignalSpy okay(page.webWidget(), &QWebWidget::loadOkay);
         page.webWidget()->setUrl(MainAiPage::assistantUrl);
         page.webWidget()->reload();
-        return okay.wait(20000);
+        return okay.wait(TestWaits::kEventMs);
     }
 
     static QString text(MainAiPage& page, const QString& id)
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(page.layout()->count(), 1);
         page.resize(700, 500);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, TestWaits::kEventMs));
         QCOMPARE(web->geometry(), page.rect());
     }
 
@@ -159,7 +159,7 @@ private slots:
         // A refusal is no load end of the view's; the page still shows the service's answer.
         page->webWidget()->setUrl(MainAiPage::assistantUrl);
         page->webWidget()->reload();
-        QTRY_COMPARE_WITH_TIMEOUT(text(*page, QStringLiteral("error")), error, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(text(*page, QStringLiteral("error")), error, TestWaits::kEventMs);
         QCOMPARE(text(*page, QStringLiteral("user")), QString());
     }
 

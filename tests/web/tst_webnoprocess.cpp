@@ -42,7 +42,7 @@ private slots:
         QWidget window;
         window.resize(400, 300);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kEventMs));
         QTest::qWait(1500);
         // The web engine's libraries come with the web view module, loaded with the first view.
         QVERIFY(!webEngineMapped());
@@ -58,7 +58,7 @@ private slots:
         widget.show();
         QSignalSpy okay(&widget, &QWebWidget::loadOkay);
         widget.navigate(m_service.baseUrl() + QStringLiteral("/devservice/web/bridge.html"));
-        QVERIFY(okay.wait(20000));
+        QVERIFY(okay.wait(TestWaits::kEventMs));
         QVERIFY(webEngineMapped());
         QVERIFY(WebEngineSetup::applied());
         // The context the web engine shares its textures through, made with the first view.

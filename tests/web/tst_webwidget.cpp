@@ -47,7 +47,7 @@ private:
         auto widget = std::make_unique<QWebWidget>();
         widget->resize(800, 700);
         widget->show();
-        QTest::qWaitForWindowExposed(widget.get());
+        QTest::qWaitForWindowExposed(widget.get(), TestWaits::kEventMs);
         return widget;
     }
 
@@ -56,7 +56,7 @@ private:
     {
         QSignalSpy okay(&widget, &QWebWidget::loadOkay);
         widget.navigate(url);
-        return okay.wait(20000);
+        return okay.wait(TestWaits::kEventMs);
     }
 
     static ROdEriZoda* viewOf(QWebWidget& widget) { return static_cast<ROdEriZoda*>(widget.cefView()); }
@@ -127,7 +127,7 @@ private slots:
         QSignalSpy okay(widget.get(), &QWebWidget::loadOkay);
         QSignalSpy invoked(widget.get(), &QWebWidget::invokeMethod);
         widget->navigate(page(QStringLiteral("127.0.0.1")));
-        QVERIFY(okay.wait(20000));
+        QVERIFY(okay.wait(TestWaits::kEventMs));
         QTRY_COMPARE(invoked.size(), 1);
         QCOMPARE(invoked.at(0).at(0).toInt(), viewOf(*widget)->browserId());
         QCOMPARE(invoked.at(0).at(1).toString(), QString());
@@ -177,7 +177,7 @@ private slots:
         QSignalSpy okay(widget.get(), &QWebWidget::loadOkay);
         QSignalSpy invoked(widget.get(), &QWebWidget::invokeMethod);
         widget->navigate(page(QStringLiteral("127.0.0.1"), QStringLiteral("?frame=1")));
-        QVERIFY(okay.wait(20000));
+        QVERIFY(okay.wait(TestWaits::kEventMs));
         // The service is asked while events run: the web engine's own work needs this thread. The frame's
         // three rounds of tries are over once it reports the last one.
         const auto lateRound = [this] {
@@ -186,7 +186,7 @@ private slots:
                     return true;
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(lateRound(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(lateRound(), TestWaits::kEventMs);
         QCOMPARE(m_service.requestCount(QStringLiteral("/devservice/web/tried")), 3);
         QTest::qWait(500);
         QCOMPARE(okay.size(), 1);
@@ -205,7 +205,7 @@ private slots:
         QSignalSpy okay(widget.get(), &QWebWidget::loadOkay);
         QSignalSpy finished(pageOf(*widget), &QWebEnginePage::loadFinished);
         widget->navigate(m_stranger.baseUrl() + QStringLiteral("/devservice/web/bridge.html"));
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(TestWaits::kEventMs));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QTest::qWait(300);
         QCOMPARE(okay.size(), 0);
@@ -282,13 +282,13 @@ private slots:
 
         QSignalSpy okay(widget.get(), &QWebWidget::loadOkay);
         widget->clear();
-        QVERIFY(okay.wait(10000));
+        QVERIFY(okay.wait(TestWaits::kEventMs));
         QCOMPARE(pageOf(*widget)->url().toString(), QStringLiteral("about:blank"));
         QCOMPARE(widget->url(), first);
 
         m_service.clearRequests();
         widget->reload();
-        QVERIFY(okay.wait(10000));
+        QVERIFY(okay.wait(TestWaits::kEventMs));
         QCOMPARE(pageOf(*widget)->url().toString(), first);
         QCOMPARE(m_service.requestCount(QStringLiteral("/devservice/web/bridge.html")), 1);
 
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(pageOf(*widget)->url().toString(), first);
         QCOMPARE(m_service.requestCount(QStringLiteral("/devservice/web/bridge.html")), 1);
         widget->reload();
-        QVERIFY(okay.wait(10000));
+        QVERIFY(okay.wait(TestWaits::kEventMs));
         QCOMPARE(pageOf(*widget)->url().toString(), second);
     }
 
@@ -308,7 +308,7 @@ private slots:
         QWebWidget widget(nullptr, true, false);
         QSignalSpy okay(&widget, &QWebWidget::loadOkay);
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(QTest::qWaitForWindowExposed(&widget, TestWaits::kEventMs));
         QVERIFY(widget.cefView() == nullptr);
         widget.navigate(page(QStringLiteral("127.0.0.1")));
         QCOMPARE(widget.url(), page(QStringLiteral("127.0.0.1")));

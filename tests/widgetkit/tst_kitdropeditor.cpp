@@ -174,7 +174,7 @@ private slots:
         QTest::mouseClick(editor->arrowButton(), Qt::LeftButton);
         QVERIFY(!menu->isVisible());
         // 220 ms after hiding the toggle is back, the arrow unchecked and the field focused.
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->arrowButton()->isChecked() && editor->lineEdit()->hasFocus(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->arrowButton()->isChecked() && editor->lineEdit()->hasFocus(), TestWaits::kEventMs);
         QTest::qWait(DropEditor::kReopenDelayMs + 100);
         QTest::mouseClick(editor->arrowButton(), Qt::LeftButton);
         QVERIFY(menu->isVisible());
@@ -251,12 +251,12 @@ private slots:
         QCOMPARE(typed.last().first().toString(), QStringLiteral("abcde"));
         QCOMPARE(delayed.count(), 0);
         QVERIFY(editor.delayTimer().isActive());
-        QVERIFY(delayed.wait(5000));
+        QVERIFY(delayed.wait(TestWaits::kEventMs));
         QCOMPARE(delayed.count(), 1);
         QVERIFY(!editor.delayTimer().isActive());
         // A programmatic clear counts as a change too.
         editor.clear();
-        QVERIFY(delayed.wait(5000));
+        QVERIFY(delayed.wait(TestWaits::kEventMs));
         QCOMPARE(delayed.count(), 2);
         // Return is not the editor's business: it emits nothing and the delay keeps running.
         QSignalSpy enter(&editor, &DropEditor::enterPressed);

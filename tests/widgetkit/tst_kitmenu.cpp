@@ -213,7 +213,7 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(menu.submenu(), &leave);
         QVERIFY(menu.submenu()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!menu.submenu()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu.submenu()->isVisible(), TestWaits::kEventMs);
         QVERIFY(menu.isVisible());
     }
 

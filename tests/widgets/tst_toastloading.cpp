@@ -79,8 +79,8 @@ private slots:
         toast->show();
         QTest::keyClick(toast, Qt::Key_Escape);
         QVERIFY(toast->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(toast->windowOpacity(), 1.0, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(toast->windowOpacity(), 1.0, TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), TestWaits::kEventMs);
     }
 
     void utilsShowToast()
@@ -128,7 +128,7 @@ private slots:
         loading.showLoading();
         loading.showLoading();
         QCOMPARE(Loading::nestingCount(), 3);
-        QTRY_VERIFY_WITH_TIMEOUT(!loading.isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!loading.isVisible(), TestWaits::kEventMs);
         QCOMPARE(Loading::nestingCount(), 0);
         QVERIFY(!loading.isAnimating());
         // It works as before afterwards.

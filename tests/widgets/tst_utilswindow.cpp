@@ -93,7 +93,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks, 1);
         QVERIFY(!button->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), TestWaits::kEventMs);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
     }
@@ -153,7 +153,7 @@ private slots:
         Utils::fadeOut(widget);
         QVERIFY(widget->isVisible());
         // Closed, not merely transparent: it is gone.
-        QTRY_VERIFY_WITH_TIMEOUT(widget.isNull(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(widget.isNull(), TestWaits::kEventMs);
     }
 
     void titleBar_data()
