@@ -4,7 +4,6 @@
 // without a single debug, warning or critical message through Qt's message handler (style sheets Qt does
 // not understand, slots named for form objects that do not exist, debug lines).
 #include "CaptchaDouble.h"
-#include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Find.h"
 #include "Logon/LoginMain.h"
