@@ -9,7 +9,6 @@
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
-#include <QDebug>
 #include <QMouseEvent>
 
 LoginMain::LoginMain(QWidget* parent) : LoginBasePage(parent), ui(std::make_unique<Ui::LoginMain>())
@@ -41,7 +40,6 @@ LoginMain::LoginMain(QWidget* parent) : LoginBasePage(parent), ui(std::make_uniq
 
     m_privacy = new LoginPrivacy(this);
     m_privacy->resize(size());
-    qDebug() << "login privacy size:" << m_privacy->size();
     m_privacy->hide();
     connect(m_privacy, &LoginPrivacy::allowPrivccy, this, &LoginMain::onConsentAnswer);
 

@@ -6,7 +6,6 @@
 #include "Tools/util/Utils.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -59,7 +58,7 @@ void UploadLogCompressWorker::doWork()
 bool UploadLogCompressWorker::copyMatchingFiles(const QString& srcDir, const QString& dstDir, const QString& pattern)
 {
     if (!QDir(dstDir).exists() && !QDir().mkpath(dstDir)) {
-        qWarning() << "创建目标目录失败:" << dstDir;
+        APP_LOG(LOG_WARN, QStringLiteral("创建目标目录失败:%1").arg(dstDir));
         return false;
     }
     QDirIterator it(srcDir, QDir::Files, QDirIterator::Subdirectories);
@@ -110,11 +109,11 @@ bool UploadLogCompressWorker::removeDirectory(const QString& path)
 {
     QDir dir(path);
     if (!dir.exists()) {
-        qDebug() << "目录不存在，视作已删除：" << path;
+        APP_LOG(LOG_DEBUG, QStringLiteral("目录不存在，视作已删除：%1").arg(path));
         return true;
     }
     if (dir.removeRecursively())
         return true;
-    qWarning() << "删除失败：" << path;
+    APP_LOG(LOG_WARN, QStringLiteral("删除失败：%1").arg(path));
     return false;
 }

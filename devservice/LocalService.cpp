@@ -17,6 +17,7 @@
 #include "VerificationCodes.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
+#include "ServiceState.h"
 #include "ReportPaths.h"
 #include "SessionPaths.h"
 #include "SmsLoginPaths.h"
@@ -100,6 +101,7 @@ struct LocalService::Impl {
     TestCertificates certs;
     ServiceCrypto crypto;
     SeedData data;
+    std::unique_ptr<ServiceState> state;
     StaticFiles files;
     OneTimeTokens captchaTokens;
     VerificationCodes codes;
@@ -396,6 +398,12 @@ bool LocalService::start(QString* error)
             return fail(why);
         if (!d->options.seedFile.isEmpty() && !d->data.mergeFile(d->options.seedFile, &why))
             return fail(why);
+        if (!d->options.stateFile.isEmpty()) {
+            d->state = std::make_unique<ServiceState>(d->data, d->options.stateFile);
+            const QString note = d->state->open();
+            if (!note.isEmpty())
+                notice(note);
+        }
         if (!d->options.filesDir.isEmpty())
             d->files.setRoot(d->options.filesDir);
         d->prepared = true;
@@ -462,6 +470,8 @@ bool LocalService::start(QString* error)
     while (!raw->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     HomePaths::nameOwnPortal(*this);
+    if (d->state)
+        d->state->keep();
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
         QString rsaKeyFile;           // service private key (PEM): loaded, or made and written; empty: made
         int rsaBits = 2048;
         QString seedFile;             // JSON merged into the built-in data at start
+        QString stateFile;            // what users change, read at start over the seed and written on
+                                      // change (ServiceState); empty: nothing is kept
         QString filesDir;             // served below "/files/"
         // Enough workers that a few slow or idle clients cannot hold up the program's own requests.
         int threads = 48;

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 SeedData::SeedData()
     : data_(defaults())
 {
@@ -118,26 +120,32 @@ QJsonObject SeedData::section(const QString& name) const
 
 void SeedData::setSection(const QString& name, const QJsonObject& value)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    data_.insert(name, value);
-    addUserToken();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        data_.insert(name, value);
+        addUserToken();
+    }
+    changed({name});
 }
 
 void SeedData::merge(const QJsonObject& seed)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto it = seed.begin(); it != seed.end(); ++it) {
-        if (!it.value().isObject() || !data_.value(it.key()).isObject()) {
-            data_.insert(it.key(), it.value());
-            continue;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = seed.begin(); it != seed.end(); ++it) {
+            if (!it.value().isObject() || !data_.value(it.key()).isObject()) {
+                data_.insert(it.key(), it.value());
+                continue;
+            }
+            QJsonObject merged = data_.value(it.key()).toObject();
+            const QJsonObject add = it.value().toObject();
+            for (auto m = add.begin(); m != add.end(); ++m)
+                merged.insert(m.key(), m.value());
+            data_.insert(it.key(), merged);
         }
-        QJsonObject merged = data_.value(it.key()).toObject();
-        const QJsonObject add = it.value().toObject();
-        for (auto m = add.begin(); m != add.end(); ++m)
-            merged.insert(m.key(), m.value());
-        data_.insert(it.key(), merged);
+        addUserToken();
     }
-    addUserToken();
+    changed(seed.keys());
 }
 
 bool SeedData::mergeFile(const QString& path, QString* error)
@@ -187,7 +195,7 @@ QJsonObject SeedData::accountRecord(const QString& mobile) const
 
 QJsonObject SeedData::createAccount(const QString& mobile)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     const QJsonObject existing = recordLocked(mobile);
     if (!existing.isEmpty() || mobile.isEmpty())
         return existing;
@@ -212,6 +220,8 @@ QJsonObject SeedData::createAccount(const QString& mobile)
     QJsonObject accounts = data_.value(QStringLiteral("accounts")).toObject();
     accounts.insert(mobile, record);
     data_.insert(QStringLiteral("accounts"), accounts);
+    lock.unlock();
+    changed({QStringLiteral("accounts")});
     return record;
 }
 
@@ -252,8 +262,11 @@ bool SeedData::isValidToken(const QString& token) const
 QString SeedData::issueToken(const QString& mobile)
 {
     const QString token = QString::fromLatin1(ServiceCrypto::randomBytes(16).toHex());
-    std::lock_guard<std::mutex> lock(mutex_);
-    tokens_.insert(token, mobile.isEmpty() ? builtInNumber() : mobile);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tokens_.insert(token, mobile.isEmpty() ? builtInNumber() : mobile);
+    }
+    changed();
     return token;
 }
 
@@ -276,8 +289,12 @@ QJsonObject SeedData::recordForToken(const QString& token) const
 
 void SeedData::revokeToken(const QString& token)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tokens_.remove(token);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!tokens_.remove(token))
+            return;
+    }
+    changed();
 }
 
 void SeedData::endToken(const QString& token, TokenEnd why)
@@ -323,4 +340,79 @@ QJsonObject SeedData::meeting(const QString& conferenceId) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return data_.value(QStringLiteral("meetings")).toObject().value(conferenceId).toObject();
+}
+
+void SeedData::keepChanges(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    keeping_ = true;
+    listener_ = std::move(listener);
+}
+
+QJsonObject SeedData::keptState() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    QJsonObject sections;
+    for (const QString& name : changedSections_) {
+        if (data_.contains(name))
+            sections.insert(name, data_.value(name));
+    }
+    QJsonObject tokens;
+    for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it)
+        tokens.insert(it.key(), it.value());
+    return {{QStringLiteral("format"), 1},
+            {QStringLiteral("sections"), sections},
+            {QStringLiteral("tokens"), tokens},
+            {QStringLiteral("nextUserId"), nextUserId_}};
+}
+
+bool SeedData::restore(const QJsonObject& state, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (state.value(QStringLiteral("format")).toInt() != 1)
+        return fail(QStringLiteral("not of format 1"));
+    const QJsonValue sections = state.value(QStringLiteral("sections"));
+    const QJsonValue tokens = state.value(QStringLiteral("tokens"));
+    const QJsonValue nextUserId = state.value(QStringLiteral("nextUserId"));
+    if (!sections.isObject() || !tokens.isObject() || !nextUserId.isDouble())
+        return fail(QStringLiteral("\"sections\", \"tokens\" or \"nextUserId\" missing or of the wrong kind"));
+    const QJsonObject sectionObject = sections.toObject();
+    for (auto it = sectionObject.begin(); it != sectionObject.end(); ++it) {
+        if (!it.value().isObject())
+            return fail(QStringLiteral("section \"%1\" is not an object").arg(it.key()));
+    }
+    const QJsonObject tokenObject = tokens.toObject();
+    for (auto it = tokenObject.begin(); it != tokenObject.end(); ++it) {
+        if (!it.value().isString())
+            return fail(QStringLiteral("a token's account is not a text"));
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = sectionObject.begin(); it != sectionObject.end(); ++it) {
+        data_.insert(it.key(), it.value());
+        changedSections_.insert(it.key());
+    }
+    for (auto it = tokenObject.begin(); it != tokenObject.end(); ++it)
+        tokens_.insert(it.key(), it.value().toString());
+    addUserToken();
+    nextUserId_ = std::max(nextUserId_, nextUserId.toInt());
+    return true;
+}
+
+void SeedData::changed(const QStringList& sections)
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!keeping_)
+            return;
+        for (const QString& name : sections)
+            changedSections_.insert(name);
+        listener = listener_;
+    }
+    if (listener)
+        listener();
 }

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 // The service's in-memory data, in named sections of JSON ("user": the built-in account's record in the
@@ -60,7 +63,20 @@ public:
     void setTokenRequired(bool required);
     bool tokenRequired() const;
 
+    // What a user changed, to be kept from one start of the service to the next: from
+    // keepChanges() on, the sections changed since (whole), every token with its account and the next
+    // new account's id, as {"format": 1, "sections": {...}, "tokens": {token: number}, "nextUserId": n}.
+    // Sections never changed are left out, so that they are seeded afresh (meeting times follow the
+    // start). `listener` is called after every change, on the thread that made it, without a lock held.
+    void keepChanges(std::function<void()> listener);
+    QJsonObject keptState() const;
+    // Puts a kept state over the data (its sections replace the seeded ones and count as changed).
+    // False, with the data untouched, when `state` is not of that form.
+    bool restore(const QJsonObject& state, QString* error = nullptr);
+
 private:
+    // Marks `sections` changed and tells the listener, once changes are kept; called without the lock.
+    void changed(const QStringList& sections = {});
     void addUserToken();
     QString builtInNumber() const;
     QJsonObject recordLocked(const QString& mobile) const;
@@ -71,4 +87,7 @@ private:
     QHash<QString, TokenEnd> endedTokens_;
     int nextUserId_ = 20001;
     bool tokenRequired_ = true;
+    bool keeping_ = false;
+    QSet<QString> changedSections_;
+    std::function<void()> listener_;
 };

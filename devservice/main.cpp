@@ -3,20 +3,17 @@
 // it gets SIGINT or SIGTERM.
 
 #include "ImPaths.h"
+#include "InstallationFile.h"
 #include "LocalService.h"
 #include "OneTimeTokens.h"
 #include "VerificationCodes.h"
 
-#include <QDir>
-#include <QFile>
-#include <QUrl>
 #include <QList>
-#include <QPair>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -28,8 +25,10 @@ void usage(FILE* out)
     std::fputs(
         "usage: tessaly-local-service [options]\n"
         "  --port N                  port on 127.0.0.1 (default 8443; 0 picks a free one)\n"
-        "  --state-dir DIR           where the certificates and the service key are kept\n"
+        "  --state-dir DIR           where the certificates, the service key and the state are kept\n"
         "                            (default: <data folder>/tessaly-local-service)\n"
+        "  --state-file FILE         what users change (accounts, tokens, changed data): read at start,\n"
+        "                            written on change (default: <state dir>/state.json)\n"
         "  --cert-dir DIR            CA and server certificate: loaded from DIR, or made there\n"
         "  --rsa-key FILE            service private key (PEM): loaded, or made there\n"
         "  --rsa-bits N              size of a newly made service key (default 2048)\n"
@@ -71,54 +70,23 @@ bool takeNumber(const QStringList& args, int& i, int& value)
     return true;
 }
 
-// The settings the client needs for this service, over the lines of `basePath` (when given) without the
-// keys that are replaced, so that one file carries the whole installation.
+// The settings the client needs for this service, put into the lines of `basePath` (when given), so
+// that one file carries the whole installation.
 bool writeInstallation(const QString& path, const QString& basePath, const LocalService& service)
 {
-    struct Value {
-        QByteArray section;
-        QByteArray key;
-        QByteArray value;
-    };
     const QByteArray base = service.baseUrl().toUtf8();
-    const QList<Value> values{{"service", "base_url", base},
-                              {"service", "web_origin", base},
-                              // The service is also the AI assistant.
-                              {"service", "ai_host", base},
-                              {"service", "rsa_public_key", service.publicKeyLine()},
-                              {"service", "ca_bundle", service.caFile().toUtf8()},
-                              // Notices are acted on only when they come from the service's own account.
-                              {"im", "notice_senders", ImPaths::noticeSender().toUtf8()},
-                              // The service serves the SIM help page itself.
-                              {"login", "sim_help_host", QUrl(service.baseUrl()).authority().toUtf8()}};
-    QByteArray text;
-    if (!basePath.isEmpty()) {
-        QFile baseFile(basePath);
-        if (!baseFile.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray section;
-        for (const QByteArray& line : baseFile.readAll().split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            if (trimmed.startsWith('[') && trimmed.endsWith(']'))
-                section = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            const QByteArray key = trimmed.left(trimmed.indexOf('=')).trimmed();
-            const bool replaced = std::any_of(values.begin(), values.end(),
-                                              [&](const Value& v) { return v.section == section && v.key == key; });
-            if (!replaced)
-                text += line + '\n';
-        }
-        text = text.trimmed() + "\n\n";
-    }
-    QByteArray section;
-    for (const Value& v : values) {
-        if (v.section != section) {
-            section = v.section;
-            text += (text.isEmpty() || text.endsWith("\n\n") ? "[" : "\n[") + section + "]\n";
-        }
-        text += v.key + "=\"" + v.value + "\"\n";
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    const QList<InstallationFile::Setting> settings{
+        {"service", "base_url", base},
+        {"service", "web_origin", base},
+        // The service is also the AI assistant.
+        {"service", "ai_host", base},
+        {"service", "rsa_public_key", service.publicKeyLine()},
+        {"service", "ca_bundle", service.caFile().toUtf8()},
+        // Notices are acted on only when they come from the service's own account.
+        {"im", "notice_senders", ImPaths::noticeSender().toUtf8()},
+        // The service serves the SIM help page itself.
+        {"login", "sim_help_host", QUrl(service.baseUrl()).authority().toUtf8()}};
+    return InstallationFile::write(path, basePath, settings);
 }
 }
 
@@ -145,6 +113,8 @@ int main(int argc, char** argv)
             ok = takeNumber(args, i, options.port);
         else if (a == QLatin1String("--state-dir"))
             ok = takeValue(args, i, stateDir);
+        else if (a == QLatin1String("--state-file"))
+            ok = takeValue(args, i, options.stateFile);
         else if (a == QLatin1String("--cert-dir"))
             ok = takeValue(args, i, options.certDir);
         else if (a == QLatin1String("--rsa-key"))
@@ -188,6 +158,8 @@ int main(int argc, char** argv)
         options.certDir = stateDir + QStringLiteral("/certs");
     if (options.rsaKeyFile.isEmpty())
         options.rsaKeyFile = stateDir + QStringLiteral("/service-key.pem");
+    if (options.stateFile.isEmpty())
+        options.stateFile = stateDir + QStringLiteral("/state.json");
 
     // The service's threads inherit this mask, so the signals reach only the wait below.
     sigset_t stopSignals;

@@ -7,7 +7,6 @@
 #include "Tools/widgets/QBkgPushButton.h"
 #include "ui_DropEditor.h"
 
-#include <QDebug>
 #include <QPropertyAnimation>
 
 namespace {
@@ -282,14 +281,12 @@ bool DropEditor::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
         if (input) {
-            qDebug() << "focus in";
             setFrame(true);
             updateRemoveButton();
         }
         break;
     case QEvent::FocusOut:
         if (input) {
-            qDebug() << "focus out";
             if (!m_hovered)
                 setFrame(false);
             updateRemoveButton();

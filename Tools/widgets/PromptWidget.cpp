@@ -21,8 +21,6 @@ void PromptWidget::setContentMinimumWidth(int width) { ui->label_Content->setMin
 
 void PromptWidget::on_pushButton_clicked() { emit wantClose(); }
 
-void PromptWidget::on_pushButton_close_clicked() { emit wantClose(); }
-
 void PromptWidget::paintEvent(QPaintEvent*)
 {
     const int w = width();

@@ -35,7 +35,6 @@ signals:
 
 public slots:
     void on_pushButton_clicked();
-    void on_pushButton_close_clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -68,6 +68,48 @@ bool stopWithSigterm(QProcess& process)
     process.terminate();
     return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
+
+// The rest of the next line of the program's output that starts with `prefix`; lines before it are read.
+QString consoleLine(QProcess& process, const QString& prefix)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 30000) {
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+        process.waitForReadyRead(200);
+    }
+    return QString();
+}
+
+// An SMS-code login at the program as a person at its console makes it: the captcha token typed for, the
+// code read off the console. Returns the new access token.
+QString logInAtConsole(QProcess& process, const Running& running, const QString& mobile)
+{
+    process.write("sms-tokenx\n");
+    const QString tokenX = consoleLine(process, QStringLiteral("tokenX: "));
+    const QJsonObject send{{QStringLiteral("account"), mobile}, {QStringLiteral("tokenX"), tokenX}};
+    if (ask(running, {{QStringLiteral("path"), QStringLiteral("/middle/auth/login/verify/send")}, {QStringLiteral("account"), mobile},
+                      {QStringLiteral("json"), send}})
+            .value(QStringLiteral("status")).toInt() != 200)
+        return QString();
+    const QString code = consoleLine(process, QStringLiteral("SMS code for %1: ").arg(mobile));
+    const QJsonObject login{{QStringLiteral("mobile"), mobile}, {QStringLiteral("smsCode"), code}, {QStringLiteral("deviceId"), QStringLiteral("d1")}};
+    return ask(running, {{QStringLiteral("path"), QStringLiteral("/middle/auth/verify/login")}, {QStringLiteral("account"), mobile},
+                         {QStringLiteral("json"), login}})
+        .value(QStringLiteral("json")).toObject().value(QStringLiteral("accessToken")).toString();
+}
+
+int infoStatus(const Running& running, const QString& token)
+{
+    return ask(running, {{QStringLiteral("path"), QStringLiteral("/middle/auth/login/info")}, {QStringLiteral("token"), token}})
+        .value(QStringLiteral("status")).toInt();
+}
 }
 
 class TestLocalServiceProgram : public QObject
@@ -79,6 +121,8 @@ private slots:
     void servesKeepsStateAndStops();
     void seedFileChangesAnswers();
     void refusesBadArgumentsAndBusyPort();
+    void installationHasEachSectionOnce_data();
+    void installationHasEachSectionOnce();
 };
 
 void TestLocalServiceProgram::servesKeepsStateAndStops()
@@ -119,6 +163,9 @@ void TestLocalServiceProgram::servesKeepsStateAndStops()
     const QJsonObject result = ask(first, {{QStringLiteral("path"), QStringLiteral("/middle/auth/net/check")}});
     QCOMPARE(result.value(QStringLiteral("status")).toInt(), 200);
     QVERIFY(result.value(QStringLiteral("deciphered")).toBool());
+    const QString token = logInAtConsole(process, first, QStringLiteral("13700000003"));
+    QVERIFY(!token.isEmpty());
+    QCOMPARE(infoStatus(first, token), 200);
 
     QVERIFY(stopWithSigterm(process));
     QVERIFY(process.readAllStandardOutput().contains("stopped"));
@@ -131,6 +178,23 @@ void TestLocalServiceProgram::servesKeepsStateAndStops()
     QCOMPARE(second.keyLine, first.keyLine);
     QCOMPARE(second.ca, first.ca);
     QCOMPARE(ask(second, {{QStringLiteral("path"), QStringLiteral("/middle/auth/net/check")}}).value(QStringLiteral("status")).toInt(), 200);
+    // ... and the logins made before: a stored login stays valid.
+    QVERIFY(QFile::exists(state.filePath(QStringLiteral("state.json"))));
+    QCOMPARE(infoStatus(second, token), 200);
+    QVERIFY(stopWithSigterm(process));
+
+    // A state file that is not one: the seed, said on the console.
+    QFile broken(state.filePath(QStringLiteral("state.json")));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("{\"format\": 1, \"tokens\": {");
+    broken.close();
+    process.start(kProgram, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state-dir"), state.path(), QStringLiteral("--quiet")});
+    const QString said = consoleLine(process, QStringLiteral("state file ") + broken.fileName());
+    QVERIFY2(said.contains(QStringLiteral(" is unreadable (")) && said.contains(QStringLiteral("starting from the seed")), qPrintable(said));
+    Running third;
+    QVERIFY(waitUntilServing(process, &third));
+    QCOMPARE(infoStatus(third, token), 401);
+    QCOMPARE(infoStatus(third, QStringLiteral("local-access-token-10001")), 200);
     QVERIFY(stopWithSigterm(process));
 }
 
@@ -186,6 +250,100 @@ void TestLocalServiceProgram::refusesBadArgumentsAndBusyPort()
              1);
     QVERIFY2(err.contains("cannot listen on 127.0.0.1:"), err.constData());
     QVERIFY(stopWithSigterm(process));
+}
+
+// The installation the program writes over a base file: each section once (Python's configparser, strict
+// as the log reader uses it, reads it), the service's values in their sections, every other line kept.
+void TestLocalServiceProgram::installationHasEachSectionOnce_data()
+{
+    QTest::addColumn<QByteArray>("base"); // empty: the repository's installation.ini
+    QTest::newRow("the repository's installation") << QByteArray();
+    QTest::newRow("keys in their sections")
+        << QByteArray("; development values\n[service]\nbase_url=\"https://127.0.0.1:8443\"\nai_host=\"ai.local\"\n\n"
+                      "[im]\nnotice_senders=\"someone\"\ndb_key=\"k7qm2xv9rt4pwn8ja3hc6fz1bd5se0yu\"\n\n"
+                      "[login]\nsim_help_host=\"operator.example\"\n\n[log]\nkey=\"00ff\"\n");
+    QTest::newRow("keys commented out")
+        << QByteArray("[service]\n; base_url=\n\n[login]\n; sim_help_host=\n\n[log]\nkey=\"00ff\"\n");
+    QTest::newRow("sections missing") << QByteArray("[log]\nkey=\"00ff\"\n");
+    QTest::newRow("no base") << QByteArray("-");
+}
+
+void TestLocalServiceProgram::installationHasEachSectionOnce()
+{
+    QFETCH(QByteArray, base);
+    static QTemporaryDir state; // one key and CA for every row
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("installation.ini"));
+    QString basePath = QStringLiteral(TESSALY_TEST_DIR "/../../installation.ini");
+    if (!base.isEmpty()) {
+        basePath = dir.filePath(QStringLiteral("base.ini"));
+        QFile f(basePath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(base);
+    }
+    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state-dir"), state.path(), QStringLiteral("--quiet"),
+                     QStringLiteral("--installation-out"), out};
+    if (base != "-")
+        args << QStringLiteral("--installation-base") << basePath;
+    QProcess process;
+    process.start(kProgram, args);
+    Running running;
+    QVERIFY(waitUntilServing(process, &running));
+    QVERIFY(stopWithSigterm(process));
+
+    // Every section with its keys, as a strict configparser reads them.
+    const QString dump = QStringLiteral(
+        "import configparser, json, sys\n"
+        "def read(path):\n"
+        "    c = configparser.ConfigParser(strict=True, interpolation=None)\n"
+        "    c.read(path, encoding='utf-8')\n"
+        "    return {s: dict(c[s]) for s in c.sections()}\n"
+        "json.dump([read(sys.argv[1]), read(sys.argv[2]) if sys.argv[2] != '-' else {}], sys.stdout)\n");
+    QByteArray json;
+    QByteArray err;
+    QCOMPARE(TestEnv::runPython({QStringLiteral("-c"), dump, out, base == "-" ? QStringLiteral("-") : basePath}, &json, &err), 0);
+    QVERIFY2(err.isEmpty(), err.constData());
+    const QJsonArray both = QJsonDocument::fromJson(json).array();
+    const QJsonObject written = both.at(0).toObject();
+    const QJsonObject original = both.at(1).toObject();
+
+    const auto quoted = [](const QString& text) { return QStringLiteral("\"%1\"").arg(text); };
+    const QMap<QString, QString> service{{QStringLiteral("service/base_url"), quoted(running.baseUrl)},
+                                         {QStringLiteral("service/web_origin"), quoted(running.baseUrl)},
+                                         {QStringLiteral("service/ai_host"), quoted(running.baseUrl)},
+                                         {QStringLiteral("service/rsa_public_key"), quoted(running.keyLine)},
+                                         {QStringLiteral("service/ca_bundle"), quoted(running.ca)},
+                                         {QStringLiteral("im/notice_senders"), quoted(QStringLiteral("administrator"))},
+                                         {QStringLiteral("login/sim_help_host"), quoted(QStringLiteral("127.0.0.1:%1").arg(running.port))}};
+    for (auto it = service.cbegin(); it != service.cend(); ++it) {
+        const QStringList parts = it.key().split(QLatin1Char('/'));
+        QCOMPARE(written.value(parts.at(0)).toObject().value(parts.at(1)).toString(), it.value());
+    }
+    // Nothing of the base is lost, and nothing but the service's values is added.
+    for (auto s = original.begin(); s != original.end(); ++s) {
+        const QJsonObject keys = s.value().toObject();
+        for (auto k = keys.begin(); k != keys.end(); ++k) {
+            if (!service.contains(s.key() + QLatin1Char('/') + k.key()))
+                QCOMPARE(written.value(s.key()).toObject().value(k.key()).toString(), k.value().toString());
+        }
+    }
+    for (auto s = written.begin(); s != written.end(); ++s) {
+        const QJsonObject keys = s.value().toObject();
+        for (auto k = keys.begin(); k != keys.end(); ++k)
+            QVERIFY2(service.contains(s.key() + QLatin1Char('/') + k.key()) || original.value(s.key()).toObject().contains(k.key()),
+                     qPrintable(s.key() + QLatin1Char('/') + k.key()));
+    }
+
+    // The log reader takes its keys from the file.
+    if (written.contains(QStringLiteral("log")) && written.value(QStringLiteral("log")).toObject().contains(QStringLiteral("iv"))) {
+        const QString empty = dir.filePath(QStringLiteral("APP_empty.log"));
+        QFile log(empty);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        QCOMPARE(TestEnv::runPython({TestEnv::supportDir() + QStringLiteral("/read_log.py"), QStringLiteral("--installation"), out, empty},
+                                    nullptr, &err),
+                 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLocalServiceProgram)

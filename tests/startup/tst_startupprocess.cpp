@@ -2,7 +2,8 @@
 // the start-up's log lines in order (read with the independent log reader), the engine stand-in's
 // initialisation record, the local database's tables (sqlite3), the splash seen from outside (X windows
 // with _NET_WM_PID), no web engine process, second starts handing over to the first, the desktop entry
-// (desktop-file-validate, xdg-open, cmake --install) and the run command.
+// (desktop-file-validate, xdg-open, cmake --install) and the run command (build progress, a later run's
+// call-up handed to the running program, the program's own restart followed to its end).
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "LocalService.h"
@@ -490,10 +491,64 @@ private slots:
                 return false;
             }, TestWaits::kEventMs));
         }
+        // Build progress shows.
+        QVERIFY2(output.contains("run: building ") && output.contains("ninja: "), output);
+
+        // What the run gives its programs, read from the first one's environment.
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(clientPid));
+        QVERIFY(environment.open(QIODevice::ReadOnly));
+        QProcessEnvironment runEnv;
+        for (const QByteArray& entry : environment.readAll().split('\0')) {
+            const int equals = entry.indexOf('=');
+            if (equals > 0)
+                runEnv.insert(QString::fromLocal8Bit(entry.left(equals)), QString::fromLocal8Bit(entry.mid(equals + 1)));
+        }
+        const QString work = runEnv.value(QStringLiteral("TESSALY_RUN_ID"));
+        QVERIFY2(QFileInfo(work).isDir(), qPrintable(work));
+        const QString installation = runEnv.value(QStringLiteral("TESSALY_INSTALLATION"));
+        const auto runLog = [&] {
+            QStringList args{TestEnv::supportDir() + QStringLiteral("/read_log.py"), QStringLiteral("--installation"), installation};
+            for (const QFileInfo& f : QDir(work + QStringLiteral("/data/Norvane/Tessaly/tslog")).entryInfoList({QStringLiteral("APP_*.log")}, QDir::Files))
+                args << f.absoluteFilePath();
+            QByteArray text;
+            TestEnv::runPython(args, &text);
+            return text;
+        };
+
+        // A call-up given to a later run without --fresh reaches this run's program; no second service.
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/run"), {QStringLiteral("--"), kCallUp});
+        QVERIFY(second.waitForFinished(TestWaits::kEventMs));
+        const QByteArray secondOutput = second.readAll();
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(secondOutput.contains("a run is going on") && !secondOutput.contains("service pid"), secondOutput);
+        QVERIFY2(QTest::qWaitFor([&] { return runLog().contains("another start handed over"); }, TestWaits::kEventMs), runLog());
+
+        // The program starts itself again as a language switch does: the run follows the new one.
+        QProcess again;
+        again.setProcessEnvironment(runEnv);
+        again.setProgram(QStringLiteral(TESSALY_PROGRAM));
+        again.setArguments({QStringLiteral("--restarted=%1").arg(clientPid)});
+        qint64 againPid = 0;
+        QVERIFY(again.startDetached(&againPid));
         ::kill(pid_t(clientPid), SIGTERM);
+        QVERIFY(QTest::qWaitFor([&] { return !processRunning(clientPid); }, TestWaits::kEventMs));
+        QVERIFY2(QTest::qWaitFor([&] {
+                     output += run.readAll();
+                     return output.contains(QStringLiteral("the program started again (pid %1)").arg(againPid).toUtf8());
+                 }, TestWaits::kEventMs), output);
+        QCOMPARE(run.state(), QProcess::Running);
+        QVERIFY(processRunning(servicePid));
+        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(againPid).isEmpty(); }, TestWaits::kEventMs), output);
+
+        // The last program of the run ends: so does the run, with its service and temporary folders.
+        ::kill(pid_t(againPid), SIGTERM);
         QVERIFY2(run.waitForFinished(TestWaits::kEventMs), output + run.readAll());
         QVERIFY(QTest::qWaitFor([&] { return !processRunning(servicePid); }, TestWaits::kEventMs));
-        QVERIFY(!processRunning(clientPid));
+        QVERIFY(!processRunning(againPid));
+        QVERIFY(!QFileInfo::exists(work));
     }
 };
 
