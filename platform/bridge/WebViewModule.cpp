@@ -23,6 +23,7 @@ void trimHeapSoon()
                 malloc_trim(0);
         });
 }
+
 const WebViewHost& emptyHost()
 {
     static const WebViewHost host;
@@ -67,8 +68,6 @@ void WebViewModule::viewDestroyed()
     log(LOG_INFO, QStringLiteral("last web view closed: its page and render process are gone"));
     trimHeapSoon();
 }
-
-int WebViewModule::liveViews() { return g_liveViews; }
 
 extern "C" Q_DECL_EXPORT QWidget* tessalyCreateWebView(const WebViewHost* host, QWidget* parent)
 {

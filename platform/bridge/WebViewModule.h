@@ -15,5 +15,4 @@ QWebEngineProfile* profile();
 // render process), what the web engine freed is handed back to the system.
 void viewCreated();
 void viewDestroyed();
-int liveViews();
 }
