@@ -8,6 +8,7 @@
 
 #include "platform/bridge/WebOrigins.h"
 
+#include <QHideEvent>
 #include <QPushButton>
 #include <QUrl>
 
@@ -61,6 +62,14 @@ void CaptchaWeb::startCaptcha()
         ServiceAddress::current().path(QStringLiteral("/slider-view")).query(QStringLiteral("lang"), lang).toString());
     show();
     closeButton->raise();
+}
+
+void CaptchaWeb::hideEvent(QHideEvent* event)
+{
+    CaptchaImpl::hideEvent(event);
+    // A minimised window comes back with its page.
+    if (!event->spontaneous())
+        ui->widget->releaseView();
 }
 
 QString CaptchaWeb::tokenOf(const QVariantList& arguments)

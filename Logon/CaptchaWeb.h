@@ -17,6 +17,7 @@ class CaptchaWeb;
 
 // The service's slider page in the embedded web view. The page checks the puzzle and hands the token
 // over through the page bridge ("onSliderVerifySuccess"); only the close button ends an attempt otherwise.
+// The view is made by the first attempt and let go when an attempt leaves the screen.
 class CaptchaWeb : public CaptchaImpl
 {
     Q_OBJECT
@@ -34,6 +35,11 @@ public:
 
 public slots:
     void onInvokeMethod(int browserId, QString frameId, QString method, QVariantList arguments);
+
+protected:
+    // An attempt that leaves the screen lets its web page go: a captcha is rare, and a page kept for the
+    // next one would keep the web engine's processes running for the whole session.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void finishVerify(bool ok, const QString& token);

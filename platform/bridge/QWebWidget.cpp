@@ -2,8 +2,10 @@
 #include "ui_QWebWidget.h"
 
 #include "platform/bridge/CertificateCheck.h"
+#include "platform/bridge/WebEngineSandbox.h"
 #include "platform/bridge/WebEngineSetup.h"
 #include "platform/bridge/WebOrigins.h"
+#include "platform/bridge/WebPageFailure.h"
 #include "platform/bridge/WebViewHost.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/AppResources.h"
@@ -12,9 +14,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibrary>
-#include <QOpenGLContext>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QOpenGLContext>
+#include <QResizeEvent>
 #include <QTextStream>
 #include <QUrl>
 
@@ -32,8 +35,6 @@ QWebWidget::QWebWidget(QWidget* parent, bool preWindows10, bool webView2Availabl
     initAppResources();
     ui->setupUi(this);
     APP_LOG(LOG_DEBUG, m_webView2Available ? QStringLiteral("用户系统支持webview2") : QStringLiteral("用户系统不支持webview2"));
-    if (!m_preWindows10)
-        createView();
 }
 
 QWebWidget::~QWebWidget() = default;
@@ -87,6 +88,8 @@ void ensureSharedOpenGLContext()
 CreateWebViewFunction webViewFactory()
 {
     static CreateWebViewFunction factory = [] {
+        // Both must be settled before the web engine initialises, which it does with the first view.
+        WebEngineSandbox::prepare();
         ensureSharedOpenGLContext();
         QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/libtessaly_webview.so")};
         const QString named = qEnvironmentVariable("TESSALY_WEBVIEW_MODULE");
@@ -109,35 +112,88 @@ CreateWebViewFunction webViewFactory()
 
 void QWebWidget::createView()
 {
-    if (m_cefView)
+    // Older Windows would get the WebView2 view, which exists only on Windows: no view in this build.
+    if (m_cefView || m_preWindows10)
         return;
-    if (!m_preWindows10) {
-        CreateWebViewFunction create = webViewFactory();
-        if (!create)
-            return;
-        m_cefView = create(viewHost(), this);
-        if (!m_cefView)
-            return;
-        ui->verticalLayoutMid->addWidget(m_cefView);
-        // The view's class lives in the module: its signals are reached by name.
-        connect(m_cefView, SIGNAL(loadEnd(int, QString, bool, int)), this, SLOT(onLoadEnd(int, QString, bool, int)));
-        connect(m_cefView, SIGNAL(invokeMethod(int, QString, QString, QVariantList)), this,
-                SLOT(onInvokeMethod(int, QString, QString, QVariantList)));
-        connect(m_cefView, SIGNAL(downloadRequested(QUrl, QString)), this, SLOT(onViewDownload(QUrl, QString)));
-    }
-    // The WebView2 view exists only on Windows; older Windows get no view in this build.
+    CreateWebViewFunction create = webViewFactory();
+    if (!create)
+        return;
+    m_cefView = create(viewHost(), this);
+    if (!m_cefView)
+        return;
+    ui->verticalLayoutMid->addWidget(m_cefView);
+    // Below what owners lay over the page (a loading cover) before the view existed.
+    m_cefView->lower();
+    // The view's class lives in the module: its signals are reached by name.
+    connect(m_cefView, SIGNAL(loadEnd(int, QString, bool, int)), this, SLOT(onLoadEnd(int, QString, bool, int)));
+    connect(m_cefView, SIGNAL(invokeMethod(int, QString, QString, QVariantList)), this,
+            SLOT(onInvokeMethod(int, QString, QString, QVariantList)));
+    connect(m_cefView, SIGNAL(downloadRequested(QUrl, QString)), this, SLOT(onViewDownload(QUrl, QString)));
+    connect(m_cefView, SIGNAL(renderProcessEnded(int, int)), this, SLOT(onRenderProcessEnded(int, int)));
 }
+
+void QWebWidget::releaseView()
+{
+    hideFailure();
+    if (!m_cefView)
+        return;
+    QWidget* view = m_cefView.data();
+    m_cefView.clear();
+    view->disconnect(this);
+    ui->verticalLayoutMid->removeWidget(view);
+    view->hide();
+    // The release may come from one of the view's own signals (a bridge call ending a captcha).
+    view->deleteLater();
+}
+
+WebPageFailure* QWebWidget::failure() const { return m_failure && !m_failure->isHidden() ? m_failure.data() : nullptr; }
 
 void QWebWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_webView2Available && m_preWindows10)
-        createView();
+    createView();
+}
+
+void QWebWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_failure)
+        m_failure->setGeometry(rect());
+}
+
+void QWebWidget::onRenderProcessEnded(int status, int exitCode)
+{
+    APP_LOG(LOG_WARN, QStringLiteral("web page stopped (render process status %1, exit code %2); retry offered").arg(status).arg(exitCode));
+    if (!m_failure) {
+        m_failure = new WebPageFailure(this);
+        connect(m_failure, &WebPageFailure::retry, this, &QWebWidget::retryAfterFailure);
+    }
+    m_failure->setGeometry(rect());
+    m_failure->show();
+    m_failure->raise();
+    emit pageFailed();
+}
+
+void QWebWidget::hideFailure()
+{
+    if (m_failure)
+        m_failure->hide();
+}
+
+void QWebWidget::retryAfterFailure()
+{
+    hideFailure();
+    if (m_cefView)
+        QMetaObject::invokeMethod(m_cefView, "reloadPage");
+    else
+        reload();
 }
 
 void QWebWidget::navigate(const QString& url)
 {
     m_url = url;
+    hideFailure();
+    createView();
     if (m_cefView)
         QMetaObject::invokeMethod(m_cefView, "navigateToUrl", Q_ARG(QString, url));
 }

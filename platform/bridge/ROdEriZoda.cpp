@@ -23,6 +23,7 @@ ROdEriZoda::ROdEriZoda(QWidget* parent, Qt::WindowFlags flags)
 {
     if (flags)
         setWindowFlags(flags);
+    WebViewModule::viewCreated();
     setUpPage();
 }
 
@@ -37,6 +38,7 @@ ROdEriZoda::~ROdEriZoda()
     // The page goes before the view it is shown in.
     delete m_devTools;
     delete m_page;
+    WebViewModule::viewDestroyed();
 }
 
 void ROdEriZoda::setUpPage()
@@ -54,12 +56,30 @@ void ROdEriZoda::setUpPage()
             WebViewModule::log(LOG_WARN, QStringLiteral("web page did not load: %1").arg(m_page->requestedUrl().toString(QUrl::RemoveQuery)));
     });
     connect(profile, &QWebEngineProfile::downloadRequested, this, &ROdEriZoda::onDownloadRequested);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                WebViewModule::log(LOG_WARN, QStringLiteral("web page's render process ended (status %1, exit code %2): %3")
+                                                 .arg(int(status))
+                                                 .arg(exitCode)
+                                                 .arg(m_page->requestedUrl().toString(QUrl::RemoveQuery)));
+                emit renderProcessEnded(int(status), exitCode);
+            });
 }
 
 void ROdEriZoda::navigateToUrl(const QString& url)
 {
     if (m_page)
         m_page->load(QUrl(url));
+}
+
+void ROdEriZoda::reloadPage()
+{
+    if (!m_page)
+        return;
+    const QUrl url = m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
+    m_page->load(url);
 }
 
 bool ROdEriZoda::executeJavascript(const QString& frameId, const QString& code, const QString& url)

@@ -14,7 +14,8 @@ class QWebEngineDownloadItem;
 // main frame, and a page's bridge call. Calls are passed on only from the main frame of a document whose
 // origin is one of the service's (WebOrigins, through the host); others are dropped with a log line naming the origin.
 // A download a page starts is cancelled in the engine and announced with downloadRequested, for the
-// owner's Downloader.
+// owner's Downloader. A render process that ends abnormally is announced with renderProcessEnded; the
+// page stays, and reloadPage() loads it again in a new process.
 // The class lives in the web view module (WebViewHost), loaded with the first view.
 class ROdEriZoda : public QWebEngineView
 {
@@ -30,6 +31,8 @@ public:
     Q_INVOKABLE bool executeJavascript(const QString& frameId, const QString& code, const QString& url);
     // Opens the developer tools of the page in a window of their own.
     Q_INVOKABLE void showDevTools();
+    // Loads the page's address again, also after its render process has ended.
+    Q_INVOKABLE void reloadPage();
 
     int browserId() const { return m_browserId; }
 
@@ -38,6 +41,8 @@ signals:
     void loadEnd(int browserId, QString frameId, bool isMainFrame, int httpStatus);
     void invokeMethod(int browserId, QString frameId, QString method, QVariantList arguments);
     void downloadRequested(QUrl url, QString suggestedName);
+    // The page's render process ended abnormally (a QWebEnginePage::RenderProcessTerminationStatus).
+    void renderProcessEnded(int status, int exitCode);
     // Declared for the owners' form; nothing emits it.
     void onDownloadStart();
 

@@ -2,11 +2,28 @@
 
 #include "platform/bridge/ROdEriZoda.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QWebEngineProfile>
+
+#include <malloc.h>
 
 namespace {
 const WebViewHost* g_host = nullptr;
+int g_liveViews = 0;
+
+// The engine takes its pages down on its own threads after the last view has gone; the heap it frees
+// stays with the process unless handed back.
+void trimHeapSoon()
+{
+    for (int delayMs : {2000, 10000})
+        QTimer::singleShot(delayMs, QCoreApplication::instance(), [] {
+            if (g_liveViews == 0)
+                malloc_trim(0);
+        });
+}
+
 const WebViewHost& emptyHost()
 {
     static const WebViewHost host;
@@ -40,6 +57,16 @@ QWebEngineProfile* WebViewModule::profile()
     if (host().profileApplied)
         host().profileApplied();
     return profile;
+}
+
+void WebViewModule::viewCreated() { ++g_liveViews; }
+
+void WebViewModule::viewDestroyed()
+{
+    if (--g_liveViews > 0)
+        return;
+    log(LOG_INFO, QStringLiteral("last web view closed: its page and render process are gone"));
+    trimHeapSoon();
 }
 
 extern "C" Q_DECL_EXPORT QWidget* tessalyCreateWebView(const WebViewHost* host, QWidget* parent)

@@ -1581,4 +1581,15 @@
         <translation>Sunday</translation>
     </message>
 </context>
+<context>
+    <name>WebPageFailure</name>
+    <message>
+        <source>页面异常退出，请重试</source>
+        <translation>The page stopped unexpectedly. Please try again.</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+</context>
 </TS>

@@ -1581,4 +1581,15 @@
         <translation>星期日</translation>
     </message>
 </context>
+<context>
+    <name>WebPageFailure</name>
+    <message>
+        <source>页面异常退出，请重试</source>
+        <translation>頁面異常退出，請重試</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+</context>
 </TS>

@@ -1,12 +1,13 @@
 // The web page host under a real window system: pages of the local service over TLS (its CA trusted only
 // through the installation's ca_bundle), the page bridge and who may use it, the load-end scripts, the
-// context menu rule, downloads, and the view-less and WebView2-message paths.
+// context menu rule, downloads, a render process that dies, and the view-less and WebView2-message paths.
 #include "AppDataLocation.h"
 #include "AppLog.h"
 #include "LocalService.h"
 #include "platform/bridge/QWebWidget.h"
 #include "platform/bridge/ROdEriZoda.h"
 #include "platform/bridge/WebEngineSetup.h"
+#include "platform/bridge/WebPageFailure.h"
 #include "RecordedRequest.h"
 #include "TestEnv.h"
 #include "WebTestKit.h"
@@ -14,11 +15,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 class TstWebWidget : public QObject
@@ -300,6 +303,45 @@ private slots:
         widget->reload();
         QVERIFY(okay.wait(TestWaits::kEventMs));
         QCOMPARE(pageOf(*widget)->url().toString(), second);
+    }
+
+    void renderProcessDies_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("killed") << int(SIGKILL);
+        QTest::newRow("crashed") << int(SIGSEGV);
+    }
+
+    // The page's render process dies while the page shows: the program goes on, the page offers a retry
+    // over it, and the retry loads the page again in a new process, with its bridge.
+    void renderProcessDies()
+    {
+        QFETCH(int, signal);
+        auto widget = shownWidget();
+        QVERIFY(load(*widget, page(QStringLiteral("127.0.0.1"))));
+        QVERIFY(!widget->failure());
+        const qint64 pid = pageOf(*widget)->renderProcessPid();
+        QVERIFY(pid > 0);
+        QSignalSpy failed(widget.get(), &QWebWidget::pageFailed);
+        m_service.clearRequests();
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        QVERIFY(failed.wait(20000));
+        WebPageFailure* failure = widget->failure();
+        QVERIFY(failure && failure->isVisible());
+        QCOMPARE(failure->geometry(), widget->rect());
+        QCOMPARE(failure->retryButton()->text(), QStringLiteral("重试"));
+        QVERIFY(AppLog::count(QStringLiteral("render process ended")) >= 1);
+
+        QSignalSpy okay(widget.get(), &QWebWidget::loadOkay);
+        QSignalSpy invoked(widget.get(), &QWebWidget::invokeMethod);
+        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QVERIFY(okay.wait(20000));
+        QVERIFY(!widget->failure());
+        QCOMPARE(m_service.requestCount(QStringLiteral("/devservice/web/bridge.html")), 1);
+        const qint64 again = pageOf(*widget)->renderProcessPid();
+        QVERIFY(again > 0 && again != pid);
+        QTRY_COMPARE(calls(invoked).size(), 1);
+        QCOMPARE(calls(invoked).at(0).method, QStringLiteral("pageStart"));
     }
 
     // Without a view (older Windows without a runtime): addresses are remembered, scripts cannot run.
