@@ -161,6 +161,32 @@ QStringList styleImages(const QString& sheet)
 }
 } // namespace
 
+QStringList overlappingTexts(const QWidget* root)
+{
+    QStringList faults;
+    if (!root)
+        return faults;
+    QList<const QWidget*> parents{root};
+    for (const QWidget* w : root->findChildren<QWidget*>())
+        parents << w;
+    for (const QWidget* parent : parents) {
+        QList<const QWidget*> texts;
+        for (const QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const bool textWidget = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w);
+            if (textWidget && showing(w, root) && !Find::text(w).isEmpty())
+                texts << w;
+        }
+        for (int i = 0; i < texts.size(); ++i) {
+            for (int j = i + 1; j < texts.size(); ++j) {
+                if (texts[i]->geometry().intersects(texts[j]->geometry()))
+                    faults << QStringLiteral("%1 \"%2\" overlaps %3 \"%4\"")
+                                  .arg(nameOf(texts[i]), Find::text(texts[i]), nameOf(texts[j]), Find::text(texts[j]));
+            }
+        }
+    }
+    return faults;
+}
+
 namespace {
 // A QR code painted over the picture (its placeholder is not what the user sees).
 bool isQrCode(const QWidget* w)

@@ -25,6 +25,9 @@ struct Picture
     QString name;
     bool flat = false;
 };
+// Visible labels and buttons with text inside `root` that overlap a sibling label or button with text.
+QStringList overlappingTexts(const QWidget* root);
+
 // The pictures visible widgets inside `root` show: label pixmaps, button icons, the pictures of the
 // picture buttons and labels, and the images their style sheets name.
 QList<Picture> pictures(const QWidget* root);

@@ -1,8 +1,8 @@
 // A tour of every page and panel under a real X server: the client logs in through the local service
 // (the SIM page, the service playing the phone), opens each page and panel as a user would, and writes a
 // screenshot of each into the build folder (screenshots/tour/<language>/) in simplified Chinese, English
-// and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut, and no
-// picture is one flat colour. A new page joins the tour with one line in stops().
+// and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut or
+// overlaps another, and no picture is one flat colour. A new page joins the tour with one line in stops().
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginBasePage.h"
@@ -448,6 +448,7 @@ private slots:
             };
             note(offScreen, ScreenChecks::offScreen(window));
             note(cut, ScreenChecks::cutTexts(window));
+            note(cut, ScreenChecks::overlappingTexts(window));
             QStringList pictureFaults;
             for (const ScreenChecks::Picture& p : ScreenChecks::pictures(window)) {
                 if (p.flat && !kAwaitingPictures.contains(p.name))
