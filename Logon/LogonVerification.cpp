@@ -25,8 +25,11 @@
 
 #include <QDateTime>
 #include <QIcon>
+#include <QLabel>
 #include <QRegExpValidator>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace {
 const QString kVerifyCode = QStringLiteral("VERIFY_CODE");
@@ -49,6 +52,15 @@ LogonVerification::LogonVerification(QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(QStringLiteral(" "));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
+
+    // The two field captions share a column: at least 64 px, as wide as the wider caption of this language.
+    int captionWidth = 64;
+    for (QLabel* caption : {ui->label_8, ui->label_verification_3}) {
+        caption->ensurePolished();
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    }
+    for (QLabel* caption : {ui->label_8, ui->label_verification_3})
+        caption->setMinimumWidth(captionWidth);
 
     // The local puzzle lives in the page; the web captcha is a window of its own over the main window.
     QWidget* captchaParent = this;

@@ -17,6 +17,7 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/RoundShadowMenuFt.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
+#include "Tools/widgets/WindowPlacement.h"
 #include "translation/translateText.h"
 #include "Video/InvitaPerson.h"
 
@@ -139,17 +140,8 @@ void MainWindow::showTrayMenu()
     else if (QScreen* primary = QGuiApplication::primaryScreen())
         area = primary->geometry();
     // Bottom-left corner at the cursor, kept inside the screen.
-    int x = cursor.x();
-    int y = cursor.y() - menu.height();
-    const int right = area.x() + area.width();
-    const int bottom = area.y() + area.height();
-    if (x + menu.width() > right)
-        x = right - menu.width();
-    if (y + menu.height() > bottom)
-        y = bottom - menu.height();
-    x = std::max(x, area.left());
-    y = std::max(y, area.top());
-    m_trayMenu->popupAt(QPoint(x, y));
+    const QRect frame(QPoint(cursor.x(), cursor.y() - menu.height()), menu);
+    m_trayMenu->popupAt(WindowPlacement::keptInside(frame, area).topLeft());
 }
 
 void MainWindow::switchLanguage(int index)
@@ -186,7 +178,8 @@ void MainWindow::onShowExternalConfInfo(int x, int y)
     m_confInfo->updateUI();
     m_confInfo->show();
     m_confInfo->activateWindow();
-    m_confInfo->move(x + 3, y + 8);
+    // Below the engine's button, on the screen that holds it.
+    WindowPlacement::moveTo(m_confInfo, QPoint(x + 3, y + 8));
     m_confInfo->raise();
 }
 
@@ -240,6 +233,7 @@ void MainWindow::showInviteWindow()
         y = int((r.top() + (r.height() - m_invite->height() * d) / 2) / d);
     }
     m_invite->move(x, y);
+    WindowPlacement::keepInside(m_invite, anchor);
 }
 
 void MainWindow::releaseEngineWindows()

@@ -15,7 +15,10 @@ QPushButton* makeTab(QWidget* parent, const QString& name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setCheckable(true);
-    button->setFixedSize(80, 35);
+    // At least 80 px wide, wider where the caption needs it (English); the stylesheet sets the font.
+    button->setFixedHeight(35);
+    button->setMinimumWidth(80);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{font-size:16px;color:#1D2341;border:none;background:transparent;}"
                                          "QPushButton:checked{color:rgba(8,148,247,1);border-bottom:2px solid rgba(8,148,247,1);}"));

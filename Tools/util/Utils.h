@@ -28,8 +28,8 @@ public:
 
     // --- window helpers (UtilsWindow.cpp) ---
     // Moves the widget to the reference's screen (the primary one without reference) and centres it on
-    // the reference's frame, or on that screen's available area with useScreen or without reference.
-    // The two integers have no effect.
+    // the reference's frame, or on that screen's available area with useScreen or without reference,
+    // kept inside that screen (WindowPlacement). The two integers have no effect.
     static void centerWidget(QWidget* reference, QWidget* widget, int unused1 = 0, int unused2 = 0,
                              bool useScreen = false);
     static bool centerOnPrimaryScreen(QWidget* widget);

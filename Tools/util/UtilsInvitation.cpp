@@ -18,7 +18,11 @@ QString Utils::meetingInvitationText(const QString& inviterName, bool guest, con
 {
     const MeetingInviteInfo& info = bean.inviteInfo;
     QStringList lines;
-    lines << inviterName + translateText(QStringLiteral("邀请您参加Tessaly"));
+    // Chinese runs the name into the text; a translation that starts with a letter needs a blank after it.
+    const QString invites = translateText(QStringLiteral("邀请您参加Tessaly"));
+    const bool blank = !inviterName.isEmpty() && !invites.isEmpty() && invites.at(0).isLetterOrNumber()
+                       && invites.at(0).script() == QChar::Script_Latin;
+    lines << inviterName + (blank ? QStringLiteral(" ") : QString()) + invites;
     lines << translateText(QStringLiteral("会议主题：")) + info.subject;
     // The meeting's own zone, as its lists show it ("56" when the meeting names none).
     lines << translateText(QStringLiteral("会议时间：")) + DateTime::meetingTimeText(info.startSecs, info.timeZoneID);

@@ -5,6 +5,7 @@
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/TipsDlg.h"
 #include "Tools/widgets/WebCover.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 const QColor kShadowColour(198, 213, 238, 127);
@@ -29,42 +29,18 @@ QGraphicsDropShadowEffect* makeShadow(QWidget* owner, int blurRadius, int xOffse
     return effect;
 }
 
-void centreIn(QWidget* widget, const QRect& area)
-{
-    const QRect frame = widget->frameGeometry();
-    widget->move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
-}
 }
 
 void Utils::centerWidget(QWidget* reference, QWidget* widget, int, int, bool useScreen)
 {
-    if (!widget)
-        return;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (reference) {
-        if (QWindow* window = reference->window()->windowHandle())
-            screen = window->screen();
-    }
-    if (screen && widget->isWindow()) {
-        if (!widget->windowHandle())
-            widget->winId();
-        if (QWindow* window = widget->windowHandle(); window && window->screen() != screen)
-            window->setScreen(screen);
-    }
-    QRect area;
-    if (useScreen || !reference)
-        area = screen ? screen->availableGeometry() : QRect();
-    else
-        area = reference->frameGeometry();
-    centreIn(widget, area);
+    WindowPlacement::centre(widget, reference, useScreen);
 }
 
 bool Utils::centerOnPrimaryScreen(QWidget* widget)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || !widget)
+    if (!QGuiApplication::primaryScreen() || !widget)
         return false;
-    centreIn(widget, screen->availableGeometry());
+    WindowPlacement::centre(widget, nullptr, true);
     return true;
 }
 

@@ -22,6 +22,7 @@ public:
 
     QBkgBase* setImage(const QString& path)
     {
+        m_imagePath = path;
         if (path.endsWith(QLatin1String(".gif"))) {
             m_movieMode = true;
             m_movie = std::make_unique<QMovie>(path);
@@ -32,6 +33,9 @@ public:
         }
         return this;
     }
+    // The picture of the normal state (null in the animation mode) and the file it came from.
+    const QPixmap& image() const { return m_normal; }
+    const QString& imagePath() const { return m_imagePath; }
     QBkgBase* setHoverImage(const QString& path) { m_hover = QPixmap(path); return this; }
     QBkgBase* setPressedImage(const QString& path) { m_pressed = QPixmap(path); return this; }
     QBkgBase* setCheckedImage(const QString& path) { m_checked = QPixmap(path); return this; }
@@ -212,6 +216,7 @@ private:
     int m_mouseState = 0;
     bool m_movieMode = false;
     QPixmap m_normal;
+    QString m_imagePath;
     QPixmap m_hover;
     QPixmap m_pressed;
     QPixmap m_checked;

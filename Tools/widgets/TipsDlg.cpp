@@ -2,6 +2,7 @@
 #include "ui_TipsDlg.h"
 
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 TipsDlg::TipsDlg(const QString& text, QWidget* parent) : TipsDlg(text, parent, Timing()) {}
 
@@ -58,7 +59,9 @@ void TipsDlg::showEvent(QShowEvent* event)
     QWidget* reference = parentWidget();
     if (!reference)
         reference = DialogHost::window();
-    if (reference)
+    if (reference) {
         move(centredPosition(QRect(reference->mapToGlobal(QPoint(0, 0)), reference->size()), size()));
+        WindowPlacement::keepInside(this, reference);
+    }
     QDialog::showEvent(event);
 }

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
@@ -561,7 +562,8 @@ private slots:
     {
         QWidget* frame = openMeeting();
         QVERIFY(frame);
-        frame->setGeometry(100, 120, 800, 600);
+        // Inside the test screen (800 x 600), so that the centred panel is too.
+        frame->setGeometry(20, 20, 760, 560);
         QWidget* mask = engineWindow(QStringLiteral("ConfMaskWnd"));
         QVERIFY(mask);
         StandInCalls::clear();
@@ -588,7 +590,7 @@ private slots:
         QCOMPARE(meetsdkagent::StartShare(&share), 0);
         QTRY_VERIFY(engineWindow(QStringLiteral("ParticipantWnd")));
         QWidget* participants = engineWindow(QStringLiteral("ParticipantWnd"));
-        participants->setGeometry(1000, 100, 300, 700);
+        participants->setGeometry(400, 50, 300, 500);
         DataCenter::instance()->sharingActive = true;
         m_main->on_notify_invite();
         QVERIFY(invite->isVisible());
@@ -612,9 +614,16 @@ private slots:
 
     void infoWindow()
     {
-        emit EngineSignals::instance()->show_external_confInfoWnd(200, 300);
+        emit EngineSignals::instance()->show_external_confInfoWnd(200, 100);
         QTRY_VERIFY(m_main->confInfoWindow()->isVisible());
-        QCOMPARE(m_main->confInfoWindow()->pos(), QPoint(203, 308));
+        QCOMPARE(m_main->confInfoWindow()->pos(), QPoint(203, 108));
+        // Below a button near the screen's bottom it moves up, wholly onto the screen.
+        m_main->confInfoWindow()->hide();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        emit EngineSignals::instance()->show_external_confInfoWnd(200, area.bottom() - 20);
+        QTRY_VERIFY(m_main->confInfoWindow()->isVisible());
+        QVERIFY(area.contains(m_main->confInfoWindow()->frameGeometry()));
+        QCOMPARE(m_main->confInfoWindow()->x(), 203);
         m_main->confInfoWindow()->hide();
     }
 

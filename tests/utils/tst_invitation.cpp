@@ -75,7 +75,7 @@ private slots:
         QTest::newRow("cn seminar guest without passwords") << false << "张三" << true << true << "" << "222" << QByteArray(
             cnHead + "参会链接：" + guestLink + "\r\n" + cnTail);
 
-        const QByteArray enHead = "LiInvite you to a Tessaly\r\nTopics: 季度 总结\r\n"
+        const QByteArray enHead = "Li Invite you to a Tessaly\r\nTopics: 季度 总结\r\n"
                                   "StartTime: 2024-05-01  14:30  (GMT+08:00) Beijing, Chongqing, Hong Kong, Urumqi, Taipei\r\n"
                                   "Tessaly: 98765432101\r\n";
         const QByteArray enTail = "Click the link to enter the H5 invitation page.";
@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("en seminar audience") << true << "Li" << true << false << "111" << "222" << QByteArray(
             enHead + "Password(Audience): 222\r\nParticipant Link: " + audienceLink + "&random=A9\r\n" + enTail);
         QTest::newRow("en nobody logged in") << true << "" << false << true << "" << "" << QByteArray(
-            enHead.mid(2) + "Participant Link: " + guestLink + "\r\n" + enTail);
+            enHead.mid(3) + "Participant Link: " + guestLink + "\r\n" + enTail);
     }
     void text()
     {

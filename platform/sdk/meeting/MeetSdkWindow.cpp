@@ -1,6 +1,7 @@
 #include "MeetSdkWindow.h"
 
 #include "MeetSdkEngine.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +34,18 @@ void onGui(std::function<void()> fn)
     if (!qobject_cast<QApplication*>(app))
         return;
     QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+// The client's window the meeting opens over: the active one, else the first plain window on screen.
+QWidget* clientWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w != g_window.data() && w->windowType() == Qt::Window)
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -133,7 +146,7 @@ void MeetSdkWindow::setSharing(bool sharing)
         participants->setProperty("windowClass", QString::fromLatin1(kParticipantClass));
         participants->setWindowTitle(tr("参会者"));
         participants->resize(240, 400);
-        participants->move(g_window->frameGeometry().topRight() + QPoint(8, 0));
+        WindowPlacement::moveTo(participants, g_window->frameGeometry().topRight() + QPoint(8, 0), g_window);
         participants->show();
         g_window->m_participants = participants;
     });
@@ -144,7 +157,10 @@ void MeetSdkWindow::open(const QString& subject, const QString& number, const QS
     onGui([subject, number, watermark] {
         if (g_window)
             g_window->close();
+        QWidget* client = clientWindow();
         g_window = new MeetSdkWindow(subject, number, watermark); // deletes itself when closed
+        g_window->adjustSize();
+        WindowPlacement::centre(g_window, client);
         g_window->show();
         if (!g_pendingToast.text.isEmpty() && g_pendingToast.asked.isValid()
             && g_pendingToast.asked.elapsed() < std::max(1, g_pendingToast.seconds) * 1000)

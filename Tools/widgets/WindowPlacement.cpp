@@ -1,0 +1,99 @@
+#include "Tools/widgets/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+QScreen* screenAtOrPrimary(const QPoint& point)
+{
+    if (QScreen* screen = QGuiApplication::screenAt(point))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+// A window's position is that of its frame, the window manager's border included.
+void moveFrame(QWidget* window, const QRect& frame) { window->move(frame.topLeft()); }
+
+// Puts a top-level window on `screen` before it is placed, so that its scale follows that screen.
+void bindToScreen(QWidget* window, QScreen* screen)
+{
+    if (!screen || !window->isWindow())
+        return;
+    if (!window->windowHandle())
+        window->winId();
+    if (QWindow* handle = window->windowHandle(); handle && handle->screen() != screen)
+        handle->setScreen(screen);
+}
+} // namespace
+
+QScreen* WindowPlacement::screenOf(const QWidget* owner)
+{
+    if (!owner)
+        return QGuiApplication::primaryScreen();
+    const QWidget* window = owner->window();
+    if (window->isVisible())
+        return screenAtOrPrimary(window->frameGeometry().center());
+    if (QWindow* handle = window->windowHandle(); handle && handle->screen())
+        return handle->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+QRect WindowPlacement::areaOf(const QWidget* owner)
+{
+    QScreen* screen = screenOf(owner);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect WindowPlacement::keptInside(QRect frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame;
+    // Right and bottom first, so that a frame larger than the area ends at its top-left corner.
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    return frame;
+}
+
+void WindowPlacement::centre(QWidget* window, const QWidget* owner, bool onScreen)
+{
+    if (!window)
+        return;
+    QScreen* screen = screenOf(owner);
+    bindToScreen(window, screen);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect around = (onScreen || !owner) ? area : owner->window()->frameGeometry();
+    QRect frame = window->frameGeometry();
+    frame.moveTopLeft(QPoint(around.left() + (around.width() - frame.width()) / 2,
+                             around.top() + (around.height() - frame.height()) / 2));
+    moveFrame(window, keptInside(frame, area));
+}
+
+void WindowPlacement::moveTo(QWidget* window, const QPoint& topLeft, const QWidget* owner)
+{
+    if (!window)
+        return;
+    QScreen* screen = owner ? screenOf(owner) : screenAtOrPrimary(topLeft);
+    bindToScreen(window, screen);
+    QRect frame = window->frameGeometry();
+    frame.moveTopLeft(topLeft);
+    moveFrame(window, keptInside(frame, screen ? screen->availableGeometry() : QRect()));
+}
+
+void WindowPlacement::keepInside(QWidget* window, const QWidget* owner)
+{
+    if (!window)
+        return;
+    const QRect area = areaOf(owner ? owner : window);
+    const QRect frame = window->frameGeometry();
+    const QRect inside = keptInside(frame, area);
+    if (inside != frame)
+        moveFrame(window, inside);
+}

@@ -1,0 +1,477 @@
+// A tour of every page and panel under a real X server: the client logs in through the local service
+// (the SIM page, the service playing the phone), opens each page and panel as a user would, and writes a
+// screenshot of each into the build folder (screenshots/tour/<language>/) in simplified Chinese, English
+// and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut or
+// overlaps another, and no picture is one flat colour. A new page joins the tour with one line in stops().
+#include "ConfigFile.h"
+#include "DataCenter.h"
+#include "Logon/LoginBasePage.h"
+#include "Logon/LogOnBaseWidget.h"
+#include "Logon/RegWarning.h"
+#include "Main/MainWindow.h"
+#include "Main/Tessaly.h"
+#include "Meet/Meet.h"
+#include "Meet/MeetBook.h"
+#include "MeetEngineStandIn.h"
+#include "platform/bridge/ExternalConfInfoWnd.h"
+#include "RequestTestService.h"
+#include "ScreenChecks.h"
+#include "ShownToUser.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/TipsWidget.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
+#include "translation/LanguageSetup.h"
+#include "translation/translateText.h"
+#include "V2TIMControl.h"
+#include "Video/InvitaPerson.h"
+#include "Video/MeetFast.h"
+#include "Video/MeetJoin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+const QString kSimNumber = QStringLiteral("13900000002");
+const QString kMeetingNumber = QStringLiteral("91234567");
+
+// Pictures still one flat colour until the picture set is replaced. The list only shrinks: a picture on it
+// that is no longer flat fails the tour until it is taken off, and it is empty once the pictures land.
+const QStringList kAwaitingPictures{
+    QStringLiteral(":/res/main/addrBook/close_hover.png"),
+    QStringLiteral(":/res/main/closeAnnounce.png"),
+    QStringLiteral(":/res/main/info_blue.png"),
+    QStringLiteral(":/res/main/meet/book.png"),
+    QStringLiteral(":/res/main/meet/contact.png"),
+    QStringLiteral(":/res/main/meet/fastmeet.png"),
+    QStringLiteral(":/res/main/meet/hint.png"),
+    QStringLiteral(":/res/main/meet/joinmeet.png"),
+    QStringLiteral(":/res/main/meet/plan_arrow/in.png"),
+    QStringLiteral(":/res/main/meet/plan_arrow/out.png"),
+    QStringLiteral(":/res/main/meet/plan_arrow/pressed.png"),
+    QStringLiteral(":/res/video/download.png"),
+};
+
+QWidget* visibleChild(const QObject* parent, const char* name)
+{
+    auto* w = parent ? parent->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+    return w && w->isVisible() ? w : nullptr;
+}
+
+template <class T>
+T* visibleTopLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TstScreenTour : public QObject
+{
+    Q_OBJECT
+public:
+    // One stop: its name (the screenshot's file name) and how the user gets there from the previous
+    // stop; it returns the widget to check, or null when it did not open.
+    struct Stop
+    {
+        const char* name;
+        std::function<QWidget*(TstScreenTour&)> open;
+    };
+
+private:
+    RequestTestService m_service;
+    std::unique_ptr<MainWindow> m_main;
+    QStringList m_faults;
+
+    static DataCenter* dc() { return DataCenter::instance(); }
+    Tessaly* home() const { return m_main->homePage(); }
+    Meet* meet() const { return home() ? home()->meetPage() : nullptr; }
+
+    // The stops in the order a user meets them.
+    static QVector<Stop> stops()
+    {
+        return {
+            {"landing", [](TstScreenTour& t) { return t.landing(); }},
+            {"consent", [](TstScreenTour& t) { return t.consent(); }},
+            {"sms_login", [](TstScreenTour& t) { return t.smsLogin(); }},
+            {"more_methods", [](TstScreenTour& t) { return t.loginPage("btn_moreloginmethod", 4); }},
+            {"qr_login", [](TstScreenTour& t) { return t.qrLogin(); }},
+            {"sim_login", [](TstScreenTour& t) { return t.simLogin(); }},
+            {"registration", [](TstScreenTour& t) { return t.registration(); }},
+            {"fraud_warning", [](TstScreenTour& t) { return t.fraudWarning(); }},
+            {"meeting_home", [](TstScreenTour& t) { return t.loggedIn(); }},
+            {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
+            {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
+            {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
+            {"agenda", [](TstScreenTour& t) { return t.homeTab("pushButton_agenda"); }},
+            {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
+            {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
+            {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
+            {"message_box", [](TstScreenTour& t) { return t.messageBox(); }},
+            {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
+            {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
+            {"information_window", [](TstScreenTour& t) { return t.informationWindow(); }},
+        };
+    }
+
+    // Every request of the windows and the session answered.
+    void settle()
+    {
+        auto pending = [] {
+            int n = dc()->requester ? dc()->requester->pendingCount() : 0;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                for (HttpRequrest* r : w->findChildren<HttpRequrest*>())
+                    n += r->pendingCount();
+            }
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(pending(), 0, 15000);
+        QApplication::processEvents();
+    }
+
+    LoginBasePage* currentLoginPage() const
+    {
+        return m_main->loginWindow() ? qobject_cast<LoginBasePage*>(m_main->loginWindow()->currentPage()) : nullptr;
+    }
+
+    QWidget* landing()
+    {
+        m_main->switchToLogin(false);
+        if (!QTest::qWaitForWindowExposed(m_main.get()))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // The user picks SMS login before agreeing: the consent prompt asks first.
+    QWidget* consent()
+    {
+        QWidget* page = currentLoginPage();
+        auto* box = page ? page->findChild<QAbstractButton*>(QStringLiteral("checkbox_privacy")) : nullptr;
+        if (box && box->isChecked())
+            box->click();
+        auto* sms = page ? page->findChild<QAbstractButton*>(QStringLiteral("btn_smscode")) : nullptr;
+        if (!sms)
+            return nullptr;
+        QTest::mouseClick(sms, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return visibleChild(page, "LoginPrivacy"); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    QWidget* smsLogin()
+    {
+        QWidget* prompt = visibleChild(currentLoginPage(), "LoginPrivacy");
+        auto* ok = prompt ? prompt->findChild<QAbstractButton*>(QStringLiteral("btn_ok")) : nullptr;
+        if (!ok)
+            return nullptr;
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return currentLoginPage() && currentLoginPage()->objectName() == QLatin1String("LogonVerification"); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // A click on `button` of the current login page; the page with id `pageId` follows.
+    QWidget* loginPage(const char* button, int pageId)
+    {
+        if (!clickIn(currentLoginPage(), button))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(pageId); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    QWidget* backToLanding()
+    {
+        emit currentLoginPage()->pushButtonClicked(0);
+        if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(0); }, 10000))
+            return nullptr;
+        return currentLoginPage();
+    }
+
+    QWidget* qrLogin()
+    {
+        QWidget* landing = backToLanding();
+        if (!clickIn(landing, "btn_qrcode"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return visibleChild(landing, "LoginQRCode"); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    QWidget* simLogin()
+    {
+        QWidget* landing = backToLanding();
+        if (QWidget* qr = visibleChild(landing, "LoginQRCode"))
+            qr->hide();
+        if (!clickIn(landing, "btn_sim"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(3); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    QWidget* registration()
+    {
+        QWidget* landing = backToLanding();
+        if (!clickIn(landing, "label_register"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(5); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // The registration page warns of fraud in a box of its own; its button closes it after a countdown.
+    QWidget* fraudWarning()
+    {
+        if (!QTest::qWaitFor([] { return visibleTopLevel<RegWarning>(); }, 10000))
+            return nullptr;
+        return visibleTopLevel<RegWarning>();
+    }
+
+    // Logs in on the SIM page: the number typed, 登 录 clicked, the service confirms as the phone would.
+    QWidget* loggedIn()
+    {
+        if (RegWarning* warning = visibleTopLevel<RegWarning>())
+            warning->close();
+        emit currentLoginPage()->pushButtonClicked(0);
+        if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(0); }, 10000))
+            return nullptr;
+        emit currentLoginPage()->pushButtonClicked(3);
+        QWidget* sim = m_main->loginWindow()->existingPage(3);
+        if (!QTest::qWaitFor([&] { return currentLoginPage() == sim; }, 10000))
+            return nullptr;
+        auto* number = sim->findChild<QLineEdit*>(QStringLiteral("lineEdit_num"));
+        number->clear();
+        QTest::keyClicks(number, kSimNumber);
+        const int notices = m_service.service.notices().size();
+        if (!clickIn(sim, "pushButton_logOn"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return m_service.service.notices().size() > notices; }, 10000))
+            return nullptr;
+        m_service.service.runConsoleLine(QStringLiteral("sim-confirm ") + kSimNumber);
+        if (!QTest::qWaitFor([&] { return dc()->loginStatus() == 1; }, 15000))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return home() && home()->isVisible() && m_main->isVisible(); }, 10000))
+            return nullptr;
+        ShownToUser::clear();
+        return m_main.get();
+    }
+
+    // A click on the meeting page's `button` opens the panel `find` gives.
+    template <class Find>
+    QWidget* panel(const char* button, Find find)
+    {
+        hidePanels();
+        if (!clickIn(meet(), button))
+            return nullptr;
+        QWidget* shown = nullptr;
+        if (!QTest::qWaitFor([&] { return (shown = find(meet())) && shown->isVisible(); }, 10000))
+            return nullptr;
+        return shown;
+    }
+
+    void hidePanels()
+    {
+        for (QWidget* p : {(QWidget*)meet()->joinPanel.data(), (QWidget*)meet()->fastPanel.data(), (QWidget*)meet()->bookWindow()}) {
+            if (p)
+                p->hide();
+        }
+    }
+
+    QWidget* homeTab(const char* button)
+    {
+        hidePanels();
+        return clickIn(home(), button) ? m_main.get() : nullptr;
+    }
+
+    // A click on `name` inside `parent`; false when it is not on screen.
+    bool clickIn(QWidget* parent, const char* name)
+    {
+        QWidget* w = visibleChild(parent, name);
+        if (!w)
+            return false;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return true;
+    }
+
+    // Switching the language asks first.
+    QWidget* messageBox()
+    {
+        m_main->switchLanguage(dc()->languageCode == QLatin1String("en-US") ? 0 : 1);
+        if (!QTest::qWaitFor([&] { return ShownToUser::openBox(); }, 10000))
+            return nullptr;
+        return ShownToUser::openBox();
+    }
+
+    // Joins a running meeting from the join panel; the engine's meeting window opens.
+    QWidget* inMeeting()
+    {
+        for (TipsWidget* box : ShownToUser::openBoxes())
+            box->close();
+        meetsdkcontrol::setMeetingWindowEnabled(true);
+        if (!clickIn(home(), "pushButton_meeting"))
+            return nullptr;
+        QWidget* join = panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; });
+        if (!join)
+            return nullptr;
+        auto* edit = join->findChild<QLineEdit*>();
+        if (!edit)
+            return nullptr;
+        edit->clear();
+        QTest::keyClicks(edit, kMeetingNumber);
+        if (!clickIn(join, "pushButton"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return meetsdkcontrol::meetingWindow() && meetsdkcontrol::meetingWindow()->isVisible(); }, 15000))
+            return nullptr;
+        return meetsdkcontrol::meetingWindow();
+    }
+
+    QWidget* engineButton(const char* name)
+    {
+        QWidget* meeting = meetsdkcontrol::meetingWindow();
+        auto* button = meeting ? meeting->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
+        if (button)
+            button->click();
+        return button;
+    }
+
+    QWidget* invitePanel()
+    {
+        if (!engineButton("invite"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return m_main->inviteWindow() && m_main->inviteWindow()->isVisible(); }, 10000))
+            return nullptr;
+        return m_main->inviteWindow();
+    }
+
+    QWidget* informationWindow()
+    {
+        if (m_main->inviteWindow())
+            m_main->inviteWindow()->hide();
+        if (!engineButton("info"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return m_main->confInfoWindow() && m_main->confInfoWindow()->isVisible(); }, 10000))
+            return nullptr;
+        return m_main->confInfoWindow();
+    }
+
+    void leaveMeeting()
+    {
+        if (QWidget* w = meetsdkcontrol::meetingWindow()) {
+            if (auto* leave = w->findChild<QAbstractButton*>(QStringLiteral("leave")))
+                leave->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!meetsdkcontrol::meetingWindow(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dc()->isInMeeting(), 10000);
+    }
+
+    void logOut()
+    {
+        dc()->stopHeartbeat();
+        ConfigFile::instance()->setValue(QStringLiteral("General/login_info"), QString());
+        dc()->setLoginStatus(0);
+    }
+
+    QDir outDir(const QString& language) const
+    {
+        QDir dir(QStringLiteral(TESSALY_BINARY_DIR));
+        const QString path = QStringLiteral("screenshots/tour/") + language;
+        dir.mkpath(path);
+        dir.cd(path);
+        return dir;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
+        QVERIFY(MeetEngineStandIn::start());
+        v2timScript("Login", V2TIMScriptedResult{});
+        LanguageSetup::registerCatalogues();
+        MainWindow::setProcessEndForTesting([] {});
+    }
+
+    void cleanupTestCase()
+    {
+        m_main.reset();
+        dc()->stopHeartbeat();
+        QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, 10000);
+    }
+
+    void tour_data()
+    {
+        QTest::addColumn<QString>("setting"); // the stored language setting, as the settings window writes it
+        QTest::newRow("zh_CN") << "CN";
+        QTest::newRow("en_US") << "US";
+        QTest::newRow("zh_TC") << "TC";
+    }
+    void tour()
+    {
+        QFETCH(QString, setting);
+        const LanguageSetup language(setting);
+        QTranslator translator;
+        QVERIFY(translator.load(language.catalogPath()));
+        QCoreApplication::installTranslator(&translator);
+        ::translateLanguage = language.translateLanguage();
+        dc()->languageCode = language.languageCode();
+        logOut();
+        m_main = std::make_unique<MainWindow>();
+
+        const QDir dir = outDir(QString::fromLatin1(QTest::currentDataTag()));
+        QStringList offScreen, cut, flat;
+        for (const Stop& stop : stops()) {
+            QWidget* shown = stop.open(*this);
+            QVERIFY2(shown, stop.name);
+            settle();
+            QWidget* window = shown->window();
+            QTRY_VERIFY(window->isVisible());
+            const QString where = QStringLiteral("%1: ").arg(QLatin1String(stop.name));
+            const QString path = dir.filePath(QLatin1String(stop.name) + QStringLiteral(".png"));
+            QVERIFY2(window->grab().save(path), qPrintable(path));
+            // Told at once, so that a later stop that does not open still leaves them in the output.
+            auto note = [&where](QStringList& faults, const QStringList& found) {
+                for (const QString& f : found) {
+                    faults << where + f;
+                    qWarning().noquote() << faults.last();
+                }
+            };
+            note(offScreen, ScreenChecks::offScreen(window));
+            note(cut, ScreenChecks::cutTexts(window));
+            note(cut, ScreenChecks::overlappingTexts(window));
+            QStringList pictureFaults;
+            for (const ScreenChecks::Picture& p : ScreenChecks::pictures(window)) {
+                if (p.flat && !kAwaitingPictures.contains(p.name))
+                    pictureFaults << QStringLiteral("%1: %2 is one flat colour").arg(p.widget, p.name);
+                else if (!p.flat && kAwaitingPictures.contains(p.name))
+                    pictureFaults << QStringLiteral("%1: %2 is no longer flat; take it off kAwaitingPictures").arg(p.widget, p.name);
+            }
+            note(flat, pictureFaults);
+        }
+        leaveMeeting();
+        for (TipsWidget* box : ShownToUser::openBoxes())
+            box->close();
+        m_main.reset();
+        logOut();
+        QCoreApplication::removeTranslator(&translator);
+        ::translateLanguage = QStringLiteral("cn");
+        dc()->languageCode = QStringLiteral("zh-CN");
+
+        QVERIFY2(offScreen.isEmpty(), qPrintable(offScreen.join(QLatin1Char('\n'))));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QVERIFY2(flat.isEmpty(), qPrintable(flat.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TstScreenTour)
+#include "tst_screentour.moc"
