@@ -9,8 +9,9 @@ find_program(TESSALY_VALGRIND valgrind)
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  # Test programs live in their own folders: the web view module is named to them (see QWebWidget).
-  add_dependencies(${name} tessaly_webview)
+  # Test programs live in their own folders: the web view and puzzle modules are named to them (see
+  # QWebWidget, PuzzleModule).
+  add_dependencies(${name} tessaly_webview tessaly_puzzle)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     TESSALY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
@@ -18,10 +19,10 @@ function(tessaly_add_test name)
     TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(T_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -34,6 +35,6 @@ function(tessaly_add_test name)
     add_test(NAME ${name}_memcheck
              COMMAND ${TESSALY_VALGRIND} -q --error-exitcode=9 --leak-check=no $<TARGET_FILE:${name}> ${T_MEMCHECK})
     set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT 300
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>")
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
   endif()
 endfunction()
