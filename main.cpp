@@ -13,6 +13,7 @@
 #include "QsLog/Logger.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/DbSource.h"
+#include "Tools/util/DeviceInfo.h"
 #include "Tools/widgets/CoveredPopup.h"
 #include "translation/LanguageSetup.h"
 
@@ -150,6 +151,9 @@ int main(int argc, char** argv)
         splash->finish();
 
     QApplication::setActiveWindow(window);
+    // The device id starts a child process and waits for it: computed now on a worker thread, it is known
+    // before anyone can ask for a login.
+    DeviceInfo::prefetch();
     const int code = app.exec();
     delete window.data();
     return code;

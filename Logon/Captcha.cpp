@@ -96,6 +96,9 @@ void Captcha::handleHttpResponse(int code, QByteArray body, QString tag, QVarian
 
 bool Captcha::buildFromPicture()
 {
+    // Without the image code no copy of the picture would help (the module logged why).
+    if (!SlidePuzzle::imageCodeAvailable())
+        return false;
     const QString source = pictureSource.isEmpty() ? pictureResource() : pictureSource;
     const QString path = FileUtils::copyToTemp(source, QString::fromLatin1(kPictureCopy));
     APP_LOG(LOG_DEBUG, QStringLiteral("imagePath: %1").arg(path));

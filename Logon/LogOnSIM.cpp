@@ -137,11 +137,14 @@ void LogOnSIM::on_pushButton_logOn_clicked()
     });
 
     const QString number = ui->lineEdit_num->text();
-    const QJsonObject body{{QStringLiteral("deviceId"), DeviceInfo::deviceId()}, {QStringLiteral("mobile"), number}};
-    // The answer is the bare temporary token, a login credential.
-    QVariantMap* options = RequestOptions().account(number).maskAnswerInLog().release();
-    APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-    requester->post(ServiceAddress::api(kTokenPath), body, kTokenTag, options);
+    // The device id is computed off the GUI thread; the first login of a start may wait for it here.
+    DeviceInfo::whenKnown(this, [this, number](const QString& deviceId) {
+        const QJsonObject body{{QStringLiteral("deviceId"), deviceId}, {QStringLiteral("mobile"), number}};
+        // The answer is the bare temporary token, a login credential.
+        QVariantMap* options = RequestOptions().account(number).maskAnswerInLog().release();
+        APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
+        requester->post(ServiceAddress::api(kTokenPath), body, kTokenTag, options);
+    });
 }
 
 void LogOnSIM::sendPoll()
@@ -149,9 +152,12 @@ void LogOnSIM::sendPoll()
     // One poll at a time: a tick while the last one is unanswered sends nothing.
     if (requester->pendingCount() > 0)
         return;
-    const QJsonObject body{{QStringLiteral("tempToken"), tempToken}, {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
-    QVariantMap* options = RequestOptions().account(m_tokenNumber).stamp(m_polls).release();
-    requester->post(ServiceAddress::api(kLoginPath), body, kPollTag, true, options);
+    // Known by now: the token request carried it.
+    DeviceInfo::whenKnown(this, [this](const QString& deviceId) {
+        const QJsonObject body{{QStringLiteral("tempToken"), tempToken}, {QStringLiteral("deviceId"), deviceId}};
+        QVariantMap* options = RequestOptions().account(m_tokenNumber).stamp(m_polls).release();
+        requester->post(ServiceAddress::api(kLoginPath), body, kPollTag, true, options);
+    });
 }
 
 void LogOnSIM::onCountdownTick()

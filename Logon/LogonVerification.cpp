@@ -166,13 +166,18 @@ void LogonVerification::requestLogin()
     APP_LOG(LOG_INFO, QStringLiteral("use time:首页页面渲染=====》开始"));
     LogReport::instance()->startEvent(1, QDateTime::currentDateTime());
     SoftProbeReport::instance()->beginEvent(0);
-    QJsonObject body{{QStringLiteral("mobile"), phoneNumber},
-                     {QStringLiteral("smsCode"), smsCode},
-                     {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
-    APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/verify/login")), body, kLogon,
-                    RequestOptions().set(RequestOption::Account, phoneNumber).release());
-    APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》开始"));
+    // The device id is computed off the GUI thread; the first login of a start may wait for it here.
+    const QString mobile = phoneNumber;
+    const QString code = smsCode;
+    DeviceInfo::whenKnown(this, [this, mobile, code](const QString& deviceId) {
+        const QJsonObject body{{QStringLiteral("mobile"), mobile},
+                               {QStringLiteral("smsCode"), code},
+                               {QStringLiteral("deviceId"), deviceId}};
+        APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
+        requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/verify/login")), body, kLogon,
+                        RequestOptions().set(RequestOption::Account, mobile).release());
+        APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》开始"));
+    });
 }
 
 void LogonVerification::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)

@@ -154,11 +154,16 @@ void RegisterAccount::on_pushButton_reg_clicked()
 void RegisterAccount::requestRegister()
 {
     APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：注册接口请求=====》开始"));
-    const QJsonObject body{{QStringLiteral("mobile"), phoneNumber},
-                           {QStringLiteral("smsCode"), smsCode},
-                           {QStringLiteral("deviceId"), DeviceInfo::deviceId()}};
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/auto-login")),
-                    body, kTagRegister, RequestOptions().set(RequestOption::Account, phoneNumber).release());
+    // The device id is computed off the GUI thread; the first registration of a start may wait for it.
+    const QString mobile = phoneNumber;
+    const QString code = smsCode;
+    DeviceInfo::whenKnown(this, [this, mobile, code](const QString& deviceId) {
+        const QJsonObject body{{QStringLiteral("mobile"), mobile},
+                               {QStringLiteral("smsCode"), code},
+                               {QStringLiteral("deviceId"), deviceId}};
+        requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/auto-login")),
+                        body, kTagRegister, RequestOptions().set(RequestOption::Account, mobile).release());
+    });
 }
 
 // The page's own requester carries the registration and the confirmation; the code request is the flow's.
@@ -218,14 +223,17 @@ void RegisterAccount::onExistAccountDecision(bool login)
 {
     if (login) {
         APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：注册接口请求=====》开始"));
-        const QJsonObject body{{QStringLiteral("userId"), pendingUserId},
-                               {QStringLiteral("deviceId"), DeviceInfo::deviceId()},
-                               {QStringLiteral("account"), phoneNumber}};
-        // A refused pending token must reach the page: nobody is logged in to be logged out.
-        const RequestOptions options = RequestOptions().set(RequestOption::Account, phoneNumber).no401Box();
-        auto* headers = new HttpRequrest::Headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + pendingToken}};
-        requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/confirm-login")),
-                        body, kTagExistUser, false, options.release(), headers);
+        // Known by now: the registration carried it.
+        DeviceInfo::whenKnown(this, [this, userId = pendingUserId, token = pendingToken](const QString& deviceId) {
+            const QJsonObject body{{QStringLiteral("userId"), userId},
+                                   {QStringLiteral("deviceId"), deviceId},
+                                   {QStringLiteral("account"), phoneNumber}};
+            // A refused pending token must reach the page: nobody is logged in to be logged out.
+            const RequestOptions options = RequestOptions().set(RequestOption::Account, phoneNumber).no401Box();
+            auto* headers = new HttpRequrest::Headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token}};
+            requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/confirm-login")),
+                            body, kTagExistUser, false, options.release(), headers);
+        });
     }
     pendingUserId.clear();
     pendingToken.clear();

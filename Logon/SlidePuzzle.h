@@ -18,9 +18,13 @@ public:
     // The six corners of the regular hexagon (side 25, corners left and right) in the box at `target`.
     static QVector<QPoint> hexagonAt(const QPoint& target);
 
-    // Decodes `encoded` (any picture OpenCV reads), scales it to `size` and cuts the hexagon at `target`.
-    // Null images when the bytes do not decode.
+    // Decodes `encoded` (any picture OpenCV reads), scales it to `size` and cuts the hexagon at `target`,
+    // in the puzzle module, loaded with the first puzzle. Null images when the bytes do not decode or the
+    // module cannot be loaded.
     static SlidePuzzle make(const QByteArray& encoded, const QSize& size, const QPoint& target);
+
+    // Whether the puzzle module loads (it is loaded now when it does).
+    static bool imageCodeAvailable();
 
     bool isNull() const { return background.isNull() || piece.isNull(); }
 

@@ -2,8 +2,11 @@
 
 #include "DataCenter.h"
 #include "Meet/AiToolTip.h"
+#include "platform/os/WindowOcclusion.h"
 #include "Tools/util/AppResources.h"
 #include "ui_AiFloatWidget.h"
+
+#include <QWindow>
 
 AiFloatWidget::AiFloatWidget(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AiFloatWidget>())
 {
@@ -49,7 +52,23 @@ void AiFloatWidget::on_pushButtonAi_clicked()
 void AiFloatWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    ui->pushButtonAi->startMovie();
+    WindowOcclusion* occlusion = WindowOcclusion::of(window()->windowHandle());
+    if (occlusion != m_occlusion) {
+        if (m_occlusion)
+            disconnect(m_occlusion, nullptr, this, nullptr);
+        m_occlusion = occlusion;
+        if (m_occlusion)
+            connect(m_occlusion, &WindowOcclusion::coveredChanged, this, &AiFloatWidget::updateAnimation);
+    }
+    updateAnimation();
+}
+
+void AiFloatWidget::updateAnimation()
+{
+    if (isVisible() && !(m_occlusion && m_occlusion->isCovered()))
+        ui->pushButtonAi->startMovie();
+    else
+        ui->pushButtonAi->stopMovie();
 }
 
 void AiFloatWidget::hideEvent(QHideEvent* event)

@@ -12,9 +12,11 @@ class AiFloatWidget;
 
 class AiToolTip;
 class QBkgPushButton;
+class WindowOcclusion;
 
 // The animated AI-assistant entry floating in the meeting page's bottom-right corner, with its hint
-// bubble (a sibling on the same page) while the pointer rests on it. The animation runs only while shown.
+// bubble (a sibling on the same page) while the pointer rests on it. The animation runs only while shown
+// and its window is not wholly covered by other windows.
 class AiFloatWidget : public QWidget
 {
     Q_OBJECT
@@ -39,8 +41,11 @@ protected:
 
 private:
     void showHint();
+    // Plays the animation while shown and uncovered.
+    void updateAnimation();
 
     std::unique_ptr<Ui::AiFloatWidget> ui;
     QPointer<AiToolTip> m_tip; // child of this entry's parent
     QString m_imagePath;
+    QPointer<WindowOcclusion> m_occlusion;
 };

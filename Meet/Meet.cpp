@@ -308,7 +308,8 @@ void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMa
             const QString content = object.value(QStringLiteral("content")).toString();
             ui->widget_3->setVisible(!content.isEmpty());
             if (ui->label_notice->setText(content)) {
-                ui->label_notice->setspeed(1, 20);
+                // 20 px a second in 10 steps: every step repaints through the whole window.
+                ui->label_notice->setspeed(2, 100);
                 ui->label_notice->updateScrolling();
             }
         }

@@ -164,9 +164,12 @@ void Logger::stopWorker()
     if (!thread->isRunning() || QThread::currentThread() == thread)
         return;
     QMetaObject::invokeMethod(worker, &LoggerWorker::onTimeout, Qt::BlockingQueuedConnection);
+    {
+        QMutexLocker locker(&mutex);
+        worker = nullptr;
+    }
     thread->quit();
     thread->wait();
-    worker = nullptr;
 }
 
 QString Logger::levelTag(const QString& prefix, int level) { return tagOf(level) + prefix; }
@@ -198,15 +201,27 @@ void Logger::openChannel(int id, const QString& dir, const QString& name)
     channels.insert(id, channel);
 }
 
+namespace {
+// The first line of a batch starts the worker's period, so an idle logger's thread sleeps. Called with the
+// logger's mutex held, so the worker cannot be gone meanwhile (stopWorker clears it under the mutex).
+void wakeForFirstLine(const std::vector<LogEntry>& pending, LoggerWorker* worker)
+{
+    if (pending.empty() && worker)
+        QMetaObject::invokeMethod(worker, &LoggerWorker::wake, Qt::QueuedConnection);
+}
+} // namespace
+
 void Logger::log(const LogEntry& entry)
 {
     QMutexLocker locker(&mutex);
+    wakeForFirstLine(pending, worker);
     pending.push_back(entry);
 }
 
 void Logger::log(LogEntry&& entry)
 {
     QMutexLocker locker(&mutex);
+    wakeForFirstLine(pending, worker);
     pending.push_back(std::move(entry));
 }
 

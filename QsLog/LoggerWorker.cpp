@@ -76,8 +76,17 @@ QString LoggerWorker::dayText(const QDate& date)
 void LoggerWorker::start()
 {
     m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(TickMs);
     connect(m_timer, &QTimer::timeout, this, &LoggerWorker::onTimeout);
-    m_timer->start(TickMs);
+    // Lines queued before the thread ran.
+    wake();
+}
+
+void LoggerWorker::wake()
+{
+    if (m_timer && !m_timer->isActive())
+        m_timer->start();
 }
 
 void LoggerWorker::onTimeout()

@@ -14,8 +14,9 @@ class QTimer;
 struct LogChannel;
 struct LogEntry;
 
-// Lives on the logger's thread: every 100 ms it takes the queued entries and appends them, enciphered and
-// framed, to the daily file of their channel.
+// Lives on the logger's thread: 100 ms after the first line of a batch is queued it takes the queued
+// entries and appends them, enciphered and framed, to the daily file of their channel. With nothing queued
+// the thread sleeps.
 //
 // Record: 0xF0, payload length N (2 bytes, big-endian), payload (16-byte GCM tag + ciphertext), 0xFE.
 // The text is the line's UTF-8 up to its first NUL; a text longer than one record holds is split over
@@ -34,6 +35,8 @@ public:
 
 public slots:
     void start();
+    // A line was queued into an empty queue: the batch is written one period later.
+    void wake();
     void onTimeout();
 
 private:

@@ -20,4 +20,6 @@ if(NOT OpenCV_FOUND)
   endif()
 endif()
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+# Our own X connection for window visibility (loaded with Qt's X platform anyway).
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(SQLITE3 QUIET IMPORTED_TARGET sqlite3)

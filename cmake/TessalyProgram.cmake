@@ -7,7 +7,7 @@ set_target_properties(Tessaly PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   INSTALL_RPATH "$ORIGIN"
   BUILD_RPATH_USE_ORIGIN OFF)
-add_dependencies(Tessaly crashpad_handler tessaly_webview)
+add_dependencies(Tessaly crashpad_handler tessaly_webview tessaly_puzzle)
 
 # The desktop entry that hands qvm:// call-ups to the program, for the build tree and for installs.
 set(TESSALY_EXEC $<TARGET_FILE:Tessaly>)
@@ -17,7 +17,7 @@ string(REPLACE "@TESSALY_EXEC@" "$<TARGET_FILE:Tessaly>" _desktop "${_desktop}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/Tessaly.desktop CONTENT "${_desktop}")
 
 set(_tessaly_dir lib/tessaly)
-install(TARGETS Tessaly tessaly_core tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview
+install(TARGETS Tessaly tessaly_core tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview tessaly_puzzle
   RUNTIME DESTINATION ${_tessaly_dir}
   LIBRARY DESTINATION ${_tessaly_dir})
 install(FILES ${CMAKE_BINARY_DIR}/installation.ini DESTINATION ${_tessaly_dir})

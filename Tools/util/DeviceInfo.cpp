@@ -4,11 +4,37 @@
 #include "platform/os/ProcessorInfo.h"
 
 #include <QCryptographicHash>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
-QString DeviceInfo::deviceId()
+namespace {
+// The one computation of the process, started by its first user.
+QFuture<QString> computation()
 {
-    static const QString id = hashIdentity(machineIdentity());  // thread-safe, once per process
+    static const QFuture<QString> id = QtConcurrent::run([] { return DeviceInfo::hashIdentity(DeviceInfo::machineIdentity()); });
     return id;
+}
+} // namespace
+
+QString DeviceInfo::deviceId() { return computation().result(); }
+
+void DeviceInfo::prefetch() { computation(); }
+
+void DeviceInfo::whenKnown(QObject* context, std::function<void(const QString& id)> ready)
+{
+    const QFuture<QString> id = computation();
+    if (id.isFinished()) {
+        ready(id.result());
+        return;
+    }
+    // The watcher lives with the context, so a context gone first takes the call with it.
+    auto* watcher = new QFutureWatcher<QString>(context);
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, context, [watcher, ready = std::move(ready)] {
+        watcher->deleteLater();
+        ready(watcher->result());
+    });
+    watcher->setFuture(id);
 }
 
 QByteArray DeviceInfo::machineIdentity()

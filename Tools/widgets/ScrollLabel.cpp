@@ -1,8 +1,11 @@
 #include "Tools/widgets/ScrollLabel.h"
 
+#include "platform/os/WindowOcclusion.h"
+
 #include <QPainter>
 #include <QTextDocument>
 #include <QTimerEvent>
+#include <QWindow>
 
 ScrollLabel::ScrollLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -54,8 +57,8 @@ void ScrollLabel::updateScrolling()
 
 void ScrollLabel::startScrollTimer()
 {
-    // A hidden label needs no ticks; showing it starts them.
-    if (m_timerId == -1 && m_scrolling && isVisible())
+    // A hidden or covered label needs no ticks; showing or uncovering it starts them.
+    if (m_timerId == -1 && m_scrolling && isVisible() && !windowCovered())
         m_timerId = startTimer(m_interval, Qt::CoarseTimer);
 }
 
@@ -106,8 +109,29 @@ void ScrollLabel::resizeEvent(QResizeEvent* event)
 void ScrollLabel::showEvent(QShowEvent* event)
 {
     QLabel::showEvent(event);
+    watchOcclusion();
     startScrollTimer();
 }
+
+void ScrollLabel::watchOcclusion()
+{
+    WindowOcclusion* occlusion = WindowOcclusion::of(window()->windowHandle());
+    if (occlusion == m_occlusion)
+        return;
+    if (m_occlusion)
+        disconnect(m_occlusion, nullptr, this, nullptr);
+    m_occlusion = occlusion;
+    if (m_occlusion) {
+        connect(m_occlusion, &WindowOcclusion::coveredChanged, this, [this](bool covered) {
+            if (covered)
+                stopScrollTimer();
+            else
+                startScrollTimer();
+        });
+    }
+}
+
+bool ScrollLabel::windowCovered() const { return m_occlusion && m_occlusion->isCovered(); }
 
 void ScrollLabel::hideEvent(QHideEvent* event)
 {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
+
+class WindowOcclusion;
 
 // A one-line label whose plain text scrolls to the left and re-enters from the right (the home page's
 // notice line). Rich text and pixmaps are shown still by QLabel. The scroll timer runs only while the
-// label is visible.
+// label is visible and its window is not wholly covered by other windows.
 class ScrollLabel : public QLabel
 {
     Q_OBJECT
@@ -45,6 +48,9 @@ protected:
 private:
     void startScrollTimer();
     void stopScrollTimer();
+    // Follows whether the label's window is covered, from the window it is shown in.
+    void watchOcclusion();
+    bool windowCovered() const;
 
     int m_timerId = -1;
     int m_textWidth = 0;
@@ -56,4 +62,5 @@ private:
     QString m_shownText;
     bool m_scrolling = false;
     QString m_rawText;
+    QPointer<WindowOcclusion> m_occlusion;
 };

@@ -2,7 +2,8 @@
 // the program and a bare Qt window program are started alternately, each start timed from the fork to
 // the first paint of its first window, as the X server reports it (XDamage on every new top-level window,
 // the window's _NET_WM_PID naming the process). For the program, the first window is the splash; the
-// painted login window (380 x 640) is timed too. 3 s after the first paint, VmRSS of each process.
+// painted login window (380 x 640) is timed too. 3 s after the first paint, VmRSS of each process with its
+// child processes (the program's crash handler); the bare window shows one line of text, so both load a font.
 // Targets against the bare window's first paint: splash at most 1.5x, painted login window at most 3x;
 // memory: the program without a web view shown at most 1.5x the bare window.
 // Each start of the program gets fresh XDG folders (a new user) and the build's installation file.
@@ -144,6 +145,31 @@ double vmRssMb(pid_t pid)
     return -1;
 }
 
+// The processes whose parent is `pid` (the program's crash handler).
+std::vector<pid_t> childrenOf(pid_t pid)
+{
+    std::vector<pid_t> children;
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t child = 0;
+    while (list >> child)
+        children.push_back(child);
+    return children;
+}
+
+// VmRSS of `pid` and of its child processes: what starting the program costs in memory.
+double vmRssWithChildrenMb(pid_t pid)
+{
+    double total = vmRssMb(pid);
+    if (total < 0)
+        return -1;
+    for (pid_t child : childrenOf(pid)) {
+        const double rss = vmRssMb(child);
+        if (rss > 0)
+            total += rss;
+    }
+    return total;
+}
+
 void stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -184,7 +210,7 @@ Start runOnce(const char* program, const std::vector<std::string>& extraEnv, boo
         const double wait = s.firstPaintMs + 3000 - msSince(t0);
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(int(wait)));
-        s.rssMb = vmRssMb(pid);
+        s.rssMb = vmRssWithChildrenMb(pid);
     }
     stop(pid);
     return s;
@@ -279,7 +305,7 @@ int main(int argc, char** argv)
         std::printf("login window painted:      not seen (no 380 x 640 window of the program was painted)\n");
         rc |= 3;
     }
-    std::printf("VmRSS 3 s after the first paint: bare %.1f MB, program %.1f MB, ratio %.2f (target: at most 1.5)\n",
+    std::printf("VmRSS 3 s after the first paint, with child processes: bare %.1f MB, program %.1f MB, ratio %.2f (target: at most 1.5)\n",
                 bareRss, rss, bareRss > 0 ? rss / bareRss : 0.0);
     rc |= bareRss > 0 && rss / bareRss <= 1.5 ? 0 : 3;
     return rc;

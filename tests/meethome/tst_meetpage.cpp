@@ -234,8 +234,8 @@ private slots:
         emit dc()->updateRollNotice();
         waitIdle();
         QVERIFY(shown("widget_3"));
-        QCOMPARE(label->step(), 1);
-        QCOMPARE(label->interval(), 20);
+        QCOMPARE(label->step(), 2);
+        QCOMPARE(label->interval(), 100);
         label->setspeed(7, 70);
         QTest::mouseClick(part<QPushButton>("pushButton_hide"), Qt::LeftButton);
         QVERIFY(!shown("widget_3"));
@@ -246,8 +246,8 @@ private slots:
         m_service.service.data().setSection(QStringLiteral("rollNotice"), {{"content", "第二条"}});
         emit dc()->updateRollNotice();
         waitIdle();
-        QCOMPARE(label->step(), 1);
-        QCOMPARE(label->interval(), 20);
+        QCOMPARE(label->step(), 2);
+        QCOMPARE(label->interval(), 100);
         QCOMPARE(requestsAt(kNotice), 3);
     }
 

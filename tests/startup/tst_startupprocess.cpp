@@ -280,11 +280,13 @@ private slots:
         // The crash database where the crash upload looks for it.
         QVERIFY(QFileInfo(home.appData() + QStringLiteral("/crashes")).isDir());
 
-        // Nothing of the web engine at start-up.
+        // Nothing of the web engine or of the local captcha's image code (OpenCV) at start-up.
         QCOMPARE(childrenNamed(pid, QStringLiteral("QtWebEngineProc")), 0);
         QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
         QVERIFY(maps.open(QIODevice::ReadOnly));
-        QVERIFY(!maps.readAll().contains("libQt5WebEngineCore"));
+        const QByteArray mapped = maps.readAll();
+        for (const char* library : {"libQt5WebEngineCore", "libtessaly_webview", "libopencv", "libtessaly_puzzle"})
+            QVERIFY2(!mapped.contains(library), library);
 
         if (mainWindowPagesBuilt()) {
             // The login window, centred.

@@ -1,0 +1,172 @@
+// The GUI thread's longest stall during the first login of a process: the SMS-code login page, offscreen,
+// against the local service; the number and a code the service sent are typed, and 登 录 is clicked as a
+// user would, a few seconds after start. A 2 ms precise timer runs on the GUI thread from the click until
+// the page reports the login done; the longest gap between its ticks, less the interval, is the stall.
+// Also the longest stall in the seconds before the click, while the start's background work (the device
+// id) runs. Each login runs in a fresh child process (the device id is computed once per process).
+// Target: at most 16 ms (one frame) in both.
+#include "DataCenter.h"
+#include "Logon/LogonVerification.h"
+#include "MeetEngineStandIn.h"
+#include "RequestTestService.h"
+#include "Tools/util/DeviceInfo.h"
+#include "VerificationCodes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kTickMs = 2;
+const int kUserDelayMs = 3000; // from the page shown to the click: typing the number and the code
+std::string g_self;
+std::map<std::string, std::vector<double>> g_figures;
+
+// The longest gap between the ticks of a precise timer on this thread, less its interval.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_worstNs = std::max(m_worstNs, now - m_lastNs);
+            m_lastNs = now;
+        });
+    }
+    void start()
+    {
+        m_worstNs = 0;
+        m_clock.start();
+        m_lastNs = 0;
+        m_timer.start();
+    }
+    double stopMs()
+    {
+        m_timer.stop();
+        const qint64 now = m_clock.nsecsElapsed();
+        m_worstNs = std::max(m_worstNs, now - m_lastNs);
+        return std::max(0.0, m_worstNs / 1e6 - kTickMs);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_worstNs = 0;
+};
+
+// One first login in this process; prints "<stall before the click> <stall of the login>" in ms.
+int runChild(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RequestTestService env;
+    QString error;
+    if (!env.startSession(&error, true) || !MeetEngineStandIn::start()) {
+        std::fprintf(stderr, "start: %s\n", qPrintable(error));
+        return 1;
+    }
+    TestEnv::writeInstallation({{QStringLiteral("service/ca_bundle"), env.service.caFile()},
+                                {QStringLiteral("service/rsa_public_key"), QString::fromLatin1(env.service.publicKeyLine())},
+                                {QStringLiteral("service/web_origin"), env.service.baseUrl()}});
+    // As the program's start does.
+    DeviceInfo::prefetch();
+    LogonVerification page;
+    page.show();
+    if (!QTest::qWaitForWindowExposed(&page))
+        return 1;
+    StallMeter meter;
+    meter.start();
+    const QString number = QStringLiteral("13800000001");
+    const VerificationCodes::Sent sent = env.service.codes().send(QStringLiteral("login"), number);
+    QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("lineEdit_num")), number);
+    QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("lineEdit_pwd")), sent.code);
+    auto* login = page.findChild<QPushButton*>(QStringLiteral("pushButton_logOn"));
+    QTest::qWait(kUserDelayMs);
+    const double before = meter.stopMs();
+
+    QSignalSpy navigation(&page, &LoginBasePage::pushButtonClicked);
+    meter.start();
+    QTest::mouseClick(login, Qt::LeftButton);
+    const bool done = QTest::qWaitFor([&navigation] { return !navigation.isEmpty(); }, 20000);
+    const double during = meter.stopMs();
+    if (!done || navigation.at(0).at(0).toInt() != 6) {
+        std::fprintf(stderr, "the login did not complete\n");
+        return 1;
+    }
+    std::printf("%.3f %.3f\n", before, during);
+    return 0;
+}
+
+void BM_FirstLoginStall(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromStdString(g_self), {QStringLiteral("--child")});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the login run failed");
+            return;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 2) {
+            state.SkipWithError("no figures from the login run");
+            return;
+        }
+        const double before = figures.at(0).toDouble();
+        const double during = figures.at(1).toDouble();
+        g_figures["before"].push_back(before);
+        g_figures["during"].push_back(during);
+        state.SetIterationTime(during / 1000.0);
+    }
+}
+BENCHMARK(BM_FirstLoginStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv);
+    g_self = argv[0];
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const std::vector<double>& before = g_figures["before"];
+    const std::vector<double>& during = g_figures["during"];
+    if (during.empty())
+        return 1;
+    std::printf("\nlongest GUI-thread stall, %zu first logins (median, worst)\n", during.size());
+    std::printf("before the click (start's background work): %7.1f ms %7.1f ms (target: at most 16)\n", median(before),
+                *std::max_element(before.begin(), before.end()));
+    std::printf("from the click to the login done:           %7.1f ms %7.1f ms (target: at most 16)\n", median(during),
+                *std::max_element(during.begin(), during.end()));
+    return median(before) <= 16 && median(during) <= 16 ? 0 : 3;
+}
