@@ -22,7 +22,13 @@ QString BodyCipher::makeKey(const QDateTime& at)
 QByteArray BodyCipher::encrypt(const QByteArray& body, QVariantMap* option, const QString& publicKey)
 {
     const QString key = makeKey(CDateTime::currentDateTime());
-    option->insert(dkeyOption, CryptoRSA::publicEncrypt(key, publicKey));
+    return encryptUnder(body, option, key, CryptoRSA::publicEncrypt(key, publicKey));
+}
+
+QByteArray BodyCipher::encryptUnder(const QByteArray& body, QVariantMap* option, const QString& key,
+                                    const QString& wrappedKey)
+{
+    option->insert(dkeyOption, wrappedKey);
     option->insert(aesKeyOption, key);
     return aesEcbEncrypt(body, key, kKeyLength);
 }

@@ -17,6 +17,9 @@ public:
     // Enciphers `body` under a fresh key; stores the key in "_aeskey_" and its wrapped form in "dkey"
     // (empty when the public key is unusable: the worker then sends no "dkey").
     static QByteArray encrypt(const QByteArray& body, QVariantMap* option, const QString& publicKey);
+    // The same under a key made by makeKey and wrapped already (`wrappedKey`, empty: none).
+    static QByteArray encryptUnder(const QByteArray& body, QVariantMap* option, const QString& key,
+                                   const QString& wrappedKey);
 
     // The answer deciphered under the request's "_aeskey_". An answer that does not decipher, and every
     // answer to a request that was not enciphered, is returned as received.

@@ -18,9 +18,9 @@
 #include <atomic>
 
 // One exchange with the service over libcurl. The request object creates a worker on the GUI thread
-// (which takes the session snapshot there), moves it to a thread of its own and runs exactly one transfer
-// operation on that thread; the outcome comes back through exactly one signal, emitted on the worker's
-// thread before the operation returns. The worker never interprets an answer.
+// (which takes the session snapshot there) and runs exactly one transfer operation on a transfer thread
+// (TransferThreads); the outcome comes back through exactly one signal, emitted on that thread before the
+// operation returns. The worker never interprets an answer.
 //
 // Ownership: the option map belongs to the caller (read only here, handed back as the same pointer); the
 // extra-header map of post() and the form-field map of sendFile() are deleted by the worker on every path.

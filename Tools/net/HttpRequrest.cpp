@@ -4,10 +4,12 @@
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/BodyCipher.h"
+#include "Tools/crypto/BodyKeyStock.h"
 #include "Tools/net/CurlUtil.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/RequestSnapshot.h"
+#include "Tools/net/TransferThreads.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/widgets/TipsDlg.h"
@@ -17,11 +19,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QThread>
 #include <QUuid>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 const QString kExpireKey = QStringLiteral("expire");
@@ -58,16 +62,20 @@ HttpRequrest::InFlight::~InFlight() = default;
 HttpRequrest::HttpRequrest(QObject* parent) : QObject(parent)
 {
     RequestContext::registerMetaType();
+    static std::once_flag keysAhead;
+    // Idle transfer threads wrap the body keys of requests to come.
+    std::call_once(keysAhead, [] { TransferThreads::instance()->setIdleTask([] { BodyKeyStock::instance()->topUp(); }); });
 }
 
 HttpRequrest::~HttpRequrest()
 {
-    for (auto& entry : m_inFlight)
-        entry.second.worker->cancel();
     for (auto& entry : m_inFlight) {
-        // The cancelled transfers end within about a second. Their queued results die with this object.
-        entry.second.thread->quit();
-        entry.second.thread->wait();
+        entry.second.ticket->abandoned = true;
+        entry.second.worker->cancel();
+    }
+    for (auto& entry : m_inFlight) {
+        // The cancelled transfers end within about a second. Their outcomes die with this object.
+        entry.second.done.wait();
         if (QVariantMap* option = entry.second.option) {
             // An indicator this request showed would otherwise stay up: nobody else hides it.
             if (option->contains(RequestOption::NetworkLoading))
@@ -76,9 +84,6 @@ HttpRequrest::~HttpRequrest()
         }
     }
     m_inFlight.clear();
-    for (auto& entry : m_retiring)
-        entry.second.thread->wait();
-    m_retiring.clear();
 }
 
 void HttpRequrest::post(const QString& url, const QJsonObject& body, const QString& tag, bool noLoading,
@@ -145,7 +150,8 @@ QVariantMap* HttpRequrest::prepare(const QString& url, QVariantMap* option, bool
     if (!option)
         option = new QVariantMap;
     option->insert(RequestOption::Url, url);
-    option->insert(RequestOption::StartTime, QDateTime::currentDateTime());
+    // In UTC: a local time costs a look at the time zone file on every call.
+    option->insert(RequestOption::StartTime, QDateTime::currentDateTimeUtc());
     option->insert(RequestOption::TraceId, traceUuid());
     if (!noLoading) {
         if (!option->contains(RequestOption::NetworkLoading))
@@ -159,13 +165,17 @@ void HttpRequrest::startPost(const QString& url, const QByteArray& body, const R
                              QVariantMap* option, Headers* headers)
 {
     option = prepare(url, option, noLoading);
-    if (!option->contains(RequestOption::NoUrlLog)) {
-        APP_LOG(LOG_DEBUG, QStringLiteral("traceId: %1. method:POST. url: %2?%3")
-                               .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url), redactedBody(body)));
-    }
     const RequestSnapshot taken = snapshot();
-    const QByteArray cipher = encryptBody(body, option, taken.rsaPublicKey);
-    launch(ctx, option, taken, [ctx, url, cipher, option, headers](CurlUtil* worker) {
+    const QString publicKey = taken.rsaPublicKey;
+    // The start line shows the plain body and comes before the body is enciphered.
+    launch(ctx, option, taken, Lane::Short, [ctx, url, body, option, headers, publicKey](CurlUtil* worker) {
+        if (!option->contains(RequestOption::NoUrlLog)) {
+            APP_LOG(LOG_DEBUG, QStringLiteral("traceId: %1. method:POST. url: %2?%3")
+                                   .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
+                                        redactedBody(body)));
+        }
+        const BodyKeyStock::Key key = BodyKeyStock::instance()->take(publicKey);
+        const QByteArray cipher = BodyCipher::encryptUnder(body, option, key.text, key.wrapped);
         worker->post(ctx, url, cipher, option, headers);
     });
 }
@@ -175,13 +185,13 @@ void HttpRequrest::startGet(const QString& url, const QJsonObject& params, const
 {
     option = prepare(url, option, noLoading);
     const QString query = buildQuery(params);
-    if (!option->contains(RequestOption::NoUrlLog)) {
-        APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. method:GET. url: %2?%3")
-                              .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
-                                   LogRedactor::redactQuery(query)));
-    }
     const QString fullUrl = QStringLiteral("%1?%2").arg(url, query);
-    launch(ctx, option, snapshot(), [ctx, fullUrl, option](CurlUtil* worker) {
+    launch(ctx, option, snapshot(), Lane::Short, [ctx, url, query, fullUrl, option](CurlUtil* worker) {
+        if (!option->contains(RequestOption::NoUrlLog)) {
+            APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. method:GET. url: %2?%3")
+                                  .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
+                                       LogRedactor::redactQuery(query)));
+        }
         worker->get(ctx, fullUrl, option);
     });
 }
@@ -198,7 +208,7 @@ void HttpRequrest::startSendFile(const RequestContext& ctx, const QString& url, 
         formFields = new Headers;
     // Every upload has a worker of its own, so a cancel of an earlier upload under the same context
     // never carries over and nothing needs resetting here.
-    launch(ctx, option, snapshot(), [ctx, url, formFields, option](CurlUtil* worker) {
+    launch(ctx, option, snapshot(), Lane::Long, [ctx, url, formFields, option](CurlUtil* worker) {
         worker->sendFile(ctx, url, formFields, option);
     });
 }
@@ -219,41 +229,61 @@ void HttpRequrest::requestHeader(const QString& url, QVariantMap* option)
     ctx.traceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ctx.module = QStringLiteral("requestHeader");
     ctx.tag = QStringLiteral("requestHeader");
-    launch(ctx, option, snapshot(), [ctx, url, option](CurlUtil* worker) {
+    launch(ctx, option, snapshot(), Lane::Short, [ctx, url, option](CurlUtil* worker) {
         worker->requestHeader(ctx, url, option);
     });
 }
 
-void HttpRequrest::launch(const RequestContext& ctx, QVariantMap* option, const RequestSnapshot& snapshot,
+void HttpRequrest::launch(const RequestContext& ctx, QVariantMap* option, const RequestSnapshot& snapshot, Lane lane,
                           Transfer transfer)
 {
     const Key key = ++m_nextKey;
     InFlight entry;
     entry.ctx = ctx;
     entry.option = option;
-    entry.thread = std::make_unique<QThread>(this);
     entry.worker = std::make_unique<CurlUtil>(snapshot);
-    QThread* thread = entry.thread.get();
+    entry.ticket = std::make_shared<Ticket>();
+    entry.done = entry.ticket->done.get_future().share();
     CurlUtil* worker = entry.worker.get();
-    worker->moveToThread(thread);
+    const std::shared_ptr<Ticket> ticket = entry.ticket;
+    const auto outcome = std::make_shared<Outcome>();
 
-    // The whole blocking transfer runs on the new thread, right when it starts.
-    connect(thread, &QThread::started, thread, [worker, transfer] { transfer(worker); }, Qt::DirectConnection);
-    // Results come back queued onto this object's thread, each to the request it belongs to.
-    connect(worker, &CurlUtil::response, this,
-            [this, key](int status, QByteArray body, RequestContext, QVariantMap* opt, QString) {
-                onCurlResponse(key, status, body, opt);
-            });
-    connect(worker, &CurlUtil::requestFail, this,
-            [this, key](int code, QByteArray body, RequestContext, QVariantMap* opt, QString) {
-                onCurlFail(key, code, body, opt);
-            });
-    connect(worker, &CurlUtil::responseHeader, this,
-            [this, key](RequestContext, int status, QVariantMap*) { onCurlResponseHeader(key, status); });
-    connect(worker, &CurlUtil::uploadProgress, this, &HttpRequrest::coreUploadProgress);
+    // The worker's result stays on the transfer thread, where it is deciphered and logged.
+    connect(worker, &CurlUtil::response, [outcome](int status, QByteArray body, RequestContext, QVariantMap*, QString) {
+        outcome->kind = Outcome::Kind::Answer;
+        outcome->code = status;
+        outcome->body = body;
+    });
+    connect(worker, &CurlUtil::requestFail, [outcome](int code, QByteArray body, RequestContext, QVariantMap*, QString) {
+        outcome->kind = Outcome::Kind::Failure;
+        outcome->code = code;
+        outcome->body = body;
+    });
+    connect(worker, &CurlUtil::responseHeader, [outcome](RequestContext, int status, QVariantMap*) {
+        outcome->kind = Outcome::Kind::Probe;
+        outcome->code = status;
+    });
+    // Progress crosses to this object's thread queued, ahead of the outcome; only when someone listens,
+    // since every crossing wakes that thread.
+    connect(worker, &CurlUtil::uploadProgress, [this](qlonglong sent, qlonglong total) {
+        if (isSignalConnected(QMetaMethod::fromSignal(&HttpRequrest::uploadProgress)))
+            QMetaObject::invokeMethod(this, [this, sent, total] { coreUploadProgress(sent, total); }, Qt::QueuedConnection);
+    });
 
+    const bool ownThread = lane == Lane::Long || (option && option->contains(RequestOption::NoTimeout));
+    TransferThreads::Job job;
+    job.transfer = [worker, transfer] { transfer(worker); };
+    job.cancel = [worker] { worker->cancel(); };
+    // Nothing of the request is touched after the outcome is posted: this object may free it at once.
+    // This object waits for `done` before it goes, so it is alive when the outcome is posted to it.
+    job.deliver = [this, key, option, outcome, ticket] {
+        if (option && outcome->kind != Outcome::Kind::Probe)
+            digest(*outcome, *option, !ticket->abandoned);
+        QMetaObject::invokeMethod(this, [this, key, outcome] { onOutcome(key, *outcome); }, Qt::QueuedConnection);
+        ticket->done.set_value();
+    };
     m_inFlight.emplace(key, std::move(entry));
-    thread->start(QThread::InheritPriority);
+    TransferThreads::instance()->run(std::move(job), ownThread ? TransferThreads::Lane::Long : TransferThreads::Lane::Short);
 }
 
 void HttpRequrest::cancel(const RequestContext& ctx)
@@ -292,14 +322,39 @@ QString HttpRequrest::buildQuery(const QJsonObject& params)
     return CurlUtil::encodeQuery(items);
 }
 
-QByteArray HttpRequrest::encryptBody(const QByteArray& body, QVariantMap* option, const QString& publicKey)
+QByteArray HttpRequrest::decryptBody(const QByteArray& data, const QVariantMap& option)
 {
-    return BodyCipher::encrypt(body, option, publicKey);
+    return BodyCipher::decrypt(data, option);
 }
 
-QByteArray HttpRequrest::decryptBody(const QByteArray& data, QVariantMap* option)
+void HttpRequrest::digest(Outcome& outcome, const QVariantMap& opt, bool log)
 {
-    return BodyCipher::decrypt(data, *option);
+    outcome.body = decryptBody(outcome.body, opt);
+    if (!log)
+        return;
+    outcome.logged = loggedAnswer(outcome.body, opt);
+    const QString uuid = opt.value(RequestOption::TraceId).toString();
+    if (outcome.kind == Outcome::Kind::Failure) {
+        APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
+                               .arg(uuid)
+                               .arg(outcome.code)
+                               .arg(outcome.logged));
+        logUseTime(opt);
+        return;
+    }
+    // One pass: a "%3" inside the body must stay text.
+    APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. response: %2. network code:%3")
+                          .arg(uuid, outcome.logged, QString::number(outcome.code)));
+    logUseTime(opt);
+    // 401 and 402 log by the session's state, on the request object's thread.
+    if (outcome.code == 403 || outcome.code == 404) {
+        APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2").arg(uuid).arg(outcome.code));
+    } else if (outcome.code != 200 && outcome.code != 401 && outcome.code != 402) {
+        APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
+                               .arg(uuid)
+                               .arg(outcome.code)
+                               .arg(outcome.logged));
+    }
 }
 
 void HttpRequrest::coreUploadProgress(qlonglong bytesSent, qlonglong totalBytes)
@@ -355,38 +410,33 @@ void HttpRequrest::logUseTime(const QVariantMap& opt)
     if (opt.contains(RequestOption::StartTime) && !opt.contains(RequestOption::NoUrlLog)) {
         APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. http use time: %2ms. url:%3")
                               .arg(opt.value(RequestOption::TraceId).toString())
-                              .arg(opt.value(RequestOption::StartTime).toDateTime().msecsTo(QDateTime::currentDateTime()))
+                              .arg(opt.value(RequestOption::StartTime).toDateTime().msecsTo(QDateTime::currentDateTimeUtc()))
                               .arg(LogRedactor::redactUrl(opt.value(RequestOption::Url).toString())));
     }
 }
 
-bool HttpRequrest::takeArrival(Key key, const QByteArray& data, QVariantMap* option, Arrival& arrival)
+void HttpRequrest::onOutcome(Key key, const Outcome& outcome)
 {
     const auto found = m_inFlight.find(key);
     if (found == m_inFlight.end())
-        return false;
-    arrival.tag = found->second.ctx.tag;
-    arrival.body = decryptBody(data, option);
-    arrival.opt = *option;
-    arrival.uuid = arrival.opt.value(RequestOption::TraceId).toString();
-    return true;
+        return;
+    if (outcome.kind == Outcome::Kind::Probe) {
+        onCurlResponseHeader(key, outcome.code);
+        return;
+    }
+    const QVariantMap opt = *found->second.option;
+    if (outcome.kind == Outcome::Kind::Answer)
+        onCurlResponse(key, opt, outcome);
+    else
+        onCurlFail(key, opt, outcome);
 }
 
-void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, QVariantMap* option)
+void HttpRequrest::onCurlResponse(Key key, const QVariantMap& opt, const Outcome& outcome)
 {
-    Arrival arrival;
-    if (!takeArrival(key, data, option, arrival))
-        return;
-    const QString& tag = arrival.tag;
-    const QByteArray& body = arrival.body;
-    const QVariantMap& opt = arrival.opt;
-    const QString& uuid = arrival.uuid;
-    const QString logged = loggedAnswer(body, opt);
-
-    // One pass: a "%3" inside the body must stay text.
-    APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. response: %2. network code:%3")
-                          .arg(uuid, logged, QString::number(status)));
-    logUseTime(opt);
+    const QString tag = m_inFlight.at(key).ctx.tag;
+    const QByteArray& body = outcome.body;
+    const QString uuid = opt.value(RequestOption::TraceId).toString();
+    const int status = outcome.code;
 
     // The owner's slot, or a logout it triggers, may delete this object; stop touching it then.
     QPointer<HttpRequrest> self(this);
@@ -416,17 +466,12 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
         break;
     case 403:
     case 404:
-        APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2").arg(uuid).arg(status));
         if (toastsAllowed(opt))
             showToast(translateText(QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服")));
         if (opt.value(RequestOption::Status403404ToOwner).toBool())
             emit requestFail(status, body, tag, opt);
         break;
     default:
-        APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
-                               .arg(uuid)
-                               .arg(status)
-                               .arg(logged));
         if (!opt.value(RequestOption::HideFailure).toBool())
             emit requestFail(status, body, tag, opt);
         break;
@@ -435,19 +480,12 @@ void HttpRequrest::onCurlResponse(Key key, int status, const QByteArray& data, Q
         finish(key, true);
 }
 
-void HttpRequrest::onCurlFail(Key key, int curlCode, const QByteArray& data, QVariantMap* option)
+void HttpRequrest::onCurlFail(Key key, const QVariantMap& opt, const Outcome& outcome)
 {
-    Arrival arrival;
-    if (!takeArrival(key, data, option, arrival))
-        return;
-    const QString& tag = arrival.tag;
-    const QVariantMap& opt = arrival.opt;
-    const QString& uuid = arrival.uuid;
+    const QString tag = m_inFlight.at(key).ctx.tag;
+    const QString uuid = opt.value(RequestOption::TraceId).toString();
+    const int curlCode = outcome.code;
 
-    APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: %3")
-                           .arg(uuid)
-                           .arg(curlCode)
-                           .arg(loggedAnswer(arrival.body, opt)));
     emit DataCenter::instance()->networkLoadingVisiable(opt.value(RequestOption::NetworkLoading), false);
 
     QPointer<HttpRequrest> self(this);
@@ -463,15 +501,12 @@ void HttpRequrest::onCurlFail(Key key, int curlCode, const QByteArray& data, QVa
     // The network log is uploaded too: an address with a token in its query keeps it masked there.
     LogReport::instance()->appendNetLog(3, uuid, LogRedactor::redactUrl(opt.value(RequestOption::Url).toString()),
                                         QStringLiteral("network code:") + QString::number(curlCode));
-    logUseTime(opt);
     if (self)
         finish(key, false);
 }
 
 void HttpRequrest::onCurlResponseHeader(Key key, int status)
 {
-    if (m_inFlight.find(key) == m_inFlight.end())
-        return;
     QPointer<HttpRequrest> self(this);
     emit responseHeader(status);
     if (self)
@@ -486,32 +521,9 @@ void HttpRequrest::finish(Key key, bool hideLoading)
     QVariantMap* option = found->second.option;
     if (hideLoading && option)
         emit DataCenter::instance()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), false);
-    release(key);
-}
-
-void HttpRequrest::release(Key key)
-{
-    auto found = m_inFlight.find(key);
-    if (found == m_inFlight.end())
-        return;
-    InFlight& entry = m_retiring.emplace(key, std::move(found->second)).first->second;
+    delete option;
+    // The transfer thread posted the outcome as its last use of the worker.
     m_inFlight.erase(found);
-    delete entry.option;
-    entry.option = nullptr;
-    // The worker returned from its transfer before its result was queued, so the thread ends at once; the
-    // caller (often the GUI thread) need not wait for it. Once it has ended nothing touches the worker.
-    connect(entry.thread.get(), &QThread::finished, this, [this, key] { retire(key); }, Qt::QueuedConnection);
-    entry.thread->quit();
-}
-
-void HttpRequrest::retire(Key key)
-{
-    auto found = m_retiring.find(key);
-    if (found == m_retiring.end())
-        return;
-    // "finished" comes just before the thread's last instructions: this wait is a formality.
-    found->second.thread->wait();
-    m_retiring.erase(found);
 }
 
 void HttpRequrest::showSessionEndedDialog(const QByteArray& body, bool withFallback)

@@ -9,20 +9,22 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 
 class CurlUtil;
-class QThread;
 struct RequestSnapshot;
 
 // The client's way to the service's HTTP API. Each owner keeps one (itself as parent), connects
 // `response` and `requestFail` to its slot handleHttpResponse(int, QByteArray, QString, QVariantMap) and
-// tells its requests apart by tag. Every request runs one transfer on a thread of its own; the answer
-// comes back on the GUI thread, deciphered and judged by the service's rules (401 logs out, 402 is the
-// anti-fraud block, 403/404 a service failure, a transfer failure a connection failure), and the thread
-// is released.
+// tells its requests apart by tag. Every request runs one transfer on one of the long-lived transfer
+// threads (TransferThreads; uploads and transfers without a time limit on a thread of their own), which
+// also enciphers the body, deciphers the answer and writes the request's log lines. The answer comes back
+// on the thread of the request object (the GUI thread for pages), judged by the service's rules (401 logs
+// out, 402 is the anti-fraud block, 403/404 a service failure, a transfer failure a connection failure).
 //
 // The option map, the extra-header map and the form-field map are created by the caller with `new` and
 // belong to the request from the call on. The option map's switches are named in RequestOptions.h
@@ -38,7 +40,8 @@ public:
     using Headers = QMap<QString, QString>;
 
     explicit HttpRequrest(QObject* parent = nullptr);
-    // Cancels what is in flight and waits for it (about a second at most); those answers are not delivered.
+    // Cancels what this object has in flight and waits for it (about a second at most); those answers are
+    // not delivered.
     ~HttpRequrest() override;
 
     // The body is sent as indented JSON.
@@ -91,19 +94,36 @@ private slots:
     void coreUploadProgress(qlonglong bytesSent, qlonglong totalBytes);
 
 private:
+    // What a transfer thread learnt of one request: filled there, read here once the transfer has ended.
+    struct Outcome
+    {
+        enum class Kind { Answer, Failure, Probe };
+        Kind kind = Kind::Failure;
+        int code = 2;       // HTTP status, libcurl's result code, or the probe's result
+        QByteArray body;    // deciphered
+        QString logged;     // the answer as the log shows it
+    };
+    // Shared by a request in flight and its transfer thread.
+    struct Ticket
+    {
+        std::atomic<bool> abandoned{false};  // the request object is going: no answer, no log lines
+        std::promise<void> done;             // set when the transfer thread is through with the request
+    };
     using Transfer = std::function<void(CurlUtil*)>;
     // A request in flight, under its own key: requests that share a caller's context stay apart.
     struct InFlight
     {
         RequestContext ctx;
         QVariantMap* option = nullptr;
-        std::unique_ptr<QThread> thread;
         std::unique_ptr<CurlUtil> worker;
+        std::shared_ptr<Ticket> ticket;
+        std::shared_future<void> done;
         InFlight();
         InFlight(InFlight&&) noexcept;
         ~InFlight();
     };
     using Key = quint64;
+    enum class Lane { Short, Long };
 
     void startPost(const QString& url, const QByteArray& body, const RequestContext& ctx, bool noLoading,
                    QVariantMap* option, Headers* headers);
@@ -111,32 +131,23 @@ private:
                   QVariantMap* option);
     // "_url_", "_start_time", "_uuid_" and the loading indicator; returns the option map (made when null).
     QVariantMap* prepare(const QString& url, QVariantMap* option, bool noLoading);
-    void launch(const RequestContext& ctx, QVariantMap* option, const RequestSnapshot& snapshot, Transfer transfer);
+    // Runs `transfer` on a transfer thread, then there the answer's deciphering and log lines; the outcome
+    // comes back to this object's thread.
+    void launch(const RequestContext& ctx, QVariantMap* option, const RequestSnapshot& snapshot, Lane lane,
+                Transfer transfer);
 
-    QByteArray encryptBody(const QByteArray& body, QVariantMap* option, const QString& publicKey);
-    QByteArray decryptBody(const QByteArray& data, QVariantMap* option);
+    // On the transfer thread: the answer deciphered, and its log lines.
+    static void digest(Outcome& outcome, const QVariantMap& option, bool log);
+    static QByteArray decryptBody(const QByteArray& data, const QVariantMap& option);
 
-    // What a request's answer brings: its tag, the deciphered body, a copy of its options and its trace id.
-    struct Arrival
-    {
-        QString tag;
-        QByteArray body;
-        QVariantMap opt;
-        QString uuid;
-    };
-    // Fills `arrival` for a request still in flight; false when it is not (cancelled, destroyed).
-    bool takeArrival(Key key, const QByteArray& data, QVariantMap* option, Arrival& arrival);
     // The "use time" log line, unless the request asked for no URL lines.
     static void logUseTime(const QVariantMap& opt);
-    void onCurlResponse(Key key, int status, const QByteArray& data, QVariantMap* option);
-    void onCurlFail(Key key, int curlCode, const QByteArray& data, QVariantMap* option);
+    void onOutcome(Key key, const Outcome& outcome);
+    void onCurlResponse(Key key, const QVariantMap& opt, const Outcome& outcome);
+    void onCurlFail(Key key, const QVariantMap& opt, const Outcome& outcome);
     void onCurlResponseHeader(Key key, int status);
-    // Hides the loading indicator, frees the option map, stops and frees the thread and the worker.
+    // Hides the loading indicator, frees the option map and the worker.
     void finish(Key key, bool hideLoading);
-    // Frees the option map and asks the thread to end; the thread and the worker go when it has ended.
-    void release(Key key);
-    // The thread of a released request has ended: frees it and its worker.
-    void retire(Key key);
 
     // The re-login box after a 401 (with the fixed text when the service sends no "msg") or a 402.
     static void showSessionEndedDialog(const QByteArray& body, bool withFallback);
@@ -149,8 +160,6 @@ private:
     RequestSnapshot snapshot() const;
 
     std::map<Key, InFlight> m_inFlight;
-    // Released requests whose threads are still ending: the caller does not wait for them.
-    std::map<Key, InFlight> m_retiring;
     Key m_nextKey = 0;
     std::unique_ptr<RequestSnapshot> m_fixedSnapshot;
 };

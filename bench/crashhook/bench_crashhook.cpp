@@ -1,15 +1,17 @@
 // What the crash hook adds to start-up: fnFendral (start the handler, wait for its confirmation,
-// install the signal handlers) beside starting a /bin/true child and waiting for it, in one run.
-// Target: fnFendral takes at most twice as long. Each fnFendral runs in a fresh child process,
-// because the program calls it once per process; only the call itself is timed.
+// install the signal handlers) beside starting a /bin/true child and waiting for it, in one run of
+// interleaved repetitions; the medians are compared. Target: fnFendral takes at most twice as long.
+// Each fnFendral runs in a fresh child process, because the program calls it once per process; only
+// the call itself is timed.
 #include "Fendral.h"
+
+#include "../support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -70,21 +72,6 @@ void BM_Fendral(benchmark::State& state)
 BENCHMARK(BM_SpawnTrueAndWait)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Fendral)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time per iteration of each benchmark for the comparison printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> realTimeUs;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                realTimeUs[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,18 +82,17 @@ int main(int argc, char** argv)
     const std::string database = std::string(folder) + "/crashes";
     g_database.assign(database.begin(), database.end());
 
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    MedianReporter reporter;
+    if (!runInterleavedRepetitions(argc, argv, reporter))
+        return 1;
 
-    const auto spawn = reporter.realTimeUs.find("BM_SpawnTrueAndWait");
-    const auto hook = reporter.realTimeUs.find("BM_Fendral/manual_time");
+    const double spawn = reporter.median("BM_SpawnTrueAndWait");
+    const double hook = reporter.median("BM_Fendral");
     int rc = 0;
-    if (spawn != reporter.realTimeUs.end() && hook != reporter.realTimeUs.end() && spawn->second > 0) {
-        const double ratio = hook->second / spawn->second;
-        printf("\nstart /bin/true and wait: %.1f us\nfnFendral:                %.1f us\nratio:                    %.2f (target: at most 2)\n",
-               spawn->second, hook->second, ratio);
+    if (spawn > 0 && hook > 0) {
+        const double ratio = hook / spawn;
+        printf("\nmedians: start /bin/true and wait %.1f us, fnFendral %.1f us, ratio %.2f (target: at most 2)\n",
+               spawn, hook, ratio);
         rc = ratio <= 2.0 ? 0 : 3;
     }
     // No crash happens here, so the database holds only its empty folders.

@@ -3,7 +3,9 @@
 //    worker writes them);
 //  - the records per second a worker writes (a burst is queued while the worker is held, then timed
 //    from its release until the last line is in the file).
-// The figures (medians when run with --benchmark_repetitions) and their ratios are printed at the end.
+// The benchmarks run in interleaved repetitions; the medians and their ratios are printed at the end with
+// the targets the logger is held to: a statement costs at most what spdlog's does (ratio at most 1.0) and
+// the worker writes at least half as many records per second (ratio at least 0.5).
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 
@@ -218,20 +220,19 @@ int main(int argc, char** argv)
     g_spdlog = std::make_shared<spdlog::async_logger>("bench", g_sink, pool, spdlog::async_overflow_policy::block);
     g_spdlog->set_pattern("[%l][%Y-%m-%d %H:%M:%S.%e][%g:%#] %v");
 
-    benchmark::Initialize(&argc, argv);
     MedianReporter reporter(MedianReporter::counter("items_per_second"));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runInterleavedRepetitions(argc, argv, reporter))
+        return 1;
 
     const double appCall = reporter.median("BM_CallAppLog");
     const double spdCall = reporter.median("BM_CallSpdlog");
     const double appWorker = reporter.median("BM_WorkerAppLog");
     const double spdWorker = reporter.median("BM_WorkerSpdlog");
     if (appCall > 0 && spdCall > 0)
-        std::printf("calling thread: APP_LOG %.1f ns, spdlog %.1f ns, ratio %.2f (target at most 1.5)\n", 1e9 / appCall,
+        std::printf("calling thread: APP_LOG %.1f ns, spdlog %.1f ns, ratio %.2f (target at most 1.0)\n", 1e9 / appCall,
                     1e9 / spdCall, spdCall / appCall);
     if (appWorker > 0 && spdWorker > 0)
-        std::printf("worker: APP_LOG %.0f records/s, spdlog %.0f records/s, ratio %.2f (target at least 0.25)\n", appWorker,
+        std::printf("worker: APP_LOG %.0f records/s, spdlog %.0f records/s, ratio %.2f (target at least 0.5)\n", appWorker,
                     spdWorker, appWorker / spdWorker);
 
     g_spdlog.reset();

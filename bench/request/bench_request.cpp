@@ -1,14 +1,18 @@
-// Sequential enciphered POSTs against the local HTTPS service, in one run:
-//  - through HttpRequrest (fresh key and RSA wrap, start log line, a thread and a transfer worker per
-//    request, the answer deciphered, logged and judged on the GUI thread), over the pooled connections;
+// Enciphered POSTs against the local HTTPS service, in one run:
+//  - through HttpRequrest, one after another (fresh key and RSA wrap, start log line, a transfer worker on
+//    a transfer thread, the answer deciphered and logged there and judged on the GUI thread), over the
+//    pooled connections;
 //  - with one bare libcurl easy handle reused for every request, sending the same enciphered bytes with
 //    the same headers and TLS settings (kept alive: the floor);
 //  - with a bare libcurl easy handle per request (a new connection, a full handshake and the CA bundle
 //    parsed every time: how requests went before they were pooled);
-//  - for reference, the transfer worker's post alone on the benchmark's thread (pooled).
-// Each benchmark iteration is one request. The medians of the repetitions and their ratios are printed at
-// the end (targets: HttpRequrest at most 1.5 times the kept-alive floor and at least 5 times faster than a
-// handle per request). Then five fresh connections measure the wait for the first answer after the TLS
+//  - for reference, the transfer worker's post alone on the benchmark's thread (pooled);
+//  - a burst of 8 requests started together through HttpRequrest, as at login, against 8 requests one
+//    after another on the kept-alive bare handle.
+// Each iteration is one request (a burst: all 8). The benchmarks run in interleaved repetitions; the
+// medians and their ratios are printed at the end (targets: HttpRequrest at most 1.5 times the kept-alive
+// floor and at least 5 times faster than a handle per request; the burst at most 2 times the 8 sequential
+// floor requests). Then five fresh connections measure the wait for the first answer after the TLS
 // handshake (target: median under 10 ms).
 #include "Tools/crypto/BodyCipher.h"
 #include "DataCenter.h"
@@ -43,6 +47,7 @@
 namespace {
 
 const QString kPath = QStringLiteral("/middle/bench/echo");
+constexpr int kBurst = 8;
 
 LocalService* g_service = nullptr;
 QJsonObject g_body;
@@ -213,7 +218,54 @@ void BM_CurlUtilDirect(benchmark::State& state)
     if (failures)
         state.SkipWithError("requests failed");
 }
+// Eight requests started at once; an iteration ends with the last answer.
+void BM_HttpRequrestBurst(benchmark::State& state)
+{
+    HttpRequrest requester;
+    QEventLoop loop;
+    int failures = 0;
+    int answered = 0;
+    const auto count = [&](bool ok) {
+        failures += !ok;
+        if (++answered == kBurst)
+            loop.quit();
+    };
+    QObject::connect(&requester, &HttpRequrest::response, &loop, [&](int code) { count(code == 0); });
+    QObject::connect(&requester, &HttpRequrest::requestFail, &loop, [&] { count(false); });
+    for (auto _ : state) {
+        answered = 0;
+        for (int i = 0; i < kBurst; ++i)
+            requester.post(url(), g_body, QStringLiteral("BURST"), true);
+        loop.exec();
+    }
+    if (failures)
+        state.SkipWithError("requests failed");
+}
+
+// The floor of a burst: its 8 requests one after another on one kept-alive bare handle.
+void BM_BareCurlKeptAliveSequence(benchmark::State& state)
+{
+    const BareRequest request;
+    CURL* curl = curl_easy_init();
+    curl_slist* list = nullptr;
+    QByteArray answer;
+    request.prepare(curl, &list, &answer);
+    int failures = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBurst; ++i) {
+            answer.clear();
+            failures += !BareRequest::succeeded(curl, curl_easy_perform(curl));
+        }
+    }
+    curl_slist_free_all(list);
+    curl_easy_cleanup(curl);
+    if (failures)
+        state.SkipWithError("requests failed");
+}
+
 BENCHMARK(BM_CurlUtilDirect)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HttpRequrestBurst)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCurlKeptAliveSequence)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HttpRequrest)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCurlKeptAlive)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCurlPerRequest)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -265,10 +317,9 @@ int main(int argc, char** argv)
                          {QStringLiteral("timeZone"), QStringLiteral("56")},
                          {QStringLiteral("meetingType"), QStringLiteral("PRECONTRACT")}};
 
-    benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runInterleavedRepetitions(argc, argv, reporter))
+        return 1;
 
     const LocalService::ConnectionCounts counts = service.connectionCounts();
     std::printf("service: %d connections, %d full and %d resumed TLS handshakes\n", counts.accepted,
@@ -283,6 +334,11 @@ int main(int argc, char** argv)
     if (pooled > 0 && keptAlive > 0 && perRequest > 0)
         std::printf("HttpRequrest / kept alive %.2f (target at most 1.5); handle per request / HttpRequrest %.2f "
                     "(target at least 5)\n", pooled / keptAlive, perRequest / pooled);
+    const double burst = reporter.median("BM_HttpRequrestBurst");
+    const double sequence = reporter.median("BM_BareCurlKeptAliveSequence");
+    if (burst > 0 && sequence > 0)
+        std::printf("burst of %d through HttpRequrest %.3f ms, %d kept-alive bare requests one after another %.3f ms: "
+                    "ratio %.2f (target at most 2)\n", kBurst, burst, kBurst, sequence, burst / sequence);
     const double wait = firstAnswerWaitMs();
     if (wait < 0)
         std::printf("first answer after the handshake: a request failed\n");

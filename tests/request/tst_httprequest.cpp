@@ -1,6 +1,6 @@
-// The request object's mechanics against the local HTTPS service: one thread per request and none left
-// behind, requests that share a context kept apart, cancellation, an owner destroyed mid-request, the
-// query of a GET, uploads and the reachability probe.
+// The request object's mechanics against the local HTTPS service: no thread left behind, requests that
+// share a context kept apart, cancellation, an owner destroyed mid-request (waiting for its own requests
+// only), uploads beside short requests, the query of a GET, uploads and the reachability probe.
 #include "Tools/net/HttpRequrest.h"
 #include "AppLog.h"
 #include "RequestTestService.h"
@@ -199,6 +199,53 @@ private slots:
         QCOMPARE(loading.at(0).at(1).toBool(), true);
         QCOMPARE(loading.at(1).at(1).toBool(), false);
         QCOMPARE(loading.at(1).at(0).value<QVariant>().toInt(), 1);
+    }
+
+    // Requests of one object run on the same transfer threads as another's: going, an object waits for
+    // its own requests only.
+    void destructorWaitsOnlyForItsOwnRequests()
+    {
+        HttpRequrest other;
+        Inbox inbox;
+        inbox.watch(&other, this);
+        const QString url = m_service.url(QStringLiteral("/middle/test/slow"));
+        other.post(url, QJsonObject{{QStringLiteral("ms"), 2500}}, QStringLiteral("other"), true);
+        auto* mine = new HttpRequrest;
+        mine->post(url, QJsonObject{{QStringLiteral("ms"), 2500}}, QStringLiteral("mine"), true);
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 1));
+        QElapsedTimer timer;
+        timer.start();
+        delete mine;
+        QVERIFY(timer.elapsed() < 2000); // its own request cancelled, the other's not waited for
+        QCOMPARE(other.pendingCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, 10000);
+        QVERIFY(inbox.answers.at(0).ok);
+        QCOMPARE(inbox.answers.at(0).tag, QStringLiteral("other"));
+    }
+
+    // Uploads run on threads of their own: while they wait for the service, a short request is answered.
+    void uploadsDoNotHoldUpShortRequests()
+    {
+        const QString path = QStringLiteral("/middle/client/upload/slow");
+        m_service.service.scriptPersistent(path, ScriptedAnswer::ok().unenciphered().delayed(3000));
+        const QString file = TestEnv::root() + QStringLiteral("/slow.dmp");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(1000, 'd'));
+        }
+        HttpRequrest requester;
+        Inbox inbox;
+        inbox.watch(&requester, this);
+        constexpr int kUploads = 3;
+        for (int i = 0; i < kUploads; ++i)
+            requester.sendFile(QStringLiteral("up"), m_service.url(path), new QMap<QString, QString>{{QStringLiteral("sendfile"), file}}, nullptr);
+        QVERIFY(m_service.service.waitForRequest(path, 10000, kUploads - 1));
+        requester.post(m_service.url(kPath), QJsonObject(), QStringLiteral("short"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, 2500);
+        QCOMPARE(inbox.answers.at(0).tag, QStringLiteral("short"));
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), kUploads + 1, 15000);
+        m_service.service.clearScripts();
     }
 
     void optionsAreAddedWhenTheCallerGivesNone()

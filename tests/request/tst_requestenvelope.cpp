@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "RequestTestService.h"
 #include "Tools/crypto/BodyCipher.h"
+#include "Tools/crypto/BodyKeyStock.h"
 #include "Tools/net/HttpRequrest.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -142,6 +144,44 @@ private slots:
                  0);
         // The indented serialisation of the body, byte for byte.
         QCOMPARE(out, QJsonDocument(body).toJson());
+    }
+
+    // Idle transfer threads wrap keys ahead; still every request, also in bursts, has a key of its own,
+    // and the service reads each body under the key its header carries and answers under it.
+    void keysMadeAheadServeOneRequestEach()
+    {
+        const QString path = QStringLiteral("/middle/test/keys");
+        m_service.service.setHandler(QStringLiteral("POST"), path, [](const RecordedRequest& r) {
+            return ScriptedAnswer::json(QJsonObject{{QStringLiteral("echo"), r.json()}});
+        });
+        run([&](HttpRequrest& r) { r.post(m_service.url(path), QJsonObject(), QStringLiteral("k"), true); });
+        QTRY_VERIFY(BodyKeyStock::instance()->waiting() > 0);
+
+        constexpr int kRounds = 3;
+        constexpr int kBurst = 12;
+        QSet<QString> keys;
+        QSet<QString> wrapped;
+        for (int round = 0; round < kRounds; ++round) {
+            const QList<Answer> answers = run([&](HttpRequrest& r) {
+                for (int i = 0; i < kBurst; ++i)
+                    r.post(m_service.url(path), QJsonObject{{QStringLiteral("n"), round * kBurst + i}}, QStringLiteral("k"), true);
+            });
+            QCOMPARE(answers.size(), kBurst);
+            for (const Answer& a : answers) {
+                QVERIFY(a.ok);
+                QCOMPARE(a.code, 0);
+                QVERIFY(QJsonDocument::fromJson(a.body).object().value(QStringLiteral("echo")).toObject().contains(QStringLiteral("n")));
+                keys.insert(a.option.value(QStringLiteral("_aeskey_")).toString());
+                wrapped.insert(a.option.value(QStringLiteral("dkey")).toString());
+            }
+        }
+        QCOMPARE(keys.size(), kRounds * kBurst);
+        QCOMPARE(wrapped.size(), kRounds * kBurst);
+        const auto seen = m_service.service.requests(path);
+        QSet<QByteArray> sentKeys;
+        for (const RecordedRequest& r : seen)
+            sentKeys.insert(r.header("dkey"));
+        QCOMPARE(sentKeys.size(), seen.size());
     }
 
     // An answer to a request that was not enciphered is handed on as received, even when it would happen

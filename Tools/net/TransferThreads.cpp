@@ -1,0 +1,221 @@
+#include "Tools/net/TransferThreads.h"
+
+#include <QCoreApplication>
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Names as /proc and debuggers show them (at most 15 characters). A new thread would otherwise carry the
+// name of the thread that started it.
+void nameThisThread(const char* name) { pthread_setname_np(pthread_self(), name); }
+
+void stopAtAppEnd() { TransferThreads::instance()->stop(); }
+
+}  // namespace
+
+TransferThreads* TransferThreads::instance()
+{
+    static TransferThreads threads;
+    return &threads;
+}
+
+TransferThreads::TransferThreads()
+{
+    // Runs before the post routines registered earlier (the logger's among them), while the application
+    // and its log still work.
+    if (QCoreApplication::instance())
+        qAddPostRoutine(&stopAtAppEnd);
+}
+
+TransferThreads::~TransferThreads() { stop(); }
+
+void TransferThreads::setIdleTask(std::function<void()> task)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_idleTask = std::move(task);
+}
+
+void TransferThreads::run(Job job, Lane lane)
+{
+    std::vector<std::thread> ended;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ended = takeEnded();
+        if (!m_started && !m_stopping) {
+            startShared();
+            // The first exchange too goes to a shared thread.
+            m_firstIdle.wait(lock, [this] { return !m_idle.empty(); });
+        }
+        if (lane == Lane::Short && !m_stopping && !m_idle.empty()) {
+            Slot* slot = m_idle.back();
+            m_idle.pop_back();
+            slot->job = std::move(job);
+            slot->hasJob = true;
+            slot->wake.notify_one();
+        } else {
+            startOwn(std::move(job));
+        }
+    }
+    for (std::thread& thread : ended)
+        thread.join();
+}
+
+void TransferThreads::startShared()
+{
+    m_started = true;
+    m_shared.reserve(SharedThreads);
+    for (int i = 0; i < SharedThreads; ++i) {
+        m_slots.push_back(std::make_unique<Slot>());
+        Slot* slot = m_slots.back().get();
+        m_shared.emplace_back([this, slot] { sharedLoop(*slot); });
+    }
+}
+
+void TransferThreads::sharedLoop(Slot& slot)
+{
+    nameThisThread("transfer");
+    std::unique_lock<std::mutex> lock(m_mutex);
+    makeAvailable(slot);
+    for (;;) {
+        waitForWork(slot, lock);
+        if (slot.hasJob) {
+            Job job = std::move(slot.job);
+            slot.job = Job();
+            slot.hasJob = false;
+            lock.unlock();
+            execute(job, &slot);
+            job = Job();
+            lock.lock();
+        } else if (slot.idleTask) {
+            slot.idleTask = false;
+            const std::function<void()> task = m_stopping ? std::function<void()>() : m_idleTask;
+            lock.unlock();
+            if (task)
+                task();
+            lock.lock();
+            m_idleTaskRunning = false;
+            makeAvailable(slot);
+        } else {
+            // Stopping: off the idle stack, so that nothing is handed to this thread any more.
+            m_idle.erase(std::remove(m_idle.begin(), m_idle.end(), &slot), m_idle.end());
+            return;
+        }
+    }
+}
+
+void TransferThreads::makeAvailable(Slot& slot)
+{
+    m_idle.push_back(&slot);
+    m_firstIdle.notify_all();
+}
+
+void TransferThreads::waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock)
+{
+    slot.wake.wait(lock, [&] { return slot.hasJob || slot.idleTask || m_stopping; });
+}
+
+void TransferThreads::dispatchIdleTask()
+{
+    if (!m_idleTaskDue || m_idleTaskRunning || !m_idleTask || m_stopping || m_idle.size() < 2)
+        return;
+    Slot* slot = m_idle.front();
+    m_idle.erase(m_idle.begin());
+    m_idleTaskDue = false;
+    m_idleTaskRunning = true;
+    slot->idleTask = true;
+    slot->wake.notify_one();
+}
+
+void TransferThreads::startOwn(Job job)
+{
+    const std::uint64_t id = ++m_nextOwn;
+    m_own.emplace(id, std::thread([this, id, job = std::move(job)]() mutable {
+        nameThisThread("transfer own");
+        execute(job, nullptr);
+        job = Job();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended.push_back(id);
+        m_ownEnded.notify_all();
+    }));
+}
+
+void TransferThreads::execute(Job& job, Slot* slot)
+{
+    std::uint64_t run = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        run = ++m_nextRun;
+        if (job.cancel) {
+            // An exchange that starts while the threads stop ends at once.
+            if (m_stopping)
+                job.cancel();
+            m_running.emplace(run, job.cancel);
+        }
+    }
+    if (job.transfer)
+        job.transfer();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running.erase(run);
+        // Available again before the outcome goes out: the next exchange, which the outcome may prompt at
+        // once, comes to this thread, still awake and warm; it waits in the mailbox for the few steps left.
+        if (slot) {
+            m_idleTaskDue = true;
+            makeAvailable(*slot);
+        }
+    }
+    if (job.deliver)
+        job.deliver();
+    if (slot) {
+        // Waking another thread costs a system call: only once the outcome is out.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dispatchIdleTask();
+    }
+}
+
+std::vector<std::thread> TransferThreads::takeEnded()
+{
+    std::vector<std::thread> ended;
+    for (const std::uint64_t id : m_ended) {
+        auto found = m_own.find(id);
+        if (found != m_own.end()) {
+            ended.push_back(std::move(found->second));
+            m_own.erase(found);
+        }
+    }
+    m_ended.clear();
+    return ended;
+}
+
+void TransferThreads::stop()
+{
+    std::vector<std::thread> shared;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        for (auto& running : m_running)
+            running.second();
+        shared.swap(m_shared);
+        for (auto& slot : m_slots)
+            slot->wake.notify_all();
+    }
+    // A job handed over just now still runs (cancelled at its start) before its thread ends.
+    for (std::thread& thread : shared)
+        thread.join();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.clear();
+    for (;;) {
+        std::vector<std::thread> ended = takeEnded();
+        if (ended.empty() && m_own.empty())
+            break;
+        lock.unlock();
+        for (std::thread& thread : ended)
+            thread.join();
+        lock.lock();
+        if (m_ended.empty() && !m_own.empty())
+            m_ownEnded.wait(lock, [this] { return !m_ended.empty(); });
+    }
+}

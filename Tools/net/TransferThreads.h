@@ -1,0 +1,104 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The threads that requests run their transfers on. Starting a thread for every request made each one
+// wait for the thread and pay a cold first transfer; these threads live as long as the program.
+//
+// Short exchanges share a small fixed set of threads, all started together on first use (so the number
+// of threads stays the same afterwards). An exchange goes to the thread that became idle last, which is
+// still warm (often still busy delivering the outcome that prompted this exchange). A short exchange that finds none of them idle gets a
+// thread of its own rather than wait behind another one. A long exchange (an upload, one without a time
+// limit) always gets a thread of its own, so that it never holds up the short ones. Threads of their own
+// end with their exchange.
+//
+// At the end of the application (a post routine of QCoreApplication) every running exchange is cancelled
+// and every thread joined. An exchange started later gets a thread of its own and is cancelled at its
+// start (nothing would take its answer); those threads are joined at the process's exit.
+class TransferThreads
+{
+public:
+    enum class Lane { Short, Long };
+
+    // One exchange. `transfer` blocks until the exchange is over; `cancel` (any thread, may be empty)
+    // makes it end soon and is called only while `transfer` runs; `deliver` runs on the same thread right
+    // after, when `cancel` is no longer called.
+    struct Job
+    {
+        std::function<void()> transfer;
+        std::function<void()> cancel;
+        std::function<void()> deliver;
+    };
+
+    static TransferThreads* instance();
+
+    // Returns at once.
+    void run(Job job, Lane lane);
+
+    // Runs after exchanges on a shared thread that has nothing else to do (never the one that will take
+    // the next exchange), on one thread at a time; it should return soon.
+    void setIdleTask(std::function<void()> task);
+
+    // How many shared threads there are.
+    static constexpr int SharedThreads = 8;
+
+    // Cancels what runs and joins every thread. Called at the application's end; the destructor does it
+    // too.
+    void stop();
+
+    ~TransferThreads();
+    TransferThreads(const TransferThreads&) = delete;
+    TransferThreads& operator=(const TransferThreads&) = delete;
+
+private:
+    // One shared thread's mailbox.
+    struct Slot
+    {
+        std::condition_variable wake;
+        Job job;
+        bool hasJob = false;
+        bool idleTask = false;
+    };
+
+    TransferThreads();
+    void startShared();
+    void sharedLoop(Slot& slot);
+    // Waits for work once the thread is on the idle stack. Called and returns with `lock` held.
+    void waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock);
+    // Hands the idle task to the idle thread that has been idle longest, unless only one is idle.
+    void dispatchIdleTask();
+    void startOwn(Job job);
+    // Runs `job`, with its cancel reachable by stop() while the transfer runs. A shared thread (`slot`)
+    // is available again once the transfer is over.
+    void execute(Job& job, Slot* slot);
+    // Puts a shared thread on the idle stack. Called with the lock held.
+    void makeAvailable(Slot& slot);
+    // Takes the threads of their own that have ended, to be joined outside the lock (which is held).
+    std::vector<std::thread> takeEnded();
+
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::vector<std::thread> m_shared;
+    std::vector<Slot*> m_idle;  // idle shared threads, the one idle last at the back
+    std::condition_variable m_firstIdle;
+    bool m_started = false;
+    bool m_stopping = false;
+    bool m_idleTaskRunning = false;
+    bool m_idleTaskDue = false;  // an exchange ended since the idle task last ran
+    std::function<void()> m_idleTask;
+    // Cancels of the transfers running now, by a running number.
+    std::map<std::uint64_t, std::function<void()>> m_running;
+    std::uint64_t m_nextRun = 0;
+    // Threads of their own, by a number; ended ones wait in m_ended to be joined.
+    std::map<std::uint64_t, std::thread> m_own;
+    std::vector<std::uint64_t> m_ended;
+    std::uint64_t m_nextOwn = 0;
+    std::condition_variable m_ownEnded;
+};
