@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWebEngineView>
 #include <QtTest>
@@ -154,8 +155,10 @@ private slots:
         QVERIFY(!first.isEmpty());
         const int answer = answerOf(m_service, first);
         QVERIFY(answer > 0);
-        // The page knows where the piece sits vertically, never where it fits.
-        QVERIFY(!eval(QStringLiteral("document.documentElement.outerHTML")).contains(QString::number(answer) + QStringLiteral("px")));
+        // The page knows where the piece sits vertically, never where it fits: no length of that value in
+        // its elements (the style sheet's own fixed lengths aside, which a random answer may equal).
+        const QRegularExpression fit(QStringLiteral("(?<![0-9])%1px").arg(answer));
+        QVERIFY(!eval(QStringLiteral("document.body.outerHTML")).contains(fit));
         const int wrong = answer > 120 ? answer - 30 : answer + 30;
         for (int miss = 1; miss <= 3; ++miss) {
             drag(wrong);
