@@ -42,23 +42,6 @@ namespace {
 const QString kSimNumber = QStringLiteral("13900000002");
 const QString kMeetingNumber = QStringLiteral("91234567");
 
-// Pictures still one flat colour until the picture set is replaced. The list only shrinks: a picture on it
-// that is no longer flat fails the tour until it is taken off, and it is empty once the pictures land.
-const QStringList kAwaitingPictures{
-    QStringLiteral(":/res/main/addrBook/close_hover.png"),
-    QStringLiteral(":/res/main/closeAnnounce.png"),
-    QStringLiteral(":/res/main/info_blue.png"),
-    QStringLiteral(":/res/main/meet/book.png"),
-    QStringLiteral(":/res/main/meet/contact.png"),
-    QStringLiteral(":/res/main/meet/fastmeet.png"),
-    QStringLiteral(":/res/main/meet/hint.png"),
-    QStringLiteral(":/res/main/meet/joinmeet.png"),
-    QStringLiteral(":/res/main/meet/plan_arrow/in.png"),
-    QStringLiteral(":/res/main/meet/plan_arrow/out.png"),
-    QStringLiteral(":/res/main/meet/plan_arrow/pressed.png"),
-    QStringLiteral(":/res/video/download.png"),
-};
-
 QWidget* visibleChild(const QObject* parent, const char* name)
 {
     auto* w = parent ? parent->findChild<QWidget*>(QLatin1String(name)) : nullptr;
@@ -451,10 +434,8 @@ private slots:
             note(cut, ScreenChecks::overlappingTexts(window));
             QStringList pictureFaults;
             for (const ScreenChecks::Picture& p : ScreenChecks::pictures(window)) {
-                if (p.flat && !kAwaitingPictures.contains(p.name))
+                if (p.flat)
                     pictureFaults << QStringLiteral("%1: %2 is one flat colour").arg(p.widget, p.name);
-                else if (!p.flat && kAwaitingPictures.contains(p.name))
-                    pictureFaults << QStringLiteral("%1: %2 is no longer flat; take it off kAwaitingPictures").arg(p.widget, p.name);
             }
             note(flat, pictureFaults);
         }
