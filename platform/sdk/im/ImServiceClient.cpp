@@ -106,13 +106,7 @@ ImServiceClient::Reply ImServiceClient::post(const QString& path, const QJsonObj
                                              const std::atomic<bool>* abort) const
 {
     Reply reply;
-    // One handle per thread, reset for each request, keeps its connection: the poll loop's next poll
-    // reuses it instead of a new TLS handshake, which would parse the whole CA bundle again.
-    thread_local std::unique_ptr<CURL, CurlDeleter> curl;
-    if (curl)
-        curl_easy_reset(curl.get());
-    else
-        curl.reset(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         reply.error = QStringLiteral("curl_easy_init failed");
         return reply;

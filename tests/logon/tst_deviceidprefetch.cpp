@@ -2,9 +2,12 @@
 // answers only once the test opens a gate) is out, the GUI thread keeps running and a login click waits
 // for the id without blocking; the login request goes out with the id as soon as it is known. A caller
 // gone meanwhile gets nothing. One process, one computation: the whole sequence is one case.
+#include "CaptchaDouble.h"
+#include "Logon/CaptchaFactory.h"
 #include "Logon/LoginBasePage.h"
 #include "Logon/LogonVerification.h"
 #include "MeetEngineStandIn.h"
+#include "OneTimeTokens.h"
 #include "RequestTestService.h"
 #include "Tools/util/DeviceInfo.h"
 #include "VerificationCodes.h"
@@ -28,6 +31,7 @@ class TstDeviceIdPrefetch : public QObject
 private:
     RequestTestService m_env;
     QString m_gate;
+    QPointer<CaptchaDouble> m_captcha;
 
 private slots:
     void initTestCase()
@@ -35,6 +39,8 @@ private slots:
         QString error;
         QVERIFY2(m_env.startSession(&error, true), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());
+        // The page's code request is not under test: no web captcha.
+        useCaptchaDoubles(m_env.service.captchaTokens(), m_captcha);
         // The disk query answers once the gate file exists.
         const QString bin = TestEnv::root() + QStringLiteral("/bin");
         QVERIFY(QDir().mkpath(bin));
@@ -49,6 +55,8 @@ private slots:
         QVERIFY(lsblk.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("PATH", bin.toLocal8Bit() + ':' + qgetenv("PATH"));
     }
+
+    void cleanupTestCase() { CaptchaFactory::setMaker({}); }
 
     void loginWaitsForTheIdWithoutBlocking()
     {
