@@ -156,19 +156,26 @@ void MainWindow::switchLanguage(int index)
         return;
     }
     // The choice is kept at once (the settings file is rewritten whole and synced on every change), so
-    // that no box that is open or opens meanwhile can lose it: the restart only applies it.
-    ConfigFile::instance()->setValue(QStringLiteral("CN"), code);
-    if (m_trayMenu) {
-        m_trayMenu->setSubItemChecked(2, code == QLatin1String("CN"));
-        m_trayMenu->setSubItemChecked(3, code == QLatin1String("US"));
-    }
+    // that no box that is open or opens meanwhile can lose it: the restart only applies it, "取消" takes
+    // it back.
+    const QString previous = ConfigFile::instance()->value(QStringLiteral("CN"));
+    const auto store = [this](const QString& language) {
+        ConfigFile::instance()->setValue(QStringLiteral("CN"), language);
+        if (m_trayMenu) {
+            m_trayMenu->setSubItemChecked(2, language != QLatin1String("US"));
+            m_trayMenu->setSubItemChecked(3, language == QLatin1String("US"));
+        }
+    };
+    store(code);
     APP_LOG(LOG_INFO, QStringLiteral("language %1 stored, restart offered").arg(code));
     tips->showTipsWithCallback(translateText(QStringLiteral("Tessaly需要重启来切换语言设置")),
                                translateText(QStringLiteral("修改语言设置")), translateText(QStringLiteral("取消")),
                                translateText(QStringLiteral("确定")),
-                               [this](int button) {
+                               [this, store, previous](int button) {
                                    if (button == 1)
                                        restartApp();
+                                   else if (button == 0)
+                                       store(previous);
                                },
                                this, true, false);
 }

@@ -743,8 +743,10 @@ private slots:
             QTest::mouseClick(restartBox->findChild<QPushButton*>(QStringLiteral("pushButton_left")), Qt::LeftButton);
         QCOMPARE(started.size(), answer == QLatin1String("confirm") ? 1 : 0);
         QCOMPARE(m_ends, answer == QLatin1String("confirm") ? 1 : 0);
+        // "取消" takes the choice back; the other ends keep it.
         QSettings after(TestEnv::root() + QStringLiteral("/Tessaly.ini"), QSettings::IniFormat);
-        QCOMPARE(after.value(QStringLiteral("Other/CN")).toString(), QStringLiteral("US"));
+        QCOMPARE(after.value(QStringLiteral("Other/CN")).toString(),
+                 answer == QLatin1String("cancel") ? QStringLiteral("CN") : QStringLiteral("US"));
         closeBoxes();
         DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
     }

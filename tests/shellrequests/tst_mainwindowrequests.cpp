@@ -448,6 +448,8 @@ private slots:
             data.endToken(stored, SeedData::TokenEnd::Expired);
         else if (token == QLatin1String("elsewhere"))
             data.endToken(stored, SeedData::TokenEnd::TakenElsewhere);
+        else
+            data.revokeToken(stored); // forgotten, as by a service that started afresh
         const int logouts = AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
         m_window->requestLoginInfo();
         QVERIFY(m_service.service.waitForRequest(kInfo, 15000));
