@@ -62,7 +62,18 @@ QList<XWindow> windowsOf(qint64 pid)
 // The main window's pages are built in this tree (its form exists).
 bool mainWindowPagesBuilt() { return QFile::exists(QStringLiteral(TESSALY_SOURCE_DIR "/Main/MainWindow.ui")); }
 
-bool processRunning(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+// A process that has ended but waits for its parent to reap it (a zombie) no longer runs.
+bool processRunning(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int nameEnd = line.lastIndexOf(')');
+    return nameEnd < 0 || line.mid(nameEnd + 2, 1) != "Z";
+}
 
 // Children of `pid` whose command name starts with `name`.
 int childrenNamed(qint64 pid, const QString& name)
@@ -549,7 +560,7 @@ private slots:
         ::kill(pid_t(againPid), SIGTERM);
         QVERIFY2(run.waitForFinished(TestWaits::kEventMs), output + run.readAll());
         QVERIFY(QTest::qWaitFor([&] { return !processRunning(servicePid); }, TestWaits::kEventMs));
-        QVERIFY(!processRunning(againPid));
+        QVERIFY(QTest::qWaitFor([&] { return !processRunning(againPid); }, TestWaits::kEventMs));
         QVERIFY(!QFileInfo::exists(work));
     }
 };
