@@ -239,16 +239,6 @@ struct ClientHome
     }
 };
 
-void terminate(QProcess* p)
-{
-    if (!p || p->state() == QProcess::NotRunning)
-        return;
-    ::kill(pid_t(p->processId()), SIGTERM);
-    if (!p->waitForFinished(10000)) {
-        p->kill();
-        p->waitForFinished(5000);
-    }
-}
 
 bool waitFor(const std::function<bool()>& ready, int limitMs)
 {
@@ -270,12 +260,12 @@ void BM_IdleBareWindow(benchmark::State& state)
         const qint64 pid = bare->processId();
         if (!waitFor([pid] { return g_x.windowOf(pid, 380, 640) != 0; }, 20000)) {
             state.SkipWithError("the bare window did not show");
-            terminate(bare.get());
+            TestEnv::stopProcess(bare.get());
             return;
         }
         pumpFor(2000);
         g_figures["bare shown"] = measure(pid, "bare window, shown");
-        terminate(bare.get());
+        TestEnv::stopProcess(bare.get());
         state.SetIterationTime(kWindowMs / 1000.0);
     }
 }
@@ -294,7 +284,7 @@ void BM_IdleProgram(benchmark::State& state)
         if (!waitFor([&] { return (main = g_x.windowOf(pid, 960, 640)) != 0; }, 30000)
             || !waitFor([&] { return g_service->requests(kNoticePath).size() > noticesBefore; }, 15000)) {
             state.SkipWithError("the home page did not show");
-            terminate(client.get());
+            TestEnv::stopProcess(client.get());
             return;
         }
         // The session's start (engine and IM logins, the first requests) settles first.
@@ -310,7 +300,7 @@ void BM_IdleProgram(benchmark::State& state)
         g_x.askToClose(main);
         pumpFor(2000);
         g_figures["closed"] = measure(pid, "closed (tray or minimised)");
-        terminate(client.get());
+        TestEnv::stopProcess(client.get());
         state.SetIterationTime(3 * kWindowMs / 1000.0);
     }
 }

@@ -6,6 +6,7 @@
 // id) runs. Each login runs in a fresh child process (the device id is computed once per process).
 // Target: at most 16 ms (one frame) in both.
 #include "DataCenter.h"
+#include "../support/Median.h"
 #include "Logon/LogonVerification.h"
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
@@ -140,14 +141,6 @@ void BM_FirstLoginStall(benchmark::State& state)
 }
 BENCHMARK(BM_FirstLoginStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,9 +157,9 @@ int main(int argc, char** argv)
     if (during.empty())
         return 1;
     std::printf("\nlongest GUI-thread stall, %zu first logins (median, worst)\n", during.size());
-    std::printf("before the click (start's background work): %7.1f ms %7.1f ms (target: at most 16)\n", median(before),
+    std::printf("before the click (start's background work): %7.1f ms %7.1f ms (target: at most 16)\n", medianOf(before),
                 *std::max_element(before.begin(), before.end()));
-    std::printf("from the click to the login done:           %7.1f ms %7.1f ms (target: at most 16)\n", median(during),
+    std::printf("from the click to the login done:           %7.1f ms %7.1f ms (target: at most 16)\n", medianOf(during),
                 *std::max_element(during.begin(), during.end()));
-    return median(before) <= 16 && median(during) <= 16 ? 0 : 3;
+    return medianOf(before) <= 16 && medianOf(during) <= 16 ? 0 : 3;
 }

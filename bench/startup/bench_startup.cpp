@@ -7,6 +7,8 @@
 // Targets against the bare window's first paint: splash at most 1.5x, painted login window at most 3x;
 // memory: the program without a web view shown at most 1.5x the bare window.
 // Each start of the program gets fresh XDG folders (a new user) and the build's installation file.
+#include "../support/Median.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xcb/damage.h>
@@ -267,11 +269,7 @@ BENCHMARK(BM_StartupAlternately)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 double median(const std::string& name)
 {
-    std::vector<double> v = g_figures[name];
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return medianOf(g_figures[name]);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // This driver holds the local service and starts the client (this program with --client) once per login
 // and round, the two logins alternating; it prints each figure and the ratio of the medians.
 // Target: SMS login at most 1.1 times the QR login.
+#include "../support/Median.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -324,10 +325,9 @@ bool runLogin(RequestTestService& env, const QString& installation, const QStrin
     return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0 && memory->client.rssMb > 0;
 }
 
-double median(QList<double> values)
+double median(const QList<double>& values)
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    return values.isEmpty() ? 0 : medianOf(std::vector<double>(values.begin(), values.end()));
 }
 
 int runDriver(int rounds)

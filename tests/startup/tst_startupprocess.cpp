@@ -159,16 +159,6 @@ struct ClientHome
     }
 };
 
-void terminate(QProcess* p)
-{
-    if (!p || p->state() == QProcess::NotRunning)
-        return;
-    ::kill(pid_t(p->processId()), SIGTERM);
-    if (!p->waitForFinished(10000)) {
-        p->kill();
-        p->waitForFinished(5000);
-    }
-}
 
 // Time of a log line "[LEVEL][yyyy-MM-dd hh:mm:ss.zzz]...".
 QDateTime lineTime(const QString& line)
@@ -308,7 +298,7 @@ private slots:
                 return false;
             }, TestWaits::kEventMs));
         }
-        terminate(client.get());
+        TestEnv::stopProcess(client.get());
     }
 
     // A stored login goes straight home; the splash stays a little longer.
@@ -362,7 +352,7 @@ private slots:
                          const QSettings ini(home.appData() + QStringLiteral("/Tessaly.ini"), QSettings::IniFormat);
                          return ini.value(it.key()).toString() == it.value();
                      }, TestWaits::kEventMs), qPrintable(it.key()));
-        terminate(client.get());
+        TestEnv::stopProcess(client.get());
     }
 
     void secondStartHandsOver()
@@ -405,7 +395,7 @@ private slots:
         auto next = home.start();
         QVERIFY(home.waitFor(QStringLiteral("main_usetime end"), 2));
         QCOMPARE(next->state(), QProcess::Running);
-        terminate(next.get());
+        TestEnv::stopProcess(next.get());
     }
 
     void desktopEntry()
@@ -467,7 +457,7 @@ private slots:
         if (mainWindowPagesBuilt())
             QVERIFY(home.waitFor(QStringLiteral("system filter num: 31415"), 1, TestWaits::kEventMs));
         QCOMPARE(home.count(QStringLiteral("app version: ")), 1);
-        terminate(first.get());
+        TestEnv::stopProcess(first.get());
     }
 
     void runCommandFresh()

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+
 namespace {
 QTemporaryDir* tempRoot()
 {
@@ -107,4 +109,15 @@ int TestEnv::runProgram(const QString& program, const QStringList& args, QByteAr
 int TestEnv::runPython(const QStringList& args, QByteArray* out, QByteArray* err, const QByteArray& input, int timeoutMs)
 {
     return runProgram(QStringLiteral("/usr/bin/python3"), args, out, err, input, timeoutMs);
+}
+
+void TestEnv::stopProcess(QProcess* process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(process->processId()), SIGTERM);
+    if (!process->waitForFinished(10000)) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,9 @@ public:
     // Runs any program with an argument list (never a shell).
     static int runProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
                           QByteArray* err = nullptr, const QByteArray& input = QByteArray(), int timeoutMs = 60000);
+
+    // Ends a started program: SIGTERM, then SIGKILL if it has not ended 10 s later.
+    static void stopProcess(QProcess* process);
 
     static QString supportDir();
 };
