@@ -167,13 +167,14 @@ void HttpRequrest::startPost(const QString& url, const QByteArray& body, const R
     option = prepare(url, option, noLoading);
     const RequestSnapshot taken = snapshot();
     const QString publicKey = taken.rsaPublicKey;
-    // The start line shows the plain body and comes before the body is enciphered.
+    // The start line shows the plain body. It is written here, not on the transfer thread, so that the
+    // log keeps the order in which the program sent its requests.
+    if (!option->contains(RequestOption::NoUrlLog)) {
+        APP_LOG(LOG_DEBUG, QStringLiteral("traceId: %1. method:POST. url: %2?%3")
+                               .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
+                                    redactedBody(body)));
+    }
     launch(ctx, option, taken, Lane::Short, [ctx, url, body, option, headers, publicKey](CurlUtil* worker) {
-        if (!option->contains(RequestOption::NoUrlLog)) {
-            APP_LOG(LOG_DEBUG, QStringLiteral("traceId: %1. method:POST. url: %2?%3")
-                                   .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
-                                        redactedBody(body)));
-        }
         const BodyKeyStock::Key key = BodyKeyStock::instance()->take(publicKey);
         const QByteArray cipher = BodyCipher::encryptUnder(body, option, key.text, key.wrapped);
         worker->post(ctx, url, cipher, option, headers);
@@ -186,12 +187,12 @@ void HttpRequrest::startGet(const QString& url, const QJsonObject& params, const
     option = prepare(url, option, noLoading);
     const QString query = buildQuery(params);
     const QString fullUrl = QStringLiteral("%1?%2").arg(url, query);
-    launch(ctx, option, snapshot(), Lane::Short, [ctx, url, query, fullUrl, option](CurlUtil* worker) {
-        if (!option->contains(RequestOption::NoUrlLog)) {
-            APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. method:GET. url: %2?%3")
-                                  .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
-                                       LogRedactor::redactQuery(query)));
-        }
+    if (!option->contains(RequestOption::NoUrlLog)) {
+        APP_LOG(LOG_INFO, QStringLiteral("traceId: %1. method:GET. url: %2?%3")
+                              .arg(option->value(RequestOption::TraceId).toString(), LogRedactor::redactUrl(url),
+                                   LogRedactor::redactQuery(query)));
+    }
+    launch(ctx, option, snapshot(), Lane::Short, [ctx, fullUrl, option](CurlUtil* worker) {
         worker->get(ctx, fullUrl, option);
     });
 }

@@ -5,22 +5,64 @@
 #include "QsLog/Logger.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 // The application log channel of a test, read back through the independent log reader.
 struct AppLog
 {
+    // The records of one file read so far: their texts and the offset after the last whole record.
+    struct ReadPart
+    {
+        qint64 end = 0;
+        QStringList texts;
+    };
+
+    // Reads the records after `part->end` (from a copy of that tail) and appends them; false when the
+    // tail holds a record that does not read.
+    static bool readOn(const QString& path, ReadPart* part)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(part->end))
+            return false;
+        const QByteArray tail = file.readAll();
+        QTemporaryFile copy;
+        if (!copy.open() || copy.write(tail) != tail.size() || !copy.flush())
+            return false;
+        int code = 0;
+        const QList<LogRecord> records = LogFileReader::read({copy.fileName()}, &code);
+        for (const LogRecord& r : records)
+            part->texts.append(r.text);
+        if (!records.isEmpty())
+            part->end += records.last().offset + 3 + records.last().length + 1;  // start, length, record, end
+        // A last record still being written reads as cut: it is read again with the next part.
+        return code == 0 || !records.isEmpty() || part->end == 0;
+    }
+
     static QString dir() { return appDataLocation() + QStringLiteral("/tslog"); }
 
     static void open() { Logger::instance()->openChannel(0, dir(), QStringLiteral("APP")); }
 
+    // Tests poll the log often while it grows: each file's records read before are kept, and only what was
+    // appended since is read again. A file that shrank, or whose new part does not read, is read whole.
     static QStringList lines()
     {
         Logger::instance()->flushForTesting();
-        QStringList files;
-        for (const QFileInfo& f : QDir(dir()).entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Name))
-            files.append(f.absoluteFilePath());
-        return LogFileReader::texts(LogFileReader::read(files));
+        static QHash<QString, ReadPart> known;
+        QStringList result;
+        for (const QFileInfo& f : QDir(dir()).entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+            ReadPart& part = known[f.absoluteFilePath()];
+            if (f.size() < part.end)
+                part = ReadPart();
+            if (f.size() > part.end && !readOn(f.absoluteFilePath(), &part)) {
+                part = ReadPart();
+                readOn(f.absoluteFilePath(), &part);
+            }
+            result += part.texts;
+        }
+        return result;
     }
 
     // A secret as a whole value: letters and digits on either side make it part of something else (six
