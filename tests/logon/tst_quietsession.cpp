@@ -39,7 +39,10 @@ QtMessageHandler g_previous = nullptr;
 // Every message but information lines is kept, and still shown as QtTest shows it.
 void keepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type != QtInfoMsg) {
+    // Without a window manager the X server may refuse a focus request for a window it has not shown
+    // yet (BadMatch on SetInputFocus, major code 42); that is the server's answer, not the program's output.
+    const bool refusedFocus = text.contains(QLatin1String("XCB error: 8 (BadMatch)")) && text.contains(QLatin1String("major code: 42"));
+    if (type != QtInfoMsg && !refusedFocus) {
         static const char* const names[] = {"debug", "warning", "critical", "fatal", "info"};
         QMutexLocker lock(&g_mutex);
         g_messages << QStringLiteral("%1: %2").arg(QLatin1String(names[type]), text);
