@@ -318,7 +318,9 @@ void MainWindow::on_leave_meeting(int reason)
             APP_LOG(LOG_INFO, QStringLiteral("不得不启用延迟检测"));
             // The ids read now: by then the current meeting has been reset or another one runs.
             QTimer::singleShot(1000, this, [this, meetingId, confUuid] {
-                saveLocalRecords(LocalRecordScan::find(EngineInvoker::instance()->getUserSavePath(), meetingId, confUuid));
+                const QList<LocalRecordRow> late = LocalRecordScan::find(EngineInvoker::instance()->getUserSavePath(), meetingId, confUuid);
+                saveLocalRecords(late);
+                APP_LOG(LOG_INFO, QStringLiteral("延迟检测结束，录制文件%1个").arg(late.size()));
             });
         }
     }

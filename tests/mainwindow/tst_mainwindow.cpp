@@ -467,19 +467,19 @@ private slots:
         QVERIFY(invite && !invite->isVisible());
     }
 
-    // A recording the engine has written by the end is stored at once; one written within the second
-    // after is stored by the delayed search, under the meeting read at the end; a later one never.
+    // A recording the engine has written by the end is stored at once; one written after the end is
+    // stored by the delayed search, under the meeting read at the end; one written after that search never.
     void recordings_data()
     {
-        QTest::addColumn<int>("writtenAfterMs"); // -1: before the end
+        QTest::addColumn<QString>("written");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("at once") << -1 << true;
-        QTest::newRow("after 0.5 s") << 500 << true;
-        QTest::newRow("after 2 s") << 2000 << false;
+        QTest::newRow("before the end") << "before" << true;
+        QTest::newRow("after the end") << "after" << true;
+        QTest::newRow("after the delayed search") << "late" << false;
     }
     void recordings()
     {
-        QFETCH(int, writtenAfterMs);
+        QFETCH(QString, written);
         QFETCH(bool, stored);
         static int meeting = 81000;
         const QString meetingId = QString::number(++meeting);
@@ -487,23 +487,29 @@ private slots:
         dc->currentConfId = meetingId;
         dc->currentConfAltId = QStringLiteral("uuid-") + meetingId;
         dc->currentMeeting.inviteInfo.conferenceId = meetingId;
-        if (writtenAfterMs < 0)
+        if (written == QLatin1String("before"))
             writeRecording(meetingId, QStringLiteral("r.mp4"));
-        const int delayedBefore = AppLog::count(QStringLiteral("不得不启用延迟检测"));
+        const QString delayed = QStringLiteral("不得不启用延迟检测");
+        const QString searched = QStringLiteral("延迟检测结束");
+        const int delayedBefore = AppLog::count(delayed);
+        const int searchedBefore = AppLog::count(searched);
         m_main->on_leave_meeting(0);
-        // Timed from the end's handling, which waits for the engine's save folder in an event loop.
-        if (writtenAfterMs >= 0)
-            QTimer::singleShot(writtenAfterMs, this, [this, meetingId] { writeRecording(meetingId, QStringLiteral("r.mp4")); });
-        QCOMPARE(AppLog::count(QStringLiteral("不得不启用延迟检测")), delayedBefore + (writtenAfterMs < 0 ? 0 : 1));
+        QCOMPARE(AppLog::count(delayed), delayedBefore + (written == QLatin1String("before") ? 0 : 1));
+        // Written before control returns to the event loop, so before the delayed search can run.
+        if (written == QLatin1String("after"))
+            writeRecording(meetingId, QStringLiteral("r.mp4"));
         // The next meeting may begin before the delayed search runs.
         dc->currentConfId = QStringLiteral("99999");
         dc->currentConfAltId = QStringLiteral("uuid-next");
         QVERIFY(dc->currentMeeting.inviteInfo.conferenceId.isEmpty());
-        QTest::qWait(2600);
+        if (written != QLatin1String("before"))
+            QTRY_COMPARE(AppLog::count(searched), searchedBefore + 1);
+        if (written == QLatin1String("late"))
+            writeRecording(meetingId, QStringLiteral("r.mp4"));
+        const QString query = QStringLiteral("SELECT conf_uuid, meeting_id, record_path FROM local_records WHERE meeting_id = '%1';").arg(meetingId);
         const QString expected = stored ? QStringLiteral("uuid-%1|%1|%2/%1/r.mp4").arg(meetingId, m_save) : QString();
-        QCOMPARE(sqlite(QStringLiteral("SELECT conf_uuid, meeting_id, record_path FROM local_records WHERE meeting_id = '%1';").arg(meetingId)),
-                 expected);
-        QVERIFY(sqlite(QStringLiteral("SELECT count(*) FROM local_records WHERE meeting_id = '99999';")) == QLatin1String("0"));
+        QTRY_COMPARE(sqlite(query), expected);
+        QCOMPARE(sqlite(QStringLiteral("SELECT count(*) FROM local_records WHERE meeting_id = '99999';")), QStringLiteral("0"));
     }
 
     // Without a meeting id only the recordings are skipped: the group is left, the window comes back
