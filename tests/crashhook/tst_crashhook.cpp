@@ -281,7 +281,7 @@ private slots:
         TestEnv::runProgram(QStringLiteral("lldb"),
                             {QStringLiteral("--batch"), QStringLiteral("-c"), dump.filePath(), program,
                              QStringLiteral("-o"), QStringLiteral("thread backtrace all -c 40"), QStringLiteral("-o"), QStringLiteral("image list")},
-                            &out);
+                            &out, nullptr, QByteArray(), 3 * 60000); // the debugger loads slowly on a busy machine
         const QString text = QString::fromUtf8(out);
         // Each thread's backtrace, up to the next thread; the selected (crashing) one is marked with '*'.
         const int firstThread = text.indexOf(QRegularExpression(QStringLiteral("\n[ *] thread #")));

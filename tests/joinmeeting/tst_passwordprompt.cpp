@@ -39,7 +39,7 @@ bool enterWithPrompt(std::function<void(ButtonInput*)> act, QWidget** parentSeen
     });
     poll.start();
     // Safety net: a prompt nobody closes would hang the test.
-    QTimer::singleShot(10000, [h] {
+    QTimer::singleShot(TestWaits::kEventMs, [h] {
         if (ButtonInput* prompt = h->passwordPrompt())
             prompt->close();
     });

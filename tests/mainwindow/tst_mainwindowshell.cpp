@@ -101,7 +101,7 @@ private:
         env.insert(QLatin1String(kChildIni), m_ini);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
-        if (!child.waitForStarted(10000))
+        if (!child.waitForStarted(TestWaits::kEventMs))
             return run;
         auto lines = [&child, &run] {
             run.output += QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

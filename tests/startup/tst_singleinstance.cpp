@@ -195,7 +195,8 @@ private slots:
         ::kill(pid, SIGCONT);
         QCOMPARE(code, 0);
         QCOMPARE(out.trimmed(), QByteArray("sent 0"));
-        QVERIFY2(elapsed >= 4900 && elapsed < 12000, QByteArray::number(elapsed));
+        // It gave up after its 5 s wait, not at once; the upper bound only catches a start that hangs.
+        QVERIFY2(elapsed >= 4900 && elapsed < 5000 + TestWaits::kEventMs, QByteArray::number(elapsed));
         // Running again, it answers the next start.
         QCOMPARE(second({QStringLiteral("again")}, &code).trimmed(), QByteArray("sent 1"));
         QTRY_VERIFY_WITH_TIMEOUT(first.messages().contains(QStringLiteral("again")), TestWaits::kEventMs);

@@ -1,6 +1,7 @@
 #include "RawAnswerServer.h"
 
 #include "TestEnv.h"
+#include "TestWaits.h"
 
 #include <QElapsedTimer>
 
@@ -21,11 +22,11 @@ bool RawAnswerServer::start(const QString& certDir, const QString& rsaKeyFile)
         args << QStringLiteral("--rsa-key") << rsaKeyFile;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(TestWaits::kEventMs))
         return false;
     QElapsedTimer timer;
     timer.start();
-    while (!m_process.canReadLine() && timer.elapsed() < 10000 && m_process.state() == QProcess::Running)
+    while (!m_process.canReadLine() && timer.elapsed() < TestWaits::kEventMs && m_process.state() == QProcess::Running)
         m_process.waitForReadyRead(200);
     m_port = m_process.readLine().trimmed().toInt();
     if (m_port <= 0)

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "InstallationSettings.h"
+#include "TestWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,7 +90,7 @@ int TestEnv::runProgram(const QString& program, const QStringList& args, QByteAr
 {
     QProcess process;
     process.start(program, args);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(TestWaits::kEventMs))
         return -1;
     if (!input.isEmpty())
         process.write(input);

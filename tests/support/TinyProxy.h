@@ -37,7 +37,7 @@ public:
             return false;
         file.close();
         m_process.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), confPath});
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(TestWaits::kEventMs))
             return false;
         QElapsedTimer timer;
         timer.start();
