@@ -13,6 +13,9 @@
 AddrBook::AddrBook(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AddrBook"));
+    // The page covers the home page's other pages in the same stack.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#AddrBook{background-color:#FFFFFF;}"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -27,8 +27,11 @@ ContactMultiSelectFirst::ContactMultiSelectFirst(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ContactMultiSelectFirst>())
 {
     ui->setupUi(this);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        // The entry elides its text to its width when given it: give it the width it takes in the column.
+        entry(i)->resize(210, 48);
         entry(i)->setActive(QLatin1String(kEntries[i].icon), translateText(QString::fromUtf8(kEntries[i].text)), true);
+    }
     ui->label->setText(translateText(QStringLiteral("企业通讯录")));
     for (int i = 0; i < 5; ++i)
         entry(i)->hide();

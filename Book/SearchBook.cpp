@@ -35,8 +35,11 @@ bool mayShowEnterprise()
 SearchBook::SearchBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::SearchBook>())
 {
     ui->setupUi(this);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        // The entry elides its text to its width when given it: give it the width it takes in the column.
+        entry(i)->resize(206, 48);
         entry(i)->setActive(QLatin1String(kEntries[i].icon), translateText(QString::fromUtf8(kEntries[i].text)), true);
+    }
     ui->label->setText(translateText(QStringLiteral("企业通讯录")));
 }
 
