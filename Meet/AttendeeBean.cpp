@@ -35,7 +35,7 @@ AttendeeBean::AttendeeBean(const EnterpriseContactBean& contact, QObject* parent
     : QObject(parent)
     , account(contact.account)
     , userName(contact.userName)
-    , businessKeys{contact.businessType}
+    , businessKeys(contact.businessTypes)
     , departmentId(contact.departmentId)
     , departmentName(contact.departmentName)
     , deviceType(QStringLiteral("APP"))

@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>AddrBookSelectItemContact</name>
+    <message>
+        <source>张三</source>
+        <translation>Zhang San</translation>
+    </message>
+</context>
+<context>
     <name>AiToolTip</name>
     <message>
         <source>试试提问：上周的会议纪要是什么</source>
@@ -517,6 +524,13 @@
     <message>
         <source>昨天</source>
         <translation>Yesterday</translation>
+    </message>
+</context>
+<context>
+    <name>ItemGroupClass</name>
+    <message>
+        <source>产品部门（10）</source>
+        <translation>Product department (10)</translation>
     </message>
 </context>
 <context>

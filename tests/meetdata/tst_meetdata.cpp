@@ -567,7 +567,7 @@ private slots:
         QVERIFY(!out.engineFlag1 && !out.engineFlag2);
 
         EnterpriseContactBean contact;
-        contact.businessType = QStringLiteral("DESKTOP_CLIENT");
+        contact.businessTypes = QStringList{QStringLiteral("DESKTOP_CLIENT")};
         contact.userId = QStringLiteral("u1");
         contact.enterpriseId = QStringLiteral("88");
         const AttendeeBean fromContact(contact);

@@ -3,6 +3,7 @@
 // screenshot of each into the build folder (screenshots/tour/<language>/) in simplified Chinese, English
 // and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut or
 // overlaps another, and no picture is one flat colour. A new page joins the tour with one line in stops().
+#include "Book/AddrBook.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginBasePage.h"
@@ -100,6 +101,7 @@ private:
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
             {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
+            {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
             {"message_box", [](TstScreenTour& t) { return t.messageBox(); }},
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
@@ -275,6 +277,19 @@ private:
     {
         hidePanels();
         return clickIn(home(), button) ? m_main.get() : nullptr;
+    }
+
+    // From the meeting page's address-book button: the category column, checked at its first entry.
+    QWidget* addressBook()
+    {
+        hidePanels();
+        if (!clickIn(home(), "pushButton_meeting") || !QTest::qWaitFor([&] { return meet() && meet()->isVisible(); }, 10000))
+            return nullptr;
+        if (!clickIn(meet(), "contact"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return home()->addrBook() && home()->addrBook()->isVisible(); }, 10000))
+            return nullptr;
+        return m_main.get();
     }
 
     // A click on `name` inside `parent`; false when it is not on screen.
