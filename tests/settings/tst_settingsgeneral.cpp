@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -189,7 +190,7 @@ private slots:
     {
         config()->setValue(QStringLiteral("Meeting/enterMeet_openCamera"), QStringLiteral("false"));
         reopen();
-        int calls = 0;
+        std::atomic<int> calls{0};
         LocalService* s = &service();
         s->setHandler(QStringLiteral("POST"), kPath, [s, &calls](const RecordedRequest& r) {
             const ScriptedAnswer answer = UserSettingPaths::change(*s, r);

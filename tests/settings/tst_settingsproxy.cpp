@@ -240,6 +240,7 @@ private slots:
     void errorStatusCountsAsReached()
     {
         service().script(kProbePath, ScriptedAnswer::error(503, 503, QStringLiteral("maintenance")));
+        service().clearRequests();
         openPage();
         type("lineEdit_host", QStringLiteral("127.0.0.1"));
         type("lineEdit_port", QString::number(m_open.port()));
@@ -259,14 +260,14 @@ private slots:
         type("lineEdit_port", QString::number(m_checking4.port()));
         type("lineEdit_user", QStringLiteral("u:s@r"));
         type("lineEdit_password", kOddPassword);
-        const int events = m_checking4.events().size();
+        service().clearRequests();
         QTest::mouseClick(control(), Qt::LeftButton);
         QVERIFY(page()->probing());
         QTest::mouseClick(control(), Qt::LeftButton);
         edit("lineEdit_port")->setText(QStringLiteral("9"));
         edit("lineEdit_password")->setText(QStringLiteral("other"));
         QTRY_COMPARE(tips()->text(), QStringLiteral("已启用"));
-        QCOMPARE(m_checking4.events().size(), events + 1);
+        QCOMPARE(service().requestCount(kProbePath), 1);
         initProxy();
         QCOMPARE(int(DataCenter::instance()->appProxy.port()), m_checking4.port());
         QCOMPARE(DataCenter::instance()->appProxy.password(), kOddPassword);

@@ -48,10 +48,26 @@ private:
         return folders;
     }
 
-    void chooseTab()
+    // The tab chosen; with `settle`, once the user's settings it asks for have come back.
+    void chooseTab(bool settle = true)
     {
         Settings::instance()->hide();
         Settings::instance()->showPage(1);
+        if (!settle)
+            return;
+        auto pending = [this] {
+            int n = 0;
+            for (HttpRequrest* r : m_fixture.window->findChildren<HttpRequrest*>())
+                n += r->pendingCount();
+            return n + page()->findChild<HttpRequrest*>()->pendingCount();
+        };
+        QTRY_COMPARE(pending(), 0);
+    }
+
+    // The service holds the seeded settings again (smart recording off).
+    void resetService()
+    {
+        service().data().setSection(QStringLiteral("userSettings"), QJsonObject());
     }
 
 private slots:
@@ -100,7 +116,7 @@ private slots:
         QVERIFY2(shown.endsWith(QStringLiteral("/localRecordFiles/")), qPrintable(shown));
         QVERIFY(QDir(shown).exists());
         QCOMPARE(foldersHandedToEngine(), QStringList{shown});
-        QCOMPARE(field()->toolTip(), shown);
+        QCOMPARE(page()->findChild<QWidget*>(QStringLiteral("lineEdit"))->toolTip(), shown);
     }
 
     void folderChooser_data()
@@ -163,6 +179,7 @@ private slots:
         chooseTab();
         QCOMPARE(smartBox()->isChecked(), checked);
         QVERIFY(service().waitForRequest(QStringLiteral("/middle/auth/user/setting/info")));
+        QCOMPARE(ConfigFile::instance()->value(kKey), stored);
         service().clearScripts();
         service().clearRequests();
     }
@@ -175,7 +192,7 @@ private slots:
         seed.insert(QStringLiteral("isAutoRecord"), true);
         service().data().setSection(QStringLiteral("userSetting"), seed);
         QSignalSpy ready(m_fixture.window.get(), &MainWindow::settingsReady);
-        chooseTab();
+        chooseTab(false);
         QVERIFY(!smartBox()->isChecked());
         QVERIFY(ready.wait());
         QVERIFY(smartBox()->isChecked());
@@ -196,9 +213,10 @@ private slots:
     void smartRecording()
     {
         QFETCH(QString, outcome);
-        ConfigFile::instance()->setValue(kKey, QStringLiteral("false"));
+        resetService();
+        ConfigFile::instance()->setValue(kKey, QStringLiteral("true"));
         chooseTab();
-        QTRY_COMPARE(page()->findChild<HttpRequrest*>()->pendingCount(), 0);
+        QVERIFY(!smartBox()->isChecked());
         service().clearRequests();
         if (outcome == QLatin1String("refused"))
             service().script(kPath, ScriptedAnswer::error(400, 400, QStringLiteral("暂不支持智能录制")));
@@ -227,8 +245,9 @@ private slots:
     // A second click within the pause is undone and sends nothing.
     void secondClickUndone()
     {
-        ConfigFile::instance()->setValue(kKey, QStringLiteral("false"));
+        resetService();
         chooseTab();
+        QVERIFY(!smartBox()->isChecked());
         QTRY_VERIFY(!page()->busy());
         service().clearRequests();
         click(smartBox());

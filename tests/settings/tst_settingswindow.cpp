@@ -14,6 +14,7 @@
 #include "SettingsWindowView.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
