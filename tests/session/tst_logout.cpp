@@ -150,7 +150,7 @@ private slots:
                                      .arg(handler->engineWaitTimer()->isActive() ? 1 : 0)
                                      .arg(handler->userInfoRefreshTimer()->isActive() ? 1 : 0));
         });
-        new SettingsTabsRecorder(this);
+        new SettingsTabsRecorder(QEvent::HideToParent, this);
         v2timSetCallObserver([](const V2TIMRecordedCall& call) {
             if (call.function == "Logout")
                 StandInCalls::record(kImLogout);

@@ -141,7 +141,7 @@ private slots:
         dc()->meetPage = m_meet;
         // The controller's entry-button switch, in line with the other steps, with whether its user-info
         // tick runs by then.
-        new SettingsTabsRecorder(this);
+        new SettingsTabsRecorder(QEvent::ShowToParent, this);
         connect(dc(), &DataCenter::enterMeetingBtnEnable, this, [](bool on) {
             StandInCalls::record(QStringLiteral("entry buttons(%1) userInfoTimer=%2")
                                      .arg(on ? 1 : 0)

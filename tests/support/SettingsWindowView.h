@@ -46,21 +46,25 @@ struct SettingsWindowView
     }
 };
 
-// Puts each change of the offered tabs into the program's stand-in call record, in line with the other
+// Puts a change of the offered tabs into the program's stand-in call record, in line with the other
 // steps a test records: "settings tabs: <texts>" once the column has changed (the account tab, the last
-// one a login or logout shows or hides, has changed).
+// one a login or logout shows or hides, has changed). `change` is QEvent::ShowToParent (the tabs a login
+// offers) or QEvent::HideToParent (those left after a logout).
 class SettingsTabsRecorder : public QObject
 {
 public:
-    explicit SettingsTabsRecorder(QObject* parent = nullptr) : QObject(parent)
+    SettingsTabsRecorder(QEvent::Type change, QObject* parent) : QObject(parent), m_change(change)
     {
         Settings::instance()->findChild<QWidget*>(QStringLiteral("btn_account_manager"))->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        if (event->type() == m_change)
             StandInCalls::record(QStringLiteral("settings tabs: ") + SettingsWindowView::offeredTabs().join(QLatin1Char(',')));
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QEvent::Type m_change;
 };
