@@ -18,6 +18,7 @@
 #include "ui_SettingsNormal.h"
 
 #include <QJsonObject>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
@@ -51,7 +52,11 @@ SettingsNormal::SettingsNormal(QWidget* parent) : QWidget(parent), ui(new Ui::Se
     ui->language->setCurrentIndex(ConfigFile::instance()->value(kLanguageKey) == QLatin1String("US") ? 1 : 0);
     m_languageGuard = false;
 
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Filled white: a page that claimed to paint every pixel itself would show what lay beneath it.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
     // Emitted on the IM channel's thread: runs here, queued.
     connect(DataCenter::instance(), &DataCenter::updateSettingConfigure, this, &SettingsNormal::loadConfig);
 }
