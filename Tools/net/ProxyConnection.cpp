@@ -21,11 +21,8 @@ int hexValue(char c)
 QString ProxyConnection::toText() const
 {
     QString text = QStringLiteral("%1://%2:%3").arg(protocol, hostForAddress(host)).arg(port);
-    if (!user.isEmpty()) {
-        text += QLatin1Char('@') + encodeCredential(user) + QLatin1Char(':');
-        if (!password.isEmpty())
-            text += MachineSecret::seal(password);
-    }
+    if (!user.isEmpty())
+        text += QLatin1Char('@') + encodeCredential(user) + QLatin1Char(':') + MachineSecret::seal(password);
     return text;
 }
 
@@ -62,10 +59,12 @@ QString ProxyConnection::decodeCredential(const QString& text)
     return QString::fromUtf8(out);
 }
 
-QString ProxyConnection::readPassword(const QString& text)
+void ProxyConnection::readCredentials(const QString& userPart, const QString& passwordPart, QString* user, QString* password)
 {
-    QString secret;
-    if (MachineSecret::unseal(text, &secret))
-        return secret;
-    return decodeCredential(text);
+    if (MachineSecret::unseal(passwordPart, password)) {
+        *user = decodeCredential(userPart);
+        return;
+    }
+    *user = userPart;
+    *password = passwordPart;
 }

@@ -6,7 +6,7 @@
 
 // The proxy text puts the credentials after the address: "scheme://host:port@user:password", with an IPv6
 // host in brackets, the user percent-encoded and the password sealed (see ProxyConnection, the writer).
-// Texts written by older clients, with credentials as typed, read as before.
+// Credentials without a sealed password, as older clients wrote them, read as they stand.
 QNetworkProxy Utils::parseProxyUrl(const QString& text)
 {
     QNetworkProxy proxy;
@@ -38,8 +38,12 @@ QNetworkProxy Utils::parseProxyUrl(const QString& text)
 
     if (rest.contains(QLatin1Char('@'))) {
         const QString credentials = rest.section(QLatin1Char('@'), 1, 1);
-        proxy.setUser(ProxyConnection::decodeCredential(credentials.section(QLatin1Char(':'), 0, 0)));
-        proxy.setPassword(ProxyConnection::readPassword(credentials.section(QLatin1Char(':'), 1, 1)));
+        QString user;
+        QString password;
+        ProxyConnection::readCredentials(credentials.section(QLatin1Char(':'), 0, 0),
+                                         credentials.section(QLatin1Char(':'), 1, 1), &user, &password);
+        proxy.setUser(user);
+        proxy.setPassword(password);
     }
     return proxy;
 }

@@ -58,10 +58,10 @@ private slots:
         QTest::newRow("second scheme separator") << "http://a://b:1" << http << "a" << 0 << "" << "";
         QTest::newRow("IPv6 in brackets") << "http://[::1]:8080" << http << "::1" << 8080 << "" << "";
         QTest::newRow("IPv6 without port") << "http://[fe80::1]" << http << "fe80::1" << 0 << "" << "";
-        QTest::newRow("IPv6 and encoded credentials") << "http://[2001:db8::2]:3128@u%3As%40r:p%3Aa%40ss%25w" << http
-                                                      << "2001:db8::2" << 3128 << "u:s@r" << "p:a@ss%w";
-        QTest::newRow("encoded UTF-8 user") << "socks5://h:1@%E7%94%A8%E6%88%B7:x" << socks << "h" << 1 << "用户" << "x";
-        QTest::newRow("sealed elsewhere: read as typed") << "http://h:1@u:~AAAA" << http << "h" << 1 << "u" << "~AAAA";
+        QTest::newRow("IPv6 with credentials") << "http://[2001:db8::2]:3128@u:p" << http << "2001:db8::2" << 3128 << "u" << "p";
+        // Without a sealed password the credentials are an older client's, as typed.
+        QTest::newRow("percent as typed") << "socks5://h:1@%E7%94%A8:p%41" << socks << "h" << 1 << "%E7%94%A8" << "p%41";
+        QTest::newRow("sealed elsewhere: read as typed") << "http://h:1@u%41:~AAAA" << http << "h" << 1 << "u%41" << "~AAAA";
     }
 
     void readsTheText()
@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("tilde and percent") << "h.example.com" << 8 << "~me%" << "~%41" << "~%41";
         QTest::newRow("unicode") << "h.example.com" << 9 << "用户" << "密码" << "密码";
         QTest::newRow("user, empty password") << "h.example.com" << 9 << "solo" << "" << "";
+        QTest::newRow("encoded-looking user") << "h.example.com" << 9 << "a%41b" << "p%41" << "p%41";
         QTest::newRow("password without user: dropped") << "h.example.com" << 9 << "" << "lonely" << "";
     }
 

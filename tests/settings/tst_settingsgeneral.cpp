@@ -9,13 +9,17 @@
 #include "Settings/SettingsNormal.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
 #include "UserSettingPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -231,6 +235,34 @@ private slots:
         QVERIFY(box(QStringLiteral("enter_openmic"))->isChecked());
         QVERIFY(box(QStringLiteral("messageinvate"))->isChecked());
         QCOMPARE(service().requestCount(kPath), 0);
+    }
+
+    // The service takes exactly one of the four booleans; anything else is refused with its words and
+    // changes nothing.
+    void serviceRefusesOtherChanges_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty") << QByteArray("{}");
+        QTest::newRow("two fields") << QByteArray(R"({"isAutoRecord":true,"isAcceptSmsInvite":true})");
+        QTest::newRow("unknown field") << QByteArray(R"({"isJoinMeetingStartSpeaker":true})");
+        QTest::newRow("text for a boolean") << QByteArray(R"({"isAutoRecord":"true"})");
+        QTest::newRow("number for a boolean") << QByteArray(R"({"isAcceptSmsInvite":1})");
+        QTest::newRow("not JSON") << QByteArray("isAutoRecord=true");
+    }
+
+    void serviceRefusesOtherChanges()
+    {
+        QFETCH(QByteArray, body);
+        const QJsonObject before = serviceSettings();
+        HttpRequrest request;
+        QSignalSpy failed(&request, &HttpRequrest::requestFail);
+        request.post(ServiceAddress::api(kPath), body, QStringLiteral("RAW"), true,
+                     RequestOptions().failuresToOwner().noFailureToast().release());
+        QVERIFY(failed.wait());
+        QCOMPARE(failed.at(0).at(0).toInt(), 400);
+        const HttpAnswer answer(400, failed.at(0).at(1).toByteArray(), QStringLiteral("RAW"), {});
+        QVERIFY(!answer.msg().isEmpty());
+        QCOMPARE(serviceSettings(), before);
     }
 
     // The clipboard option is stored at once and reaches the main window.
