@@ -28,6 +28,7 @@
 #include "ShellPaths.h"
 #include "SimLoginPaths.h"
 #include "StaticFiles.h"
+#include "UserSettingPaths.h"
 #include "TestCertificates.h"
 
 #include <httplib.h>
@@ -347,6 +348,7 @@ LocalService::LocalService(const Options& options)
         ReportPaths::install(*this);
         ImPaths::install(*this);
         ShellPaths::install(*this);
+        UserSettingPaths::install(*this);
         SimLoginPaths::install(*this);
         CaptchaPaths::install(*this);
         SmsLoginPaths::install(*this);

@@ -63,4 +63,7 @@ void SessionPaths::install(LocalService& service)
             return *refused;
         return ScriptedAnswer::ok();
     });
+    // The proxy page's reachability probe: a GET without a token, answered as such.
+    s->setHandler(QStringLiteral("GET"), QStringLiteral("/middle/client/client/isAlive"),
+                  [](const RecordedRequest&) { return ScriptedAnswer::ok(); });
 }

@@ -4,6 +4,7 @@
 #include "RecordedRequest.h"
 #include "SeedData.h"
 #include "SessionPaths.h"
+#include "UserSettingPaths.h"
 
 #include <QJsonObject>
 
@@ -64,7 +65,7 @@ void ShellPaths::install(LocalService& service)
     s->setHandler(post, QStringLiteral("/middle/auth/user/setting/info"), [s](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        return ScriptedAnswer::ok(s->data().section(QStringLiteral("userSetting")));
+        return ScriptedAnswer::ok(UserSettingPaths::settingsFor(s->data(), r.bearerToken()));
     });
 
     s->setHandler(post, QStringLiteral("/middle/sys/config"), [s](const RecordedRequest& r) {

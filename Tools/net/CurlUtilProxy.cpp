@@ -1,6 +1,7 @@
 #include "Tools/net/CurlUtil.h"
 
 #include "QsLog/Logger.h"
+#include "Tools/net/ProxyConnection.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/util/Utils.h"
 
@@ -16,13 +17,13 @@ void CurlUtil::applyProxy(CURL* curl, QVariantMap* option) const
     const bool withUser = !proxy.user().isEmpty();
     switch (proxy.type()) {
     case QNetworkProxy::Socks5Proxy: {
-        const QByteArray address = QStringLiteral("socks5h://%1:%2").arg(proxy.hostName()).arg(proxy.port()).toUtf8();
+        const QByteArray address = QStringLiteral("socks5h://%1:%2").arg(ProxyConnection::hostForAddress(proxy.hostName())).arg(proxy.port()).toUtf8();
         curl_easy_setopt(curl, CURLOPT_PROXY, address.constData());
         curl_easy_setopt(curl, CURLOPT_SOCKS5_AUTH, long(CURLAUTH_BASIC));
         break;
     }
     case QNetworkProxy::HttpProxy: {
-        const QByteArray address = QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port()).toUtf8();
+        const QByteArray address = QStringLiteral("%1:%2").arg(ProxyConnection::hostForAddress(proxy.hostName())).arg(proxy.port()).toUtf8();
         curl_easy_setopt(curl, CURLOPT_PROXY, address.constData());
         curl_easy_setopt(curl, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);

@@ -1441,6 +1441,110 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>系统设置</source>
+        <translation>System settings</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNetworkProxy</name>
+    <message>
+        <source>网络代理设置</source>
+        <translation>Network proxy settings</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;协议</source>
+        <translation>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;Protocol</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;IP地址或域名</source>
+        <translation>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;IP address or domain</translation>
+    </message>
+    <message>
+        <source>请输入IP地址或域名</source>
+        <translation>Enter IP address or domain</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;端口</source>
+        <translation>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;Port</translation>
+    </message>
+    <message>
+        <source>请输入端口</source>
+        <translation>Enter port</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>选填</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>开启代理</source>
+        <translation>Turn on proxy</translation>
+    </message>
+    <message>
+        <source>更改代理设置后，需要重启客户端生效。</source>
+        <translation>Proxy changes take effect after the client restarts.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNormal</name>
+    <message>
+        <source>入会开启摄像头</source>
+        <translation>Camera on when joining</translation>
+    </message>
+    <message>
+        <source>入会开启麦克风</source>
+        <translation>Microphone on when joining</translation>
+    </message>
+    <message>
+        <source>接收会议短信邀请</source>
+        <translation>Receive meeting invitations by SMS</translation>
+    </message>
+    <message>
+        <source>关闭主面板时，退出程序</source>
+        <translation>Quit the program when the main panel closes</translation>
+    </message>
+    <message>
+        <source>自动识别剪切板</source>
+        <translation>Recognise the clipboard automatically</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>Language</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsRecord</name>
+    <message>
+        <source>本地录制</source>
+        <translation>Local recording</translation>
+    </message>
+    <message>
+        <source>录制文件保存至</source>
+        <translation>Save recordings to</translation>
+    </message>
+    <message>
+        <source>打开文件夹</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>恢复默认地址</source>
+        <translation>Restore default</translation>
+    </message>
+    <message>
+        <source>请选择录制文件保存路径...</source>
+        <translation>Choose a folder for recordings...</translation>
+    </message>
+</context>
+<context>
     <name>TabBarWidget</name>
     <message>
         <source>独立展示</source>

@@ -1441,6 +1441,110 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>系统设置</source>
+        <translation>系統設定</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNetworkProxy</name>
+    <message>
+        <source>网络代理设置</source>
+        <translation>網路代理設定</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;协议</source>
+        <translation>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;協定</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;IP地址或域名</source>
+        <translation>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;IP位址或網域</translation>
+    </message>
+    <message>
+        <source>请输入IP地址或域名</source>
+        <translation>請輸入IP位址或網域</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;端口</source>
+        <translation>&lt;span style=&quot;color:#FF3300;&quot;&gt;*&lt;/span&gt;連接埠</translation>
+    </message>
+    <message>
+        <source>请输入端口</source>
+        <translation>請輸入連接埠</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>选填</source>
+        <translation>選填</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>开启代理</source>
+        <translation>開啟代理</translation>
+    </message>
+    <message>
+        <source>更改代理设置后，需要重启客户端生效。</source>
+        <translation>變更代理設定後，需重新啟動用戶端生效。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNormal</name>
+    <message>
+        <source>入会开启摄像头</source>
+        <translation>入會開啟攝影機</translation>
+    </message>
+    <message>
+        <source>入会开启麦克风</source>
+        <translation>入會開啟麥克風</translation>
+    </message>
+    <message>
+        <source>接收会议短信邀请</source>
+        <translation>接收會議簡訊邀請</translation>
+    </message>
+    <message>
+        <source>关闭主面板时，退出程序</source>
+        <translation>關閉主面板時，結束程式</translation>
+    </message>
+    <message>
+        <source>自动识别剪切板</source>
+        <translation>自動識別剪貼簿</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>選擇語言</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsRecord</name>
+    <message>
+        <source>本地录制</source>
+        <translation>本機錄製</translation>
+    </message>
+    <message>
+        <source>录制文件保存至</source>
+        <translation>錄製檔案儲存至</translation>
+    </message>
+    <message>
+        <source>打开文件夹</source>
+        <translation>開啟資料夾</translation>
+    </message>
+    <message>
+        <source>恢复默认地址</source>
+        <translation>恢復預設位址</translation>
+    </message>
+    <message>
+        <source>请选择录制文件保存路径...</source>
+        <translation>請選擇錄製檔案儲存路徑...</translation>
+    </message>
+</context>
+<context>
     <name>TabBarWidget</name>
     <message>
         <source>独立展示</source>

@@ -11,6 +11,8 @@
 #include "platform/os/UrlOpener.h"
 #include "RequestTestService.h"
 #include "Settings/Settings.h"
+#include "Settings/SettingsNetworkProxy.h"
+#include "SettingsWindowView.h"
 #include "TestEnv.h"
 #include "Tools/widgets/CheckBox.h"
 
@@ -251,10 +253,16 @@ private slots:
         QPushButton* settings = child<QPushButton>(QStringLiteral("pushButton_settings"));
         QTest::mouseClick(settings, Qt::LeftButton);
         QVERIFY(!overlay()->isVisible());
-        QCOMPARE(Settings::instance()->requestedPage(), 2);
+        // Nobody is logged in: the proxy page alone.
+        QVERIFY(Settings::instance()->isVisible());
+        QCOMPARE(SettingsWindowView::offeredTabs(), QStringList{"网络代理"});
+        QCOMPARE(SettingsWindowView::currentPage(), Settings::instance()->proxyPage());
+        Settings::instance()->hide();
         tick();
         QTest::mouseClick(settings, Qt::LeftButton);
-        QCOMPARE(StandInCalls::calls().count(QStringLiteral("Settings::showPage(2)")), 2);
+        QVERIFY(Settings::instance()->isVisible());
+        QCOMPARE(SettingsWindowView::currentPage(), Settings::instance()->proxyPage());
+        Settings::instance()->hide();
         QVERIFY(emitted().isEmpty());
     }
 

@@ -16,6 +16,9 @@
 #include "RequestTestService.h"
 #include "Settings/AboutUs.h"
 #include "Settings/MyInfo.h"
+#include "Settings/Settings.h"
+#include "Settings/SettingsNormal.h"
+#include "SettingsWindowView.h"
 #include "Settings/UploadLogWidget.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
@@ -323,10 +326,14 @@ private slots:
         QTest::mouseClick(button(QStringLiteral("pushButton_more")), Qt::LeftButton);
         RoundShadowMenuFt* menu = m_home->moreMenu();
         emit menu->itemClicked(0);
-        QCOMPARE(StandInCalls::calls(), QStringList{"Settings::showPage(0)"});
+        QVERIFY(Settings::instance()->isVisible());
+        QCOMPARE(SettingsWindowView::currentPage(), Settings::instance()->generalPage());
+        const QStringList calls = StandInCalls::calls();
         emit menu->itemClicked(1);
         emit menu->itemClicked(7);
-        QCOMPARE(StandInCalls::calls(), QStringList{"Settings::showPage(0)"});
+        QCOMPARE(SettingsWindowView::currentPage(), Settings::instance()->generalPage());
+        QCOMPARE(StandInCalls::calls(), calls);
+        Settings::instance()->hide();
         QCOMPARE(m_service.service.requestCount(QStringLiteral("/middle/sys/env/document")), 0);
         emit menu->itemClicked(2);
         QVERIFY(m_home->aboutUs()->isVisible());

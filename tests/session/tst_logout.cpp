@@ -7,6 +7,8 @@
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
+#include "Settings/Settings.h"
+#include "SettingsWindowView.h"
 #include "TestEnv.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -26,7 +28,7 @@ const QString kLeave = QStringLiteral("LeaveConf");
 const QString kEngineLogout = QStringLiteral("Logout");
 // After the settings: the controller's create reset (engine wait stopped, buttons on), its join reset
 // (buttons on again), both while the user-info tick still runs; the tick stops last (checked after).
-const QStringList kAfter{QStringLiteral("Settings::updateUI"), QStringLiteral("entry buttons(1) waitTimer=0 userInfoTimer=1"),
+const QStringList kAfter{QStringLiteral("settings tabs: 网络代理"), QStringLiteral("entry buttons(1) waitTimer=0 userInfoTimer=1"),
                          QStringLiteral("entry buttons(1) waitTimer=0 userInfoTimer=1")};
 
 // The session state as the continuation finds it.
@@ -63,6 +65,7 @@ private:
         dc->setLoginStatus(1);
         dc->logoutInProgress = 0;
         dc->saveLoginInfo();
+        Settings::instance()->updateUI();
         dc->heartbeatTimerId = dc->startTimer(10000, Qt::CoarseTimer);
         dc->outsideMeetingId = QStringLiteral("9001");
         dc->outsideMeetingPassword = QStringLiteral("p");
@@ -147,6 +150,7 @@ private slots:
                                      .arg(handler->engineWaitTimer()->isActive() ? 1 : 0)
                                      .arg(handler->userInfoRefreshTimer()->isActive() ? 1 : 0));
         });
+        new SettingsTabsRecorder(QEvent::HideToParent, this);
         v2timSetCallObserver([](const V2TIMRecordedCall& call) {
             if (call.function == "Logout")
                 StandInCalls::record(kImLogout);

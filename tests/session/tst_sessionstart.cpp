@@ -15,6 +15,8 @@
 #include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
 #include "Settings/DialogPay.h"
+#include "Settings/Settings.h"
+#include "SettingsWindowView.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -31,6 +33,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -74,10 +77,10 @@ QStringList imLogins()
 // The stand-in calls of the session start's own steps (the home page's switch makes others).
 QStringList sessionCalls()
 {
-    static const QStringList steps{QStringLiteral("Settings::updateUI"), QStringLiteral("entry buttons")};
+    static const QStringList steps{QStringLiteral("settings tabs: "), QStringLiteral("entry buttons")};
     QStringList calls;
     for (const QString& call : StandInCalls::calls()) {
-        if (steps.contains(call.section(QLatin1Char('('), 0, 0)))
+        if (std::any_of(steps.begin(), steps.end(), [&](const QString& step) { return call.startsWith(step); }))
             calls << call;
     }
     return calls;
@@ -138,6 +141,7 @@ private slots:
         dc()->meetPage = m_meet;
         // The controller's entry-button switch, in line with the other steps, with whether its user-info
         // tick runs by then.
+        new SettingsTabsRecorder(QEvent::ShowToParent, this);
         connect(dc(), &DataCenter::enterMeetingBtnEnable, this, [](bool on) {
             StandInCalls::record(QStringLiteral("entry buttons(%1) userInfoTimer=%2")
                                      .arg(on ? 1 : 0)
@@ -170,6 +174,9 @@ private slots:
         QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         v2timClearRecordedCalls();
         v2timScript("Login", V2TIMScriptedResult{});
+        // Logged out: the settings window offers the proxy tab alone until the session starts.
+        dc()->userInfo = nullptr;
+        Settings::instance()->updateUI();
         m_user.clear();
         m_user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
         setIot(false, false);
@@ -201,7 +208,7 @@ private slots:
         QCOMPARE(seenByDone.size(), 1);
         QCOMPARE(roll.size(), 1);
         QCOMPARE(sessionCalls(),
-                 (QStringList{QStringLiteral("Settings::updateUI"), QStringLiteral("entry buttons(1) userInfoTimer=1")}));
+                 (QStringList{QStringLiteral("settings tabs: 常规,录制,账号管理,网络代理"), QStringLiteral("entry buttons(1) userInfoTimer=1")}));
         // The meeting page's schedule hint went out after the continuation.
         QCOMPARE(hintsAtDone, hintsBefore);
         QCOMPARE(scheduleHints(), hintsBefore + 1);

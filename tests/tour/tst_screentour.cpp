@@ -17,6 +17,7 @@
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
+#include "Settings/Settings.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -93,6 +94,7 @@ private:
             {"sim_login", [](TstScreenTour& t) { return t.simLogin(); }},
             {"registration", [](TstScreenTour& t) { return t.registration(); }},
             {"fraud_warning", [](TstScreenTour& t) { return t.fraudWarning(); }},
+            {"settings_proxy", [](TstScreenTour& t) { return t.settingsPage(2); }},
             {"meeting_home", [](TstScreenTour& t) { return t.loggedIn(); }},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
@@ -102,6 +104,8 @@ private:
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
             {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
             {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
+            {"settings_general", [](TstScreenTour& t) { return t.settingsPage(0); }},
+            {"settings_recording", [](TstScreenTour& t) { return t.settingsPage(1); }},
             {"message_box", [](TstScreenTour& t) { return t.messageBox(); }},
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
@@ -300,6 +304,15 @@ private:
             return false;
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         return true;
+    }
+
+    // The settings window on a page, as its openers show it (the login page's button: the proxy page).
+    QWidget* settingsPage(int page)
+    {
+        Settings::instance()->showPage(page);
+        if (!QTest::qWaitForWindowExposed(Settings::instance()))
+            return nullptr;
+        return Settings::instance();
     }
 
     // Switching the language asks first.
