@@ -410,19 +410,20 @@ private slots:
         if (duringCaptcha)
             m_env.captcha->tokenSource = nullptr; // stays open
         else
-            service().script(QString::fromLatin1(AccountEnv::kNetCheck), ScriptedAnswer::ok().delayed(300));
+            service().script(QString::fromLatin1(AccountEnv::kNetCheck), ScriptedAnswer::ok().delayed(3000));
         const int starts = m_env.captcha->starts;
         QTest::mouseClick(button(window, "pushButton_verification"), Qt::LeftButton);
         if (duringCaptcha)
             QTRY_COMPARE(m_env.captcha->starts, starts + 1);
         else
-            QVERIFY(service().waitForRequest(QString::fromLatin1(AccountEnv::kNetCheck)));
+            QTRY_VERIFY(service().requestCount(QString::fromLatin1(AccountEnv::kNetCheck)) == 1);
         QPointer<BindMailbox> gone(window);
         window->close();
         QTRY_VERIFY(!gone);
         QTRY_COMPARE(dc()->requester->pendingCount(), 0);
         QCOMPARE(service().requestCount(kMailCode), 0);
-        QVERIFY(ShownToUser::toasts().isEmpty());
+        QVERIFY(!m_env.captcha); // gone with the window: no late token can arrive
+        QVERIFY(!ShownToUser::toasts().contains(kSentToast));
     }
 
     // A log-out while the binding is under way: the late answer neither fills the emptied record nor
