@@ -16,8 +16,11 @@ bool CodeFields::acceptNumber(QWidget* page, QLineEdit* number, bool strict)
 
 bool CodeFields::accept(QWidget* page, QLineEdit* number, QLineEdit* code, bool strict)
 {
-    if (!acceptNumber(page, number, strict))
-        return false;
+    return acceptNumber(page, number, strict) && acceptCode(page, code);
+}
+
+bool CodeFields::acceptCode(QWidget* page, QLineEdit* code)
+{
     if (code->text().size() < 6) {
         Utils::showToast(translateText(QStringLiteral("请输入正确的验证码")), page);
         code->setFocus();

@@ -13,4 +13,6 @@ public:
     static bool accept(QWidget* page, QLineEdit* number, QLineEdit* code, bool strict);
     // The number check of `accept` alone, before a code is asked for.
     static bool acceptNumber(QWidget* page, QLineEdit* number, bool strict);
+    // The code check of `accept` alone: six digits, or the toast "请输入正确的验证码" over `page`.
+    static bool acceptCode(QWidget* page, QLineEdit* code);
 };

@@ -56,6 +56,10 @@ void CodeRequestFlow::setInputCheck(CheckTime when, InputCheck check)
 
 void CodeRequestFlow::setRequest(MakeRequest make) { m_make = std::move(make); }
 
+void CodeRequestFlow::setSentToast(const QString& text) { m_sentToast = text; }
+
+void CodeRequestFlow::setCaptchaReference(QWidget* reference) { m_captchaReference = reference; }
+
 void CodeRequestFlow::setEnableRule(std::function<bool()> rule)
 {
     m_enableRule = std::move(rule);
@@ -94,7 +98,7 @@ void CodeRequestFlow::afterNetworkCheck(bool failed)
         m_code->setFocus();
     }
     if (m_captcha)
-        m_captcha->startCentredOn(DialogHost::window());
+        m_captcha->startCentredOn(m_captchaReference ? m_captchaReference.data() : DialogHost::window());
 }
 
 void CodeRequestFlow::send(const QString& token)
@@ -104,6 +108,9 @@ void CodeRequestFlow::send(const QString& token)
     if (!m_make)
         return;
     const Request request = m_make(token);
+    // The window found its input no longer fits (it told the user): nothing goes out.
+    if (request.url.isEmpty())
+        return;
     timing(QStringLiteral("开始"));
     m_requester->post(request.url, request.body, request.tag, request.options.release());
 }
@@ -118,7 +125,7 @@ void CodeRequestFlow::onAnswer(int code, const QByteArray& body, const QString& 
     qvmSDKLog::write(m_lines.sent);
     timing(QStringLiteral("完成"));
     m_countdown->start();
-    Utils::showToast(translateText(QStringLiteral("验证码已发送，请您注意查收")), m_page);
+    Utils::showToast(translateText(m_sentToast), m_page);
     emit codeSent();
 }
 

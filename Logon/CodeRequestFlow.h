@@ -44,7 +44,7 @@ public:
         QString sent;
         QString timing;
     };
-    // One code request, made when the captcha is solved.
+    // One code request, made when the captcha is solved; one without an address is not sent.
     struct Request
     {
         QString url;
@@ -64,6 +64,11 @@ public:
 
     void setInputCheck(CheckTime when, InputCheck check);
     void setRequest(MakeRequest make);
+    // The toast once the code is on its way ("验证码已发送，请您注意查收" unless set; the text is translated
+    // when shown).
+    void setSentToast(const QString& text);
+    // The window the captcha is centred on (the main window unless set).
+    void setCaptchaReference(QWidget* reference);
     // When the get-code button may be pressed (the page's input rule); without one it always may.
     // The page calls updateGetCode() whenever the input the rule reads changes.
     void setEnableRule(std::function<bool()> rule);
@@ -104,6 +109,8 @@ private:
     InputCheck m_check;
     MakeRequest m_make;
     std::function<bool()> m_enableRule;
+    QString m_sentToast = QStringLiteral("验证码已发送，请您注意查收");
+    QPointer<QWidget> m_captchaReference;
     ResendCountdown* m_countdown = nullptr; // child
     HttpRequrest* m_requester = nullptr;    // child
 };

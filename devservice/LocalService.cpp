@@ -22,6 +22,7 @@
 #include "SessionPaths.h"
 #include "SmsLoginPaths.h"
 #include "WebTestPages.h"
+#include "AccountPaths.h"
 #include "AiAssistantPaths.h"
 #include "LegalPages.h"
 #include "RegisterPaths.h"
@@ -354,6 +355,7 @@ LocalService::LocalService(const Options& options)
         SmsLoginPaths::install(*this);
         RegisterPaths::install(*this);
         QrLoginPaths::install(*this);
+        AccountPaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);

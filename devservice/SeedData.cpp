@@ -89,7 +89,8 @@ QJsonObject SeedData::defaults()
         {QStringLiteral("userId"), QStringLiteral("10002")},
         {QStringLiteral("username"), QStringLiteral("第二测试用户")},
         {QStringLiteral("account"), QStringLiteral("13900000002")},
-        {QStringLiteral("email"), QStringLiteral("second@example.invalid")},
+        // No mailbox bound: the account windows bind one.
+        {QStringLiteral("email"), QString()},
         {QStringLiteral("imUserId"), QStringLiteral("10002")},
         {QStringLiteral("imUserSig"), QStringLiteral("local-im-signature-10002")},
         {QStringLiteral("userSig"), QStringLiteral("local-user-signature-10002")},
@@ -232,6 +233,45 @@ QJsonObject SeedData::loginAnswer(const QString& mobile)
         return record;
     record.insert(QStringLiteral("accessToken"), issueToken(mobile));
     return record;
+}
+
+bool SeedData::updateAccount(const QString& mobile, const QJsonObject& fields)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    QJsonObject record = recordLocked(mobile);
+    if (record.isEmpty())
+        return false;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        record.insert(it.key(), it.value());
+    QString section;
+    if (mobile == builtInNumber()) {
+        section = QStringLiteral("user");
+        data_.insert(section, record);
+    } else {
+        section = QStringLiteral("accounts");
+        QJsonObject accounts = data_.value(section).toObject();
+        accounts.insert(mobile, record);
+        data_.insert(section, accounts);
+    }
+    lock.unlock();
+    changed({section});
+    return true;
+}
+
+QString SeedData::accountOfEmail(const QString& email) const
+{
+    if (email.isEmpty())
+        return {};
+    std::lock_guard<std::mutex> lock(mutex_);
+    QList<QJsonObject> records{data_.value(QStringLiteral("user")).toObject()};
+    const QJsonObject accounts = data_.value(QStringLiteral("accounts")).toObject();
+    for (auto it = accounts.begin(); it != accounts.end(); ++it)
+        records.append(it.value().toObject());
+    for (const QJsonObject& record : qAsConst(records)) {
+        if (record.value(QStringLiteral("email")).toString().compare(email, Qt::CaseInsensitive) == 0)
+            return record.value(QStringLiteral("account")).toString();
+    }
+    return {};
 }
 
 QJsonObject SeedData::imAccount(const QString& imUserId) const

@@ -37,6 +37,10 @@ public:
     QJsonObject createAccount(const QString& mobile);
     // The account's record carrying a freshly issued token bound to it: the answer of a login.
     QJsonObject loginAnswer(const QString& mobile);
+    // Sets `fields` in the record of the account `mobile` (built-in or other); false when there is none.
+    bool updateAccount(const QString& mobile, const QJsonObject& fields);
+    // The number of the account whose bound "email" is `email`, compared without case; empty when none.
+    QString accountOfEmail(const QString& email) const;
     // The record of the account (built-in or other) whose IM identity is `imUserId`: its "imUserId", or
     // its "userId" when that is empty. Empty when no account has it.
     QJsonObject imAccount(const QString& imUserId) const;

@@ -16,6 +16,7 @@ const QString Account = QStringLiteral("account");
 const QString Proxy = QStringLiteral("_proxy_");
 const QString Headers = QStringLiteral("headers");
 const QString NoTimeout = QStringLiteral("noTimeout");
+const QString Carried = QStringLiteral("_carried_");
 const QString Url = QStringLiteral("_url_");
 const QString StartTime = QStringLiteral("_start_time");
 const QString TraceId = QStringLiteral("_uuid_");

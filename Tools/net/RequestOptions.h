@@ -23,6 +23,7 @@ extern const QString Account;               // "account"
 extern const QString Proxy;                 // "_proxy_"
 extern const QString Headers;               // "headers"
 extern const QString NoTimeout;             // "noTimeout"
+extern const QString Carried;               // "_carried_": what the page sent, handed back with the answer
 // Added by the request itself and handed back with the answer.
 extern const QString Url;                   // "_url_"
 extern const QString StartTime;             // "_start_time"
@@ -54,6 +55,8 @@ public:
     RequestOptions& failuresToOwner() { return transferFailuresToOwner().statusesToOwner(); }
     RequestOptions& maskAnswerInLog() { return set(RequestOption::MaskAnswerInLog); }
     RequestOptions& account(const QString& account) { return set(RequestOption::Account, account); }
+    // A value of the page's own that comes back with the answer, e.g. what the request submitted.
+    RequestOptions& carry(const QVariant& value) { return set(RequestOption::Carried, value); }
     RequestOptions& headers(const QMap<QString, QString>& headers)
     {
         return set(RequestOption::Headers, QVariant::fromValue(headers));

@@ -353,6 +353,7 @@ bool LogRedactor::isSecretName(const QString& name)
         QStringLiteral("imusersig"), QStringLiteral("nonce"),       QStringLiteral("smscode"),
         QStringLiteral("validatecode"), QStringLiteral("verifycode"), QStringLiteral("verificationcode"),
         QStringLiteral("authorization"), QStringLiteral("random"),
+        QStringLiteral("serialid"), // proof that a bound mailbox was read
     };
     const QString lower = name.trimmed().toLower();
     if (lower.isEmpty())

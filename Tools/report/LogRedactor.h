@@ -22,7 +22,8 @@ public:
     // True for a JSON member, query item or header name whose value is secret (compared without case):
     // any name containing "password", "passwd" or "pwd"; "token" and names ending in "token";
     // "tokenX"; "userSig", "imUserSig"; "nonce"; "smsCode", "validateCode", "verifyCode",
-    // "verificationCode"; "Authorization"; "random" (a meeting link's join secret). "code" alone is secret only as text (see redactJson).
+    // "verificationCode"; "Authorization"; "random" (a meeting link's join secret); "serialId" (the proof
+    // that a bound mailbox was read). "code" alone is secret only as text (see redactJson).
     static bool isSecretName(const QString& name);
 
     // A body of a request or an answer, whatever its form: JSON (redactJson), form-encoded "a=1&b=2"

@@ -27,6 +27,84 @@
     </message>
 </context>
 <context>
+    <name>BindMailbox</name>
+    <message>
+        <source>绑定邮箱</source>
+        <translation>Bind email</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>请输入邮箱账号</source>
+        <translation>Enter email address</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter verification code</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>Resend(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>提交绑定</source>
+        <translation>Submit</translation>
+    </message>
+</context>
+<context>
+    <name>BindMailboxChange</name>
+    <message>
+        <source>更换绑定邮箱</source>
+        <translation>Change bound email</translation>
+    </message>
+    <message>
+        <source>验证</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>绑定</source>
+        <translation>Bind</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>请输入新的邮箱账号</source>
+        <translation>Enter the new email address</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter verification code</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>Resend(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+</context>
+<context>
     <name>BookMeetMenu</name>
     <message>
         <source>研讨会</source>
@@ -1213,6 +1291,68 @@
     <message>
         <source>套餐到期提醒</source>
         <translation>Plan expiry reminder</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyPwd</name>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>+ 86</source>
+        <translation>+ 86</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter verification code</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>Resend(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>Enter a new password</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserName</name>
+    <message>
+        <source>修改姓名</source>
+        <translation>Change name</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>请输入姓名</source>
+        <translation>Enter your name</translation>
+    </message>
+    <message>
+        <source>90天内仅限修改一次，请尽量使用真实姓名</source>
+        <translation>You can only edit your name once within 90 days, please use your real name if possible.</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,84 @@
     </message>
 </context>
 <context>
+    <name>BindMailbox</name>
+    <message>
+        <source>绑定邮箱</source>
+        <translation>綁定郵箱</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>郵箱</translation>
+    </message>
+    <message>
+        <source>请输入邮箱账号</source>
+        <translation>請輸入郵箱賬號</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>驗證碼</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>重新發送(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>獲取驗證碼</translation>
+    </message>
+    <message>
+        <source>提交绑定</source>
+        <translation>提交綁定</translation>
+    </message>
+</context>
+<context>
+    <name>BindMailboxChange</name>
+    <message>
+        <source>更换绑定邮箱</source>
+        <translation>更換綁定郵箱</translation>
+    </message>
+    <message>
+        <source>验证</source>
+        <translation>驗證</translation>
+    </message>
+    <message>
+        <source>绑定</source>
+        <translation>綁定</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>郵箱</translation>
+    </message>
+    <message>
+        <source>请输入新的邮箱账号</source>
+        <translation>請輸入新的郵箱賬號</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>驗證碼</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>重新發送(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>獲取驗證碼</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>下一步</translation>
+    </message>
+</context>
+<context>
     <name>BookMeetMenu</name>
     <message>
         <source>研讨会</source>
@@ -1213,6 +1291,68 @@
     <message>
         <source>套餐到期提醒</source>
         <translation>套餐到期提醒</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyPwd</name>
+    <message>
+        <source>修改密码</source>
+        <translation>修改密碼</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>手機號</translation>
+    </message>
+    <message>
+        <source>+ 86</source>
+        <translation>+ 86</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>驗證碼</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>重新发送(59s)</source>
+        <translation>重新發送(59s)</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>獲取驗證碼</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>新密碼</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>請輸入新密碼</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserName</name>
+    <message>
+        <source>修改姓名</source>
+        <translation>修改姓名</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>请输入姓名</source>
+        <translation>請輸入姓名</translation>
+    </message>
+    <message>
+        <source>90天内仅限修改一次，请尽量使用真实姓名</source>
+        <translation>90天內僅限修改一次，請盡量使用真實姓名</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginBasePage.h"
+#include "Logon/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Logon/RegWarning.h"
 #include "Main/MainWindow.h"
@@ -18,6 +19,12 @@
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
 #include "Settings/Settings.h"
+#include "Settings/AccountWindows.h"
+#include "Settings/BindMailbox.h"
+#include "Settings/BindMailboxChange.h"
+#include "Settings/ModifyPwd.h"
+#include "Settings/ModifyUserName.h"
+#include "Settings/MyInfo.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -106,6 +113,11 @@ private:
             {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
             {"settings_general", [](TstScreenTour& t) { return t.settingsPage(0); }},
             {"settings_recording", [](TstScreenTour& t) { return t.settingsPage(1); }},
+            {"my_info", [](TstScreenTour& t) { return t.myInfoCard(); }},
+            {"bind_mailbox", [](TstScreenTour& t) { return t.accountWindow("pushButton_Mailbox", [](AccountWindows* w) -> QWidget* { return w->bindMailbox(); }); }},
+            {"mailbox_change", [](TstScreenTour& t) { return t.mailboxChange(); }},
+            {"password_change", [](TstScreenTour& t) { return t.accountWindow("pushButton_modifyPwd", [](AccountWindows* w) -> QWidget* { return w->password(); }); }},
+            {"name_change", [](TstScreenTour& t) { return t.accountWindow("edit", [](AccountWindows* w) -> QWidget* { return w->userName(); }); }},
             {"message_box", [](TstScreenTour& t) { return t.messageBox(); }},
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
@@ -313,6 +325,48 @@ private:
         if (!QTest::qWaitForWindowExposed(Settings::instance()))
             return nullptr;
         return Settings::instance();
+    }
+
+    // The my-info card from the avatar button.
+    QWidget* myInfoCard()
+    {
+        hidePanels();
+        if (!home()->myInfo() || !home()->myInfo()->isVisible()) {
+            if (!clickIn(home(), "pushButton_myInfo"))
+                return nullptr;
+        }
+        if (!QTest::qWaitFor([&] { return home()->myInfo() && home()->myInfo()->isVisible(); }, 10000))
+            return nullptr;
+        return home()->myInfo();
+    }
+
+    // An entry of the card opens its account window; the one opened before is closed first.
+    template <class Find>
+    QWidget* accountWindow(const char* entry, Find find)
+    {
+        MyInfo* card = home()->myInfo();
+        if (!card)
+            return nullptr;
+        AccountWindows* windows = card->accountWindows();
+        for (QWidget* w : {(QWidget*)windows->bindMailbox(), (QWidget*)windows->mailboxChange(), (QWidget*)windows->password(),
+                           (QWidget*)windows->userName()}) {
+            if (w)
+                w->close();
+        }
+        if (!myInfoCard() || !clickIn(card, entry))
+            return nullptr;
+        QWidget* shown = nullptr;
+        if (!QTest::qWaitFor([&] { return (shown = find(windows)) && shown->isVisible(); }, 10000))
+            return nullptr;
+        return shown;
+    }
+
+    // A user with a bound address gets the change from the same entry.
+    QWidget* mailboxChange()
+    {
+        if (dc()->userInfo && dc()->userInfo->email.isEmpty())
+            dc()->userInfo->email = QStringLiteral("second@example.invalid");
+        return accountWindow("pushButton_Mailbox", [](AccountWindows* w) -> QWidget* { return w->mailboxChange(); });
     }
 
     // Switching the language asks first.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The client's loose check of a typed mail address; whether the service takes it is the service's call.
+class MailAddress
+{
+public:
+    // Holds "@" and "." anywhere (case-sensitive, untrimmed); nothing else is checked.
+    static bool looksValid(const QString& address);
+    // looksValid, or the toast "请输入正确的邮箱" over `page`.
+    static bool accept(const QString& address, QWidget* page);
+};
