@@ -162,7 +162,8 @@ private slots:
         HttpRequrest request;
         QStringList seen;
         QSignalSpy answers(&request, &HttpRequrest::response);
-        for (int page = 1; page <= 3; ++page) {
+        const int pages = (int(expected.size()) + 1) / 2;
+        for (int page = 1; page <= pages; ++page) {
             request.post(m_service.url(kList), QJsonObject{{"page", page}, {"pageSize", 2}}, QStringLiteral("LIST"), true);
             QTRY_COMPARE_WITH_TIMEOUT(answers.size(), page, TestWaits::kEventMs);
             const QJsonObject body = QJsonDocument::fromJson(answers.last().at(1).toByteArray()).object();
