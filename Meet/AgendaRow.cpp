@@ -55,6 +55,13 @@ void AgendaRow::fill(const MeetingListItem& item, QLabel* number, QLabel* subjec
     seminar->setVisible(item.isSeminar);
 }
 
+void AgendaRow::fitTag(QLabel* tag, bool english)
+{
+    // The form's minimum would let the layout squeeze a longer translation below its text.
+    tag->ensurePolished();
+    tag->setMinimumWidth(qMax(english ? 56 : 32, tag->sizeHint().width()));
+}
+
 QString AgendaRow::joinPassword(const MeetingListItem& item)
 {
     if (item.isCreator)

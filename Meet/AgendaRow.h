@@ -33,6 +33,9 @@ public:
     // Hands the meeting to the join controller, without a join panel and without an event report.
     static void join(const MeetingListItem& item);
 
+    // The seminar tag as wide as its translated text needs (at least 56 px in English, 32 otherwise).
+    static void fitTag(QLabel* tag, bool english);
+
     // The invitation record of the meeting, as the copy buttons build it.
     static void fillInvitation(const MeetingListItem& item, MeetingBean& bean);
     // The invitation text for the logged-in user (an empty inviter without a login record).

@@ -42,8 +42,7 @@ ItemBegain::ItemBegain(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connect(m_request, &HttpRequrest::requestFail, this, &ItemBegain::handleHttpResponse);
 
     initPopupMenu();
-    if (DataCenter::instance()->isEnglish())
-        ui->label_sort->setMinimumWidth(56);
+    AgendaRow::fitTag(ui->label_sort, DataCenter::instance()->isEnglish());
     connectMoreButton();
     // The press that closes the popup also reaches the more button: it must not open the menu again.
     connect(m_popupMenu, &TSListWidget::hidden, this, [this] {

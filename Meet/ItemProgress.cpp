@@ -50,8 +50,7 @@ ItemProgress::ItemProgress(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &ItemProgress::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &ItemProgress::handleHttpResponse);
-    if (DataCenter::instance()->isEnglish())
-        ui->label_sort->setMinimumWidth(56);
+    AgendaRow::fitTag(ui->label_sort, DataCenter::instance()->isEnglish());
     m_joinGate = new JoinButtonGate(ui->pushButton_enter);
 }
 

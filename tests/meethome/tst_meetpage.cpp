@@ -81,7 +81,14 @@ private:
     DropEditor* fastSubject() { return meet()->fastPanel->findChild<DropEditor*>(QStringLiteral("lineEdit_MeetName")); }
     DropEditor* joinNumber(MeetJoin* join) { return join->findChild<DropEditor*>(QStringLiteral("joinDropEdit")); }
     bool shown(const char* name) { return part(name)->isVisibleTo(meet()); }
-    int requestsAt(const QString& path) { return m_service.service.requests(path).size(); }
+    int requestsAt(const QString& path)
+    {
+        // The agenda (page 1) pages through the same list; the meeting page's check asks for one meeting.
+        int n = 0;
+        for (const RecordedRequest& r : m_service.service.requests(path))
+            n += (path != kList || r.json().value(QStringLiteral("pageSize")).toInt() == 1) ? 1 : 0;
+        return n;
+    }
     void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, TestWaits::kEventMs); }
 
     void closeBoxes()
