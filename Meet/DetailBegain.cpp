@@ -13,7 +13,8 @@ DetailBegain::DetailBegain(QWidget* parent) : RollWidget(parent)
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
     m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_summary->setStyleSheet(QStringLiteral("font-size:14px;color:#1D2341;"));
+    m_summary->setStyleSheet(QStringLiteral("font-size:14px;color:#1D2341;line-height:22px;"));
+    m_summary->setContentsMargins(24, 16, 24, 0);
     setContentWidget(m_summary, true, false);
     setBottomVisible(false);
     if (auto* title = findChild<QLabel*>(QStringLiteral("label_title")))
