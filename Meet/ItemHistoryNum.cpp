@@ -1,41 +1,67 @@
 #include "Meet/ItemHistoryNum.h"
+#include "ui_ItemHistoryNum.h"
 
 #include "Tools/util/Utils.h"
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 
-ItemHistoryNum::ItemHistoryNum(QWidget* parent) : QWidget(parent)
+ItemHistoryNum::ItemHistoryNum(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::ItemHistoryNum>())
 {
-    setObjectName(QStringLiteral("ItemHistoryNum"));
-    m_topicLabel = new QLabel(this);
-    m_topicLabel->setObjectName(QStringLiteral("labelTopic"));
-    m_topicLabel->setFixedWidth(kTopicWidth);
-    m_topicLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #1D2341;"));
-    m_topicLabel->setTextFormat(Qt::PlainText);
-    m_numberLabel = new QLabel(this);
-    m_numberLabel->setObjectName(QStringLiteral("labelNumber"));
-    m_numberLabel->setStyleSheet(QStringLiteral("font-size: 12px; color: #8E98B4;"));
-    m_numberLabel->setTextFormat(Qt::PlainText);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 6, 12, 6);
-    layout->setSpacing(2);
-    layout->addWidget(m_topicLabel);
-    layout->addWidget(m_numberLabel);
-    resize(kTopicWidth + 24, 52);
+    ui->setupUi(this);
+    setMouseTracking(true);
+    // The topic is measured once, when the row is filled: its label has its width from the start.
+    ensurePolished();
+    ui->labelTopic->ensurePolished();
+    layout()->activate();
 }
+
+ItemHistoryNum::~ItemHistoryNum() = default;
+
+QLabel* ItemHistoryNum::topicLabel() const { return ui->labelTopic; }
+
+QLabel* ItemHistoryNum::numberLabel() const { return ui->labelNum; }
 
 void ItemHistoryNum::setData(const QPair<QString, QString>& numberAndTopic)
 {
     m_topic = numberAndTopic.second;
-    const QFontMetrics metrics(m_topicLabel->font());
-    const QString shown = metrics.elidedText(m_topic, Qt::ElideRight, m_topicLabel->width());
-    m_topicLabel->setText(shown);
-    // The topic may look like markup; the tip shows it as typed.
-    setToolTip(shown != m_topic ? Utils::plainToolTip(m_topic) : QString());
-    m_numberLabel->setText(Utils::formatMeetingNumber(numberAndTopic.first));
+    // Font metrics are in logical pixels, as the label's width is: no scaling by the device pixel ratio.
+    const QFontMetrics metrics(ui->labelTopic->font());
+    const QString shown = metrics.elidedText(m_topic, Qt::ElideRight, ui->labelTopic->width());
+    ui->labelTopic->setText(shown);
+    // The topic may look like markup; the tip shows it as typed. The whole row tells it, the topic too.
+    const QString tip = shown != m_topic ? Utils::plainToolTip(m_topic) : QString();
+    ui->labelTopic->setToolTip(tip);
+    setToolTip(tip);
+    ui->labelNum->setText(Utils::formatMeetingNumber(numberAndTopic.first));
 }
 
-QString ItemHistoryNum::number() const { return m_numberLabel->text(); }
+QString ItemHistoryNum::number() const { return ui->labelNum->text(); }
+
+void ItemHistoryNum::enterEvent(QEvent* event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ItemHistoryNum::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void ItemHistoryNum::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!m_hovered)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(142, 152, 180, 51));
+    painter.drawRoundedRect(rect(), 4, 4, Qt::AbsoluteSize);
+}

@@ -6,6 +6,7 @@
 #include "HeaderCheck.h"
 #include "HomePaths.h"
 #include "MeetCollectPaths.h"
+#include "MeetAgendaPaths.h"
 #include "MeetBriefPaths.h"
 #include "MeetHomePaths.h"
 #include "MeetCreatePaths.h"
@@ -366,6 +367,7 @@ LocalService::LocalService(const Options& options)
     MeetHomePaths::install(*this);
     MeetCreatePaths::install(*this);
     MeetJoinPaths::install(*this);
+    MeetAgendaPaths::install(*this);
 }
 
 LocalService::LocalService()

@@ -17,16 +17,42 @@ namespace {
 QJsonObject listItem(const QJsonObject& m, const QString& viewer)
 {
     const QString creator = m.value(QStringLiteral("creator")).toString();
-    return {{QStringLiteral("conferenceId"), m.value(QStringLiteral("conferenceId"))},
+    const bool isCreator = !viewer.isEmpty() && creator == viewer;
+    const bool isChair = isCreator || (!viewer.isEmpty() && m.value(QStringLiteral("chairs")).toArray().contains(viewer));
+    const QString number = m.value(QStringLiteral("conferenceId")).toString();
+    // The service's own states: a running meeting is "Created", a booked one "Schedule".
+    const QString state =
+        m.value(QStringLiteral("state")).toString() == QLatin1String("running") ? QStringLiteral("Created") : QStringLiteral("Schedule");
+    return {{QStringLiteral("conferenceId"), number},
             {QStringLiteral("subject"), m.value(QStringLiteral("subject"))},
-            {QStringLiteral("startTime"), m.value(QStringLiteral("startTime"))},
-            {QStringLiteral("endTime"), m.value(QStringLiteral("endTime"))},
+            {QStringLiteral("startTime"), m.value(QStringLiteral("startTime")).toString().left(16)},
+            {QStringLiteral("endTime"), m.value(QStringLiteral("endTime")).toString().left(16)},
             {QStringLiteral("creatorName"), m.value(QStringLiteral("creatorName"))},
-            {QStringLiteral("isCreator"), !viewer.isEmpty() && creator == viewer},
-            {QStringLiteral("isChair"), !viewer.isEmpty() && creator == viewer},
-            {QStringLiteral("conferenceState"), m.value(QStringLiteral("state"))},
+            {QStringLiteral("isCreator"), isCreator},
+            {QStringLiteral("isChair"), isChair},
+            {QStringLiteral("conferenceState"), state},
             {QStringLiteral("webinar"), m.value(QStringLiteral("isWebinar"))},
-            {QStringLiteral("confUUID"), QStringLiteral("uuid-") + m.value(QStringLiteral("conferenceId")).toString()}};
+            {QStringLiteral("chairPassword"), isChair ? m.value(QStringLiteral("chairPassword")).toString() : QString()},
+            {QStringLiteral("generalPassword"), m.value(QStringLiteral("isWebinar")).toBool()
+                                                    ? m.value(QStringLiteral("guestPassword")).toString()
+                                                    : m.value(QStringLiteral("password")).toString()},
+            {QStringLiteral("vmrFlag"), m.value(QStringLiteral("vmrFlag")).toInt()},
+            {QStringLiteral("vmrConferenceId"), m.value(QStringLiteral("vmrConferenceId")).toString()},
+            {QStringLiteral("meetingFrom"), m.value(QStringLiteral("meetingFrom")).toString(QStringLiteral("QX"))},
+            {QStringLiteral("timeZoneID"), QStringLiteral("56")},
+            {QStringLiteral("guestJoinUri"), QStringLiteral("https://meet.tessaly.example/j/") + number},
+            {QStringLiteral("confUUID"), QStringLiteral("uuid-") + number}};
+}
+
+bool matches(const QJsonObject& m, const QString& key)
+{
+    if (key.isEmpty())
+        return true;
+    for (const char* field : {"subject", "conferenceId", "creatorName"}) {
+        if (m.value(QLatin1String(field)).toString().contains(key, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 int positive(const QJsonValue& value, int fallback)
@@ -54,21 +80,29 @@ void MeetHomePaths::install(LocalService& service)
         const int page = positive(body.value(QStringLiteral("page")), 1);
         const int pageSize = std::min(positive(body.value(QStringLiteral("pageSize")), 10), 100);
         const QString viewer = s->data().accountOfToken(r.bearerToken());
+        const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
         QList<QJsonObject> open;
         const QJsonObject meetings = s->data().section(QStringLiteral("meetings"));
         for (auto it = meetings.begin(); it != meetings.end(); ++it) {
             const QJsonObject m = it.value().toObject();
             const QString state = m.value(QStringLiteral("state")).toString();
-            if (state == QLatin1String("running") || state == QLatin1String("coming"))
+            if ((state == QLatin1String("running") || state == QLatin1String("coming")) && matches(m, key))
                 open.append(m);
         }
         std::sort(open.begin(), open.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            return a.value(QStringLiteral("startTime")).toString() < b.value(QStringLiteral("startTime")).toString();
+            const QString startA = a.value(QStringLiteral("startTime")).toString();
+            const QString startB = b.value(QStringLiteral("startTime")).toString();
+            if (startA != startB)
+                return startA < startB;
+            return a.value(QStringLiteral("conferenceId")).toString() < b.value(QStringLiteral("conferenceId")).toString();
         });
         QJsonArray data;
         for (int i = (page - 1) * pageSize; i >= 0 && i < open.size() && data.size() < pageSize; ++i)
             data.append(listItem(open.at(i), viewer));
-        return ScriptedAnswer::ok({{QStringLiteral("total"), open.size()}, {QStringLiteral("data"), data}});
+        return ScriptedAnswer::ok({{QStringLiteral("page"), page},
+                                   {QStringLiteral("pageSize"), pageSize},
+                                   {QStringLiteral("total"), open.size()},
+                                   {QStringLiteral("data"), data}});
     });
 
     s->setHandler(post, QStringLiteral("/middle/sys/env/roll-notice"), [s](const RecordedRequest& r) {

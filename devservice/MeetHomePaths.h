@@ -4,9 +4,11 @@
 
 class LocalService;
 
-// What the client's meeting page asks of the service: the pending-meeting check "/middle/meeting/list"
-// ({"page", "pageSize"} -> {"total", "data"} over the running and coming seeded meetings, booked ones
-// included, in the meeting-list item form) and the scrolling notice "/middle/sys/env/roll-notice"
+// What the client's meeting page and agenda ask of the service: the meeting list "/middle/meeting/list"
+// ({"page", "pageSize", "searchKey"} -> {"page", "pageSize", "total", "data"} over the running and coming
+// seeded meetings, booked ones included, oldest start first, in the meeting-list item form; the key is
+// looked for in subject, number and creator; "conferenceState" "Created" for a running meeting,
+// "Schedule" for a coming one) and the scrolling notice "/middle/sys/env/roll-notice"
 // ({"content"} of section "rollNotice"; tests change it with setSection).
 class MeetHomePaths
 {

@@ -1,6 +1,7 @@
 #include "SeedMeetings.h"
 
 #include <QJsonArray>
+#include <QTime>
 
 namespace {
 
@@ -19,7 +20,10 @@ QJsonObject meeting(const QString& number, const QString& subject, const QDateTi
             {QStringLiteral("password"), QString()},
             {QStringLiteral("random"), QString()},
             {QStringLiteral("booked"), false},
-            {QStringLiteral("isWebinar"), false}};
+            {QStringLiteral("isWebinar"), false},
+            {QStringLiteral("vmrFlag"), 0},
+            {QStringLiteral("meetingFrom"), QStringLiteral("QX")},
+            {QStringLiteral("participants"), 3}};
 }
 
 } // namespace
@@ -44,6 +48,7 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
                                        QStringLiteral("running"), other, otherName);
     withPassword.insert(QStringLiteral("password"), QStringLiteral("246810"));
     withPassword.insert(QStringLiteral("shareScreen"), false);
+    withPassword.insert(QStringLiteral("chairPassword"), QStringLiteral("802466"));
     QJsonObject coming = meeting(QStringLiteral("93456789"), QStringLiteral("产品需求讨论"), base.addSecs(2 * 3600), 60,
                                  QStringLiteral("coming"), user, userName);
     coming.insert(QStringLiteral("booked"), true);
@@ -52,7 +57,7 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     tomorrow.insert(QStringLiteral("booked"), true);
     tomorrow.insert(QStringLiteral("random"), QStringLiteral("r7Kx2QpZ"));
     QJsonObject refused = meeting(QStringLiteral("95678901"), QStringLiteral("已锁定的会议"), base.addSecs(-600), 60,
-                                  QStringLiteral("running"), other, otherName);
+                                  QStringLiteral("coming"), other, otherName);
     refused.insert(QStringLiteral("errCode"), QStringLiteral("m0111"));
     refused.insert(QStringLiteral("errMsg"), QStringLiteral("会议已锁定，暂时无法加入"));
     QJsonObject webinar = meeting(QStringLiteral("96789012"), QStringLiteral("新品发布研讨会"), base.addSecs(3 * 3600), 120,
@@ -69,5 +74,65 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     QJsonObject all;
     for (const QJsonObject& m : {running, withPassword, coming, tomorrow, refused, webinar, ended})
         all.insert(m.value(QStringLiteral("conferenceId")).toString(), m);
+
+    // The rest of the agenda: today and the next three days (wall clock), created by the user, chaired
+    // by the user, or only attended.
+    const QDate today = QDateTime::fromString(wallClock(now), QStringLiteral("yyyy-MM-dd hh:mm:ss")).date();
+    const auto at = [&today](int day, int hour, int minute) {
+        return QDateTime(today.addDays(day), QTime(hour, minute), Qt::UTC).addSecs(-8 * 3600);
+    };
+    const auto add = [&all](QJsonObject m) { all.insert(m.value(QStringLiteral("conferenceId")).toString(), m); };
+    const QString later = QStringLiteral("coming");
+    QJsonObject chaired = meeting(QStringLiteral("90100001"), QStringLiteral("部门晨会"), base.addSecs(3600), 30, later,
+                                  other, otherName);
+    chaired.insert(QStringLiteral("chairs"), QJsonArray{user});
+    chaired.insert(QStringLiteral("chairPassword"), QStringLiteral("731902"));
+    add(chaired);
+    add(meeting(QStringLiteral("90100002"),
+                QStringLiteral("2025年度全国渠道合作伙伴大会筹备工作第三次协调会暨分会场技术联调与应急预案演练"),
+                base.addSecs(5 * 3600), 90, later, other,
+                QStringLiteral("欧阳·纳兰容若·司马长风（华东大区市场与渠道拓展中心）")));
+    QJsonObject faceToFace = meeting(QStringLiteral("90100003"), QStringLiteral("会议室A面对面沟通"),
+                                     base.addSecs(6 * 3600), 60, later, user, userName);
+    faceToFace.insert(QStringLiteral("meetingFrom"), QStringLiteral("MAXHUB"));
+    add(faceToFace);
+    QJsonObject personalRoom = meeting(QStringLiteral("90100004"), QStringLiteral("个人会议室例会"), at(1, 9, 0), 60,
+                                       later, user, userName);
+    personalRoom.insert(QStringLiteral("vmrFlag"), 1);
+    personalRoom.insert(QStringLiteral("vmrConferenceId"), QStringLiteral("6681234567"));
+    add(personalRoom);
+    QJsonObject attended = meeting(QStringLiteral("90100005"), QStringLiteral("供应商洽谈"), at(1, 10, 30), 60, later,
+                                   other, otherName);
+    attended.insert(QStringLiteral("password"), QStringLiteral("520131"));
+    attended.insert(QStringLiteral("chairPassword"), QStringLiteral("909090"));
+    add(attended);
+    QJsonObject crowded = meeting(QStringLiteral("90100006"), QStringLiteral("全员大会"), at(1, 14, 0), 120, later,
+                                  user, userName);
+    crowded.insert(QStringLiteral("participants"), 45);
+    crowded.insert(QStringLiteral("meetingContent"), QStringLiteral("一、年度总结\n二、表彰\n三、下半年计划"));
+    add(crowded);
+    add(meeting(QStringLiteral("90100007"), QStringLiteral("技术分享：现代C++"), at(1, 16, 0), 60, later, other, otherName));
+    add(meeting(QStringLiteral("90100008"), QStringLiteral("研发周会"), at(2, 9, 30), 60, later, user, userName));
+    QJsonObject seminar = meeting(QStringLiteral("90100009"), QStringLiteral("产品路演研讨会"), at(2, 11, 0), 90, later,
+                                  other, otherName);
+    seminar.insert(QStringLiteral("isWebinar"), true);
+    seminar.insert(QStringLiteral("guestPassword"), QStringLiteral("246135"));
+    seminar.insert(QStringLiteral("audiencePassword"), QStringLiteral("975310"));
+    add(seminar);
+    QJsonObject chairedReview = meeting(QStringLiteral("90100010"), QStringLiteral("市场月度复盘"), at(2, 13, 0), 60,
+                                        later, other, otherName);
+    chairedReview.insert(QStringLiteral("chairs"), QJsonArray{user});
+    chairedReview.insert(QStringLiteral("chairPassword"), QStringLiteral("314159"));
+    add(chairedReview);
+    add(meeting(QStringLiteral("90100011"), QStringLiteral("招聘面试（前端）"), at(2, 15, 0), 45, later, user, userName));
+    add(meeting(QStringLiteral("90100012"), QStringLiteral("财务预算评审"), at(2, 17, 0), 60, later, other, otherName));
+    add(meeting(QStringLiteral("90100013"), QStringLiteral("季度OKR对齐"), at(3, 9, 0), 60, later, user, userName));
+    add(meeting(QStringLiteral("90100014"), QStringLiteral("客户成功案例分享"), at(3, 10, 0), 60, later, other, otherName));
+    QJsonObject drill = meeting(QStringLiteral("90100015"), QStringLiteral("安全演练复盘"), at(3, 14, 0), 60, later, user,
+                                userName);
+    drill.insert(QStringLiteral("password"), QStringLiteral("661188"));
+    add(drill);
+    add(meeting(QStringLiteral("90100016"), QStringLiteral("架构评审"), at(3, 15, 30), 90, later, other, otherName));
+    add(meeting(QStringLiteral("90100017"), QStringLiteral("团建活动筹备"), at(3, 18, 0), 60, later, user, userName));
     return all;
 }

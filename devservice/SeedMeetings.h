@@ -10,7 +10,10 @@
 //   "creator" (the creating account's mobile number), "creatorName", "imGroupId", "shareScreen" (bool),
 //   "password" (may be empty), "random" (random join code, may be empty), "booked" (bool),
 //   "isWebinar" (bool) with "guestPassword", "audiencePassword", "guestRandom", "audienceRandom",
-//   and for a meeting the join check refuses: "errCode", "errMsg".
+//   and for a meeting the join check refuses: "errCode", "errMsg";
+//   for the agenda: "vmrFlag" (1: held in the personal room "vmrConferenceId"), "meetingFrom" ("MAXHUB":
+//   face to face), "chairs" (accounts chairing beside the creator), "chairPassword", "participants"
+//   (how many are invited), "meetingContent".
 class SeedMeetings
 {
 public:

@@ -30,6 +30,13 @@ public:
     // A failed current answer: the request is no longer out, the page stays.
     void fail();
 
+    // The page size the service answered with; one that is not positive keeps the current size.
+    void setPageSize(int pageSize)
+    {
+        if (pageSize > 0)
+            m_pageSize = pageSize;
+    }
+
     int page() const { return m_page; }
     int pageSize() const { return m_pageSize; }
     int rows() const { return m_rows; }

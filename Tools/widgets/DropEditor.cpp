@@ -78,6 +78,12 @@ void DropEditor::setText(const QString& text)
 
 void DropEditor::clear() { ui->lineEditLeft->clear(); }
 
+void DropEditor::clearQuietly()
+{
+    ui->lineEditLeft->clear();
+    m_delayTimer.stop();
+}
+
 QString DropEditor::text() const
 {
     QString text = ui->lineEditLeft->text();

@@ -25,6 +25,9 @@ public:
     void setPlaceholderText(const QString& text);
     void setText(const QString& text);
     void clear();
+    // Empties the field without the delayed text signal that an edit would bring (a reset of the page
+    // that owns the field, not a search for nothing).
+    void clearQuietly();
     // The text as typed, without the blanks of a grouping line edit.
     QString text() const;
     QString inputText() const { return text(); }

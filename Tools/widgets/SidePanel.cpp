@@ -34,7 +34,7 @@ void SidePanel::place()
     if (!m_panel)
         return;
     QWidget* window = DialogHost::window();
-    const int height = window ? window->height() : (m_host ? m_host->height() : m_panel->height());
+    const int height = (window && !m_hostHeight) ? window->height() : (m_host ? m_host->height() : m_panel->height());
     m_panel->resize(m_width, height);
     const int hostWidth = m_host ? m_host->width() : m_panel->width();
     m_panel->move(hostWidth - m_panel->width(), 1);

@@ -17,8 +17,11 @@ public:
     // places it at `host`'s right edge with the fixed `width`.
     SidePanel(QWidget* panel, QWidget* host, int width);
 
-    // The panel `width` wide, as tall as the main window (the host without one), at the host's right edge.
+    // The panel `width` wide, as tall as the main window (the host without one, or always the host after
+    // useHostHeight), at the host's right edge.
     void place();
+    // Panels that belong to one page rather than to the window take the page's height.
+    void useHostHeight() { m_hostHeight = true; }
     void hide();
 
     QWidget* panel() const { return m_panel; }
@@ -33,4 +36,5 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_host;
     int m_width;
+    bool m_hostHeight = false;
 };

@@ -81,7 +81,14 @@ private:
     DropEditor* fastSubject() { return meet()->fastPanel->findChild<DropEditor*>(QStringLiteral("lineEdit_MeetName")); }
     DropEditor* joinNumber(MeetJoin* join) { return join->findChild<DropEditor*>(QStringLiteral("joinDropEdit")); }
     bool shown(const char* name) { return part(name)->isVisibleTo(meet()); }
-    int requestsAt(const QString& path) { return m_service.service.requests(path).size(); }
+    int requestsAt(const QString& path)
+    {
+        // The agenda (page 1) pages through the same list; the meeting page's check asks for one meeting.
+        int n = 0;
+        for (const RecordedRequest& r : m_service.service.requests(path))
+            n += (path != kList || r.json().value(QStringLiteral("pageSize")).toInt() == 1) ? 1 : 0;
+        return n;
+    }
     void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, TestWaits::kEventMs); }
 
     void closeBoxes()
@@ -162,7 +169,8 @@ private slots:
         HttpRequrest request;
         QStringList seen;
         QSignalSpy answers(&request, &HttpRequrest::response);
-        for (int page = 1; page <= 3; ++page) {
+        const int pages = (int(expected.size()) + 1) / 2;
+        for (int page = 1; page <= pages; ++page) {
             request.post(m_service.url(kList), QJsonObject{{"page", page}, {"pageSize", 2}}, QStringLiteral("LIST"), true);
             QTRY_COMPARE_WITH_TIMEOUT(answers.size(), page, TestWaits::kEventMs);
             const QJsonObject body = QJsonDocument::fromJson(answers.last().at(1).toByteArray()).object();

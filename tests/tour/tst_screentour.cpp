@@ -12,19 +12,22 @@
 #include "Logon/RegWarning.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
+#include "Meet/DetailBegain.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetBook.h"
+#include "Meet/MeetPlan.h"
+#include "Meet/MeetSchedule.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
-#include "Settings/Settings.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/BindMailbox.h"
 #include "Settings/BindMailboxChange.h"
 #include "Settings/ModifyPwd.h"
 #include "Settings/ModifyUserName.h"
 #include "Settings/MyInfo.h"
+#include "Settings/Settings.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -40,6 +43,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QTranslator>
 #include <QtTest>
@@ -107,6 +111,7 @@ private:
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
             {"agenda", [](TstScreenTour& t) { return t.homeTab("pushButton_agenda"); }},
+            {"agenda_detail", [](TstScreenTour& t) { return t.agendaDetail(); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
             {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
@@ -304,6 +309,22 @@ private:
         if (!clickIn(meet(), "contact"))
             return nullptr;
         if (!QTest::qWaitFor([&] { return home()->addrBook() && home()->addrBook()->isVisible(); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // The agenda's first meeting clicked: its detail panel opens at the agenda's right edge.
+    QWidget* agendaDetail()
+    {
+        MeetSchedule* agenda = home() ? home()->agendaPage() : nullptr;
+        if (!agenda || !agenda->isVisible())
+            return nullptr;
+        auto* list = agenda->plan()->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        if (!list || !QTest::qWaitFor([list] { return list->count() > 1; }, 10000))
+            return nullptr;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        DetailBegain* panel = agenda->plan()->detailPage();
+        if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
     }

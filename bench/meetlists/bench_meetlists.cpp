@@ -1,0 +1,209 @@
+// The agenda fed list answers of 100 meetings each, as the service sends them, up to 10,000 meetings:
+//  - BM_AppendAt100 / BM_AppendAt9900: one answer of 100 meetings handled (parsed, grouped under day
+//    headers, appended) and laid out and painted, with 100 or 9,900 meetings listed before
+//    (target: ratio at most 1.5);
+//  - BM_ScrollAt100 / BM_ScrollAt10000: one scroll step at the bottom of the list, laid out and painted
+//    (target: ratio at most 2);
+//  - BM_PlainScrollAt10000: the same step on a plain QListWidget of 10,000 text items, for comparison.
+// The medians of interleaved repetitions, their ratios and the agenda's live row widgets are printed at
+// the end. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "Meet/MeetPlan.h"
+#include "Tools/list/DayList.h"
+#include "Tools/list/ListPager.h"
+
+#include "../support/MedianReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kPage = 100;
+constexpr int kPerDay = 8;
+constexpr int kMost = 10000;
+
+// The answer of page `page` (from 1): 100 meetings, eight to a day, every fifth one running; "total" is
+// the meetings listed after it, so the agenda never asks for more by itself.
+QByteArray answer(int page)
+{
+    QJsonArray data;
+    const int first = (page - 1) * kPage;
+    for (int i = first; i < first + kPage; ++i) {
+        const QDateTime start = QDateTime(QDate(2031, 1, 1), QTime(8, 0)).addDays(i / kPerDay).addSecs(3600 * (i % kPerDay));
+        data.append(QJsonObject{{"conferenceId", QString::number(70000000 + i)},
+                                {"subject", QStringLiteral("项目周会 %1").arg(i)},
+                                {"startTime", start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                                {"endTime", start.addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                                {"creatorName", QStringLiteral("王晓明")},
+                                {"isCreator", i % 3 == 0},
+                                {"conferenceState", i % 5 == 0 ? QStringLiteral("Created") : QStringLiteral("Schedule")}});
+    }
+    return QJsonDocument(QJsonObject{{"code", 0}, {"page", page}, {"pageSize", kPage}, {"total", first + kPage}, {"data", data}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QVector<QByteArray>& answers()
+{
+    static const QVector<QByteArray> all = [] {
+        QVector<QByteArray> pages;
+        for (int page = 1; page <= kMost / kPage + 1; ++page)
+            pages.append(answer(page));
+        return pages;
+    }();
+    return all;
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The agenda list in a window of the agenda's size, fed its answers directly.
+class FedAgenda
+{
+public:
+    FedAgenda()
+    {
+        plan = new MeetPlan(&host);
+        host.resize(896, 700);
+        plan->resize(848, 660);
+        host.show();
+        list = plan->findChild<DayList*>(QStringLiteral("listWidget"));
+    }
+
+    // Hands the answer of page `page` to the agenda as its request layer would.
+    void feed(int page)
+    {
+        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
+        plan->handleHttpResponse(0, answers().at(page - 1), QStringLiteral("PAGE"), options);
+    }
+
+    void fill(int meetings)
+    {
+        for (int page = 1; page <= meetings / kPage; ++page)
+            feed(page);
+        list->scrollToBottom();
+        settle();
+    }
+
+    QWidget host;
+    MeetPlan* plan = nullptr;
+    DayList* list = nullptr;
+};
+
+void appendAt(benchmark::State& state, int before)
+{
+    int widgets = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto agenda = std::make_unique<FedAgenda>();
+        agenda->fill(before);
+        state.ResumeTiming();
+
+        agenda->feed(before / kPage + 1);
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        widgets = agenda->list->rowWidgetCount();
+        agenda.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = before;
+    state.counters["row_widgets"] = widgets;
+}
+
+// One step of the scroll bar up and back down at the bottom, each laid out and painted.
+void stepAtBottom(benchmark::State& state, QAbstractItemView* view)
+{
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
+    for (auto _ : state) {
+        bar->setValue(bar->maximum() - bar->singleStep());
+        view->viewport()->repaint();
+        bar->setValue(bar->maximum());
+        view->viewport()->repaint();
+    }
+}
+
+void scrollAt(benchmark::State& state, int meetings)
+{
+    FedAgenda agenda;
+    agenda.fill(meetings);
+    stepAtBottom(state, agenda.list);
+    state.counters["rows"] = meetings;
+    state.counters["row_widgets"] = agenda.list->rowWidgetCount();
+}
+
+void BM_AppendAt100(benchmark::State& state) { appendAt(state, 100); }
+void BM_AppendAt9900(benchmark::State& state) { appendAt(state, kMost - kPage); }
+void BM_ScrollAt100(benchmark::State& state) { scrollAt(state, 100); }
+void BM_ScrollAt10000(benchmark::State& state) { scrollAt(state, kMost); }
+
+void BM_PlainScrollAt10000(benchmark::State& state)
+{
+    QListWidget list;
+    list.resize(848, 620);
+    for (int i = 0; i < kMost; ++i)
+        list.addItem(QStringLiteral("项目周会 %1").arg(i));
+    list.show();
+    settle();
+    stepAtBottom(state, &list);
+    state.counters["rows"] = kMost;
+}
+
+BENCHMARK(BM_AppendAt100)->Unit(benchmark::kMicrosecond)->Iterations(8);
+BENCHMARK(BM_AppendAt9900)->Unit(benchmark::kMicrosecond)->Iterations(8);
+BENCHMARK(BM_ScrollAt100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollAt10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainScrollAt10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    int liveWidgets = 0;
+    {
+        FedAgenda agenda;
+        agenda.fill(kMost);
+        liveWidgets = agenda.list->rowWidgetCount();
+        std::printf("agenda of %d meetings in %d list items: %d live row widgets\n", int(agenda.plan->records().size()),
+                    agenda.list->count(), liveWidgets);
+    }
+    settle();
+
+    MedianReporter reporter;
+    if (!runInterleavedRepetitions(argc, argv, reporter))
+        return 1;
+
+    const double append100 = reporter.median("BM_AppendAt100");
+    const double append9900 = reporter.median("BM_AppendAt9900");
+    const double scroll100 = reporter.median("BM_ScrollAt100");
+    const double scroll10000 = reporter.median("BM_ScrollAt10000");
+    const double plain = reporter.median("BM_PlainScrollAt10000");
+    if (append100 > 0 && append9900 > 0)
+        std::printf("answer of %d at %d meetings %.1f us, at 100 %.1f us, ratio %.2f (target at most 1.5)\n", kPage,
+                    kMost - kPage, append9900, append100, append9900 / append100);
+    if (scroll100 > 0 && scroll10000 > 0)
+        std::printf("scroll step at the bottom of %d meetings %.1f us, of 100 %.1f us, ratio %.2f (target at most 2); "
+                    "plain QListWidget of %d text items %.1f us\n",
+                    kMost, scroll10000, scroll100, scroll10000 / scroll100, kMost, plain);
+    std::printf("live row widgets at %d meetings: %d\n", kMost, liveWidgets);
+    return 0;
+}

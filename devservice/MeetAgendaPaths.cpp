@@ -1,0 +1,145 @@
+#include "MeetAgendaPaths.h"
+
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "ScriptedAnswer.h"
+#include "SeedData.h"
+#include "SessionPaths.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("meetings");
+const QString kCancelPrefix = QStringLiteral("/middle/meeting/cancel/");
+const QString kControlPrefix = QStringLiteral("/middle/meeting/control/");
+const QString kEndSuffix = QStringLiteral("/end");
+
+const char* const kNames[] = {"王晓明", "李雷", "韩梅梅", "赵敏", "周杰", "陈静", "刘洋", "孙悦", "吴昊"};
+
+ScriptedAnswer unknownMeeting() { return ScriptedAnswer::error(400, 400, QStringLiteral("会议不存在")); }
+
+bool isOpen(const QJsonObject& m)
+{
+    const QString state = m.value(QStringLiteral("state")).toString();
+    return state == QLatin1String("running") || state == QLatin1String("coming");
+}
+
+bool isChair(const QJsonObject& m, const QString& viewer)
+{
+    return !viewer.isEmpty()
+           && (m.value(QStringLiteral("creator")).toString() == viewer
+               || m.value(QStringLiteral("chairs")).toArray().contains(viewer));
+}
+
+QJsonObject detailMeeting(const QJsonObject& m, const QString& viewer)
+{
+    const bool creator = !viewer.isEmpty() && m.value(QStringLiteral("creator")).toString() == viewer;
+    const bool chair = isChair(m, viewer);
+    const bool webinar = m.value(QStringLiteral("isWebinar")).toBool();
+    const QString number = m.value(QStringLiteral("conferenceId")).toString();
+    return {{QStringLiteral("conferenceId"), number},
+            {QStringLiteral("subject"), m.value(QStringLiteral("subject"))},
+            {QStringLiteral("startTime"), m.value(QStringLiteral("startTime")).toString().left(16)},
+            {QStringLiteral("endTime"), m.value(QStringLiteral("endTime")).toString().left(16)},
+            {QStringLiteral("timeZoneID"), QStringLiteral("56")},
+            {QStringLiteral("conferenceState"),
+             m.value(QStringLiteral("state")).toString() == QLatin1String("running") ? QStringLiteral("Created")
+                                                                                   : QStringLiteral("Schedule")},
+            {QStringLiteral("creatorName"), m.value(QStringLiteral("creatorName"))},
+            {QStringLiteral("isCreator"), creator},
+            {QStringLiteral("isChair"), chair},
+            {QStringLiteral("chairPassword"), chair ? m.value(QStringLiteral("chairPassword")).toString() : QString()},
+            {QStringLiteral("generalPassword"), webinar ? m.value(QStringLiteral("guestPassword")).toString()
+                                                        : m.value(QStringLiteral("password")).toString()},
+            {QStringLiteral("webinar"), webinar},
+            {QStringLiteral("vmrFlag"), m.value(QStringLiteral("vmrFlag")).toInt()},
+            {QStringLiteral("vmrConferenceId"), m.value(QStringLiteral("vmrConferenceId")).toString()},
+            {QStringLiteral("participantCount"), m.value(QStringLiteral("participants")).toInt()},
+            {QStringLiteral("meetingContent"), m.value(QStringLiteral("meetingContent")).toString()},
+            {QStringLiteral("guestJoinUri"), QStringLiteral("https://meet.tessaly.example/j/") + number},
+            {QStringLiteral("confUUID"), QStringLiteral("uuid-") + number}};
+}
+
+// Participant `i` (from 0) of a meeting: the creator first, then invented colleagues.
+QJsonObject participant(const QJsonObject& m, int i)
+{
+    const int names = int(sizeof(kNames) / sizeof(kNames[0]));
+    const QString name = i == 0 ? m.value(QStringLiteral("creatorName")).toString()
+                                : QString::fromUtf8(kNames[(i - 1) % names]) + (i > names ? QString::number(i) : QString());
+    return {{QStringLiteral("participantID"), QStringLiteral("p%1").arg(i + 1)},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("role"), i == 0 ? 1 : 0},
+            {QStringLiteral("phone"), QStringLiteral("1380000%1").arg(1000 + i)}};
+}
+
+int positive(const QJsonValue& value, int fallback)
+{
+    const int n = value.toInt(0);
+    return n > 0 ? n : fallback;
+}
+
+} // namespace
+
+void MeetAgendaPaths::install(LocalService& service)
+{
+    LocalService* s = &service;
+    const QString post = QStringLiteral("POST");
+
+    s->setHandler(post, QStringLiteral("/middle/meeting/detail"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QJsonObject body = r.json();
+        const QJsonObject m = s->data().meeting(body.value(QStringLiteral("conferenceId")).toString());
+        if (m.isEmpty())
+            return unknownMeeting();
+        const int page = positive(body.value(QStringLiteral("page")), 1);
+        const int pageSize = std::min(positive(body.value(QStringLiteral("pageSize")), 5), 100);
+        const int count = m.value(QStringLiteral("participants")).toInt();
+        QJsonArray people;
+        for (int i = (page - 1) * pageSize; i < count && people.size() < pageSize; ++i)
+            people.append(participant(m, i));
+        const QString viewer = s->data().accountOfToken(r.bearerToken());
+        return ScriptedAnswer::ok({{QStringLiteral("meeting"), detailMeeting(m, viewer)},
+                                   {QStringLiteral("participantInfos"), people},
+                                   {QStringLiteral("total"), count}});
+    });
+
+    s->setHandler(post, kCancelPrefix + QLatin1Char('*'), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QString number = r.path.mid(kCancelPrefix.size());
+        const QJsonObject m = s->data().meeting(number);
+        if (m.isEmpty() || !isOpen(m))
+            return unknownMeeting();
+        const QString viewer = s->data().accountOfToken(r.bearerToken());
+        if (viewer.isEmpty() || m.value(QStringLiteral("creator")).toString() != viewer)
+            return ScriptedAnswer::error(400, 400, QStringLiteral("仅创建人可取消会议"));
+        QJsonObject meetings = s->data().section(kSection);
+        meetings.remove(number);
+        s->data().setSection(kSection, meetings);
+        return ScriptedAnswer::ok();
+    });
+
+    s->setHandler(post, kControlPrefix + QLatin1Char('*'), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        const QString rest = r.path.mid(kControlPrefix.size());
+        if (!rest.endsWith(kEndSuffix))
+            return ScriptedAnswer::error(404, 404, QStringLiteral("未知操作"));
+        const QString number = rest.left(rest.size() - kEndSuffix.size());
+        QJsonObject m = s->data().meeting(number);
+        if (m.isEmpty() || !isOpen(m))
+            return unknownMeeting();
+        if (!isChair(m, s->data().accountOfToken(r.bearerToken())))
+            return ScriptedAnswer::error(400, 400, QStringLiteral("仅主持人可结束会议"));
+        m.insert(QStringLiteral("state"), QStringLiteral("ended"));
+        QJsonObject meetings = s->data().section(kSection);
+        meetings.insert(number, m);
+        s->data().setSection(kSection, meetings);
+        return ScriptedAnswer::ok();
+    });
+}
