@@ -383,6 +383,25 @@
     </message>
 </context>
 <context>
+    <name>DetailBegain</name>
+    <message>
+        <source>进行中</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>待开始</source>
+        <translation>Upcoming</translation>
+    </message>
+    <message>
+        <source>创建人：</source>
+        <translation>Creator: </translation>
+    </message>
+    <message>
+        <source>会议号：</source>
+        <translation>Meeting ID: </translation>
+    </message>
+</context>
+<context>
     <name>DialogPay</name>
     <message>
         <source>套餐选择</source>
@@ -590,6 +609,60 @@
     </message>
 </context>
 <context>
+    <name>ItemBegain</name>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>取消会议</source>
+        <translation>Cancel meeting</translation>
+    </message>
+    <message>
+        <source>创建人：</source>
+        <translation>Creator: </translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation>Start: </translation>
+    </message>
+    <message>
+        <source>是否取消该会议</source>
+        <translation>Cancel this meeting?</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>Meeting invitation copied to the clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>ItemBegainClass</name>
+    <message>
+        <source>待开始</source>
+        <translation>Upcoming</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>Seminar</translation>
+    </message>
+    <message>
+        <source>立即加入</source>
+        <translation>Join now</translation>
+    </message>
+</context>
+<context>
     <name>ItemDate</name>
     <message>
         <source>今天</source>
@@ -609,6 +682,63 @@
     <message>
         <source>产品部门（10）</source>
         <translation>Product department (10)</translation>
+    </message>
+</context>
+<context>
+    <name>ItemHistoryNum</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ItemProgress</name>
+    <message>
+        <source>结束会议</source>
+        <translation>End meeting</translation>
+    </message>
+    <message>
+        <source>创建人：</source>
+        <translation>Creator: </translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation>Start: </translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>Meeting invitation copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>您是否确认结束本场会议？</source>
+        <translation>End this meeting?</translation>
+    </message>
+    <message>
+        <source>结束后，相关参会人员均无法入会</source>
+        <translation>Once it ends, nobody can join it.</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ItemProgressClass</name>
+    <message>
+        <source>进行中</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>Seminar</translation>
+    </message>
+    <message>
+        <source>立即加入</source>
+        <translation>Join now</translation>
     </message>
 </context>
 <context>
@@ -1186,6 +1316,35 @@
     <message>
         <source>加入会议</source>
         <translation>Join Meeting</translation>
+    </message>
+</context>
+<context>
+    <name>MeetPlan</name>
+    <message>
+        <source>会议名称、会议号、发起人</source>
+        <translation>Meeting name, ID, host</translation>
+    </message>
+    <message>
+        <source>暂无会议</source>
+        <translation>No meetings</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MeetPlanClass</name>
+    <message>
+        <source>暂无会议</source>
+        <translation>No meetings</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSchedule</name>
+    <message>
+        <source>待办日程</source>
+        <translation>Agenda</translation>
     </message>
 </context>
 <context>

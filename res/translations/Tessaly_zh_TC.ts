@@ -383,6 +383,25 @@
     </message>
 </context>
 <context>
+    <name>DetailBegain</name>
+    <message>
+        <source>进行中</source>
+        <translation>進行中</translation>
+    </message>
+    <message>
+        <source>待开始</source>
+        <translation>待開始</translation>
+    </message>
+    <message>
+        <source>创建人：</source>
+        <translation>建立人：</translation>
+    </message>
+    <message>
+        <source>会议号：</source>
+        <translation>會議號：</translation>
+    </message>
+</context>
+<context>
     <name>DialogPay</name>
     <message>
         <source>套餐选择</source>
@@ -590,6 +609,60 @@
     </message>
 </context>
 <context>
+    <name>ItemBegain</name>
+    <message>
+        <source>编辑</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>取消会议</source>
+        <translation>取消會議</translation>
+    </message>
+    <message>
+        <source>创建人：</source>
+        <translation>建立人：</translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation>開始時間：</translation>
+    </message>
+    <message>
+        <source>是否取消该会议</source>
+        <translation>是否取消該會議</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>會議邀請已複製到剪貼簿</translation>
+    </message>
+</context>
+<context>
+    <name>ItemBegainClass</name>
+    <message>
+        <source>待开始</source>
+        <translation>待開始</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>研討</translation>
+    </message>
+    <message>
+        <source>立即加入</source>
+        <translation>立即加入</translation>
+    </message>
+</context>
+<context>
     <name>ItemDate</name>
     <message>
         <source>今天</source>
@@ -609,6 +682,63 @@
     <message>
         <source>产品部门（10）</source>
         <translation>產品部門（10）</translation>
+    </message>
+</context>
+<context>
+    <name>ItemHistoryNum</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ItemProgress</name>
+    <message>
+        <source>结束会议</source>
+        <translation>結束會議</translation>
+    </message>
+    <message>
+        <source>创建人：</source>
+        <translation>建立人：</translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation>開始時間：</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>會議邀請已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>您是否确认结束本场会议？</source>
+        <translation>您是否確認結束本場會議？</translation>
+    </message>
+    <message>
+        <source>结束后，相关参会人员均无法入会</source>
+        <translation>結束後，相關參會人員均無法入會</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>ItemProgressClass</name>
+    <message>
+        <source>进行中</source>
+        <translation>進行中</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>研討</translation>
+    </message>
+    <message>
+        <source>立即加入</source>
+        <translation>立即加入</translation>
     </message>
 </context>
 <context>
@@ -1186,6 +1316,35 @@
     <message>
         <source>加入会议</source>
         <translation>加入會議</translation>
+    </message>
+</context>
+<context>
+    <name>MeetPlan</name>
+    <message>
+        <source>会议名称、会议号、发起人</source>
+        <translation>會議名稱、會議號、發起人</translation>
+    </message>
+    <message>
+        <source>暂无会议</source>
+        <translation>暫無會議</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>MeetPlanClass</name>
+    <message>
+        <source>暂无会议</source>
+        <translation>暫無會議</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSchedule</name>
+    <message>
+        <source>待办日程</source>
+        <translation>待辦日程</translation>
     </message>
 </context>
 <context>
