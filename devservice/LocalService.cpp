@@ -6,6 +6,7 @@
 #include "HeaderCheck.h"
 #include "HomePaths.h"
 #include "MeetCollectPaths.h"
+#include "MeetBookingPaths.h"
 #include "MeetBriefPaths.h"
 #include "MeetHomePaths.h"
 #include "MeetCreatePaths.h"
@@ -362,6 +363,7 @@ LocalService::LocalService(const Options& options)
     MeetHomePaths::install(*this);
     MeetCreatePaths::install(*this);
     MeetJoinPaths::install(*this);
+    MeetBookingPaths::install(*this);
 }
 
 LocalService::LocalService()
