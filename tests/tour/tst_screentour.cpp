@@ -12,6 +12,8 @@
 #include "Logon/RegWarning.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
+#include "Meet/AttrndeListWidget.h"
+#include "Meet/LiveSetting.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetBook.h"
 #include "Meet/MeetData.h"
@@ -298,7 +300,7 @@ private:
             CMember m;
             m.userId = QString::number(40000 + i);
             m.userName = QStringLiteral("与会人员%1").arg(i);
-            m.businessTypes = {QStringLiteral("DESKTOP_CLIENT")};
+            m.businessTypes = QStringList{QStringLiteral("DESKTOP_CLIENT")};
             picked << m;
         }
         emit book->videoForm()->contactPicker()->selectMemberSignal(picked);
