@@ -524,8 +524,11 @@ bool MeetData::eventFilter(QObject* watched, QEvent* event)
 
 void MeetData::hideEvent(QHideEvent* event)
 {
-    m_picker->resetData(true);
-    m_picker->hide();
+    // Each opening resets the picker as well: only one that is open has anything to lose.
+    if (m_picker->isVisible()) {
+        m_picker->resetData(true);
+        m_picker->hide();
+    }
     if (m_listWindow)
         m_listWindow->hide();
     m_tips->hide();

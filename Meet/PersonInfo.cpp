@@ -26,7 +26,9 @@ PersonInfo::PersonInfo(QWidget* parent) : QWidget(parent)
     m_hostBadge = new QLabel(tr("主持人"), this);
     m_hostBadge->setObjectName(QStringLiteral("label_host"));
     m_hostBadge->setStyleSheet(QStringLiteral("font-size: 12px; color: #0894F7; background: rgba(8,148,247,0.1);"
-                                              "border-radius: 4px; padding: 1px 6px;"));
+                                              "border-radius: 4px; padding: 0px 6px;"));
+    m_hostBadge->setFixedHeight(20);
+    m_hostBadge->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_hostBadge);
     layout->addStretch();
 

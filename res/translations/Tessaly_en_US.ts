@@ -586,11 +586,11 @@
     </message>
     <message>
         <source>发起直播，表示您已同意遵守Tessaly</source>
-        <translation>By going live you agree to the Tessaly</translation>
+        <translation>Going live, you accept the</translation>
     </message>
     <message>
         <source>《直播服务协议》</source>
-        <translation>Live Streaming Service Agreement</translation>
+        <translation>Live Service Terms</translation>
     </message>
     <message>
         <source>确定</source>

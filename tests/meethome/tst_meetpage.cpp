@@ -169,7 +169,8 @@ private slots:
         HttpRequrest request;
         QStringList seen;
         QSignalSpy answers(&request, &HttpRequrest::response);
-        for (int page = 1; page <= 3; ++page) {
+        // Every page of two.
+        for (int page = 1; page <= (int(expected.size()) + 1) / 2; ++page) {
             request.post(m_service.url(kList), QJsonObject{{"page", page}, {"pageSize", 2}}, QStringLiteral("LIST"), true);
             QTRY_COMPARE_WITH_TIMEOUT(answers.size(), page, TestWaits::kEventMs);
             const QJsonObject body = QJsonDocument::fromJson(answers.last().at(1).toByteArray()).object();
