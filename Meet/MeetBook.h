@@ -1,11 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "Tools/widgets/RollWidget.h"
 
-// The booking window "预约会议" with its video-meeting form (page 0) and seminar form (page 1). The two
-// forms arrive with the booking work; until then the window is empty and only keeps its mode, its page
-// and the calls it got.
-class MeetBook : public QWidget
+class MeetData;
+class QStackedWidget;
+
+// The booking window "预约会议" with its video-meeting form (page 0) and the place of the seminar form
+// (page 1, which comes with the seminar work). Its bottom button submits the form; the forms' routing
+// requests pass through to the meeting page. Closing hides it; it keeps its forms.
+class MeetBook : public RollWidget
 {
     Q_OBJECT
 public:
@@ -18,14 +21,25 @@ public:
     void loadMeeting(const QString& meetingId, const QString& seminarFlag, bool bookAgain);
 
     int formPage() const { return m_page; }
+    MeetData* videoForm() const { return m_video; }
 
 public slots:
+    // Submits the form shown; the window hides while the request runs.
+    void slotBtnClicked();
     // The forms' routing requests pass through unchanged.
     void switch_tab_meetting_slot(QString type, QString a2, QString a3, QString a4);
 
 signals:
     void notify_tab_meetting_signal(QString type, QString a2, QString a3, QString a4);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void showPage(int page);
+
     int m_page = 0;
+    MeetData* m_video = nullptr;          // child
+    QStackedWidget* m_stack = nullptr;     // inside the content widget
+    QWidget* m_content = nullptr;          // handed to the scroll area
 };

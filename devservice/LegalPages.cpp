@@ -17,6 +17,7 @@ const Page kPages[] = {
     {"/privacy", "隐私政策 Privacy Policy"},
     {"/auth", "登录认证协议 Login Authentication Agreement"},
     {"/minorsPrivacy", "未成年人隐私 Minors' Privacy"},
+    {"/liveProtocol", "直播服务协议 Live Streaming Service Agreement"},
 };
 
 QByteArray pageHtml(const Page& page)

@@ -7,6 +7,7 @@
 #include "HomePaths.h"
 #include "MeetCollectPaths.h"
 #include "MeetAgendaPaths.h"
+#include "MeetBookingPaths.h"
 #include "MeetBriefPaths.h"
 #include "MeetHomePaths.h"
 #include "MeetCreatePaths.h"
@@ -368,6 +369,7 @@ LocalService::LocalService(const Options& options)
     MeetCreatePaths::install(*this);
     MeetJoinPaths::install(*this);
     MeetAgendaPaths::install(*this);
+    MeetBookingPaths::install(*this);
 }
 
 LocalService::LocalService()

@@ -1,6 +1,7 @@
 #include "MeetAgendaPaths.h"
 
 #include "LocalService.h"
+#include "MeetBookingPaths.h"
 #include "RecordedRequest.h"
 #include "ScriptedAnswer.h"
 #include "SeedData.h"
@@ -96,16 +97,39 @@ void MeetAgendaPaths::install(LocalService& service)
         const QJsonObject m = s->data().meeting(body.value(QStringLiteral("conferenceId")).toString());
         if (m.isEmpty())
             return unknownMeeting();
-        const int page = positive(body.value(QStringLiteral("page")), 1);
-        const int pageSize = std::min(positive(body.value(QStringLiteral("pageSize")), 5), 100);
-        const int count = m.value(QStringLiteral("participants")).toInt();
-        QJsonArray people;
-        for (int i = (page - 1) * pageSize; i < count && people.size() < pageSize; ++i)
-            people.append(participant(m, i));
+        // The agenda's view of the meeting, completed by the booked fields the booking form reads; a
+        // meeting stored with its own zone keeps it.
+        const QString creatorId =
+            s->data().accountRecord(m.value(QStringLiteral("creator")).toString()).value(QStringLiteral("userId")).toString();
+        const QJsonObject booked = MeetBookingPaths::detailOf(m, creatorId);
         const QString viewer = s->data().accountOfToken(r.bearerToken());
-        return ScriptedAnswer::ok({{QStringLiteral("meeting"), detailMeeting(m, viewer)},
+        QJsonObject meeting = detailMeeting(m, viewer);
+        const QJsonObject bookedMeeting = booked.value(QStringLiteral("meeting")).toObject();
+        for (auto it = bookedMeeting.begin(); it != bookedMeeting.end(); ++it) {
+            if (!meeting.contains(it.key()) || it.key() == QLatin1String("timeZoneID"))
+                meeting.insert(it.key(), it.value());
+        }
+        // Participants: those stored with a booked meeting, a count of invented colleagues for the
+        // seeded agenda, or else the creator alone. Paged when the request asks for a page.
+        QJsonArray all;
+        const QJsonValue stored = m.value(QStringLiteral("participants"));
+        if (stored.isDouble()) {
+            for (int i = 0; i < stored.toInt(); ++i)
+                all.append(participant(m, i));
+        } else {
+            all = booked.value(QStringLiteral("participantInfos")).toArray();
+        }
+        QJsonArray people = all;
+        if (body.contains(QStringLiteral("page")) || body.contains(QStringLiteral("pageSize"))) {
+            const int page = positive(body.value(QStringLiteral("page")), 1);
+            const int pageSize = std::min(positive(body.value(QStringLiteral("pageSize")), 5), 100);
+            people = QJsonArray();
+            for (int i = (page - 1) * pageSize; i < all.size() && people.size() < pageSize; ++i)
+                people.append(all.at(i));
+        }
+        return ScriptedAnswer::ok({{QStringLiteral("meeting"), meeting},
                                    {QStringLiteral("participantInfos"), people},
-                                   {QStringLiteral("total"), count}});
+                                   {QStringLiteral("total"), all.size()}});
     });
 
     s->setHandler(post, kCancelPrefix + QLatin1Char('*'), [s](const RecordedRequest& r) {

@@ -1,6 +1,7 @@
 #include "MeetCollectPaths.h"
 
 #include "LocalService.h"
+#include "MeetBookingPaths.h"
 #include "RecordedRequest.h"
 #include "SeedData.h"
 #include "SessionPaths.h"
@@ -128,6 +129,23 @@ void MeetCollectPaths::install(LocalService& service)
         for (const char* field : {"conferenceId", "subject", "startTime", "endTime", "creatorName", "confUUID"})
             meeting.insert(QLatin1String(field), row.value(QLatin1String(field)));
         meeting.insert(QStringLiteral("timeZoneID"), QStringLiteral("56"));
-        return ScriptedAnswer::ok({{QStringLiteral("meeting"), meeting}, {QStringLiteral("participantInfos"), QJsonArray()}});
+        // The settings it was held with, which booking it again does not take over.
+        meeting.insert(QStringLiteral("meetingContent"), QStringLiteral("上次会议的议程"));
+        meeting.insert(QStringLiteral("generalPassword"), QStringLiteral("112233"));
+        meeting.insert(QStringLiteral("confConfigInfo"), QJsonObject{{QStringLiteral("callInRestriction"), 2},
+                                                                     {QStringLiteral("enableWaitingRoom"), true}});
+        // Who took part: the row's own list, else the caller as host and two colleagues.
+        QJsonArray participants = row.value(QStringLiteral("participants")).toArray();
+        if (!row.contains(QStringLiteral("participants"))) {
+            const QJsonObject caller = s->data().recordForToken(r.bearerToken());
+            participants = {MeetBookingPaths::participant(caller.value(QStringLiteral("userId")).toString(),
+                                                          caller.value(QStringLiteral("username")).toString(), 1,
+                                                          caller.value(QStringLiteral("account")).toString()),
+                            MeetBookingPaths::participant(QStringLiteral("20001"), QStringLiteral("张三"), 0,
+                                                          QStringLiteral("13700000001")),
+                            MeetBookingPaths::participant(QStringLiteral("20002"), QStringLiteral("李四"), 0,
+                                                          QStringLiteral("13700000002"), QStringLiteral("2"))};
+        }
+        return ScriptedAnswer::ok({{QStringLiteral("meeting"), meeting}, {QStringLiteral("participantInfos"), participants}});
     });
 }

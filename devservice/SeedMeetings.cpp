@@ -1,5 +1,7 @@
 #include "SeedMeetings.h"
 
+#include "MeetBookingPaths.h"
+
 #include <QJsonArray>
 #include <QTime>
 
@@ -71,6 +73,38 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     QJsonObject ended = meeting(QStringLiteral("97890123"), QStringLiteral("上周复盘会"), base.addDays(-6), 60,
                                 QStringLiteral("ended"), user, userName);
 
+    // Booked meetings of the built-in user whose details the booking form loads: one on the personal
+    // number, one with a guest password for invited people only, one whose zone came back as "null".
+    const QJsonObject host = MeetBookingPaths::participant(QStringLiteral("10001"), userName, 1, user);
+    const QJsonObject colleague = MeetBookingPaths::participant(QStringLiteral("20001"), QStringLiteral("张三"), 0,
+                                                                QStringLiteral("13700000001"));
+    QJsonObject personal = meeting(QStringLiteral("93567890"), QStringLiteral("个人会议室例会"), base.addDays(2), 60,
+                                   QStringLiteral("coming"), user, userName);
+    personal.insert(QStringLiteral("booked"), true);
+    personal.insert(QStringLiteral("vmrFlag"), 1);
+    personal.insert(QStringLiteral("vmrConferenceId"), QStringLiteral("9001000100"));
+    personal.insert(QStringLiteral("timeZoneID"), QStringLiteral("56"));
+    personal.insert(QStringLiteral("participants"), QJsonArray{host, colleague});
+    QJsonObject guarded = meeting(QStringLiteral("93678901"), QStringLiteral("合作方沟通会"), base.addDays(3), 60,
+                                  QStringLiteral("coming"), user, userName);
+    guarded.insert(QStringLiteral("booked"), true);
+    guarded.insert(QStringLiteral("password"), QStringLiteral("135246"));
+    guarded.insert(QStringLiteral("callInRestriction"), 3);
+    guarded.insert(QStringLiteral("enableWaitingRoom"), true);
+    guarded.insert(QStringLiteral("allowGuestStartConf"), true);
+    guarded.insert(QStringLiteral("autoRecord"), 1);
+    guarded.insert(QStringLiteral("timeZoneID"), QStringLiteral("26"));
+    guarded.insert(QStringLiteral("meetingContent"), QStringLiteral("合作细则确认"));
+    guarded.insert(QStringLiteral("participants"),
+                   QJsonArray{host, colleague,
+                              MeetBookingPaths::participant(QString(), QStringLiteral("外部来宾"), 0,
+                                                            QStringLiteral("13600000003"))});
+    QJsonObject nullZone = meeting(QStringLiteral("93789012"), QStringLiteral("跨时区同步会"), base.addDays(4), 30,
+                                   QStringLiteral("coming"), user, userName);
+    nullZone.insert(QStringLiteral("booked"), true);
+    nullZone.insert(QStringLiteral("timeZoneID"), QStringLiteral("null"));
+    nullZone.insert(QStringLiteral("participants"), QJsonArray{host});
+
     QJsonObject all;
     for (const QJsonObject& m : {running, withPassword, coming, tomorrow, refused, webinar, ended})
         all.insert(m.value(QStringLiteral("conferenceId")).toString(), m);
@@ -134,5 +168,7 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     add(drill);
     add(meeting(QStringLiteral("90100016"), QStringLiteral("架构评审"), at(3, 15, 30), 90, later, other, otherName));
     add(meeting(QStringLiteral("90100017"), QStringLiteral("团建活动筹备"), at(3, 18, 0), 60, later, user, userName));
+    for (const QJsonObject& m : {personal, guarded, nullZone})
+        all.insert(m.value(QStringLiteral("conferenceId")).toString(), m);
     return all;
 }

@@ -1,6 +1,7 @@
 #include "Tools/util/TimeZone.h"
 
 #include "DataCenter.h"
+#include "Tools/calendar/CalendarClock.h"
 #include "Tools/util/AppResources.h"
 
 #include <QFile>
@@ -227,4 +228,26 @@ QDateTime TimeZone::parseWallClock(const QString& text, const QString& pattern)
     if (!plain.isValid())
         return plain;
     return QDateTime(plain.date(), plain.time(), Qt::UTC);
+}
+
+QDateTime TimeZone::nowInZone(const QString& code)
+{
+    const Offset offset = gmtOffset(code);
+    if (!offset.isValid())
+        return QDateTime();
+    const QDateTime utc = CalendarClock::now().toUTC().addSecs(offset.signedSeconds());
+    return asLocal(QDateTime(utc.date(), utc.time(), Qt::UTC));
+}
+
+qint64 TimeZone::epochMsOfWallClock(const QDateTime& wall, const QString& code)
+{
+    const Offset offset = gmtOffset(code);
+    if (!wall.isValid() || !offset.isValid())
+        return 0;
+    return QDateTime(wall.date(), wall.time(), Qt::UTC).toMSecsSinceEpoch() - offset.signedSeconds() * 1000;
+}
+
+qint64 TimeZone::wallSecsTo(const QDateTime& from, const QDateTime& to)
+{
+    return QDateTime(from.date(), from.time(), Qt::UTC).secsTo(QDateTime(to.date(), to.time(), Qt::UTC));
 }

@@ -51,4 +51,14 @@ public:
     // The text read with the pattern as wall-clock fields in UTC, so that a local daylight-saving gap
     // cannot make a valid meeting time invalid. Invalid when the text does not match.
     static QDateTime parseWallClock(const QString& text, const QString& pattern);
+
+    // Now as a wall clock of the zone: the UTC clock (CalendarClock's, so tests can set it) moved by the
+    // zone's table offset. The computer's own zone plays no part, so a computer whose offset the table
+    // lacks still gets a time. Invalid for a code without an offset.
+    static QDateTime nowInZone(const QString& code);
+    // The instant of a wall-clock time of the zone, in milliseconds since 1970-01-01 UTC, read at the
+    // zone's table offset (not at the computer's). 0 for an invalid time or a code without an offset.
+    static qint64 epochMsOfWallClock(const QDateTime& wall, const QString& code);
+    // Seconds from wall clock `from` to wall clock `to`, both of one zone, counted on their fields alone.
+    static qint64 wallSecsTo(const QDateTime& from, const QDateTime& to);
 };

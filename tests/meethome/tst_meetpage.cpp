@@ -11,6 +11,7 @@
 #include "Meet/AiFloatWidget.h"
 #include "Meet/BookMeetMenu.h"
 #include "Meet/Meet.h"
+#include "Meet/MeetData.h"
 #include "Meet/MeetSchedule.h"
 #include "Meet/MeetTools.h"
 #include "MeetEngineStandIn.h"
@@ -89,7 +90,13 @@ private:
             n += (path != kList || r.json().value(QStringLiteral("pageSize")).toInt() == 1) ? 1 : 0;
         return n;
     }
-    void waitIdle() { QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, TestWaits::kEventMs); }
+    // The page's requests and, once it exists, the booking form's (a meeting it loads answers later).
+    void waitIdle()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, TestWaits::kEventMs);
+        if (MeetBook* book = meet()->bookWindow())
+            QTRY_COMPARE_WITH_TIMEOUT(book->videoForm()->requester()->pendingCount(), 0, TestWaits::kEventMs);
+    }
 
     void closeBoxes()
     {

@@ -4,6 +4,8 @@
 // and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut or
 // overlaps another, and no picture is one flat colour. A new page joins the tour with one line in stops().
 #include "Book/AddrBook.h"
+#include "Book/AddrBookMultiSelect.h"
+#include "Book/CMember.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginBasePage.h"
@@ -17,6 +19,11 @@
 #include "Meet/MeetBook.h"
 #include "Meet/MeetPlan.h"
 #include "Meet/MeetSchedule.h"
+#include "Meet/AttrndeListWidget.h"
+#include "Meet/LiveSetting.h"
+#include "Meet/Meet.h"
+#include "Meet/MeetBook.h"
+#include "Meet/MeetData.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "RequestTestService.h"
@@ -110,6 +117,9 @@ private:
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
+            {"booking_edit", [](TstScreenTour& t) { return t.bookingEdit(); }},
+            {"booking_attendees", [](TstScreenTour& t) { return t.bookingAttendees(); }},
+            {"live_settings", [](TstScreenTour& t) { return t.liveSettings(); }},
             {"agenda", [](TstScreenTour& t) { return t.homeTab("pushButton_agenda"); }},
             {"agenda_detail", [](TstScreenTour& t) { return t.agendaDetail(); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
@@ -292,6 +302,51 @@ private:
             if (p)
                 p->hide();
         }
+    }
+
+    // A booked meeting with a guest password opened for editing, as the agenda's edit item opens it.
+    QWidget* bookingEdit()
+    {
+        hidePanels();
+        meet()->switch_tab_meetting_slot("PLAN_MEET_EDIT", "93678901", QString(), "0");
+        settle();
+        MeetBook* book = meet()->bookWindow();
+        return book && book->isVisible() ? book : nullptr;
+    }
+
+    // The whole attendee list of a booking with more attendees than its column shows.
+    QWidget* bookingAttendees()
+    {
+        MeetBook* book = meet()->bookWindow();
+        if (!book || !book->isVisible())
+            return nullptr;
+        QList<CMember> picked;
+        for (int i = 1; i <= 14; ++i) {
+            CMember m;
+            m.userId = QString::number(40000 + i);
+            m.userName = QStringLiteral("与会人员%1").arg(i);
+            m.businessTypes = QStringList{QStringLiteral("DESKTOP_CLIENT")};
+            picked << m;
+        }
+        emit book->videoForm()->contactPicker()->selectMemberSignal(picked);
+        QApplication::processEvents();
+        if (!clickIn(book->videoForm(), "pushButton_more"))
+            return nullptr;
+        QWidget* window = book->videoForm()->attendeeWindow();
+        return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
+    // The live settings the booking form holds.
+    QWidget* liveSettings()
+    {
+        MeetBook* book = meet()->bookWindow();
+        if (!book)
+            return nullptr;
+        if (QWidget* list = book->videoForm()->attendeeWindow())
+            list->hide();
+        QWidget* live = book->videoForm()->liveSetting();
+        live->show();
+        return QTest::qWaitForWindowExposed(live) ? live : nullptr;
     }
 
     QWidget* homeTab(const char* button)

@@ -1,0 +1,189 @@
+// Loading a booked or ended meeting into the form, and the service's answers.
+#include "Meet/MeetData.h"
+#include "ui_MeetData.h"
+
+#include "DataCenter.h"
+#include "DialupProbe/SoftProbeReport.h"
+#include "Main/MainWindow.h"
+#include "Meet/Meet.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/calendar/Calendar.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
+#include "Tools/report/LogReport.h"
+#include "Tools/util/TimeZone.h"
+#include "Tools/widgets/DropEditor.h"
+
+#include <QDateTime>
+#include <QTextEdit>
+
+namespace {
+const QString kZone56 = QStringLiteral("56");
+const QString kTagDetail = QStringLiteral("DETAIL");
+const QString kTagCreate = QStringLiteral("BOOKING_MEET_NEW");
+const QString kTagModify = QStringLiteral("BOOKING_MEET");
+// Which load a detail answer belongs to: a reset or another load in between makes it stale.
+const QString kOptionMeeting = QStringLiteral("_booking_meeting_");
+const QString kOptionBookAgain = QStringLiteral("_booking_again_");
+} // namespace
+
+void MeetData::loadMeeting(const QString& meetingId, const QString& tabTitle, bool bookAgain)
+{
+    Q_UNUSED(tabTitle)
+    APP_LOG(LOG_INFO, QStringLiteral("use time:预约会议：视频会议页面渲染=====》开始"), true);
+    resetForm();
+    APP_LOG(LOG_INFO, QStringLiteral("meetingid: %1").arg(meetingId));
+    m_meetingId = meetingId;
+    m_bookAgain = bookAgain;
+    ui->lineEdit_title->setText(QString());
+    const QJsonObject body = bookAgain ? QJsonObject{{QStringLiteral("confUUID"), meetingId},
+                                                     {QStringLiteral("page"), 1},
+                                                     {QStringLiteral("pageSize"), 200}}
+                                       : QJsonObject{{QStringLiteral("conferenceId"), meetingId},
+                                                     {QStringLiteral("page"), 1},
+                                                     {QStringLiteral("pageSize"), 200}};
+    const QString path = bookAgain ? QStringLiteral("/middle/meeting/history/detail/v2")
+                                   : QStringLiteral("/middle/meeting/detail");
+    m_request->post(ServiceAddress::api(path), body, kTagDetail, false,
+                    RequestOptions().set(kOptionMeeting, meetingId).set(kOptionBookAgain, bookAgain).release());
+}
+
+void MeetData::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    if (answer.is(kTagDetail)
+        && (options.value(kOptionMeeting).toString() != m_meetingId || options.value(kOptionBookAgain).toBool() != m_bookAgain
+            || m_meetingId.isEmpty())) {
+        APP_LOG(LOG_INFO, QStringLiteral("[BOOK_MEETING][MeetData] detail of %1 dropped: the form holds %2 now")
+                              .arg(options.value(kOptionMeeting).toString(), m_meetingId));
+        return;
+    }
+    if (!answer.ok()) {
+        onFailure(answer);
+        return;
+    }
+    if (answer.is(kTagDetail))
+        onDetail(answer);
+    else if (answer.is(kTagCreate))
+        onCreated(answer);
+    else if (answer.is(kTagModify))
+        onModified();
+}
+
+void MeetData::onFailure(const HttpAnswer& answer)
+{
+    APP_LOG(LOG_WARN, answer.loggedMsg());
+    if (answer.is(kTagCreate)) {
+        LogReport::instance()->reportMeetingFailure(answer.traceId(), QStringLiteral("COMMON"), 0);
+        qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData]编辑预约会议请求=====》失败"));
+        const QString serviceCode = answer.serviceCodeText();
+        if (!serviceCode.isEmpty()) {
+            SoftProbeReport::instance()->addTraceId(answer.traceId());
+            SoftProbeReport::instance()->endEvent(3, QStringLiteral("2"), serviceCode, answer.msg());
+        }
+    }
+    emit requestError();
+    AnswerFailure::showBox(answer, bookingWindow());
+}
+
+void MeetData::onDetail(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData]编辑预约会议请求=====》完成"));
+    m_detail = MeetingDetailReply(answer.json());
+    const MeetingDetailRecord& m = m_detail.meeting;
+    ui->lineEdit_title->setText(m.subject);
+    if (!m_bookAgain) {
+        ui->meeting_content->textEdit()->setPlainText(m.meetingContent);
+        const bool personal = m.vmrFlag == 1;
+        if (personal) {
+            ui->checkBox_usePersonal->setChecked(true);
+            setUsePersonalDisabled(true);
+            ui->pushButton_personal->show();
+            ui->label_personalMeetingNumber->setText(m.vmrConferenceId);
+            ui->label_personalMeetingNumber->show();
+        } else {
+            ui->checkBox_usePersonal->hide();
+            ui->label_personal->hide();
+            ui->label_personalMeetingNumber->clear();
+            ui->label_personalMeetingNumber->hide();
+            ui->pushButton_personal->hide();
+        }
+        ui->widget_waitingRoom->setVisible(!personal && !DataCenter::instance()->isPersonalFreeAccount());
+        ui->waitingRoom->setChecked(m.confConfigInfo.enableWaitingRoom);
+        ui->checkBoxTansmit->setChecked(m.autoRecord != 0);
+        ui->passwd_open->setVisible(!personal);
+        if (!m.generalPassword().isEmpty() && !personal) {
+            ui->passwd_open->setChecked(true);
+            ui->passwd_edit->show();
+            ui->passwd_edit->setText(m.generalPassword());
+        }
+        ui->checkBox_allow_joinBeforeHost->setVisible(!personal);
+        ui->checkBox_allow_joinBeforeHost->setChecked(m.confConfigInfo.allowGuestStartConf);
+        const int range = m.confConfigInfo.callInRestriction;
+        if (range != 0) {
+            ui->radioButton_all->setChecked(false);
+            if (range == 2)
+                ui->radioButton_com->setChecked(true);
+            else
+                ui->radioButton_invite->setChecked(true);
+        }
+    }
+
+    QString zone = m_bookAgain ? kZone56 : m.timeZoneID;
+    if (zone.isEmpty() || zone == QLatin1String("null"))
+        zone = kZone56;
+    ui->comboBox_timezones->selectZone(zone);
+    zone = ui->comboBox_timezones->currentData(Qt::UserRole).toString();
+    ui->comboBox_timezones->setZoneId(zone);
+
+    const QDateTime start = TimeZone::fromTargetZoneText(zone, m.startTime, QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QDateTime now = TimeZone::nowInZone(zone);
+    if (m_bookAgain || !start.isValid() || TimeZone::wallSecsTo(now, start.addSecs(360)) < 0)
+        showStart(now.addSecs(kDefaultLeadSecs));
+    else
+        showStart(start);
+
+    if (!m_detail.participantInfos.isEmpty()) {
+        const QString self = ownUserId();
+        for (const ParticipantInfoRecord& p : qAsConst(m_detail.participantInfos)) {
+            if (p.accountId == self)
+                continue;
+            AttendeeParam a;
+            p.toAttendeeParam(a);
+            m_attendees.append(a);
+        }
+        refreshAttendeeList();
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("use time:预约会议：视频会议页面渲染=====》完成"), true);
+}
+
+void MeetData::onCreated(const HttpAnswer& answer)
+{
+    APP_LOG(LOG_INFO, QStringLiteral("use time hw:新建预约会议结束!!!!=====》"), true);
+    APP_LOG(LOG_INFO, QStringLiteral("%1==>use time:发起预约会议请求=====》完成").arg(QDateTime::currentMSecsSinceEpoch()));
+    LogReport::instance()->addCollectTraceId(answer.traceId());
+    LogReport::instance()->reportUserCollect(7);
+    SoftProbeReport::instance()->addTraceId(answer.traceId());
+    SoftProbeReport::instance()->endEvent(3, QStringLiteral("1"), QString(), QString());
+    m_attendees.clear();
+    DataCenter* dc = DataCenter::instance();
+    if (Meet* meet = dc->meetPage)
+        meet->closeWidget(3);
+    APP_LOG(LOG_INFO, QStringLiteral("use time hw:跳转代办列表信号发送!!!!=====》"), true);
+    emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
+    if (MainWindow* main = dc->mainWindow)
+        main->show();
+}
+
+void MeetData::onModified()
+{
+    APP_LOG(LOG_INFO, QStringLiteral("use time:编辑预约会议请求=====》完成"), true);
+    m_attendees.clear();
+    if (Meet* meet = DataCenter::instance()->meetPage)
+        meet->closeWidget(3);
+    emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// One attendee row of the booking form and of the attendee list window: the name, a host badge, the
+// business type and a close button. The list that shows the row keeps its position in the row.
+class PersonInfo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PersonInfo(QWidget* parent = nullptr);
+
+    // The phone is not shown. The name is cut to 110 px (the whole name as tool tip); the business type
+    // shows as its display text. Host rows show the badge and never a close button; other rows show the
+    // close button when `showClose` is set.
+    void setInfo(bool isHost, const QString& name, const QString& phone, const QString& businessType, bool showClose);
+    void hideCloseButton();
+
+    int position() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
+    QString fullName() const { return m_name; }
+    bool isHostRow() const;
+    bool hasCloseButton() const;
+    QPushButton* closeButton() const { return m_close; }
+
+    static constexpr int kNameWidth = 110;
+
+signals:
+    void widgetClose();
+
+private:
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_hostBadge = nullptr;
+    QLabel* m_typeLabel = nullptr;
+    QPushButton* m_close = nullptr;
+    QString m_name;
+    int m_position = -1;
+};
