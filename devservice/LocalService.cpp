@@ -28,6 +28,7 @@
 #include "ShellPaths.h"
 #include "SimLoginPaths.h"
 #include "StaticFiles.h"
+#include "StreamWriter.h"
 #include "TestCertificates.h"
 
 #include <httplib.h>
@@ -229,7 +230,11 @@ ScriptedAnswer LocalService::Impl::choose(const RecordedRequest& r)
     }
     if (handler)
         return handler(r);
-    if (r.method == QLatin1String("GET") || r.method == QLatin1String("HEAD")) {
+    if (r.method == QLatin1String("GET")) {
+        if (std::optional<ScriptedAnswer> file = files.download(r.path, r.header("Range")))
+            return *file;
+    }
+    if (r.method == QLatin1String("HEAD")) {
         if (std::optional<ScriptedAnswer> file = files.answer(r.path))
             return *file;
     }
@@ -294,6 +299,13 @@ void LocalService::Impl::send(const ScriptedAnswer& answer, const RecordedReques
             ::shutdown(SSL_get_fd(ssl), SHUT_RDWR);
         res.status = 500;
         return;
+    case ScriptedAnswer::Kind::Stream:
+        // Written here and the connection closed, so that the library adds nothing of its own.
+        StreamWriter::write(ssl, answer, [this](int ms) { return sleepUnlessStopped(ms); });
+        if (ssl)
+            ::shutdown(SSL_get_fd(ssl), SHUT_RDWR);
+        res.status = 500;
+        return;
     case ScriptedAnswer::Kind::Respond:
         break;
     }
@@ -329,6 +341,11 @@ void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& 
     case ScriptedAnswer::Kind::DropConnection: outcome = QStringLiteral("dropped"); break;
     case ScriptedAnswer::Kind::GarbageWire: outcome = QStringLiteral("garbage"); break;
     case ScriptedAnswer::Kind::Respond: outcome = QString::number(answer.httpStatus()); break;
+    case ScriptedAnswer::Kind::Stream:
+        outcome = QStringLiteral("%1 (stream%2)")
+                      .arg(answer.httpStatus())
+                      .arg(answer.cutAfterBytes() >= 0 ? QStringLiteral(", cut after %1 bytes").arg(answer.cutAfterBytes()) : QString());
+        break;
     }
     log(QStringLiteral("#%1 %2 %3%4 -> %5%6%7")
             .arg(r.sequence)
