@@ -366,7 +366,7 @@ void DownloadNewVersion::on_install_clicked()
 void DownloadNewVersion::closeEvent(QCloseEvent* event)
 {
     DataCenter::instance()->updateRunning = false;
-    event->accept();
+    MWidgetBase::closeEvent(event);
     quitProgram();
 }
 

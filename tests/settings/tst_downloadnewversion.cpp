@@ -9,6 +9,7 @@
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
+#include "Settings/CheckUpdates.h"
 #include "Settings/DownloadNewVersion.h"
 #include "ShownToUser.h"
 #include "StaticFiles.h"
@@ -17,7 +18,9 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -527,6 +530,64 @@ private slots:
             QCOMPARE(Find::text(m_window.get(), QStringLiteral("progressValue")), shown);
             QCOMPARE(QString::number(bar->value()) + QLatin1Char('%'), shown);
         }
+    }
+
+    // The update offer that reaches the window: shown unless up to date, ignored or quiet and optional;
+    // "更新" opens the one download window, which fetches the offered package.
+    void offerOpensDownload_data()
+    {
+        QTest::addColumn<int>("appCode");
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<QString>("ignored"); // the stored ignored version
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("optional") << 1 << false << QString() << true;
+        QTest::newRow("optional, quiet") << 1 << true << QString() << false;
+        QTest::newRow("optional, version ignored") << 1 << false << QStringLiteral("2.5.0") << false;
+        QTest::newRow("optional, other version ignored") << 1 << false << QStringLiteral("2.4.9") << true;
+        QTest::newRow("forced, quiet") << 0 << true << QStringLiteral("2.5.0") << true;
+        QTest::newRow("up to date") << 2 << false << QString() << false;
+    }
+
+    void offerOpensDownload()
+    {
+        QFETCH(int, appCode);
+        QFETCH(bool, quiet);
+        QFETCH(QString, ignored);
+        QFETCH(bool, offered);
+        DataCenter* center = DataCenter::instance();
+        center->mainWindow = m_main.get();
+        center->serverInfo.optionalUpdateIgnored = false;
+        ConfigFile::instance()->setValue(QStringLiteral("General/ignore_option_upadteapp"), ignored);
+        const QJsonObject answer{{QStringLiteral("version"), QStringLiteral("2.5.0")},
+                                 {QStringLiteral("versionDescription"), QStringLiteral("修复了若干问题")},
+                                 {QStringLiteral("url"), url()},
+                                 {QStringLiteral("appCode"), appCode},
+                                 {QStringLiteral("md5"), m_md5.toUpper()}};
+        CheckUpdates::check(answer, quiet);
+        QCOMPARE(ShownToUser::openBoxTitle(), offered ? QStringLiteral("发现新版本 V2.5.0") : QString());
+        if (!offered)
+            return;
+        QPushButton* update = nullptr;
+        for (auto* button : ShownToUser::openBox()->findChildren<QPushButton*>()) {
+            if (button->text() == QLatin1String("更新"))
+                update = button;
+        }
+        QVERIFY(update);
+        update->click();
+        QTRY_VERIFY(center->downloadWindow);
+        QPointer<DownloadNewVersion> window = center->downloadWindow;
+        QVERIFY(window->isVisible());
+        QVERIFY(center->updateRunning);
+        QTRY_COMPARE(window->currentPage(), int(DownloadNewVersion::Downloaded));
+        QCOMPARE(md5sum(finalFile()), m_md5);
+        // A second "更新" shows the same window; nothing starts again.
+        CheckUpdates::openDownload(url(), QStringLiteral("2.5.0"), m_md5);
+        QCOMPARE(center->downloadWindow, window);
+        QCOMPARE(service().requestCount(kPath), 1);
+        delete window;
+        QVERIFY(!center->downloadWindow);
+        center->updateRunning = false;
+        center->forcedUpdate = false;
     }
 
     // A slow transfer reaches the disk as it comes: the partial file grows before the end.
