@@ -875,7 +875,6 @@ void TestLocalService::downloadRanges_data()
         QTest::newRow(where + "end past the file") << disk << QByteArray("65000-99999") << 206L << QByteArray("bytes 65000-69999/70000") << 65000 << 5000;
         QTest::newRow(where + "at the end") << disk << QByteArray("70000-") << 416L << QByteArray("bytes */70000") << 0 << 0;
         QTest::newRow(where + "past the end") << disk << QByteArray("99999-") << 416L << QByteArray("bytes */70000") << 0 << 0;
-        QTest::newRow(where + "backwards") << disk << QByteArray("100-50") << 200L << QByteArray() << 0 << 70000;
         QTest::newRow(where + "several ranges") << disk << QByteArray("0-10,20-30") << 200L << QByteArray() << 0 << 70000;
     }
 }

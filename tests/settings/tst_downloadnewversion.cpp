@@ -175,8 +175,12 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        for (TipsWidget* box : ShownToUser::openBoxes())
-            box->close();
+        // A box that asks for a choice goes only through one of its buttons.
+        for (TipsWidget* box : ShownToUser::openBoxes()) {
+            box->hide();
+            box->deleteLater();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The whole package arrives under its final name, with the digest other tools compute.
@@ -567,13 +571,10 @@ private slots:
         QCOMPARE(ShownToUser::openBoxTitle(), offered ? QStringLiteral("发现新版本 V2.5.0") : QString());
         if (!offered)
             return;
-        QPushButton* update = nullptr;
-        for (auto* button : ShownToUser::openBox()->findChildren<QPushButton*>()) {
-            if (button->text() == QLatin1String("更新"))
-                update = button;
-        }
+        auto* update = ShownToUser::openBox()->findChild<QPushButton*>(QStringLiteral("pushButton_right"));
         QVERIFY(update);
-        update->click();
+        QCOMPARE(update->text(), QStringLiteral("更新"));
+        QTest::mouseClick(update, Qt::LeftButton);
         QTRY_VERIFY(center->downloadWindow);
         QPointer<DownloadNewVersion> window = center->downloadWindow;
         QVERIFY(window->isVisible());
