@@ -153,6 +153,7 @@ void DownloadNewVersion::startRequest(bool resume)
     }
     m_bytesWritten = 0;
     m_flushedAt = 0;
+    m_shownPercent = -1;
     m_body = Body::Undecided;
     m_writeFailed = false;
     if (m_manager)
@@ -232,9 +233,15 @@ void DownloadNewVersion::onDownloadProgress(qint64 received, qint64 total)
         // No length from the other side: a busy bar and the amount so far.
         ui->progressBar->setRange(0, 0);
         ui->progressValue->setText(QLocale().formattedDataSize(received + m_resumeOffset));
+        m_shownPercent = -1;
         return;
     }
     const qint64 percent = qBound<qint64>(0, (received + m_resumeOffset) * 100 / (total + m_resumeOffset), 100);
+    // Drawn when the figure changes only: a repaint for every piece would hold up the transfer, and what
+    // arrives meanwhile piles up in memory.
+    if (percent == m_shownPercent && ui->progressBar->maximum() != 0)
+        return;
+    m_shownPercent = percent;
     if (percent < 5)
         APP_LOG(LOG_DEBUG, QStringLiteral("下载进度%1(%2/%3)").arg(percent).arg(received).arg(total));
     ui->progressBar->setRange(0, 100);

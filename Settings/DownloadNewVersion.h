@@ -75,6 +75,7 @@ private:
     QFile m_file;
     qint64 m_bytesWritten = 0;
     qint64 m_flushedAt = 0;
+    qint64 m_shownPercent = -1;
     Body m_body = Body::Undecided;
     bool m_writeFailed = false;
     bool m_retriedFromStart = false; // a refused range was answered by one download from the first byte
