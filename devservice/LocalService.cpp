@@ -2,37 +2,38 @@
 
 #include "CaptchaPaths.h"
 
+#include "AccountPaths.h"
+#include "AiAssistantPaths.h"
 #include "ConnectionTracker.h"
 #include "HeaderCheck.h"
 #include "HomePaths.h"
-#include "MeetCollectPaths.h"
+#include "ImPaths.h"
+#include "LegalPages.h"
 #include "MeetAgendaPaths.h"
 #include "MeetBookingPaths.h"
 #include "MeetBriefPaths.h"
-#include "MeetHomePaths.h"
+#include "MeetCollectPaths.h"
 #include "MeetCreatePaths.h"
+#include "MeetHomePaths.h"
 #include "MeetJoinPaths.h"
-#include "ImPaths.h"
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
 #include "QrLoginPaths.h"
-#include "VerificationCodes.h"
+#include "RegisterPaths.h"
+#include "ReportPaths.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
 #include "ServiceState.h"
-#include "ReportPaths.h"
 #include "SessionPaths.h"
-#include "SmsLoginPaths.h"
-#include "WebTestPages.h"
-#include "AccountPaths.h"
-#include "AiAssistantPaths.h"
-#include "LegalPages.h"
-#include "RegisterPaths.h"
 #include "ShellPaths.h"
 #include "SimLoginPaths.h"
+#include "SmsLoginPaths.h"
 #include "StaticFiles.h"
-#include "UserSettingPaths.h"
+#include "StreamWriter.h"
 #include "TestCertificates.h"
+#include "UserSettingPaths.h"
+#include "VerificationCodes.h"
+#include "WebTestPages.h"
 
 #include <httplib.h>
 
@@ -233,7 +234,11 @@ ScriptedAnswer LocalService::Impl::choose(const RecordedRequest& r)
     }
     if (handler)
         return handler(r);
-    if (r.method == QLatin1String("GET") || r.method == QLatin1String("HEAD")) {
+    if (r.method == QLatin1String("GET")) {
+        if (std::optional<ScriptedAnswer> file = files.download(r.path, r.header("Range")))
+            return *file;
+    }
+    if (r.method == QLatin1String("HEAD")) {
         if (std::optional<ScriptedAnswer> file = files.answer(r.path))
             return *file;
     }
@@ -298,6 +303,13 @@ void LocalService::Impl::send(const ScriptedAnswer& answer, const RecordedReques
             ::shutdown(SSL_get_fd(ssl), SHUT_RDWR);
         res.status = 500;
         return;
+    case ScriptedAnswer::Kind::Stream:
+        // Written here and the connection closed, so that the library adds nothing of its own.
+        StreamWriter::write(ssl, answer, [this](int ms) { return sleepUnlessStopped(ms); });
+        if (ssl)
+            ::shutdown(SSL_get_fd(ssl), SHUT_RDWR);
+        res.status = 500;
+        return;
     case ScriptedAnswer::Kind::Respond:
         break;
     }
@@ -333,6 +345,11 @@ void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& 
     case ScriptedAnswer::Kind::DropConnection: outcome = QStringLiteral("dropped"); break;
     case ScriptedAnswer::Kind::GarbageWire: outcome = QStringLiteral("garbage"); break;
     case ScriptedAnswer::Kind::Respond: outcome = QString::number(answer.httpStatus()); break;
+    case ScriptedAnswer::Kind::Stream:
+        outcome = QStringLiteral("%1 (stream%2)")
+                      .arg(answer.httpStatus())
+                      .arg(answer.cutAfterBytes() >= 0 ? QStringLiteral(", cut after %1 bytes").arg(answer.cutAfterBytes()) : QString());
+        break;
     }
     log(QStringLiteral("#%1 %2 %3%4 -> %5%6%7")
             .arg(r.sequence)

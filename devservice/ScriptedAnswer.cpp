@@ -63,6 +63,46 @@ ScriptedAnswer ScriptedAnswer::garbageWire()
     return a;
 }
 
+ScriptedAnswer ScriptedAnswer::stream(int httpStatus, const QByteArray& body, const QByteArray& contentType)
+{
+    ScriptedAnswer a = status(httpStatus, body, contentType);
+    a.kind_ = Kind::Stream;
+    a.cipher_ = Cipher::Plain;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::streamFile(int httpStatus, const QString& path, qint64 offset, qint64 length,
+                                          const QByteArray& contentType)
+{
+    ScriptedAnswer a = stream(httpStatus, QByteArray(), contentType);
+    a.streamPath_ = path;
+    a.streamOffset_ = offset;
+    a.streamLength_ = length;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::withoutLength() const
+{
+    ScriptedAnswer a = *this;
+    a.chunked_ = true;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::cutAfter(qint64 bytes) const
+{
+    ScriptedAnswer a = *this;
+    a.cutAfter_ = bytes;
+    return a;
+}
+
+ScriptedAnswer ScriptedAnswer::paced(int pieceBytes, int pauseMs) const
+{
+    ScriptedAnswer a = *this;
+    a.pieceBytes_ = qMax(1, pieceBytes);
+    a.pauseMs_ = qMax(0, pauseMs);
+    return a;
+}
+
 ScriptedAnswer ScriptedAnswer::delayed(int ms) const
 {
     ScriptedAnswer a = *this;

@@ -55,7 +55,12 @@ void SessionPaths::install(LocalService& service)
     });
 
     s->setHandler(post, QStringLiteral("/middle/sys/env/client/update"), [s](const RecordedRequest&) {
-        return ScriptedAnswer::ok(s->data().section(QStringLiteral("update")));
+        QJsonObject update = s->data().section(QStringLiteral("update"));
+        // A package path of this service gets its address, which is known only once it listens.
+        const QString url = update.value(QStringLiteral("url")).toString();
+        if (url.startsWith(QLatin1Char('/')))
+            update.insert(QStringLiteral("url"), s->baseUrl() + url);
+        return ScriptedAnswer::ok(update);
     });
 
     s->setHandler(post, QStringLiteral("/middle/client/client/isAlive"), [s](const RecordedRequest& r) {

@@ -6,6 +6,7 @@
 #include "InstallationFile.h"
 #include "LocalService.h"
 #include "OneTimeTokens.h"
+#include "UpdatePackage.h"
 #include "VerificationCodes.h"
 
 #include <QList>
@@ -42,7 +43,10 @@ void usage(FILE* out)
         "  --quiet                   no line per request\n"
         "  --code-lifetime-ms N      lifetime of an SMS code (default 300000)\n"
         "  --code-resend-gap-ms N    least time between two codes to a number (default 60000)\n"
-        "  --tokenx-lifetime-ms N    lifetime of a captcha token (default 300000)\n",
+        "  --tokenx-lifetime-ms N    lifetime of a captcha token (default 300000)\n"
+        "  --offer-update KIND       offer a fake package of version 2.5.0: optional or forced\n"
+        "  --installer COMMAND       the client's installer command for the installation file\n"
+        "                            ([update] installer; \"{package}\" stands for the package)\n",
         out);
 }
 
@@ -72,10 +76,11 @@ bool takeNumber(const QStringList& args, int& i, int& value)
 
 // The settings the client needs for this service, put into the lines of `basePath` (when given), so
 // that one file carries the whole installation.
-bool writeInstallation(const QString& path, const QString& basePath, const LocalService& service)
+bool writeInstallation(const QString& path, const QString& basePath, const LocalService& service,
+                       const QString& installer)
 {
     const QByteArray base = service.baseUrl().toUtf8();
-    const QList<InstallationFile::Setting> settings{
+    QList<InstallationFile::Setting> settings{
         {"service", "base_url", base},
         {"service", "web_origin", base},
         // The service is also the AI assistant.
@@ -86,6 +91,8 @@ bool writeInstallation(const QString& path, const QString& basePath, const Local
         {"im", "notice_senders", ImPaths::noticeSender().toUtf8()},
         // The service serves the SIM help page itself.
         {"login", "sim_help_host", QUrl(service.baseUrl()).authority().toUtf8()}};
+    if (!installer.isEmpty())
+        settings.append({"update", "installer", installer.toUtf8()});
     return InstallationFile::write(path, basePath, settings);
 }
 }
@@ -106,6 +113,8 @@ int main(int argc, char** argv)
     int codeLifetimeMs = -1;
     int codeResendGapMs = -1;
     int tokenLifetimeMs = -1;
+    QString offerUpdate;
+    QString installer;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         bool ok = true;
@@ -141,6 +150,10 @@ int main(int argc, char** argv)
             ok = takeNumber(args, i, codeResendGapMs);
         else if (a == QLatin1String("--tokenx-lifetime-ms"))
             ok = takeNumber(args, i, tokenLifetimeMs);
+        else if (a == QLatin1String("--offer-update"))
+            ok = takeValue(args, i, offerUpdate);
+        else if (a == QLatin1String("--installer"))
+            ok = takeValue(args, i, installer);
         else if (a == QLatin1String("--quiet"))
             quiet = true;
         else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -153,6 +166,10 @@ int main(int argc, char** argv)
         }
         if (!ok)
             return 2;
+    }
+    if (!offerUpdate.isEmpty() && offerUpdate != QLatin1String("optional") && offerUpdate != QLatin1String("forced")) {
+        std::fprintf(stderr, "--offer-update takes optional or forced, not %s\n", qPrintable(offerUpdate));
+        return 2;
     }
     if (options.certDir.isEmpty())
         options.certDir = stateDir + QStringLiteral("/certs");
@@ -186,12 +203,14 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     });
+    if (!offerUpdate.isEmpty())
+        UpdatePackage::offer(service, offerUpdate == QLatin1String("forced"));
     QString error;
     if (!service.start(&error)) {
         std::fprintf(stderr, "tessaly-local-service: %s\n", qPrintable(error));
         return 1;
     }
-    if (!installationOut.isEmpty() && !writeInstallation(installationOut, installationBase, service)) {
+    if (!installationOut.isEmpty() && !writeInstallation(installationOut, installationBase, service, installer)) {
         std::fprintf(stderr, "tessaly-local-service: cannot write %s\n", qPrintable(installationOut));
         return 1;
     }

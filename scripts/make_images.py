@@ -266,6 +266,16 @@ def kind_wash(p, w, h, colour):
     return svg(w, h, body, gradient("g", "#F4F8FF", "#FFFFFF"))
 
 
+def kind_banner(p, w, h, colour):
+    """A deep colour field for white text: the colour darkening downwards, faint hexagons and the icon large at the right."""
+    rng = random.Random(11)
+    body = '<rect width="%d" height="%d" fill="url(#g)"/>' % (w, h)
+    body += hex_field(w, h, h / 4.0, "#FFFFFF", rng, 0.0, 0.07)
+    if p.icon != "-":
+        body += glyph(p.icon, w - h * 0.78, h * 0.14, h * 0.72, "#FFFFFF", 0.12)
+    return svg(w, h, body, gradient("g", mix(colour, "#FFFFFF", 0.08), mix(colour, "#1D2341", 0.3)))
+
+
 def kind_card(p, w, h, colour):
     rng = random.Random(5)
     body = '<rect width="%d" height="%d" rx="12" fill="#FFFFFF"/>' % (w, h)
@@ -377,6 +387,7 @@ def ai_frames(p, w, h, colour):
 KINDS = {
     "glyph": kind_glyph, "tile": kind_tile, "disc": kind_disc, "ring": kind_ring, "badge": kind_badge,
     "avatar": kind_avatar, "bubble": kind_bubble, "logo": kind_logo, "wordmark": kind_wordmark, "wash": kind_wash,
+    "banner": kind_banner,
     "card": kind_card, "scene": kind_scene, "guide": kind_guide, "shadow": kind_shadow, "steps": kind_steps,
     "badgecard": kind_badgecard,
 }

@@ -1,7 +1,7 @@
 #include "Tools/net/Downloader.h"
 
-#include "InstallationSettings.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/DownloadRequest.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsDlg.h"
@@ -10,39 +10,7 @@
 #include <QFileInfo>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
-
-namespace {
-
-// Only the name part: a page must not steer the dialog into another folder.
-QString fileNamePart(const QString& suggested)
-{
-    QString name = suggested;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QString();
-    return name;
-}
-
-QSslConfiguration tlsConfiguration()
-{
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::SecureProtocols);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    // The installation may trust one more CA (the local service's), next to the system's.
-    const QString bundle = InstallationSettings::instance()->value(QStringLiteral("service/ca_bundle"));
-    if (!bundle.isEmpty()) {
-        QList<QSslCertificate> authorities = tls.caCertificates();
-        authorities += QSslCertificate::fromPath(bundle, QSsl::Pem);
-        tls.setCaCertificates(authorities);
-    }
-    return tls;
-}
-
-} // namespace
 
 Downloader::Downloader(QObject* parent) : QObject(parent)
 {
@@ -61,16 +29,13 @@ void Downloader::startDownload(const QUrl& url, const QString& suggestedName)
 void Downloader::askAndFetch(const QUrl& url, const QString& suggestedName)
 {
     const QString caption = tr("保存文件");
-    const QString suggested = fileNamePart(suggestedName);
+    const QString suggested = DownloadRequest::fileNamePart(suggestedName);
     m_targetPath = m_saveDialog ? m_saveDialog(caption, suggested)
                                 : QFileDialog::getSaveFileName(nullptr, caption, suggested, QStringLiteral("*"));
     if (m_targetPath.isEmpty())
         return;
 
-    QNetworkRequest request(url);
-    request.setSslConfiguration(tlsConfiguration());
-    // Never from https down to http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    const QNetworkRequest request = DownloadRequest::forUrl(url);
     // Download addresses may carry a token in their query: the line keeps its form, secrets masked.
     APP_LOG(LOG_INFO, QStringLiteral("Download url:") + LogRedactor::redactUrl(url.toString()));
 

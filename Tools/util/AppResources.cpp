@@ -22,6 +22,7 @@ static void registerAppResources()
     Q_INIT_RESOURCE(meetpanels);
     Q_INIT_RESOURCE(pictures);
     Q_INIT_RESOURCE(splash);
+    Q_INIT_RESOURCE(update);
     Q_INIT_RESOURCE(utils);
     Q_INIT_RESOURCE(web);
     Q_INIT_RESOURCE(widgetkit);

@@ -330,6 +330,25 @@
     </message>
 </context>
 <context>
+    <name>CheckUpdates</name>
+    <message>
+        <source>发现新版本 V%1</source>
+        <translation>New version V%1 available</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>忽略该版本</source>
+        <translation>Skip this version</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
     <name>DataCenter</name>
     <message>
         <source>该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效</source>
@@ -413,6 +432,53 @@
     <message>
         <source>下载</source>
         <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadNewVersion</name>
+    <message>
+        <source>正在下载...</source>
+        <translation>Downloading...</translation>
+    </message>
+    <message>
+        <source>下载进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>下载完成</source>
+        <translation>Download complete</translation>
+    </message>
+    <message>
+        <source>开始安装</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>点击下方按钮重新下载</source>
+        <translation>Click the button below to download again</translation>
+    </message>
+    <message>
+        <source>重新下载</source>
+        <translation>Download again</translation>
+    </message>
+    <message>
+        <source>Tessaly检查更新</source>
+        <translation>Tessaly update</translation>
+    </message>
+    <message>
+        <source>Tessaly新版本V%1</source>
+        <translation>Tessaly V%1</translation>
+    </message>
+    <message>
+        <source>下载失败！</source>
+        <translation> download failed!</translation>
+    </message>
+    <message>
+        <source>安装程序未能启动</source>
+        <translation>The installer could not be started</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -330,6 +330,25 @@
     </message>
 </context>
 <context>
+    <name>CheckUpdates</name>
+    <message>
+        <source>发现新版本 V%1</source>
+        <translation>發現新版本 V%1</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>忽略该版本</source>
+        <translation>忽略該版本</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
     <name>DataCenter</name>
     <message>
         <source>该会议无法发起共享，建议发起人升级为企业版即可解锁功能，让协作更高效</source>
@@ -413,6 +432,53 @@
     <message>
         <source>下载</source>
         <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadNewVersion</name>
+    <message>
+        <source>正在下载...</source>
+        <translation>正在下載...</translation>
+    </message>
+    <message>
+        <source>下载进度</source>
+        <translation>下載進度</translation>
+    </message>
+    <message>
+        <source>下载完成</source>
+        <translation>下載完成</translation>
+    </message>
+    <message>
+        <source>开始安装</source>
+        <translation>開始安裝</translation>
+    </message>
+    <message>
+        <source>点击下方按钮重新下载</source>
+        <translation>點擊下方按鈕重新下載</translation>
+    </message>
+    <message>
+        <source>重新下载</source>
+        <translation>重新下載</translation>
+    </message>
+    <message>
+        <source>Tessaly检查更新</source>
+        <translation>Tessaly檢查更新</translation>
+    </message>
+    <message>
+        <source>Tessaly新版本V%1</source>
+        <translation>Tessaly新版本V%1</translation>
+    </message>
+    <message>
+        <source>下载失败！</source>
+        <translation>下載失敗！</translation>
+    </message>
+    <message>
+        <source>安装程序未能启动</source>
+        <translation>安裝程式未能啟動</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,7 @@ struct CurlOptions {
     bool follow = false;
     bool pathAsIs = false;
     long resumeFrom = 0;
+    QByteArray range;                              // curl's form: "<first>-[<last>]" or "-<suffix>"
     bool lengthless = false;                       // `method` sent with neither a body nor its length
     QList<QPair<QByteArray, QByteArray>> fields;   // multipart text fields
     QList<QPair<QByteArray, QString>> files;       // multipart file parts: name, path
@@ -77,6 +78,8 @@ CurlResult curlExchange(const LocalService& service, const QString& path, const 
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, o.follow ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, o.pathAsIs ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_RESUME_FROM, o.resumeFrom);
+    if (!o.range.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_RANGE, o.range.constData());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect);
@@ -241,6 +244,10 @@ private slots:
     void lengthlessRequestsRefusedAndLogged();
     void multipartUploadParsed();
     void downloadsRedirectsAndMissingFiles();
+    void downloadRanges_data();
+    void downloadRanges();
+    void streamAnswers_data();
+    void streamAnswers();
     void sessionPaths_data();
     void sessionPaths();
     void tokensIssuedRevokedAndSeeded();
@@ -848,6 +855,101 @@ void TestLocalService::downloadsRedirectsAndMissingFiles()
     files.clear();
     QCOMPARE(curlExchange(*service_, QStringLiteral("/download/latest")).status, 404L);
     QCOMPARE(curlExchange(*service_, QStringLiteral("/files/pkg/Tessaly-2.5.0.exe")).status, 404L);
+}
+
+void TestLocalService::downloadRanges_data()
+{
+    QTest::addColumn<bool>("fromDisk");
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<long>("status");
+    QTest::addColumn<QByteArray>("contentRange"); // empty: none
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("length");
+    for (const bool disk : {false, true}) {
+        const QByteArray where = disk ? "disk, " : "memory, ";
+        QTest::newRow(where + "no range") << disk << QByteArray() << 200L << QByteArray() << 0 << 70000;
+        QTest::newRow(where + "open end") << disk << QByteArray("65000-") << 206L << QByteArray("bytes 65000-69999/70000") << 65000 << 5000;
+        QTest::newRow(where + "first bytes") << disk << QByteArray("0-99") << 206L << QByteArray("bytes 0-99/70000") << 0 << 100;
+        QTest::newRow(where + "suffix") << disk << QByteArray("-500") << 206L << QByteArray("bytes 69500-69999/70000") << 69500 << 500;
+        QTest::newRow(where + "last byte") << disk << QByteArray("69999-") << 206L << QByteArray("bytes 69999-69999/70000") << 69999 << 1;
+        QTest::newRow(where + "end past the file") << disk << QByteArray("65000-99999") << 206L << QByteArray("bytes 65000-69999/70000") << 65000 << 5000;
+        QTest::newRow(where + "at the end") << disk << QByteArray("70000-") << 416L << QByteArray("bytes */70000") << 0 << 0;
+        QTest::newRow(where + "past the end") << disk << QByteArray("99999-") << 416L << QByteArray("bytes */70000") << 0 << 0;
+        QTest::newRow(where + "several ranges") << disk << QByteArray("0-10,20-30") << 200L << QByteArray() << 0 << 70000;
+    }
+}
+
+// Downloads with byte ranges, from memory and from the files folder alike.
+void TestLocalService::downloadRanges()
+{
+    QFETCH(bool, fromDisk);
+    QFETCH(QByteArray, range);
+    QFETCH(long, status);
+    QFETCH(QByteArray, contentRange);
+    QFETCH(int, first);
+    QFETCH(int, length);
+    QByteArray content(70000, Qt::Uninitialized);
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char((i * 7 + i / 251) & 0xff);
+    QTemporaryDir root;
+    StaticFiles& files = service_->files();
+    if (fromDisk) {
+        QFile file(root.filePath(QStringLiteral("pkg.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        files.setRoot(root.path());
+    } else {
+        files.addFile(QStringLiteral("/files/pkg.bin"), content);
+    }
+    CurlOptions o;
+    o.range = range;
+    const CurlResult r = curlExchange(*service_, QStringLiteral("/files/pkg.bin"), o);
+    files.clear();
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.body, content.mid(first, length));
+    if (contentRange.isEmpty())
+        QVERIFY2(!r.headerText.contains("Content-Range"), r.headerText.constData());
+    else
+        QVERIFY2(r.headerText.contains("Content-Range: " + contentRange + "\r\n"), r.headerText.constData());
+}
+
+void TestLocalService::streamAnswers_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<qint64>("cutAfter"); // -1: whole
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("curlCode");
+    QTest::addColumn<int>("received");
+    QTest::newRow("whole") << false << qint64(-1) << 0 << int(CURLE_OK) << 100000;
+    QTest::newRow("chunked") << true << qint64(-1) << 0 << int(CURLE_OK) << 100000;
+    QTest::newRow("paced") << false << qint64(-1) << 20 << int(CURLE_OK) << 100000;
+    QTest::newRow("cut after 12345") << false << qint64(12345) << 0 << int(CURLE_PARTIAL_FILE) << 12345;
+    QTest::newRow("chunked, cut after 40000") << true << qint64(40000) << 0 << int(CURLE_PARTIAL_FILE) << 40000;
+}
+
+// Answers the service writes itself: the body as promised, without a length, slowly, or cut off.
+void TestLocalService::streamAnswers()
+{
+    QFETCH(bool, chunked);
+    QFETCH(qint64, cutAfter);
+    QFETCH(int, pauseMs);
+    QFETCH(int, curlCode);
+    QFETCH(int, received);
+    const QByteArray body = QByteArray(100000, 's');
+    ScriptedAnswer answer = ScriptedAnswer::stream(200, body).paced(8192, pauseMs).withHeader("X-Kind", "stream");
+    if (chunked)
+        answer = answer.withoutLength();
+    if (cutAfter >= 0)
+        answer = answer.cutAfter(cutAfter);
+    service_->script(QStringLiteral("/stream"), answer);
+    const CurlResult r = curlExchange(*service_, QStringLiteral("/stream"));
+    QCOMPARE(int(r.code), curlCode);
+    QCOMPARE(r.status, 200L);
+    QCOMPARE(r.body, body.left(received));
+    QVERIFY(r.headerText.contains("X-Kind: stream\r\n"));
+    QCOMPARE(r.headerText.contains("Transfer-Encoding: chunked"), chunked);
+    QCOMPARE(r.headerText.contains("Content-Length: 100000"), !chunked);
 }
 
 void TestLocalService::sessionPaths_data()

@@ -121,6 +121,8 @@ private slots:
     void servesKeepsStateAndStops();
     void seedFileChangesAnswers();
     void refusesBadArgumentsAndBusyPort();
+    void offersAnUpdate_data();
+    void offersAnUpdate();
     void installationHasEachSectionOnce_data();
     void installationHasEachSectionOnce();
 };
@@ -223,12 +225,58 @@ void TestLocalServiceProgram::seedFileChangesAnswers()
     QVERIFY(process.readAllStandardError().isEmpty());
 }
 
+void TestLocalServiceProgram::offersAnUpdate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("appCode");
+    QTest::newRow("optional") << "optional" << 1;
+    QTest::newRow("forced") << "forced" << 0;
+}
+
+// The run command's update offer: the answer names a package of this service whose bytes have the
+// answer's digest, and the installation names the installer stand-in.
+void TestLocalServiceProgram::offersAnUpdate()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, appCode);
+    QTemporaryDir state;
+    const QString installation = state.filePath(QStringLiteral("installation.ini"));
+    QProcess process;
+    process.start(kProgram, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state-dir"), state.path(),
+                             QStringLiteral("--quiet"), QStringLiteral("--offer-update"), kind, QStringLiteral("--installer"),
+                             QStringLiteral("/opt/stand-in {package}"), QStringLiteral("--installation-out"), installation});
+    Running running;
+    QVERIFY(waitUntilServing(process, &running));
+    const QJsonObject answer = ask(running, {{QStringLiteral("path"), QStringLiteral("/middle/sys/env/client/update")},
+                                             {QStringLiteral("json"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
+                                                                                  {QStringLiteral("version"), QStringLiteral("2.4.2")}}}})
+                                   .value(QStringLiteral("json")).toObject();
+    QCOMPARE(answer.value(QStringLiteral("appCode")).toInt(), appCode);
+    QCOMPARE(answer.value(QStringLiteral("version")).toString(), QStringLiteral("2.5.0"));
+    const QString url = answer.value(QStringLiteral("url")).toString();
+    QCOMPARE(url, running.baseUrl + QStringLiteral("/files/tessaly_2.5.0_amd64.deb"));
+    const QString package = state.filePath(QStringLiteral("package.deb"));
+    QCOMPARE(TestEnv::runProgram(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("--cacert"), running.ca,
+                                                          QStringLiteral("-o"), package, url}),
+             0);
+    QByteArray digest;
+    TestEnv::runPython({QStringLiteral("-c"),
+                        QStringLiteral("import hashlib,sys; print(hashlib.md5(open(sys.argv[1],'rb').read()).hexdigest())"), package},
+                       &digest);
+    QCOMPARE(answer.value(QStringLiteral("md5")).toString(), QString::fromLatin1(digest.trimmed()));
+    QFile file(installation);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("[update]\ninstaller=\"/opt/stand-in {package}\""));
+    QVERIFY(stopWithSigterm(process));
+}
+
 void TestLocalServiceProgram::refusesBadArgumentsAndBusyPort()
 {
     QByteArray out;
     QByteArray err;
     QCOMPARE(TestEnv::runProgram(kProgram, {QStringLiteral("--bogus")}, &out, &err), 2);
     QVERIFY(err.contains("unknown argument --bogus"));
+    QCOMPARE(TestEnv::runProgram(kProgram, {QStringLiteral("--offer-update"), QStringLiteral("maybe")}, &out, &err), 2);
     QCOMPARE(TestEnv::runProgram(kProgram, {QStringLiteral("--port"), QStringLiteral("x")}, &out, &err), 2);
 
     QTemporaryDir state;

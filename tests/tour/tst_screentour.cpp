@@ -14,16 +14,16 @@
 #include "Logon/RegWarning.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
-#include "Meet/DetailBegain.h"
-#include "Meet/Meet.h"
-#include "Meet/MeetBook.h"
-#include "Meet/MeetPlan.h"
-#include "Meet/MeetSchedule.h"
 #include "Meet/AttrndeListWidget.h"
+#include "Meet/DetailBegain.h"
 #include "Meet/LiveSetting.h"
 #include "Meet/Meet.h"
+#include "Meet/Meet.h"
+#include "Meet/MeetBook.h"
 #include "Meet/MeetBook.h"
 #include "Meet/MeetData.h"
+#include "Meet/MeetPlan.h"
+#include "Meet/MeetSchedule.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "RequestTestService.h"
@@ -31,16 +31,20 @@
 #include "Settings/AccountWindows.h"
 #include "Settings/BindMailbox.h"
 #include "Settings/BindMailboxChange.h"
+#include "Settings/DownloadNewVersion.h"
 #include "Settings/ModifyPwd.h"
 #include "Settings/ModifyUserName.h"
 #include "Settings/MyInfo.h"
 #include "Settings/Settings.h"
 #include "ShownToUser.h"
+#include "StaticFiles.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
+#include "UpdatePackage.h"
 #include "V2TIMControl.h"
 #include "Video/InvitaPerson.h"
 #include "Video/MeetFast.h"
@@ -94,6 +98,7 @@ public:
 private:
     RequestTestService m_service;
     std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<DownloadNewVersion> m_download; // deleted, never closed: closing ends the program
     QStringList m_faults;
 
     static DataCenter* dc() { return DataCenter::instance(); }
@@ -137,6 +142,9 @@ private:
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
             {"information_window", [](TstScreenTour& t) { return t.informationWindow(); }},
+            {"update_downloading", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloading); }},
+            {"update_downloaded", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloaded); }},
+            {"update_failed", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Failed); }},
         };
     }
 
@@ -506,6 +514,30 @@ private:
         return m_main->confInfoWindow();
     }
 
+    // The new-version download window on one of its pages: a slow transfer, a checked package, a
+    // digest that does not match.
+    QWidget* updateWindow(int page)
+    {
+        m_download.reset();
+        QDir(DownloadNewVersion::packageFolder()).removeRecursively();
+        const QByteArray package = UpdatePackage::bytes(256 * 1024);
+        m_service.service.files().addFile(UpdatePackage::path(), package);
+        if (page == DownloadNewVersion::Downloading)
+            m_service.service.script(UpdatePackage::path(), ScriptedAnswer::stream(200, package).paced(100 * 1024, 60000));
+        m_download = std::make_unique<DownloadNewVersion>();
+        m_download->show();
+        Utils::centerWidget(m_main.get(), m_download.get(), 0, 0, true);
+        const QString md5 = page == DownloadNewVersion::Failed ? QString(32, QLatin1Char('0')) : UpdatePackage::md5Hex(package);
+        m_download->startDownload(m_service.url(UpdatePackage::path()), UpdatePackage::version(), md5);
+        if (page == DownloadNewVersion::Downloading) {
+            if (!QTest::qWaitFor([&] { return QFileInfo(m_download->workingPath()).size() > 0; }, 10000))
+                return nullptr;
+        } else if (!QTest::qWaitFor([&] { return m_download->currentPage() == page; }, 10000)) {
+            return nullptr;
+        }
+        return m_download->currentPage() == page ? m_download.get() : nullptr;
+    }
+
     void leaveMeeting()
     {
         if (QWidget* w = meetsdkcontrol::meetingWindow()) {
@@ -597,6 +629,7 @@ private slots:
             }
             note(flat, pictureFaults);
         }
+        m_download.reset();
         leaveMeeting();
         for (TipsWidget* box : ShownToUser::openBoxes())
             box->close();
