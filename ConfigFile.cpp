@@ -49,6 +49,7 @@ void ConfigFile::load(const QString& path)
     parser->load(QDir::toNativeSeparators(path));
     filePath = path;
     loaded = true;
+    unsaved.clear(); // changes to the file loaded before are not written into this one
 }
 
 QString ConfigFile::value(const QString& key)
@@ -65,11 +66,45 @@ void ConfigFile::change(const QString& what, const std::function<int(IniParser&)
     QByteArray error;
     {
         QWriteLocker locker(&lock);
-        // A missing folder is made user-only; a failure there shows up as the save's own error.
-        if (loaded)
-            PrivateFiles::makeFolder(QFileInfo(filePath).path());
-        if (edit(*parser) != IniParser::Ok || (loaded && parser->save() != IniParser::Ok))
+        if (edit(*parser) != IniParser::Ok) {
             error = parser->lastError();
+        } else if (batches > 0) {
+            unsaved.append(what);
+            return;
+        } else if (loaded) {
+            // A missing folder is made user-only; a failure there shows up as the save's own error.
+            PrivateFiles::makeFolder(QFileInfo(filePath).path());
+            if (parser->save() != IniParser::Ok)
+                error = parser->lastError();
+        }
+    }
+    if (!error.isEmpty())
+        APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));
+}
+
+ConfigFile::Batch::Batch(ConfigFile* config) : m_config(config)
+{
+    QWriteLocker locker(&m_config->lock);
+    ++m_config->batches;
+}
+
+ConfigFile::Batch::~Batch() { m_config->endBatch(); }
+
+void ConfigFile::endBatch()
+{
+    QByteArray error;
+    QString what;
+    {
+        QWriteLocker locker(&lock);
+        if (--batches > 0 || unsaved.isEmpty())
+            return;
+        what = unsaved.join(QStringLiteral(", "));
+        unsaved.clear();
+        if (loaded) {
+            PrivateFiles::makeFolder(QFileInfo(filePath).path());
+            if (parser->save() != IniParser::Ok)
+                error = parser->lastError();
+        }
     }
     if (!error.isEmpty())
         APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));

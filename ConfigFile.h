@@ -22,6 +22,21 @@ public:
 
     void load(const QString& path);
 
+    // Changes made while a batch is open go to disk together when the last open batch closes: one write,
+    // and one wait for the disk, instead of one per change (the login stores three values at once). Values
+    // read in memory change at once; a change from another thread meanwhile is saved with the batch.
+    class Batch
+    {
+    public:
+        explicit Batch(ConfigFile* config);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ConfigFile* m_config;
+    };
+
     QString value(const QString& key);
     void setValue(const QString& key, const QString& value);
     void remove(const QString& key);
@@ -39,9 +54,12 @@ private:
     // Applies `edit` under the write lock and saves the whole file when it succeeded; a failure is logged
     // (the in-memory value stays and goes to disk with the next successful save).
     void change(const QString& what, const std::function<int(IniParser&)>& edit);
+    void endBatch();
 
     QReadWriteLock lock;
     std::unique_ptr<IniParser> parser;
     bool loaded = false;
     QString filePath; // the loaded file, whose folder a save creates when missing
+    int batches = 0;       // open batches
+    QStringList unsaved;   // what changed while they were open
 };

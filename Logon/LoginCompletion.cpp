@@ -10,6 +10,30 @@
 
 #include <memory>
 
+namespace {
+
+// The stored name and login go to disk in one write of the settings file: each write waits for the disk,
+// and this runs on the GUI thread.
+void storeLogin(const LoginInfoBean& record, const QByteArray& json, const LoginCompletion::Page& page)
+{
+    ConfigFile* config = ConfigFile::instance();
+    const ConfigFile::Batch oneWrite(config);
+    const QString loginName = page.loginNameIsAccount ? record.account : page.loginName;
+    if (page.dropStoredPassword && config->value(QStringLiteral("General/login_name")) != loginName)
+        config->remove(QStringLiteral("General/lodin_password"));
+
+    if (!record.lockWarn.isEmpty())
+        TipsWidgetSingle::instance()->showTips(QString(), record.lockWarn, translateText(QStringLiteral("确认")),
+                                               DialogHost::window(), QString(), true, false);
+    if (page.beforeStoringName)
+        page.beforeStoringName(record);
+
+    config->setValue(QStringLiteral("General/login_name"), loginName);
+    DataCenter::instance()->saveLoginInfoToFile(json);
+}
+
+} // namespace
+
 bool LoginCompletion::run(const QJsonObject& user, const QString& traceId, const Page& page)
 {
     DataCenter* dc = DataCenter::instance();
@@ -29,19 +53,7 @@ bool LoginCompletion::run(const QJsonObject& user, const QString& traceId, const
     dc->adoptUserRecord(record.release());
     const QByteArray json = current->toJson();
 
-    ConfigFile* config = ConfigFile::instance();
-    const QString loginName = page.loginNameIsAccount ? current->account : page.loginName;
-    if (page.dropStoredPassword && config->value(QStringLiteral("General/login_name")) != loginName)
-        config->remove(QStringLiteral("General/lodin_password"));
-
-    if (!current->lockWarn.isEmpty())
-        TipsWidgetSingle::instance()->showTips(QString(), current->lockWarn, translateText(QStringLiteral("确认")),
-                                               DialogHost::window(), QString(), true, false);
-    if (page.beforeStoringName)
-        page.beforeStoringName(*current);
-
-    config->setValue(QStringLiteral("General/login_name"), loginName);
-    dc->saveLoginInfoToFile(json);
+    storeLogin(*current, json, page);
     if (page.collectTraceId)
         page.collectTraceId(traceId);
 

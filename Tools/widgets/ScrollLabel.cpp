@@ -93,11 +93,46 @@ void ScrollLabel::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
+    const QPixmap& image = scrollImage();
+    if (!image.isNull()) {
+        painter.drawPixmap(-m_offset, 0, image);
+        return;
+    }
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     QRect area = rect();
     area.setLeft(-m_offset);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, m_separator + QLabel::text());
+}
+
+const QPixmap& ScrollLabel::scrollImage()
+{
+    const QString text = m_separator + QLabel::text();
+    const QColor colour = palette().color(foregroundRole());
+    const qreal ratio = devicePixelRatioF();
+    if (m_imageText == text && m_imageFont == font() && m_imageColour == colour && m_imageHeight == height()
+        && qFuzzyCompare(m_imageRatio, ratio))
+        return m_image;
+    m_imageText = text;
+    m_imageFont = font();
+    m_imageColour = colour;
+    m_imageHeight = height();
+    m_imageRatio = ratio;
+    m_image = QPixmap();
+    // Room for glyphs that reach past their advance; a text too long for one picture is drawn directly.
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(text) + metrics.height();
+    const int limit = 16384;
+    if (height() <= 0 || width * ratio > limit || height() * ratio > limit)
+        return m_image;
+    m_image = QPixmap(QSize(width, height()) * ratio);
+    m_image.setDevicePixelRatio(ratio);
+    m_image.fill(Qt::transparent);
+    QPainter painter(&m_image);
+    painter.setFont(font());
+    painter.setPen(colour);
+    painter.drawText(QRect(0, 0, width, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return m_image;
 }
 
 void ScrollLabel::resizeEvent(QResizeEvent* event)

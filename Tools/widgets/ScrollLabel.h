@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 
 class WindowOcclusion;
@@ -46,6 +47,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The separator and text drawn once into a picture that each tick only moves: shaping the text on
+    // every tick cost most of a repaint.
+    const QPixmap& scrollImage();
     void startScrollTimer();
     void stopScrollTimer();
     // Follows whether the label's window is covered, from the window it is shown in.
@@ -63,4 +67,11 @@ private:
     bool m_scrolling = false;
     QString m_rawText;
     QPointer<WindowOcclusion> m_occlusion;
+    QPixmap m_image;
+    // What m_image was drawn from.
+    QString m_imageText;
+    QFont m_imageFont;
+    QColor m_imageColour;
+    int m_imageHeight = 0;
+    qreal m_imageRatio = 0;
 };

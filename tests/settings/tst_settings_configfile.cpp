@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -207,6 +208,61 @@ private slots:
             config->load(path);
             QCOMPARE(config->value(QStringLiteral("General/login_name")), value);
         }
+    }
+
+    // Changes inside a batch are read back at once but reach the file only when the last batch closes,
+    // all of them in that one write; a batch without changes leaves the file as it was (a save would
+    // have rewritten the spaced line below).
+    void batchWritesOnceAtTheEnd_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("one batch") << 1 << true;
+        QTest::newRow("nested batches") << 3 << true;
+        QTest::newRow("no change") << 2 << false;
+    }
+    void batchWritesOnceAtTheEnd()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, changes);
+        const QByteArray original("[General]\nlogin_info   =   abc   # stored login\nlodin_password=x\n");
+        loadText(original);
+        std::vector<std::unique_ptr<ConfigFile::Batch>> open;
+        for (int i = 0; i < depth; ++i)
+            open.push_back(std::make_unique<ConfigFile::Batch>(config));
+        if (changes) {
+            config->remove(QStringLiteral("General/lodin_password"));
+            config->setValue(QStringLiteral("General/login_name"), QStringLiteral("bob"));
+            config->setValue(QStringLiteral("General/login_info"), QStringLiteral("def"));
+            QCOMPARE(config->value(QStringLiteral("General/login_info")), QStringLiteral("def"));
+            QCOMPARE(config->value(QStringLiteral("General/lodin_password")), QString());
+        }
+        while (!open.empty()) {
+            QCOMPARE(readFile(path), original);
+            open.pop_back();
+        }
+        if (changes)
+            QCOMPARE(readFile(path), QByteArray("[General]\nlogin_info=def #stored login\nlogin_name=bob\n"));
+        else
+            QCOMPARE(readFile(path), original);
+        // Past the batch every change is written at once again.
+        config->setValue(QStringLiteral("CN"), QStringLiteral("US"));
+        QVERIFY(readFile(path).endsWith("[Other]\nCN=US\n"));
+    }
+
+    // A batch whose changes were made to an earlier file does not write the file loaded since.
+    void reloadInsideBatchDropsItsChanges()
+    {
+        const QString other = dir.filePath(QStringLiteral("other.ini"));
+        const QByteArray text("[General]\nlogin_name   =   alice\n");
+        QVERIFY(writeFile(other, text));
+        {
+            const ConfigFile::Batch batch(config);
+            config->setValue(QStringLiteral("General/login_name"), QStringLiteral("bob"));
+            config->load(other);
+        }
+        QCOMPARE(readFile(other), text);
+        QCOMPARE(config->value(QStringLiteral("General/login_name")), QStringLiteral("alice"));
     }
 
     // A save that cannot happen keeps the value in memory, and the next save that can writes it.

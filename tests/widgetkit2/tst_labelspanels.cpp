@@ -199,6 +199,64 @@ private slots:
         QTRY_VERIFY(label->offset() > 0);
     }
 
+    // What the label shows while it scrolls: the text moved left by the offset, in the label's current
+    // text, font and colour (a stale picture of an earlier text, font or colour would show here).
+    void scrollLabelPaintsTheCurrentText_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("text") << QStringLiteral("text");
+        QTest::newRow("font") << QStringLiteral("font");
+        QTest::newRow("colour") << QStringLiteral("colour");
+        QTest::newRow("height") << QStringLiteral("height");
+    }
+    void scrollLabelPaintsTheCurrentText()
+    {
+        QFETCH(QString, change);
+        const auto shown = [](ScrollLabel& label) {
+            label.show();
+            return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        ScrollLabel label;
+        label.resize(220, 24);
+        label.setText(QStringLiteral("Tessaly 通知 line one"));
+        const QImage first = shown(label);
+
+        // Scrolling moves the same picture: 3 ticks of 10 px.
+        for (int i = 0; i < 3; ++i)
+            tick(label);
+        QCOMPARE(label.offset(), 30);
+        const QImage moved = shown(label);
+        QCOMPARE(moved.copy(0, 0, 150, 24), first.copy(30, 0, 150, 24));
+
+        if (change == QLatin1String("text")) {
+            label.setText(QStringLiteral("Another notice, other words"));
+        } else if (change == QLatin1String("font")) {
+            QFont font = label.font();
+            font.setPixelSize(18);
+            font.setBold(true);
+            label.setFont(font);
+        } else if (change == QLatin1String("colour")) {
+            QPalette palette = label.palette();
+            palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+            label.setPalette(palette);
+        } else {
+            label.resize(220, 40);
+        }
+        // A fresh label in the same state paints what the changed one must paint.
+        ScrollLabel fresh;
+        fresh.setFont(label.font());
+        fresh.setPalette(label.palette());
+        fresh.resize(label.size());
+        fresh.setText(label.text());
+        fresh.show();
+        for (int i = 0; i < 100 && fresh.offset() < label.offset(); ++i)
+            tick(fresh);
+        QCOMPARE(fresh.offset(), label.offset());
+        const QImage expected = shown(fresh);
+        const QImage changed = shown(label);
+        QCOMPARE(changed, expected);
+    }
+
     void scrollLabelClick()
     {
         ScrollLabel label;
