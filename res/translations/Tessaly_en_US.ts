@@ -27,6 +27,13 @@
     </message>
 </context>
 <context>
+    <name>AttrndeListWidget</name>
+    <message>
+        <source>与会者</source>
+        <translation>Participants</translation>
+    </message>
+</context>
+<context>
     <name>BindMailbox</name>
     <message>
         <source>绑定邮箱</source>
@@ -844,6 +851,49 @@
     </message>
 </context>
 <context>
+    <name>LiveSetting</name>
+    <message>
+        <source>更多直播设置</source>
+        <translation>More live settings</translation>
+    </message>
+    <message>
+        <source>直播密码</source>
+        <translation>Live password</translation>
+    </message>
+    <message>
+        <source>直播清晰度</source>
+        <translation>Live quality</translation>
+    </message>
+    <message>
+        <source>标清</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>高清</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>发起直播，表示您已同意遵守Tessaly</source>
+        <translation>Going live, you accept the</translation>
+    </message>
+    <message>
+        <source>《直播服务协议》</source>
+        <translation>Live Service Terms</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>4~6位，可输入数字，大写，小写字母</source>
+        <translation>4-6 digits or letters</translation>
+    </message>
+    <message>
+        <source>密码不符合规则，请重新输入</source>
+        <translation>The password does not meet the rules. Please enter it again</translation>
+    </message>
+</context>
+<context>
     <name>LoadingWidget</name>
     <message>
         <source>正在加载更多数据...</source>
@@ -1086,6 +1136,14 @@
         <source>编辑预约会议</source>
         <translation>Edit scheduled meeting</translation>
     </message>
+    <message>
+        <source>确认编辑</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>视频会议</source>
+        <translation>Video meeting</translation>
+    </message>
 </context>
 <context>
     <name>MeetClass</name>
@@ -1146,6 +1204,184 @@
     <message>
         <source>暂无会议</source>
         <translation>No meetings</translation>
+    </message>
+</context>
+<context>
+    <name>MeetData</name>
+    <message>
+        <source>添加与会人</source>
+        <translation>Add participants</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>Enter a 4-16 digit password</translation>
+    </message>
+    <message>
+        <source>请输入会议主题</source>
+        <translation>Enter a meeting subject</translation>
+    </message>
+    <message>
+        <source>请输入会议议程</source>
+        <translation>Enter the agenda</translation>
+    </message>
+    <message>
+        <source>与会人(%1)</source>
+        <translation>Participants(%1)</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>Meeting ID copied to clipboard</translation>
+    </message>
+    <message>
+        <source>不重复</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>每天</source>
+        <translation>Daily</translation>
+    </message>
+    <message>
+        <source>每个工作日</source>
+        <translation>Every weekday</translation>
+    </message>
+    <message>
+        <source>每周</source>
+        <translation>Weekly</translation>
+    </message>
+    <message>
+        <source>每两周</source>
+        <translation>Every two weeks</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>Monthly</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>每%1</source>
+        <translation>Every %1</translation>
+    </message>
+    <message>
+        <source>与会者</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>会议主题不能为空</source>
+        <translation>The meeting subject cannot be empty</translation>
+    </message>
+    <message>
+        <source>时间设置无效，请重新选择</source>
+        <translation>The time is not valid, please select again</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间不得早于当前时间</source>
+        <translation>The start time cannot be earlier than the current time</translation>
+    </message>
+    <message>
+        <source>预约会议时差过小，请重新选择</source>
+        <translation>The start time is too close to the current time, please select again</translation>
+    </message>
+</context>
+<context>
+    <name>MeetDataClass</name>
+    <message>
+        <source>会议主题</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>周期性重复</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>重复频率</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>周期重复结束</source>
+        <translation>Repeat ends</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>会议议程</source>
+        <translation>Agenda</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>Meeting Settings</translation>
+    </message>
+    <message>
+        <source>使用个人会议号</source>
+        <translation>Use personal meeting ID</translation>
+    </message>
+    <message>
+        <source>开启等候室</source>
+        <translation>Enable waiting room</translation>
+    </message>
+    <message>
+        <source>来宾密码</source>
+        <translation>Guest Password</translation>
+    </message>
+    <message>
+        <source>允许来宾在主持人之前入会</source>
+        <translation>Allow guests to join before the host</translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>自动开启智能录制</source>
+        <translation>Start smart recording automatically</translation>
+    </message>
+    <message>
+        <source>入会范围</source>
+        <translation>Who can join</translation>
+    </message>
+    <message>
+        <source>所有人</source>
+        <translation>Everyone</translation>
+    </message>
+    <message>
+        <source>企业内</source>
+        <translation>Enterprise users</translation>
+    </message>
+    <message>
+        <source>会议邀请人员</source>
+        <translation>Invited people</translation>
+    </message>
+    <message>
+        <source>与会人(1)</source>
+        <translation>Participants(1)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>显示更多</source>
+        <translation>Show more</translation>
     </message>
 </context>
 <context>
@@ -1679,6 +1915,13 @@
     <message>
         <source>请勿使用逗号、分号、顿号、冒号，或包含联系方式、社交账号、链接及金额。如含手机号，将自动屏蔽其中4位。请确保主题具体明确。</source>
         <translation>Do not use commas, semicolons, enumeration commas or colons, or include contact details, social accounts, links or amounts. 4 digits of a mobile number are masked automatically. Keep the subject specific and clear.</translation>
+    </message>
+</context>
+<context>
+    <name>PersonInfo</name>
+    <message>
+        <source>主持人</source>
+        <translation>Host</translation>
     </message>
 </context>
 <context>

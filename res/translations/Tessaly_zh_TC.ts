@@ -27,6 +27,13 @@
     </message>
 </context>
 <context>
+    <name>AttrndeListWidget</name>
+    <message>
+        <source>与会者</source>
+        <translation>與會者</translation>
+    </message>
+</context>
+<context>
     <name>BindMailbox</name>
     <message>
         <source>绑定邮箱</source>
@@ -844,6 +851,49 @@
     </message>
 </context>
 <context>
+    <name>LiveSetting</name>
+    <message>
+        <source>更多直播设置</source>
+        <translation>更多直播設定</translation>
+    </message>
+    <message>
+        <source>直播密码</source>
+        <translation>直播密碼</translation>
+    </message>
+    <message>
+        <source>直播清晰度</source>
+        <translation>直播清晰度</translation>
+    </message>
+    <message>
+        <source>标清</source>
+        <translation>標清</translation>
+    </message>
+    <message>
+        <source>高清</source>
+        <translation>高清</translation>
+    </message>
+    <message>
+        <source>发起直播，表示您已同意遵守Tessaly</source>
+        <translation>發起直播，表示您已同意遵守Tessaly</translation>
+    </message>
+    <message>
+        <source>《直播服务协议》</source>
+        <translation>《直播服務協議》</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>4~6位，可输入数字，大写，小写字母</source>
+        <translation>4~6位，可輸入數字、大寫、小寫字母</translation>
+    </message>
+    <message>
+        <source>密码不符合规则，请重新输入</source>
+        <translation>密碼不符合規則，請重新輸入</translation>
+    </message>
+</context>
+<context>
     <name>LoadingWidget</name>
     <message>
         <source>正在加载更多数据...</source>
@@ -1086,6 +1136,14 @@
         <source>编辑预约会议</source>
         <translation>編輯預約會議</translation>
     </message>
+    <message>
+        <source>确认编辑</source>
+        <translation>確認編輯</translation>
+    </message>
+    <message>
+        <source>视频会议</source>
+        <translation>視訊會議</translation>
+    </message>
 </context>
 <context>
     <name>MeetClass</name>
@@ -1146,6 +1204,184 @@
     <message>
         <source>暂无会议</source>
         <translation>暫無會議</translation>
+    </message>
+</context>
+<context>
+    <name>MeetData</name>
+    <message>
+        <source>添加与会人</source>
+        <translation>新增與會人</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>請輸入4-16位數字密碼</translation>
+    </message>
+    <message>
+        <source>请输入会议主题</source>
+        <translation>請輸入會議主題</translation>
+    </message>
+    <message>
+        <source>请输入会议议程</source>
+        <translation>請輸入會議議程</translation>
+    </message>
+    <message>
+        <source>与会人(%1)</source>
+        <translation>與會人(%1)</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>會議號已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>不重复</source>
+        <translation>不重複</translation>
+    </message>
+    <message>
+        <source>每天</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <source>每个工作日</source>
+        <translation>每個工作日</translation>
+    </message>
+    <message>
+        <source>每周</source>
+        <translation>每週</translation>
+    </message>
+    <message>
+        <source>每两周</source>
+        <translation>每兩週</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>每月</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>自訂</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>天</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>週</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>每%1</source>
+        <translation>每%1</translation>
+    </message>
+    <message>
+        <source>与会者</source>
+        <translation>與會者</translation>
+    </message>
+    <message>
+        <source>会议主题不能为空</source>
+        <translation>會議主題不能為空</translation>
+    </message>
+    <message>
+        <source>时间设置无效，请重新选择</source>
+        <translation>時間設定無效，請重新選擇</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间不得早于当前时间</source>
+        <translation>預約會議開始時間不得早於目前時間</translation>
+    </message>
+    <message>
+        <source>预约会议时差过小，请重新选择</source>
+        <translation>預約會議時差過小，請重新選擇</translation>
+    </message>
+</context>
+<context>
+    <name>MeetDataClass</name>
+    <message>
+        <source>会议主题</source>
+        <translation>會議主題</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>周期性重复</source>
+        <translation>週期性重複</translation>
+    </message>
+    <message>
+        <source>重复频率</source>
+        <translation>重複頻率</translation>
+    </message>
+    <message>
+        <source>周期重复结束</source>
+        <translation>週期重複結束</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>時區</translation>
+    </message>
+    <message>
+        <source>会议议程</source>
+        <translation>會議議程</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>會議設定</translation>
+    </message>
+    <message>
+        <source>使用个人会议号</source>
+        <translation>使用個人會議號</translation>
+    </message>
+    <message>
+        <source>开启等候室</source>
+        <translation>開啟等候室</translation>
+    </message>
+    <message>
+        <source>来宾密码</source>
+        <translation>來賓密碼</translation>
+    </message>
+    <message>
+        <source>允许来宾在主持人之前入会</source>
+        <translation>允許來賓在主持人之前入會</translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation>錄製</translation>
+    </message>
+    <message>
+        <source>自动开启智能录制</source>
+        <translation>自動開啟智慧錄製</translation>
+    </message>
+    <message>
+        <source>入会范围</source>
+        <translation>入會範圍</translation>
+    </message>
+    <message>
+        <source>所有人</source>
+        <translation>所有人</translation>
+    </message>
+    <message>
+        <source>企业内</source>
+        <translation>企業內</translation>
+    </message>
+    <message>
+        <source>会议邀请人员</source>
+        <translation>會議邀請人員</translation>
+    </message>
+    <message>
+        <source>与会人(1)</source>
+        <translation>與會人(1)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>显示更多</source>
+        <translation>顯示更多</translation>
     </message>
 </context>
 <context>
@@ -1679,6 +1915,13 @@
     <message>
         <source>请勿使用逗号、分号、顿号、冒号，或包含联系方式、社交账号、链接及金额。如含手机号，将自动屏蔽其中4位。请确保主题具体明确。</source>
         <translation>請勿使用逗號、分號、頓號、冒號，或包含聯絡方式、社交帳號、連結及金額。如含手機號，將自動遮蔽其中4位。請確保主題具體明確。</translation>
+    </message>
+</context>
+<context>
+    <name>PersonInfo</name>
+    <message>
+        <source>主持人</source>
+        <translation>主持人</translation>
     </message>
 </context>
 <context>
