@@ -10,6 +10,7 @@
 #include "platform/bridge/StandInCalls.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/ModifyPwd.h"
+#include "SettingsWindowView.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/PasswordTips.h"
 
@@ -148,6 +149,7 @@ private slots:
         ModifyPwd* window = open();
         QPointer<ModifyPwd> gone(window);
         const int switches = AppLog::count(QStringLiteral("[window switch]从主界面切换到登录界面"));
+        QCOMPARE(SettingsWindowView::offeredTabs().size(), 4); // logged in: the account tab too
         change(window, kAccepted);
         const QStringList tokens = m_env.captcha->tokensGiven;
         QElapsedTimer clock;
@@ -161,7 +163,8 @@ private slots:
         QVERIFY(!ConfigFile::instance()->exists(QStringLiteral("General/login_info")));
         QVERIFY(ShownToUser::toasts().contains(QStringLiteral("您的密码修改成功！3s后自动跳转至登录页。")));
         QTRY_VERIFY(!gone); // closed by the log-out, deleted on close
-        QVERIFY(StandInCalls::calls().contains(QStringLiteral("Settings::updateUI")));
+        // The settings window follows the log-out: only the proxy tab is left.
+        QCOMPARE(SettingsWindowView::offeredTabs(), QStringList{QStringLiteral("网络代理")});
         QStringList sequence;
         for (const QString& line : AppLog::lines()) {
             const int at = line.indexOf(QStringLiteral("appLogoutCommon->"));

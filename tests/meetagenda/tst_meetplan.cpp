@@ -161,12 +161,12 @@ private slots:
         QCoreApplication::processEvents();
     }
 
-    // The seeded agenda: 23 open meetings over four days, two of them running; page 1 holds 10, oldest
-    // start first, running rows first among them.
+    // The seeded agenda: 26 open meetings (three of them the booking form's) over five days, two of them
+    // running; page 1 holds 10, oldest start first, running rows first among them.
     void seededAgenda()
     {
         QVERIFY(reloaded());
-        QCOMPARE(m_page->pager().total(), 23);
+        QCOMPARE(m_page->pager().total(), 26);
         QCOMPARE(m_page->records().size(), 10);
         const QJsonObject body = listRequests().last().json();
         QCOMPARE(body, (QJsonObject{{"page", 1}, {"pageSize", 10}}));
