@@ -426,10 +426,12 @@ private slots:
 
         // Two quick clicks whose first answer comes last: the panel shows the second.
         const QJsonObject late{{"meeting", QJsonObject{{"conferenceId", "91234567"}, {"subject", "late"}}}};
-        service().script(kDetail, ScriptedAnswer::ok(late).delayed(800));
+        // The second click lands left of where the panel shows, so that it reaches the list even on a
+        // machine so busy that the first answer came before it.
+        service().script(kDetail, ScriptedAnswer::ok(late).delayed(3000));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
         QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 1));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(2).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(rowRect(2).left() + 20, rowRect(2).center().y()));
         QVERIFY(settled());
         QTRY_VERIFY(panel->isVisible());
         QCOMPARE(panel->meetingId(), QStringLiteral("92345678"));
