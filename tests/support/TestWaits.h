@@ -7,8 +7,14 @@
 #include <QtTest>
 
 namespace TestWaits {
-// Upper bound of a wait for an event, in milliseconds.
-constexpr int kEventMs = 30000;
+// Upper bound of a wait for an event, in milliseconds: 30 s, times TESSALY_TEST_WAIT_SCALE where a test
+// runs many times slower than usual (under valgrind).
+inline int scaledEventMs()
+{
+    const int scale = qEnvironmentVariableIntValue("TESSALY_TEST_WAIT_SCALE");
+    return 30000 * (scale > 1 ? scale : 1);
+}
+inline const int kEventMs = scaledEventMs();
 } // namespace TestWaits
 
 #undef QTRY_VERIFY

@@ -24,7 +24,7 @@
 
 namespace {
 // A page load, the first one starting the web engine: longer than other events on a busy machine.
-constexpr int kPageLoadMs = 2 * TestWaits::kEventMs;
+const int kPageLoadMs = 2 * TestWaits::kEventMs;
 const QString kPage = QStringLiteral("/slider-view");
 }
 
