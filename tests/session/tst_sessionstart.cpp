@@ -474,7 +474,8 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), TestWaits::kEventMs);
         QVERIFY(dc()->sessionThread.isNull());
-        QCOMPARE(threadsNamed(kUploadThread), 0);
+        // The thread object goes first; the system thread leaves /proc a moment later.
+        QTRY_COMPARE(threadsNamed(kUploadThread), 0);
         const auto uploads = m_service.service.requests(kCrash);
         QCOMPARE(uploads.size(), 1);
         QCOMPARE(uploads.at(0).bearerToken(), token);
@@ -498,7 +499,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!thread || thread->isFinished());
         QTRY_VERIFY(thread.isNull());
-        QCOMPARE(threadsNamed(kUploadThread), 0);
+        QTRY_COMPARE(threadsNamed(kUploadThread), 0);
         // Not answered: the dump stays for the next run.
         QVERIFY(QFile::exists(CrashFile::reportsFolder() + QStringLiteral("stuck.dmp")));
         m_service.service.clearScripts();
