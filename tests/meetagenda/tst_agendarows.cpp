@@ -419,6 +419,11 @@ private slots:
         QTRY_VERIFY(service().requestCount(kCancel + QStringLiteral("../x?y/z")) == 1);
         QCOMPARE(service().requests(kCancel + QStringLiteral("../x?y/z")).first().target,
                  QStringLiteral("/middle/meeting/cancel/%2E%2E%2Fx%3Fy%2Fz"));
+        // The service knows no such meeting: its refusal box comes first and is closed, so that the next
+        // box pressed is the end's question.
+        QTRY_COMPARE(ShownToUser::openBoxTitle(), QStringLiteral("会议不存在"));
+        ShownToUser::pressButton(ShownToUser::openBox());
+        QTRY_VERIFY(!ShownToUser::openBox());
 
         ItemProgress running;
         running.setData(item);
