@@ -261,7 +261,7 @@ private slots:
         if (status == 1)
             QVERIFY(ImTest::logIn(service(), m_user));
         else
-            v2timScript("Login", {0, "", 1500});
+            v2timScript("Login", {0, "", 8000}); // still logging in at the second login, however busy the machine
         v2timClearRecordedCalls();
         if (status == 2)
             ImSDK::instance()->login(ImSDK::identityOf(m_user));
