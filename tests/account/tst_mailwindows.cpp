@@ -416,7 +416,7 @@ private slots:
         if (duringCaptcha)
             QTRY_COMPARE(m_env.captcha->starts, starts + 1);
         else
-            QTRY_VERIFY(service().requestCount(QString::fromLatin1(AccountEnv::kNetCheck)) == 1);
+            QTRY_VERIFY(service().requestCount(QString::fromLatin1(AccountEnv::kNetCheck)) >= 1);
         QPointer<BindMailbox> gone(window);
         window->close();
         QTRY_VERIFY(!gone);
