@@ -426,12 +426,13 @@ private slots:
 
         // Two quick clicks whose first answer comes last: the panel shows the second.
         const QJsonObject late{{"meeting", QJsonObject{{"conferenceId", "91234567"}, {"subject", "late"}}}};
-        // The second click lands left of where the panel shows, so that it reaches the list even on a
-        // machine so busy that the first answer came before it.
+        // The second click goes to the list's click handler itself: on a busy machine the first answer
+        // can come before it, and the panel it opens would take a mouse click.
         service().script(kDetail, ScriptedAnswer::ok(late).delayed(3000));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
         QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 1));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(rowRect(2).left() + 20, rowRect(2).center().y()));
+        m_page->on_listWidget_itemClicked(list()->item(2));
+        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 2));
         QVERIFY(settled());
         QTRY_VERIFY(panel->isVisible());
         QCOMPARE(panel->meetingId(), QStringLiteral("92345678"));
