@@ -646,9 +646,12 @@ private slots:
         QJsonObject meeting = stale.value("meeting").toObject();
         meeting.insert("subject", "旧会议");
         stale.insert("meeting", meeting);
+        // The scripted answer goes to the next request that reaches the service: this one, which the
+        // test waits to see there before it asks for the next meeting.
+        const int asked = service().requestCount(kDetail);
         service().script(kDetail, ScriptedAnswer::ok(stale).delayed(800));
         meet()->switch_tab_meetting_slot("PLAN_MEET_EDIT", "93678901", QString(), "0");
-        QVERIFY(service().waitForRequest(kDetail));
+        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, asked));
         QSignalSpy answers(form()->requester(), &HttpRequrest::response);
         if (then == QLatin1String("reset")) {
             book()->resetForm();
