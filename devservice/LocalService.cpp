@@ -91,8 +91,14 @@ bool lacksBodyLength(const httplib::Request& req)
 struct LocalService::Impl {
     explicit Impl(const Options& o) : options(o) {}
 
-    RecordedRequest record(const httplib::Request& req);
-    ScriptedAnswer choose(const RecordedRequest& r);
+    // A one-time script taken for a request, and the key it was scripted under.
+    struct Reserved {
+        QString key;
+        std::optional<ScriptedAnswer> answer;
+    };
+    RecordedRequest record(const httplib::Request& req, Reserved* reserved);
+    ScriptedAnswer choose(const RecordedRequest& r, Reserved reserved);
+    void giveBack(Reserved reserved);
     void send(const ScriptedAnswer& answer, const RecordedRequest& r, const httplib::Request& req, httplib::Response& res);
     QByteArray encipher(const ScriptedAnswer& answer, const RecordedRequest& r) const;
     bool sleepUnlessStopped(int ms);
@@ -134,7 +140,10 @@ struct LocalService::Impl {
     QMap<QString, QPair<QString, ConsoleCommand>> consoleCommands; // word -> help, command
 };
 
-RecordedRequest LocalService::Impl::record(const httplib::Request& req)
+// A one-time script is taken in the same step that records the request: a test that waits to see a
+// request arrive and then sends the next one knows the script went to the first, whichever server
+// thread runs first from here on.
+RecordedRequest LocalService::Impl::record(const httplib::Request& req, Reserved* reserved)
 {
     RecordedRequest r;
     r.receivedAtMs = QDateTime::currentMSecsSinceEpoch();
@@ -184,16 +193,38 @@ RecordedRequest LocalService::Impl::record(const httplib::Request& req)
     std::lock_guard<std::mutex> lock(mutex);
     r.sequence = ++sequence;
     recorded.append(r);
+    for (const QString& key : {r.path, QStringLiteral("*")}) {
+        auto once = onceScripts.find(key);
+        if (once != onceScripts.end() && !once->isEmpty()) {
+            *reserved = {key, once->takeFirst()};
+            break;
+        }
+        if (persistentScripts.contains(key))
+            break;
+    }
     changed.notify_all();
     return r;
 }
 
-ScriptedAnswer LocalService::Impl::choose(const RecordedRequest& r)
+void LocalService::Impl::giveBack(Reserved reserved)
 {
-    if (!r.envelopeError.isEmpty())
+    if (!reserved.answer)
+        return;
+    std::lock_guard<std::mutex> lock(mutex);
+    onceScripts[reserved.key].prepend(*reserved.answer);
+}
+
+ScriptedAnswer LocalService::Impl::choose(const RecordedRequest& r, Reserved reserved)
+{
+    // A refused request leaves its script to the next one.
+    if (!r.envelopeError.isEmpty()) {
+        giveBack(std::move(reserved));
         return ScriptedAnswer::error(400, 400, r.envelopeError).unenciphered();
-    if (options.rejectHeaderProblems && !r.headerProblems.isEmpty())
+    }
+    if (options.rejectHeaderProblems && !r.headerProblems.isEmpty()) {
+        giveBack(std::move(reserved));
         return ScriptedAnswer::error(400, 400, r.headerProblems.join(QStringLiteral("; ")));
+    }
 
     // The rule and the handler run without the lock: they may call back into the service.
     Rule currentRule;
@@ -202,16 +233,17 @@ ScriptedAnswer LocalService::Impl::choose(const RecordedRequest& r)
         currentRule = rule;
     }
     if (currentRule) {
-        if (std::optional<ScriptedAnswer> refused = currentRule(r))
+        if (std::optional<ScriptedAnswer> refused = currentRule(r)) {
+            giveBack(std::move(reserved));
             return *refused;
+        }
     }
+    if (reserved.answer)
+        return *reserved.answer;
     Handler handler;
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const QString& key : {r.path, QStringLiteral("*")}) {
-            auto once = onceScripts.find(key);
-            if (once != onceScripts.end() && !once->isEmpty())
-                return once->takeFirst();
             const auto persistent = persistentScripts.constFind(key);
             if (persistent != persistentScripts.constEnd())
                 return *persistent;
@@ -338,8 +370,11 @@ void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& 
         explicit InHand(const SSL* s) : ssl(s) { ConnectionTracker::beginRequest(ssl); }
         ~InHand() { ConnectionTracker::endRequest(ssl); }
     } inHand(req.ssl);
-    const RecordedRequest r = record(req);
-    const ScriptedAnswer answer = refusal ? *refusal : choose(r);
+    Reserved reserved;
+    const RecordedRequest r = record(req, &reserved);
+    if (refusal)
+        giveBack(reserved);
+    const ScriptedAnswer answer = refusal ? *refusal : choose(r, std::move(reserved));
     QString outcome;
     switch (answer.kind()) {
     case ScriptedAnswer::Kind::DropConnection: outcome = QStringLiteral("dropped"); break;
