@@ -41,13 +41,22 @@ QString TestEnv::supportDir() { return QStringLiteral(TESSALY_TEST_SUPPORT_DIR);
 QMap<QString, QString> TestEnv::defaultInstallation()
 {
     // Test values only; the installation's own file carries the real ones.
-    return {
+    QMap<QString, QString> values{
         {QStringLiteral("log/key"), QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f")},
         {QStringLiteral("log/iv"), QStringLiteral("a0a1a2a3a4a5a6a7a8a9aaab")},
         {QStringLiteral("log/aad"), QStringLiteral("b0b1b2b3b4b5b6b7b8b9babbbcbdbebf")},
         {QStringLiteral("jwt/hmac_key"), QStringLiteral("c0c1c2c3c4c5c6c7c8c9cacbcccdcecf")},
         {QStringLiteral("jwt/client_id"), QStringLiteral("d0d1d2d3d4d5d6d7d8d9dadbdcdddedf")},
     };
+    // Where a test runs many times slower (under valgrind, the in-process service as well), a TLS
+    // handshake can outlast the usual transfer limits: they grow with the waits.
+    const int scale = TestWaits::kEventMs / 30000;
+    if (scale > 1) {
+        values.insert(QStringLiteral("net/timeout_ms"), QString::number(30000 * scale));
+        values.insert(QStringLiteral("net/connect_timeout_ms"), QString::number(20000 * scale));
+        values.insert(QStringLiteral("net/probe_timeout_ms"), QString::number(3000 * scale));
+    }
+    return values;
 }
 
 QString TestEnv::writeInstallation(const QMap<QString, QString>& values)
