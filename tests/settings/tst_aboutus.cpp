@@ -285,6 +285,10 @@ private slots:
         QVERIFY(!QApplication::activePopupWidget());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!(qobject_cast<QMenu*>(w) && w->isVisible()));
+        // Copy copies nothing even over a selection the program made.
+        box->selectAll();
+        QTest::keySequence(box, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     }
 };
 
