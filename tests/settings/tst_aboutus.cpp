@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QtTest>
 
 namespace {
@@ -260,6 +261,7 @@ private slots:
         QVERIFY(box);
         QVERIFY(box->toPlainText().startsWith(QStringLiteral("Tessaly是Norvane")));
         QApplication::clipboard()->setText(QStringLiteral("before"));
+        box->moveCursor(QTextCursor::Start); // no selection left by the case before
         box->setFocus();
         QWidget* viewport = box->viewport();
         const QPoint start(5, 5);
