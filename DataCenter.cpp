@@ -475,7 +475,8 @@ void DataCenter::requestUpdateCheck()
 QString DataCenter::privacyPageUrl(bool record) const
 {
     const ServiceAddress page = ServiceAddress::current().path(QStringLiteral("/privacy"));
-    if (!userInfo)
+    // An emptied record (after a logout) is nobody's: no location.
+    if (!hasUserRecord())
         return page.toString();
     const ServiceAddress located = record ? page.query(QStringLiteral("record"), QStringLiteral("true")) : page;
     return located.query(QStringLiteral("xlocation"), userInfo->xlocation).toString();

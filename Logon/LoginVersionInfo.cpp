@@ -10,8 +10,12 @@ void LoginVersionInfo::fromJson(const QJsonObject& object)
     text("version", version);
     text("versionDescription", versionDescription);
     text("url", url);
-    if (object.contains(QStringLiteral("appCode")))
-        appCode = object.value(QStringLiteral("appCode")).toVariant().toInt();
+    if (object.contains(QStringLiteral("appCode"))) {
+        const QJsonValue code = object.value(QStringLiteral("appCode"));
+        bool ok = false;
+        appCode = code.toVariant().toInt(&ok);
+        appCodeReadable = ok && (code.isDouble() || code.isString());
+    }
     text("md5", md5);
 }
 
@@ -19,7 +23,7 @@ QJsonObject LoginVersionInfo::toJson() const
 {
     return QJsonObject{{QStringLiteral("version"), version},
                        {QStringLiteral("url"), url},
-                       {QStringLiteral("appCode"), appCode},
+                       {QStringLiteral("appCode"), appCodeReadable ? QJsonValue(appCode) : QJsonValue()},
                        {QStringLiteral("versionDescription"), versionDescription},
                        {QStringLiteral("md5"), md5}};
 }

@@ -206,7 +206,7 @@ void MainWindow::switchToLogin(bool reportUpdateFailures)
     m_login->showMainPage();
     if (m_guide)
         m_guide->close();
-    QTimer::singleShot(50, this, [reportUpdateFailures] { CheckUpdates::checkApp(reportUpdateFailures); });
+    QTimer::singleShot(50, this, [reportUpdateFailures] { CheckUpdates::instance()->checkApp(reportUpdateFailures); });
     show();
     APP_LOG(LOG_INFO, QStringLiteral("use time:登录界面渲染====》完成"));
 }

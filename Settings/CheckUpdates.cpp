@@ -1,92 +1,277 @@
 #include "Settings/CheckUpdates.h"
+#include "ui_CheckUpdates.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "Settings/DownloadNewVersion.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
+#include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
+#include "translation/translateText.h"
 
-#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 
-void CheckUpdates::check(const QJsonObject& answer, bool quiet)
+namespace {
+const QString kCheckTag = QStringLiteral("CHECK_UPDATE");
+const QString kCheckInitTag = QStringLiteral("CHECK_UPDATE_INIT");
+const QString kIgnoredKey = QStringLiteral("General/ignore_option_upadteapp");
+constexpr int kWidth = 400;
+constexpr int kHeightWithNotes = 422;
+constexpr int kHeightWithoutNotes = 290;
+
+const QString kScrollBarStyle = QStringLiteral(
+    "QScrollBar:vertical{width:6px;background:transparent;margin:0px;border:none;}"
+    "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);border-radius:3px;min-height:30px;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}");
+
+QPointer<CheckUpdates>& dialog()
 {
-    StandInCalls::record(QStringLiteral("CheckUpdates::check(%1,%2)")
-                             .arg(answer.value(QStringLiteral("version")).toString())
-                             .arg(quiet ? 1 : 0));
-    // 2: up to date; 1: optional; anything else (also a missing code): forced.
-    const int appCode = answer.value(QStringLiteral("appCode")).toInt();
-    const QString version = answer.value(QStringLiteral("version")).toString();
-    APP_LOG(LOG_DEBUG, QStringLiteral("update appCode: %1").arg(appCode));
-    if (appCode == 2)
-        return;
-    DataCenter* center = DataCenter::instance();
-    if (appCode == 1
-        && (center->serverInfo.optionalUpdateIgnored
-            || ConfigFile::instance()->value(QStringLiteral("General/ignore_option_upadteapp")) == version
-            || quiet))
-        return;
-    offer(answer);
+    static QPointer<CheckUpdates> instance;
+    return instance;
 }
 
-// The request and the update dialog arrive with the update check; until then the call is recorded.
-void CheckUpdates::checkApp(bool reportFailures)
+QJsonObject updateBody()
 {
-    StandInCalls::record(QStringLiteral("CheckUpdates::checkApp(%1)").arg(reportFailures ? 1 : 0));
+    return {{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
+            {QStringLiteral("version"), DataCenter::instance()->serverInfo.clientVersion}};
+}
+} // namespace
+
+CheckUpdates* CheckUpdates::instance()
+{
+    if (!dialog())
+        dialog() = new CheckUpdates(DataCenter::instance()->mainWindow.data()); // owned by the main window, if any
+    return dialog();
 }
 
-// Until the update dialog comes, a message box offers the package: "更新" opens the download, the other
-// button ignores an optional version for this run or quits for a forced one.
-void CheckUpdates::offer(const QJsonObject& answer)
+void CheckUpdates::check(const QJsonObject& answer, bool quiet) { offer(UpdateOffer(answer), quiet); }
+
+void CheckUpdates::checkNow(bool showNetErrors) { instance()->requestCheckInit(showNetErrors); }
+
+bool CheckUpdates::offer(const UpdateOffer& offer, bool quiet)
+{
+    if (offer.kind() == UpdateOffer::Malformed) {
+        APP_LOG(LOG_ERROR, QStringLiteral("update answer without a whole-number appCode, nothing shown"));
+        return false;
+    }
+    APP_LOG(LOG_DEBUG, QStringLiteral("update appCode: %1").arg(offer.appCode()));
+    if (offer.kind() == UpdateOffer::UpToDate)
+        return false;
+    if (offer.kind() == UpdateOffer::Optional) {
+        if (DataCenter::instance()->serverInfo.optionalUpdateIgnored)
+            return false;
+        // Nothing stored ignores nothing, also an offer without a version text.
+        const QString ignored = ConfigFile::instance()->value(kIgnoredKey);
+        if (!ignored.isEmpty() && ignored == offer.version())
+            return false;
+        if (quiet)
+            return false;
+    }
+    CheckUpdates* shown = instance();
+    shown->showUpdate(QJsonObject{{QStringLiteral("version"), offer.version()},
+                                  {QStringLiteral("versionDescription"), offer.notes()},
+                                  {QStringLiteral("url"), offer.url()},
+                                  {QStringLiteral("appCode"), offer.appCode()},
+                                  {QStringLiteral("md5"), offer.md5()}});
+    return true;
+}
+
+// A check of the login screen that shows nothing is over: the next one may ask again. A download under
+// way keeps the flag until its window closes.
+void CheckUpdates::endCheckWithoutDialog()
 {
     DataCenter* center = DataCenter::instance();
-    const bool forced = answer.value(QStringLiteral("appCode")).toInt() != 1;
-    const QString version = answer.value(QStringLiteral("version")).toString();
-    const QString url = answer.value(QStringLiteral("url")).toString();
-    const QString md5 = answer.value(QStringLiteral("md5")).toString();
-    if (forced)
+    if (!center->downloadWindow)
+        center->updateRunning = false;
+}
+
+CheckUpdates::CheckUpdates(QWidget* parent)
+    : MDialogBase(parent)
+    , ui(new Ui::CheckUpdatesClass)
+{
+    initAppResources();
+    ui->setupUi(this);
+    m_request = new HttpRequrest(this);
+    connect(m_request, &HttpRequrest::response, this, &CheckUpdates::handleHttpResponse);
+    connect(m_request, &HttpRequrest::requestFail, this, &CheckUpdates::handleHttpResponse);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setMovable(true, 0);
+    setAttribute(Qt::WA_TranslucentBackground);
+    ui->textEdit->setEnabled(false);
+    ui->textEdit->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
+    trackDpiChanges();
+    ui->pushButton_overlook->setText(translateText(QStringLiteral("忽略该版本")));
+    ui->pushButton_update->setText(translateText(QStringLiteral("更新")));
+    ui->pushButton_exit->setText(translateText(QStringLiteral("退出")));
+}
+
+CheckUpdates::~CheckUpdates() { delete ui; }
+
+QVariantMap* CheckUpdates::checkOptions(bool showNetErrors, bool checkOwnFailures) const
+{
+    RequestOptions options;
+    if (!showNetErrors)
+        options.noFailureToast();
+    // Every failure of the login screen's check comes back here, so that the check can end.
+    if (checkOwnFailures)
+        options.failuresToOwner();
+    return options.release();
+}
+
+void CheckUpdates::checkApp(bool showNetErrors)
+{
+    APP_LOG(LOG_DEBUG, QStringLiteral("checkApp call"));
+    DataCenter* center = DataCenter::instance();
+    if (center->updateRunning) {
+        APP_LOG(LOG_DEBUG, QStringLiteral("检测到正处于其它更新过程中，程序返回"));
+        return;
+    }
+    center->updateRunning = true;
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), updateBody(), kCheckTag, true,
+                    checkOptions(showNetErrors, true));
+}
+
+void CheckUpdates::requestCheckInit(bool showNetErrors)
+{
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), updateBody(), kCheckInitTag,
+                    checkOptions(showNetErrors, false));
+}
+
+void CheckUpdates::showUpdate(const QJsonObject& answer)
+{
+    const UpdateOffer offer(answer);
+    if (offer.kind() == UpdateOffer::Malformed) {
+        APP_LOG(LOG_ERROR, QStringLiteral("update answer without a whole-number appCode, nothing shown"));
+        return;
+    }
+    DataCenter* center = DataCenter::instance();
+    m_version = offer.version();
+    m_url = offer.url();
+    m_appCode = offer.appCode();
+    m_md5 = offer.md5();
+    APP_LOG(LOG_DEBUG, QStringLiteral("______服务端MD5： %1 appCode:%2").arg(m_md5).arg(m_appCode));
+    center->serverInfo.updateAvailable = offer.kind() != UpdateOffer::UpToDate;
+
+    // The version and the notes come from the service: shown as plain text.
+    const bool withNotes = center->serverInfo.updateAvailable && !offer.notes().isEmpty();
+    ui->textEdit->setPlainText(withNotes ? offer.notes() : QString());
+    ui->textEdit->setVisible(withNotes);
+    switch (offer.kind()) {
+    case UpdateOffer::UpToDate:
+        ui->label_version->setText(translateText(QStringLiteral("当前版本 V")) + center->serverInfo.clientVersion
+                                   + translateText(QStringLiteral(" 已是最新版本")));
+        ui->pushButton_update->setText(translateText(QStringLiteral("确定")));
+        ui->pushButton_overlook->hide();
+        ui->pushButton_exit->hide();
+        break;
+    case UpdateOffer::Optional:
+        ui->label_version->setText(translateText(QStringLiteral("发现新版本 V")) + m_version);
+        ui->pushButton_update->setText(translateText(QStringLiteral("更新")));
+        ui->pushButton_overlook->show();
+        ui->pushButton_exit->hide();
+        break;
+    default:
         center->forcedUpdate = true;
-    const QString title = QCoreApplication::translate("CheckUpdates", "发现新版本 V%1").arg(version);
-    const QString other = forced ? QCoreApplication::translate("CheckUpdates", "退出")
-                                 : QCoreApplication::translate("CheckUpdates", "忽略该版本");
-    TipsWidgetSingle::instance()->showKeyedTips(
-        QStringLiteral("update-offer"), answer.value(QStringLiteral("versionDescription")).toString(), title, other,
-        QCoreApplication::translate("CheckUpdates", "更新"),
-        [forced, version, url, md5](int button) {
-            DataCenter* center = DataCenter::instance();
-            if (button == 1) {
-                openDownload(url, version, md5);
-                return;
-            }
-            if (forced) {
-                if (center->mainWindow)
-                    center->mainWindow->quitApp();
-                return;
-            }
-            ConfigFile::instance()->setValue(QStringLiteral("General/ignore_option_upadteapp"), version);
-            center->serverInfo.optionalUpdateIgnored = true;
-        },
-        center->mainWindow, !forced);
+        ui->label_version->setText(translateText(QStringLiteral("发现新版本 V")) + m_version);
+        ui->pushButton_update->setText(translateText(QStringLiteral("更新")));
+        ui->pushButton_overlook->hide();
+        ui->pushButton_exit->show();
+        break;
+    }
+    setDpiFixedSize(kWidth, withNotes ? kHeightWithNotes : kHeightWithoutNotes);
+    show();
+    raise();
+    centre();
+    // Once more when the layout has settled.
+    QTimer::singleShot(0, this, [this] { centre(); });
 }
 
-void CheckUpdates::openDownload(const QString& url, const QString& version, const QString& md5)
+void CheckUpdates::centre() { Utils::centerWidget(DataCenter::instance()->mainWindow.data(), this, 0, 0, true); }
+
+void CheckUpdates::closeEvent(QCloseEvent* event)
+{
+    DataCenter::instance()->forcedUpdate = false;
+    // Closed by the window system without a choice: no check is under way any more.
+    endCheckWithoutDialog();
+    event->accept();
+}
+
+// Escape leaves the choice open.
+void CheckUpdates::reject() {}
+
+void CheckUpdates::on_pushButton_overlook_clicked()
+{
+    ConfigFile::instance()->setValue(kIgnoredKey, m_version);
+    DataCenter::instance()->serverInfo.optionalUpdateIgnored = true;
+    close();
+    endCheckWithoutDialog();
+}
+
+void CheckUpdates::on_pushButton_update_clicked()
 {
     DataCenter* center = DataCenter::instance();
+    if (m_appCode == 2) {
+        hide();
+        endCheckWithoutDialog();
+        return;
+    }
+    // Hidden, not closed: a forced offer stays in force while the package comes.
+    hide();
     Utils::hideTopLevelWindows();
     if (center->mainWindow)
         center->mainWindow->hideTrayIcon();
-    APP_LOG(LOG_DEBUG, QStringLiteral("跳转更新链接URL：") + LogRedactor::redactUrl(url));
-    center->updateRunning = true;
+    APP_LOG(LOG_DEBUG, QStringLiteral("跳转更新链接URL：") + LogRedactor::redactUrl(m_url));
+    center->updateRunning = true; // until the download window closes
     if (center->downloadWindow) {
         center->downloadWindow->show();
         return;
     }
     auto* window = new DownloadNewVersion(); // deletes itself when closed; closing it ends the program
     center->downloadWindow = window;
-    window->startDownload(url, version, md5);
+    window->startDownload(m_url, m_version, m_md5);
     window->show();
-    Utils::centerWidget(center->mainWindow, window, 0, 0, true);
+    Utils::centerWidget(center->mainWindow.data(), window, 0, 0, true);
+}
+
+void CheckUpdates::on_pushButton_exit_clicked()
+{
+    if (MainWindow* main = DataCenter::instance()->mainWindow)
+        main->quitApp();
+}
+
+void CheckUpdates::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.ok()) {
+        if (answer.is(kCheckTag)) {
+            APP_LOG(LOG_DEBUG, QStringLiteral("检查更新失败"));
+            endCheckWithoutDialog();
+        } else if (answer.is(kCheckInitTag)) {
+            endCheckWithoutDialog();
+            APP_LOG(LOG_ERROR, answer.loggedMsg());
+            AnswerFailure::showBox(answer, DataCenter::instance()->mainWindow.data(),
+                                   translateText(QStringLiteral("确认")));
+        }
+        return;
+    }
+    if (answer.is(kCheckInitTag)) {
+        // The user asked: no ignore rule, no quiet rule.
+        showUpdate(answer.json());
+    } else if (answer.is(kCheckTag)) {
+        APP_LOG(LOG_DEBUG, QStringLiteral("检查更新接口成功，进一步确定版本"));
+        if (!offer(UpdateOffer(answer.json()), false))
+            endCheckWithoutDialog();
+    }
 }

@@ -69,6 +69,8 @@ void HomePaths::install(LocalService& service)
             doc.insert(QStringLiteral("faq"), origin + kFaqPage);
         if (!doc.contains(QStringLiteral("userManual")))
             doc.insert(QStringLiteral("userManual"), origin + kManualPage);
+        if (!doc.contains(QStringLiteral("feedback")))
+            doc.insert(QStringLiteral("feedback"), origin + QStringLiteral("/feedback"));
         return ScriptedAnswer::ok(doc);
     });
     s->setHandler(QStringLiteral("GET"), kFaqPage, [](const RecordedRequest&) { return html(200, page("faq", "常见问题")); });

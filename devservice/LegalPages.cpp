@@ -18,6 +18,10 @@ const Page kPages[] = {
     {"/auth", "登录认证协议 Login Authentication Agreement"},
     {"/minorsPrivacy", "未成年人隐私 Minors' Privacy"},
     {"/liveProtocol", "直播服务协议 Live Streaming Service Agreement"},
+    {"/pc/license", "版权信息 Copyright"},
+    {"/sharedInformation", "与第三方共享信息 Information Shared with Third Parties"},
+    {"/personalInformation", "个人信息收集清单 Personal Information Collected"},
+    {"/feedback", "意见反馈 Feedback"},
 };
 
 QByteArray pageHtml(const Page& page)

@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>AboutUsClass</name>
+    <message>
+        <source>服务协议</source>
+        <translation>Service Terms</translation>
+    </message>
+    <message>
+        <source>  未成年人隐私  </source>
+        <translation>  Minor Privacy  </translation>
+    </message>
+    <message>
+        <source>   隐私政策  </source>
+        <translation>   Privacy Policy  </translation>
+    </message>
+    <message>
+        <source>  版权信息</source>
+        <translation>  Copyright</translation>
+    </message>
+    <message>
+        <source>与第三方共享信息</source>
+        <translation>Share with third parties</translation>
+    </message>
+    <message>
+        <source>个人信息收集清单</source>
+        <translation>Personal Info Collected</translation>
+    </message>
+    <message>
+        <source>Service Terms</source>
+        <translation>Service Terms</translation>
+    </message>
+    <message>
+        <source>    Minor Privacy   </source>
+        <translation>    Minor Privacy   </translation>
+    </message>
+    <message>
+        <source>   Privacy Policy</source>
+        <translation>   Privacy Policy</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source> Share with third  </source>
+        <translation> Share with third  </translation>
+    </message>
+    <message>
+        <source>  Personal Info Collect</source>
+        <translation>  Personal Info Collect</translation>
+    </message>
+</context>
+<context>
     <name>AddrBookMultiSelect</name>
     <message>
         <source>取消</source>
@@ -334,25 +385,6 @@
     <message>
         <source>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次连接 耗时7ms 结果：0  &lt;br&gt;%2 第 2 次连接 耗时7ms 结果：0 &lt;br&gt;%3 第 3 次连接 耗时7ms 结果：0&lt;/p&gt;</source>
         <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 connection 1 took 7ms, result: 0  &lt;br&gt;%2 connection 2 took 7ms, result: 0 &lt;br&gt;%3 connection 3 took 7ms, result: 0&lt;/p&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>CheckUpdates</name>
-    <message>
-        <source>发现新版本 V%1</source>
-        <translation>New version V%1 available</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>忽略该版本</source>
-        <translation>Skip this version</translation>
-    </message>
-    <message>
-        <source>更新</source>
-        <translation>Update</translation>
     </message>
 </context>
 <context>

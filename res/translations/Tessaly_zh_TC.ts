@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AboutUsClass</name>
+    <message>
+        <source>服务协议</source>
+        <translation>服務協議</translation>
+    </message>
+    <message>
+        <source>  未成年人隐私  </source>
+        <translation>  未成年人隱私  </translation>
+    </message>
+    <message>
+        <source>   隐私政策  </source>
+        <translation>   隱私政策  </translation>
+    </message>
+    <message>
+        <source>  版权信息</source>
+        <translation>  版權資訊</translation>
+    </message>
+    <message>
+        <source>与第三方共享信息</source>
+        <translation>與第三方共享資訊</translation>
+    </message>
+    <message>
+        <source>个人信息收集清单</source>
+        <translation>個人資訊收集清單</translation>
+    </message>
+    <message>
+        <source>Service Terms</source>
+        <translation>服務協議</translation>
+    </message>
+    <message>
+        <source>    Minor Privacy   </source>
+        <translation>    未成年人隱私   </translation>
+    </message>
+    <message>
+        <source>   Privacy Policy</source>
+        <translation>   隱私政策</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>版權資訊</translation>
+    </message>
+    <message>
+        <source> Share with third  </source>
+        <translation> 與第三方共享資訊  </translation>
+    </message>
+    <message>
+        <source>  Personal Info Collect</source>
+        <translation>  個人資訊收集清單</translation>
+    </message>
+</context>
+<context>
     <name>AddrBookMultiSelect</name>
     <message>
         <source>取消</source>
@@ -334,25 +385,6 @@
     <message>
         <source>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次连接 耗时7ms 结果：0  &lt;br&gt;%2 第 2 次连接 耗时7ms 结果：0 &lt;br&gt;%3 第 3 次连接 耗时7ms 结果：0&lt;/p&gt;</source>
         <translation>&lt;p style=&apos;line-height:22px;&apos;&gt;%1 第 1 次連線 耗時7ms 結果：0  &lt;br&gt;%2 第 2 次連線 耗時7ms 結果：0 &lt;br&gt;%3 第 3 次連線 耗時7ms 結果：0&lt;/p&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>CheckUpdates</name>
-    <message>
-        <source>发现新版本 V%1</source>
-        <translation>發現新版本 V%1</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>忽略该版本</source>
-        <translation>忽略該版本</translation>
-    </message>
-    <message>
-        <source>更新</source>
-        <translation>更新</translation>
     </message>
 </context>
 <context>

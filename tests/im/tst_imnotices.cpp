@@ -3,12 +3,14 @@
 // that must be dropped, and how a message's elements become notices.
 #include "ImTestSupport.h"
 
+#include "Find.h"
 #include "IM/MeettingMessageBean.h"
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Settings/CheckUpdates.h"
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -198,6 +200,13 @@ private slots:
         QSignalSpy records(center, &DataCenter::flushRecordList);
         QSignalSpy transcription(center, &DataCenter::flushTransscription);
         const QJsonObject storedBefore = storedRecord();
+        const QJsonObject seededUpdate = service().data().section(QStringLiteral("update"));
+        if (effect == Effect::UpdateCheck) {
+            QJsonObject forced = seededUpdate;
+            forced.insert(QStringLiteral("version"), QStringLiteral("2.5.0"));
+            forced.insert(QStringLiteral("appCode"), 0);
+            service().data().setSection(QStringLiteral("update"), forced);
+        }
 
         push({ImTest::notice(type, data, kEnv)});
 
@@ -223,7 +232,11 @@ private slots:
             break;
         case Effect::UpdateCheck:
             QVERIFY(service().waitForRequest(QStringLiteral("/middle/sys/env/client/update")));
-            QTRY_COMPARE(StandInCalls::calls(), QStringList{QStringLiteral("CheckUpdates::check(2.4.2,1)")});
+            // The seeded answer is a forced version: shown even on this quiet route.
+            QTRY_VERIFY(CheckUpdates::instance()->isVisible());
+            QCOMPARE(Find::text(CheckUpdates::instance(), QStringLiteral("label_version")), QStringLiteral("发现新版本 V2.5.0"));
+            CheckUpdates::instance()->close();
+            service().data().setSection(QStringLiteral("update"), seededUpdate);
             break;
         case Effect::LogUpload: {
             const QString path = QStringLiteral("/middle/client/log/escalationClientLogFiles");

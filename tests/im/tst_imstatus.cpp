@@ -3,10 +3,12 @@
 // service seen through the IM SDK stand-in's long poll.
 #include "ImTestSupport.h"
 
+#include "Find.h"
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
+#include "Settings/CheckUpdates.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -238,12 +240,22 @@ private slots:
                                                              {QStringLiteral("expirePop"), true},
                                                              {QStringLiteral("expiringPop"), true}});
         m_service.data().setSection(QStringLiteral("assist"), assist);
+        const QJsonObject seededUpdate = m_service.data().section(QStringLiteral("update"));
+        QJsonObject optional = seededUpdate;
+        optional.insert(QStringLiteral("version"), QStringLiteral("2.5.0"));
+        optional.insert(QStringLiteral("appCode"), 1);
+        m_service.data().setSection(QStringLiteral("update"), optional);
         m_listener->requestAssistAndUpdate();
         QTRY_COMPARE(boxTitles(), (QStringList{QStringLiteral("友好提醒"), QStringLiteral("权益到期提醒")}));
         const QJsonObject stored = QJsonDocument::fromJson(DataCenter::instance()->getLoginInfoFromFile().toUtf8()).object();
         QCOMPARE(stored.value(QStringLiteral("iotInfo")).toObject().value(QStringLiteral("endTime")).toString(),
                  QStringLiteral("2030-01-01 00:00:00"));
-        QTRY_COMPARE(StandInCalls::calls(), QStringList{QStringLiteral("CheckUpdates::check(2.4.2,0)")});
+        // The listener's check is not quiet: an optional version is offered.
+        QTRY_VERIFY(CheckUpdates::instance()->isVisible());
+        QCOMPARE(Find::text(CheckUpdates::instance(), QStringLiteral("label_version")), QStringLiteral("发现新版本 V2.5.0"));
+        QVERIFY(Find::child<QWidget>(CheckUpdates::instance(), QStringLiteral("pushButton_overlook"))->isVisible());
+        CheckUpdates::instance()->close();
+        m_service.data().setSection(QStringLiteral("update"), seededUpdate);
     }
 
     // No user record any more: the rights answer changes nothing and shows nothing.

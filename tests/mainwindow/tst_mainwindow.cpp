@@ -16,6 +16,7 @@
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "platform/bridge/StandInCalls.h"
+#include "Settings/CheckUpdates.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
 #include "Tools/util/DbSource.h"
@@ -40,7 +41,8 @@
 
 namespace {
 
-int callCount(const QString& call) { return StandInCalls::calls().count(call); }
+// Update checks of the login screen started so far, as the log tells them.
+int loginScreenChecks() { return AppLog::lines().filter(QStringLiteral("checkApp call")).size(); }
 
 // The texts of the visible toasts.
 QStringList toasts()
@@ -190,6 +192,7 @@ private slots:
     // The pages: login at 380 × 640, home at 960 × 640; the home switch runs the home page's steps.
     void pages()
     {
+        const int checksBefore = loginScreenChecks();
         m_main->switchToLogin(true);
         auto* stack = m_main->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
         QVERIFY(stack);
@@ -200,11 +203,12 @@ private slots:
         QVERIFY(m_main->isVisible());
         // The login window shows its landing page.
         QVERIFY(qobject_cast<LoginMain*>(m_main->loginWindow()->currentPage()));
-        QTRY_COMPARE(callCount(QStringLiteral("CheckUpdates::checkApp(1)")), 1);
+        QTRY_COMPARE(loginScreenChecks(), checksBefore + 1);
 
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
         signIn();
         m_user.versionInfo.version = QStringLiteral("2.5.0");
+        m_user.versionInfo.appCode = 1;
         Meet* meet = m_main->homePage()->meetPage();
         meet->setNetErrorVisible(true); // until the page refreshes
         m_main->switchToHome(false);
@@ -213,7 +217,10 @@ private slots:
         QVERIFY(Find::child<QPushButton>(m_main->homePage(), QStringLiteral("pushButton_meeting"))->isChecked());
         QVERIFY(!meet->isNetErrorVisible());
         QVERIFY(!meet->visibleJoinPanel());
-        QCOMPARE(callCount(QStringLiteral("CheckUpdates::check(2.5.0,0)")), 1);
+        // The login's offer of an optional version is shown.
+        QVERIFY(CheckUpdates::instance()->isVisible());
+        QCOMPARE(Find::text(CheckUpdates::instance(), QStringLiteral("label_version")), QStringLiteral("发现新版本 V2.5.0"));
+        CheckUpdates::instance()->close();
         QSignalSpy outside(DataCenter::instance(), &DataCenter::outsideMeetingStart);
         QTRY_COMPARE(outside.count(), 1);
         QCOMPARE(outside.at(0).at(0).toBool(), false);
@@ -236,6 +243,7 @@ private slots:
             dc->saveLoginInfoToFile(QByteArrayLiteral("{\"accessToken\":\"tk\",\"account\":\"13800000000\",\"xlocation\":\"gd\"}"));
         else
             ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
+        const int checksBefore = loginScreenChecks();
         {
             MainWindow window;
             window.showFirstPage();
@@ -254,7 +262,7 @@ private slots:
                 QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(window.loginWindow()));
                 QTRY_VERIFY(window.isVisible());
                 QCOMPARE(window.size(), QSize(380, 640));
-                QTRY_COMPARE(callCount(QStringLiteral("CheckUpdates::checkApp(1)")), 1);
+                QTRY_COMPARE(loginScreenChecks(), checksBefore + 1);
                 QCOMPARE(dc->loginStatus(), 0);
             }
             QVERIFY(dc->networkDetection);

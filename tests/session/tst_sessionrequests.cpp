@@ -4,11 +4,13 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Find.h"
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
+#include "Settings/CheckUpdates.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 
@@ -178,13 +180,30 @@ private slots:
         QCOMPARE(dc()->getLoginInfoFromFile(), before);
     }
 
+    // The notice's check is quiet: an optional version is not offered, a forced one is.
     void updateCheck()
     {
+        const QJsonObject seeded = m_service.service.data().section(QStringLiteral("update"));
+        QJsonObject offer = seeded;
+        offer.insert(QStringLiteral("version"), QStringLiteral("2.5.0"));
+        offer.insert(QStringLiteral("appCode"), 1);
+        m_service.service.data().setSection(QStringLiteral("update"), offer);
         dc()->requestUpdateCheck();
         waitIdle();
         const RecordedRequest sent = m_service.service.requests(kUpdate).at(0);
         QCOMPARE(sent.json(), (QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")}, {QStringLiteral("version"), QStringLiteral("2.4.2")}}));
-        QCOMPARE(StandInCalls::calls(), QStringList{QStringLiteral("CheckUpdates::check(2.4.2,1)")});
+        QVERIFY(!CheckUpdates::instance()->isVisible());
+
+        offer.insert(QStringLiteral("appCode"), 0);
+        m_service.service.data().setSection(QStringLiteral("update"), offer);
+        dc()->requestUpdateCheck();
+        waitIdle();
+        QCOMPARE(m_service.service.requestCount(kUpdate), 2);
+        QVERIFY(CheckUpdates::instance()->isVisible());
+        QCOMPARE(Find::text(CheckUpdates::instance(), QStringLiteral("label_version")), QStringLiteral("发现新版本 V2.5.0"));
+        QVERIFY(dc()->forcedUpdate);
+        CheckUpdates::instance()->close();
+        m_service.service.data().setSection(QStringLiteral("update"), seeded);
     }
 
     void updateCheckWaitsForTheMeetingToEnd()

@@ -568,10 +568,12 @@ private slots:
                                  {QStringLiteral("appCode"), appCode},
                                  {QStringLiteral("md5"), m_md5.toUpper()}};
         CheckUpdates::check(answer, quiet);
-        QCOMPARE(ShownToUser::openBoxTitle(), offered ? QStringLiteral("发现新版本 V2.5.0") : QString());
+        CheckUpdates* dialog = CheckUpdates::instance();
+        QCOMPARE(dialog->isVisible(), offered);
         if (!offered)
             return;
-        auto* update = ShownToUser::openBox()->findChild<QPushButton*>(QStringLiteral("pushButton_right"));
+        QCOMPARE(Find::text(dialog, QStringLiteral("label_version")), QStringLiteral("发现新版本 V2.5.0"));
+        auto* update = Find::child<QPushButton>(dialog, QStringLiteral("pushButton_update"));
         QVERIFY(update);
         QCOMPARE(update->text(), QStringLiteral("更新"));
         QTest::mouseClick(update, Qt::LeftButton);
@@ -582,8 +584,11 @@ private slots:
         QTRY_COMPARE(service().requestCount(kPath), 1);
         QTRY_VERIFY(window->currentPage() != DownloadNewVersion::Downloading);
         // A second "更新" shows the same window; nothing starts again.
-        CheckUpdates::openDownload(url(), QStringLiteral("2.5.0"), m_md5);
+        dialog->showUpdate(answer);
+        QTest::mouseClick(update, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
         QCOMPARE(center->downloadWindow, window);
+        QVERIFY(window->isVisible());
         QCOMPARE(service().requestCount(kPath), 1);
         delete window;
         QVERIFY(!center->downloadWindow);

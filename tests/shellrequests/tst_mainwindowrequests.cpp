@@ -5,12 +5,14 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Find.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
+#include "Settings/CheckUpdates.h"
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -491,18 +493,26 @@ private slots:
         QFETCH(bool, ignored);
         QFETCH(int, requests);
         dc()->serverInfo.optionalUpdateIgnored = ignored;
+        const QJsonObject seededUpdate = m_service.service.data().section(QStringLiteral("update"));
+        QJsonObject forced = seededUpdate;
+        forced.insert(QStringLiteral("version"), QStringLiteral("2.5.0"));
+        forced.insert(QStringLiteral("appCode"), 0);
+        m_service.service.data().setSection(QStringLiteral("update"), forced);
         m_window->onNetStausChanged(NetStatus(status));
         waitIdle(m_window);
         if (requests) {
             QTRY_COMPARE_WITH_TIMEOUT(m_service.service.requestCount(kUpdate), requests, TestWaits::kEventMs);
             QCOMPARE(m_service.service.requests(kUpdate).at(0).json(),
                      (QJsonObject{{QStringLiteral("platform"), QStringLiteral("PC_WIN")}, {QStringLiteral("version"), QStringLiteral("2.4.2")}}));
-            // "(": not the login page's checkApp, whose timer may still be due from an earlier case.
-            QTRY_COMPARE(StandInCalls::calls().filter(QStringLiteral("CheckUpdates::check(")), QStringList{QStringLiteral("CheckUpdates::check(2.4.2,1)")});
+            // The forced version is shown on this quiet route.
+            QTRY_VERIFY(CheckUpdates::instance()->isVisible());
+            QCOMPARE(Find::text(CheckUpdates::instance(), QStringLiteral("label_version")), QStringLiteral("发现新版本 V2.5.0"));
+            CheckUpdates::instance()->close();
         } else {
             QTest::qWait(300);
             QCOMPARE(m_service.service.requestCount(kUpdate), 0);
         }
+        m_service.service.data().setSection(QStringLiteral("update"), seededUpdate);
     }
 };
 

@@ -28,9 +28,11 @@
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
+#include "Settings/AboutUs.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/BindMailbox.h"
 #include "Settings/BindMailboxChange.h"
+#include "Settings/CheckUpdates.h"
 #include "Settings/DownloadNewVersion.h"
 #include "Settings/ModifyPwd.h"
 #include "Settings/ModifyUserName.h"
@@ -142,6 +144,8 @@ private:
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
             {"information_window", [](TstScreenTour& t) { return t.informationWindow(); }},
+            {"about", [](TstScreenTour& t) { return t.aboutPage(); }},
+            {"update_offer", [](TstScreenTour& t) { return t.updateOffer(); }},
             {"update_downloading", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloading); }},
             {"update_downloaded", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloaded); }},
             {"update_failed", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Failed); }},
@@ -514,10 +518,37 @@ private:
         return m_main->confInfoWindow();
     }
 
+    // The about window from the home page's menu.
+    QWidget* aboutPage()
+    {
+        if (m_main->inviteWindow())
+            m_main->inviteWindow()->hide();
+        if (m_main->confInfoWindow())
+            m_main->confInfoWindow()->hide();
+        QMetaObject::invokeMethod(home(), "menuItemClicked", Q_ARG(int, 2));
+        if (!QTest::qWaitForWindowExposed(home()->aboutUs()))
+            return nullptr;
+        return home()->aboutUs();
+    }
+
+    // The about window's "检查更新" with an optional version on offer; the service's answer goes back to
+    // "up to date" once shown, so that the next login screen offers nothing.
+    QWidget* updateOffer()
+    {
+        const QJsonObject seeded = m_service.service.data().section(QStringLiteral("update"));
+        UpdatePackage::offer(m_service.service, false);
+        if (!clickIn(home()->aboutUs(), "pushButton_update"))
+            return nullptr;
+        const bool shown = QTest::qWaitFor([] { return CheckUpdates::instance()->isVisible(); }, 10000);
+        m_service.service.data().setSection(QStringLiteral("update"), seeded);
+        return shown ? CheckUpdates::instance() : nullptr;
+    }
+
     // The new-version download window on one of its pages: a slow transfer, a checked package, a
     // digest that does not match.
     QWidget* updateWindow(int page)
     {
+        CheckUpdates::instance()->hide(); // as its "更新" hides it
         m_download.reset();
         QDir(DownloadNewVersion::packageFolder()).removeRecursively();
         const QByteArray package = UpdatePackage::bytes(256 * 1024);
