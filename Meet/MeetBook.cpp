@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 MeetBook::MeetBook(QWidget* parent) : RollWidget(parent), ui(std::make_unique<Ui::MeetBook>())
 {
     // 2: the form on a content widget of its own, in the scroll area
@@ -63,9 +65,14 @@ void MeetBook::showPage(int page)
     ui->stackedWidget->setCurrentIndex(page);
     ui->videoBtn->setChecked(page == 0);
     ui->seminarBtn->setChecked(page == 1);
-    m_content->setFixedSize(page == 1 ? m_seminarSize : m_videoSize);
-    // Nothing to submit while the seminar form says the user may not book seminars.
-    setBottomVisible(page == 0 || !m_seminar->showsNoPermission());
+    // Nothing to submit while the seminar form says the user may not book seminars; its page then
+    // fills the window.
+    const bool bar = page == 0 || !m_seminar->showsNoPermission();
+    setBottomVisible(bar);
+    QSize size = page == 1 ? m_seminarSize : m_videoSize;
+    if (!bar)
+        size.setHeight(std::max(size.height(), height()));
+    m_content->setFixedSize(size);
 }
 
 void MeetBook::resetForm()

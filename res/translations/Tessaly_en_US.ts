@@ -826,7 +826,7 @@
     </message>
     <message>
         <source>会议密码</source>
-        <translation>Meeting password</translation>
+        <translation>Password</translation>
     </message>
 </context>
 <context>
@@ -1716,7 +1716,7 @@
     </message>
     <message>
         <source>开启会议密码</source>
-        <translation>Meeting password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>嘉宾(1)</source>

@@ -27,6 +27,7 @@
 #include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/TextEdit.h"
 #include "Tools/widgets/TimeZoneComboBox.h"
+#include "Tools/widgets/WidgetWideManager.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -624,7 +625,11 @@ private slots:
     void guestPicker()
     {
         emit form()->contactPicker()->selectMemberSignal({member("20001", "张三")});
+        // The picker joins the main window's side panels once, however often it opens.
+        const int panels = m_env.window->floatWidgets()->count();
         QTest::mouseClick(part<QPushButton>("add_meet_btn"), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("add_meet_btn"), Qt::LeftButton);
+        QCOMPARE(m_env.window->floatWidgets()->count(), panels + 1);
         AddrBookMultiSelect* picker = form()->contactPicker();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->memberLimit(), 200);

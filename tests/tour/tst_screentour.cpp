@@ -366,6 +366,13 @@ private:
         if (MeetBook* book = meet()->bookWindow())
             book->videoForm()->liveSetting()->hide();
         hidePanels();
+        // The seminar is the signed-in user's own, as the agenda offers only those for editing.
+        QJsonObject meetings = m_service.service.data().section(QStringLiteral("meetings"));
+        QJsonObject seminar = meetings.value(QStringLiteral("96789012")).toObject();
+        seminar.insert(QStringLiteral("creator"), dc()->userInfo->account);
+        seminar.insert(QStringLiteral("creatorName"), dc()->userInfo->username);
+        meetings.insert(QStringLiteral("96789012"), seminar);
+        m_service.service.data().setSection(QStringLiteral("meetings"), meetings);
         LoginUserFunction& rights = dc()->userInfo->userFunction;
         const bool before = rights.canWebinar;
         rights.canWebinar = allowed;
