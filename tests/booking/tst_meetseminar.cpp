@@ -18,6 +18,7 @@
 #include "ScriptedAnswer.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
+#include "Tools/crypto/CryptoRSA.h"
 #include "Tools/calendar/Calendar.h"
 #include "Tools/calendar/CalendarClock.h"
 #include "Tools/calendar/MeetTime.h"
@@ -31,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -800,6 +802,63 @@ private slots:
         QCOMPARE(routed.count(), 2);
         QCOMPARE(routed.at(0), (QVariantList{"A", "b", "c", "d"}));
         QCOMPARE(routed.at(1), (QVariantList{"E", "f", "", "h"}));
+    }
+
+    // What the local service's seminar paths take and refuse, sent through the client's request layer.
+    void servicePaths_data()
+    {
+        QTest::addColumn<QString>("id"); // empty: a new seminar
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<QString>("msg"); // empty: accepted
+        const QString key = QString::fromLatin1(service().publicKeyLine());
+        QTest::newRow("new seminar") << "" << QJsonObject() << "";
+        QTest::newRow("start 299 s ahead")
+            << "" << QJsonObject{{"meetingStartTime", wall56(QDateTime::currentDateTimeUtc().addSecs(299)).toString("yyyy-MM-dd hh:mm:ss")}}
+            << "会议开始时间需晚于当前时间5分钟";
+        QTest::newRow("password in clear") << "" << QJsonObject{{"meetingPasswd", "1234"}} << "会议密码无法解密";
+        QTest::newRow("three-digit password")
+            << "" << QJsonObject{{"meetingPasswd", CryptoRSA::publicEncrypt("123", key)}} << "会议密码需为4-16位数字";
+        QTest::newRow("not a seminar") << "" << QJsonObject{{"meetingSort", "COMMON"}} << "会议类型错误";
+        QTest::newRow("change of the booked seminar") << kSeminar << QJsonObject() << "";
+        QTest::newRow("change of an ended seminar") << kEndedSeminar << QJsonObject() << "研讨会已开始或已结束，无法修改";
+        QTest::newRow("unknown seminar") << "96999999" << QJsonObject() << "研讨会不存在";
+    }
+    void servicePaths()
+    {
+        QFETCH(QString, id);
+        QFETCH(QJsonObject, changes);
+        QFETCH(QString, msg);
+        QJsonObject body{{"meetingTheme", "服务端检查"},
+                         {"meetingContent", ""},
+                         {"meetingStartTime", wall56(QDateTime::currentDateTimeUtc().addSecs(3600)).toString("yyyy-MM-dd hh:mm:ss")},
+                         {"timeZone", "56"},
+                         {"duration", 60},
+                         {"meetingPasswd", CryptoRSA::publicEncrypt("4826", QString::fromLatin1(service().publicKeyLine()))},
+                         {"silentJoin", true},
+                         {"watermark", false},
+                         {"meetingType", "PRECONTRACT"},
+                         {"meetingMode", "VIDEO"},
+                         {"meetingStatus", "WAIT"},
+                         {"meetingSort", "SEMINAR"}};
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            body.insert(it.key(), it.value());
+        HttpRequrest request;
+        QList<QVariantList> answers;
+        auto take = [&answers](int code, QByteArray answer, QString, QVariantMap) { answers << QVariantList{code, answer}; };
+        connect(&request, &HttpRequrest::response, this, take);
+        connect(&request, &HttpRequrest::requestFail, this, take);
+        request.post(service().baseUrl() + at(id), body, QStringLiteral("CHECK"), true);
+        QTRY_COMPARE(answers.size(), 1);
+        const QJsonObject answer = QJsonDocument::fromJson(answers.first().at(1).toByteArray()).object();
+        QCOMPARE(answers.first().at(0).toInt(), msg.isEmpty() ? 0 : 400);
+        QCOMPARE(answer.value("msg").toString(), msg.isEmpty() ? QStringLiteral("success") : msg);
+        if (msg.isEmpty()) {
+            const QString stored = id.isEmpty() ? answer.value("meetingId").toString() : id;
+            const QJsonObject seminar = service().data().meeting(stored);
+            QCOMPARE(seminar.value("subject").toString(), QStringLiteral("服务端检查"));
+            QCOMPARE(seminar.value("guestPassword").toString(), QStringLiteral("4826"));
+            QVERIFY(seminar.value("isWebinar").toBool());
+        }
     }
 
     // A seminar id that holds "/" and "?" reaches the service as one path segment.
