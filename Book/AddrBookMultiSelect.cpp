@@ -67,6 +67,13 @@ void AddrBookMultiSelect::setMode(int mode)
     StandInCalls::record(QStringLiteral("AddrBookMultiSelect::setMode(%1)").arg(mode));
 }
 
+void AddrBookMultiSelect::setMemberLimit(int existingCount, bool lockExisting, int limit)
+{
+    m_existingCount = existingCount;
+    m_lockExisting = lockExisting;
+    m_limit = limit;
+}
+
 void AddrBookMultiSelect::setSelectedMembers(const QList<CMember>& selected, const QList<CMember>& locked)
 {
     m_selected = keyedByUserId(selected);

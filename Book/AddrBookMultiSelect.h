@@ -28,6 +28,11 @@ public:
     // Refills the selection and the locked members, keyed by user id (entries without one are skipped).
     void setSelectedMembers(const QList<CMember>& selected, const QList<CMember>& locked);
     QList<CMember> selection() const { return m_selected; }
+    // How many members the caller holds already, whether they are locked, and the most it may hold.
+    void setMemberLimit(int existingCount, bool lockExisting, int limit);
+    int existingCount() const { return m_existingCount; }
+    bool existingLocked() const { return m_lockExisting; }
+    int memberLimit() const { return m_limit; }
 
 signals:
     // On confirmation: the whole selection without the locked members; the picker then closes.
@@ -44,4 +49,7 @@ private:
     QList<CMember> m_locked;
     int m_mode = 0;
     bool m_restrictAdding = false;
+    int m_existingCount = 0;
+    bool m_lockExisting = false;
+    int m_limit = 0;
 };

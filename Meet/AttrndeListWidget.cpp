@@ -165,6 +165,7 @@ void AttrndeListWidget::removeAt(PersonInfo* row)
     m_attendees->removeAt(position);
     refreshPage();
     m_attendeesChanged = true;
+    emit attendeeRemoved(position);
 }
 
 void AttrndeListWidget::mousePressEvent(QMouseEvent* event)

@@ -46,6 +46,8 @@ public:
 signals:
     // The window closed and attendees were removed while it lived.
     void signalClose();
+    // The attendee at `position` of the caller's list was removed (the list is shorter by one now).
+    void attendeeRemoved(int position);
 
 public slots:
     void on_verticalScrollBar_valueChanged(int value);

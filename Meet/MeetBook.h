@@ -2,19 +2,29 @@
 
 #include "Tools/widgets/RollWidget.h"
 
+#include <QSize>
+
+#include <memory>
+
+namespace Ui {
+class MeetBook;
+}
 class MeetData;
+class MeetSeminar;
 class QStackedWidget;
 
-// The booking window "预约会议" with its video-meeting form (page 0) and the place of the seminar form
-// (page 1, which comes with the seminar work). Its bottom button submits the form; the forms' routing
-// requests pass through to the meeting page. Closing hides it; it keeps its forms.
+// The booking window "预约会议" with the video-meeting form (page 0) and the seminar form (page 1). A new
+// booking is always a video meeting; the seminar form opens to edit a booked seminar or to book an ended
+// one again. Its bottom button submits the form shown; the forms' routing requests pass through to the
+// meeting page. Closing hides it; it keeps its forms.
 class MeetBook : public RollWidget
 {
     Q_OBJECT
 public:
     explicit MeetBook(QWidget* parent = nullptr);
+    ~MeetBook() override;
 
-    // New booking: title "预约会议", video form.
+    // New booking: title "预约会议", video form, no tab bar.
     void resetForm();
     // Edit (`bookAgain` false, title "编辑预约会议") or book again the meeting `meetingId`; seminar form
     // for `seminarFlag` "1", else the video form.
@@ -22,6 +32,9 @@ public:
 
     int formPage() const { return m_page; }
     MeetData* videoForm() const { return m_video; }
+    MeetSeminar* seminarForm() const { return m_seminar; }
+    QSize videoSize() const { return m_videoSize; }
+    QSize seminarSize() const { return m_seminarSize; }
 
 public slots:
     // Submits the form shown; the window hides while the request runs.
@@ -34,12 +47,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showPage(int page);
 
+    std::unique_ptr<Ui::MeetBook> ui;
     int m_page = 0;
-    MeetData* m_video = nullptr;          // child
-    QStackedWidget* m_stack = nullptr;     // inside the content widget
-    QWidget* m_content = nullptr;          // handed to the scroll area
+    MeetData* m_video = nullptr;       // child
+    MeetSeminar* m_seminar = nullptr;  // child
+    QWidget* m_content = nullptr;      // handed to the scroll area
+    QSize m_videoSize;
+    QSize m_seminarSize;
 };

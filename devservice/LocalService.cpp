@@ -22,6 +22,7 @@
 #include "RegisterPaths.h"
 #include "ReportPaths.h"
 #include "SeedData.h"
+#include "SeminarPaths.h"
 #include "ServiceCrypto.h"
 #include "ServiceState.h"
 #include "SessionPaths.h"
@@ -422,6 +423,7 @@ LocalService::LocalService(const Options& options)
     MeetJoinPaths::install(*this);
     MeetAgendaPaths::install(*this);
     MeetBookingPaths::install(*this);
+    SeminarPaths::install(*this);
 }
 
 LocalService::LocalService()

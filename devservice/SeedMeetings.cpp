@@ -1,6 +1,7 @@
 #include "SeedMeetings.h"
 
 #include "MeetBookingPaths.h"
+#include "SeminarPaths.h"
 
 #include <QJsonArray>
 #include <QTime>
@@ -70,8 +71,30 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     webinar.insert(QStringLiteral("audiencePassword"), QStringLiteral("864200"));
     webinar.insert(QStringLiteral("guestRandom"), QStringLiteral("g4Tn8WcE"));
     webinar.insert(QStringLiteral("audienceRandom"), QStringLiteral("a9Lm3VsR"));
+    // The seminar form's fields: booked in zone "26", its guest password as the meeting password, two guests.
+    webinar.insert(QStringLiteral("timeZoneID"), QStringLiteral("26"));
+    webinar.insert(QStringLiteral("meetingContent"), QStringLiteral("新品亮点与问答"));
+    webinar.insert(QStringLiteral("silentJoin"), false);
+    webinar.insert(QStringLiteral("watermark"), true);
+    webinar.insert(QStringLiteral("duration"), 120);
+    webinar.insert(QStringLiteral("guests"),
+                   QJsonArray{SeminarPaths::guest(QStringLiteral("20001"), QStringLiteral("张三"), QStringLiteral("13700000001")),
+                              SeminarPaths::guest(QStringLiteral("20002"), QStringLiteral("李四"), QStringLiteral("13700000002"),
+                                                  QStringLiteral("VIVID_ROOM"))});
     QJsonObject ended = meeting(QStringLiteral("97890123"), QStringLiteral("上周复盘会"), base.addDays(-6), 60,
                                 QStringLiteral("ended"), user, userName);
+    // An ended seminar of the user, to be booked again.
+    QJsonObject endedSeminar = meeting(QStringLiteral("97901234"), QStringLiteral("上月用户大会研讨会"), base.addDays(-20), 90,
+                                       QStringLiteral("ended"), user, userName);
+    endedSeminar.insert(QStringLiteral("booked"), true);
+    endedSeminar.insert(QStringLiteral("isWebinar"), true);
+    endedSeminar.insert(QStringLiteral("guestPassword"), QStringLiteral("24682468"));
+    endedSeminar.insert(QStringLiteral("timeZoneID"), QStringLiteral("26"));
+    endedSeminar.insert(QStringLiteral("meetingContent"), QStringLiteral("年度回顾"));
+    endedSeminar.insert(QStringLiteral("silentJoin"), false);
+    endedSeminar.insert(QStringLiteral("duration"), 90);
+    endedSeminar.insert(QStringLiteral("guests"),
+                        QJsonArray{SeminarPaths::guest(QStringLiteral("20003"), QStringLiteral("王五"), QStringLiteral("13700000003"))});
 
     // Booked meetings of the built-in user whose details the booking form loads: one on the personal
     // number, one with a guest password for invited people only, one whose zone came back as "null".
@@ -106,7 +129,7 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     nullZone.insert(QStringLiteral("participants"), QJsonArray{host});
 
     QJsonObject all;
-    for (const QJsonObject& m : {running, withPassword, coming, tomorrow, refused, webinar, ended})
+    for (const QJsonObject& m : {running, withPassword, coming, tomorrow, refused, webinar, ended, endedSeminar})
         all.insert(m.value(QStringLiteral("conferenceId")).toString(), m);
 
     // The rest of the agenda: today and the next three days (wall clock), created by the user, chaired

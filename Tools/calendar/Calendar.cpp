@@ -229,6 +229,7 @@ void Calendar::onMinuteChanged(int minute) { writeTimeText(QTime(textTimeOrDefau
 
 void Calendar::correctTime()
 {
+    m_timeAccepted = false;
     const QDateTime start = CalendarClock::now().addSecs(DefaultLeadSecs);
     m_timePopup->setTime(start.time());
     writeTimeText(start.time());

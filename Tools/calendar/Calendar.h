@@ -47,6 +47,10 @@ public:
     QDate date() const;
     QTime time() const;
     int mode() const { return m_mode; }
+    // False once the time popup has corrected a pick (in the past, or under 300 s ahead); the form that
+    // reads it sets it again when it has let the user see the corrected time.
+    bool timeAccepted() const { return m_timeAccepted; }
+    void setTimeAccepted(bool accepted) { m_timeAccepted = accepted; }
 
     MeetDate* dayPopup() const { return m_dayPopup; }
     PreMeetDate* monthPopup() const { return m_monthPopup; }
@@ -93,4 +97,5 @@ private:
     QDate m_bookingDate;
     QTime m_bookingTime;
     QPointer<QWidget> m_anchor;
+    bool m_timeAccepted = true;
 };

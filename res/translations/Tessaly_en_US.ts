@@ -858,7 +858,7 @@
     </message>
     <message>
         <source>会议密码</source>
-        <translation>Meeting password</translation>
+        <translation>Password</translation>
     </message>
 </context>
 <context>
@@ -1175,6 +1175,10 @@
     <message>
         <source>视频会议</source>
         <translation>Video meeting</translation>
+    </message>
+    <message>
+        <source>研讨会</source>
+        <translation>Seminar</translation>
     </message>
 </context>
 <context>
@@ -1710,6 +1714,105 @@
     <message>
         <source>参会者</source>
         <translation>Participants</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSeminar</name>
+    <message>
+        <source>会议主题</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>会议议程</source>
+        <translation>Agenda</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>Meeting Settings</translation>
+    </message>
+    <message>
+        <source>成员入会时静音</source>
+        <translation>Mute participants on entry</translation>
+    </message>
+    <message>
+        <source>会中水印</source>
+        <translation>Watermark in meeting</translation>
+    </message>
+    <message>
+        <source>开启会议密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>嘉宾(1)</source>
+        <translation>Guests(1)</translation>
+    </message>
+    <message>
+        <source>添加嘉宾</source>
+        <translation>Add guests</translation>
+    </message>
+    <message>
+        <source>显示更多</source>
+        <translation>Show more</translation>
+    </message>
+    <message>
+        <source>暂无业务权限</source>
+        <translation>No permission for this service</translation>
+    </message>
+    <message>
+        <source>如需开通请联系客户经理 </source>
+        <translation>To activate it, contact your account manager </translation>
+    </message>
+    <message>
+        <source>或拨打400-7300-512/40731-8</source>
+        <translation>or call 400-7300-512/40731-8</translation>
+    </message>
+    <message>
+        <source>请输入会议主题</source>
+        <translation>Enter a meeting subject</translation>
+    </message>
+    <message>
+        <source>请输入会议议程</source>
+        <translation>Enter the agenda</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>Enter a 4-16 digit password</translation>
+    </message>
+    <message>
+        <source>%1发起的研讨会</source>
+        <translation>%1's seminar</translation>
+    </message>
+    <message>
+        <source>嘉宾(%1)</source>
+        <translation>Guests(%1)</translation>
+    </message>
+    <message>
+        <source>嘉宾</source>
+        <translation>Guests</translation>
+    </message>
+    <message>
+        <source>会议主题不能为空</source>
+        <translation>The meeting subject cannot be empty</translation>
+    </message>
+    <message>
+        <source>时间设置无效，请重新选择</source>
+        <translation>The time is not valid, please select again</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间距离当前时间过短</source>
+        <translation>The start time is already past, please select again</translation>
+    </message>
+    <message>
+        <source>预约会议时差过小，请重新选择</source>
+        <translation>The start time is too close to the current time, please select again</translation>
     </message>
 </context>
 <context>

@@ -1176,6 +1176,10 @@
         <source>视频会议</source>
         <translation>視訊會議</translation>
     </message>
+    <message>
+        <source>研讨会</source>
+        <translation>研討會</translation>
+    </message>
 </context>
 <context>
     <name>MeetClass</name>
@@ -1710,6 +1714,105 @@
     <message>
         <source>参会者</source>
         <translation>與會者</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSeminar</name>
+    <message>
+        <source>会议主题</source>
+        <translation>會議主題</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>時區</translation>
+    </message>
+    <message>
+        <source>会议议程</source>
+        <translation>會議議程</translation>
+    </message>
+    <message>
+        <source>会议设置</source>
+        <translation>會議設定</translation>
+    </message>
+    <message>
+        <source>成员入会时静音</source>
+        <translation>成員入會時靜音</translation>
+    </message>
+    <message>
+        <source>会中水印</source>
+        <translation>會中浮水印</translation>
+    </message>
+    <message>
+        <source>开启会议密码</source>
+        <translation>開啟會議密碼</translation>
+    </message>
+    <message>
+        <source>嘉宾(1)</source>
+        <translation>嘉賓(1)</translation>
+    </message>
+    <message>
+        <source>添加嘉宾</source>
+        <translation>新增嘉賓</translation>
+    </message>
+    <message>
+        <source>显示更多</source>
+        <translation>顯示更多</translation>
+    </message>
+    <message>
+        <source>暂无业务权限</source>
+        <translation>暫無業務權限</translation>
+    </message>
+    <message>
+        <source>如需开通请联系客户经理 </source>
+        <translation>如需開通請聯絡客戶經理 </translation>
+    </message>
+    <message>
+        <source>或拨打400-7300-512/40731-8</source>
+        <translation>或撥打400-7300-512/40731-8</translation>
+    </message>
+    <message>
+        <source>请输入会议主题</source>
+        <translation>請輸入會議主題</translation>
+    </message>
+    <message>
+        <source>请输入会议议程</source>
+        <translation>請輸入會議議程</translation>
+    </message>
+    <message>
+        <source>请输入4-16位数字密码</source>
+        <translation>請輸入4-16位數字密碼</translation>
+    </message>
+    <message>
+        <source>%1发起的研讨会</source>
+        <translation>%1發起的研討會</translation>
+    </message>
+    <message>
+        <source>嘉宾(%1)</source>
+        <translation>嘉賓(%1)</translation>
+    </message>
+    <message>
+        <source>嘉宾</source>
+        <translation>嘉賓</translation>
+    </message>
+    <message>
+        <source>会议主题不能为空</source>
+        <translation>會議主題不能為空</translation>
+    </message>
+    <message>
+        <source>时间设置无效，请重新选择</source>
+        <translation>時間設定無效，請重新選擇</translation>
+    </message>
+    <message>
+        <source>预约会议开始时间距离当前时间过短</source>
+        <translation>預約會議開始時間距離目前時間過短</translation>
+    </message>
+    <message>
+        <source>预约会议时差过小，请重新选择</source>
+        <translation>預約會議時差過小，請重新選擇</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "Meet/Meet.h"
 #include "Meet/MeetData.h"
 #include "Meet/MeetSchedule.h"
+#include "Meet/MeetSeminar.h"
 #include "Meet/MeetTools.h"
 #include "MeetEngineStandIn.h"
 #include "MeetHomePaths.h"
@@ -94,8 +95,10 @@ private:
     void waitIdle()
     {
         QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, TestWaits::kEventMs);
-        if (MeetBook* book = meet()->bookWindow())
+        if (MeetBook* book = meet()->bookWindow()) {
             QTRY_COMPARE_WITH_TIMEOUT(book->videoForm()->requester()->pendingCount(), 0, TestWaits::kEventMs);
+            QTRY_COMPARE_WITH_TIMEOUT(book->seminarForm()->requester()->pendingCount(), 0, TestWaits::kEventMs);
+        }
     }
 
     void closeBoxes()

@@ -127,6 +127,8 @@ private:
             {"booking_edit", [](TstScreenTour& t) { return t.bookingEdit(); }},
             {"booking_attendees", [](TstScreenTour& t) { return t.bookingAttendees(); }},
             {"live_settings", [](TstScreenTour& t) { return t.liveSettings(); }},
+            {"seminar_edit", [](TstScreenTour& t) { return t.seminar(true); }},
+            {"seminar_no_access", [](TstScreenTour& t) { return t.seminar(false); }},
             {"agenda", [](TstScreenTour& t) { return t.homeTab("pushButton_agenda"); }},
             {"agenda_detail", [](TstScreenTour& t) { return t.agendaDetail(); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
@@ -359,6 +361,30 @@ private:
         QWidget* live = book->videoForm()->liveSetting();
         live->show();
         return QTest::qWaitForWindowExposed(live) ? live : nullptr;
+    }
+
+    // The booked seminar opened for editing from the agenda, and the page a user without the seminar
+    // right sees instead.
+    QWidget* seminar(bool allowed)
+    {
+        if (MeetBook* book = meet()->bookWindow())
+            book->videoForm()->liveSetting()->hide();
+        hidePanels();
+        // The seminar is the signed-in user's own, as the agenda offers only those for editing.
+        QJsonObject meetings = m_service.service.data().section(QStringLiteral("meetings"));
+        QJsonObject seminar = meetings.value(QStringLiteral("96789012")).toObject();
+        seminar.insert(QStringLiteral("creator"), dc()->userInfo->account);
+        seminar.insert(QStringLiteral("creatorName"), dc()->userInfo->username);
+        meetings.insert(QStringLiteral("96789012"), seminar);
+        m_service.service.data().setSection(QStringLiteral("meetings"), meetings);
+        LoginUserFunction& rights = dc()->userInfo->userFunction;
+        const bool before = rights.canWebinar;
+        rights.canWebinar = allowed;
+        meet()->switch_tab_meetting_slot("PLAN_MEET_EDIT", "96789012", QString(), "1");
+        rights.canWebinar = before;
+        settle();
+        MeetBook* book = meet()->bookWindow();
+        return book && book->isVisible() && book->formPage() == 1 ? book : nullptr;
     }
 
     QWidget* homeTab(const char* button)

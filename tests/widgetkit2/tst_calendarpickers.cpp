@@ -325,6 +325,8 @@ private slots:
         QCOMPARE(toastTexts(&host), toast.isEmpty() ? QStringList() : QStringList{toast});
         // A corrected time is written without timeChanged(); the popup holds the corrected time.
         QCOMPARE(changed.count(), toast.isEmpty() ? 1 : 0);
+        // The correction is what a booking form can read afterwards.
+        QCOMPARE(field.timeAccepted(), toast.isEmpty());
         QCOMPARE(QLocale::c().toString(field.time(), QStringLiteral("hh:mm")), text);
         QCOMPARE(moved.count(), movedTo.isValid() ? 1 : 0);
         QCOMPARE(field.bookingDate(), movedTo.isValid() ? movedTo : bookingDate);
