@@ -448,9 +448,11 @@ private:
         auto* card = dockedCard<DetailContact1>();
         if (!card)
             return nullptr;
-        EnterpriseContactBean member = tourContact(QStringLiteral("20009"), QString(), QString());
-        member.orgGroupId = QStringLiteral("0");
-        member.enterpriseId = QStringLiteral("E1001");
+        // A member of a partner enterprise, reached through the enterprise group (the tour's user has no
+        // enterprise of his own).
+        EnterpriseContactBean member = tourContact(QStringLiteral("60001"), QString(), QString());
+        member.orgGroupId = QStringLiteral("OG1");
+        member.enterpriseId = QStringLiteral("E2001");
         card->setEditVisible(false);
         card->setContact(member);
         if (!QTest::qWaitFor([card] { return card->isVisible(); }, 10000))
@@ -478,9 +480,10 @@ private:
         AddrBook* book = home() ? home()->addrBook() : nullptr;
         if (!book || !book->isVisible())
             return nullptr;
-        EnterpriseContactBean hit = tourContact(QStringLiteral("20001"), QStringLiteral("张三"), QStringLiteral("13700020001"));
-        hit.enterpriseId = QStringLiteral("E1001");
-        book->searchGlobalDetailWidgetSlot(QVariant::fromValue(hit), EnterpriseContact);
+        EnterpriseContactBean hit = tourContact(QStringLiteral("60102"), QString(), QString());
+        hit.orgGroupId = QStringLiteral("OG1");
+        hit.enterpriseId = QStringLiteral("E2002");
+        book->searchGlobalDetailWidgetSlot(QVariant::fromValue(hit), EnterpriseGroupContact);
         if (!QTest::qWaitFor([book] { return book->searchCard() && book->searchCard()->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
