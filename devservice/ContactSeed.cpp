@@ -55,8 +55,8 @@ QJsonArray groups()
                           ContactSeed::person(QStringLiteral("张三"), QStringLiteral("20001"), QStringLiteral("13700020001"), kDesktop),
                           ContactSeed::person(QStringLiteral("李四"), QStringLiteral("20002"), QStringLiteral("13700020002"), QStringLiteral("VIVID_ROOM")),
                           ContactSeed::person(QStringLiteral("王五"), QStringLiteral("20003"), QStringLiteral("13700020003"), QStringLiteral("UNKNOWN_KIND"))};
-    // A joined group the user does not lead: 298 colleagues and the user.
-    QJsonArray big = generated(QStringLiteral("同事%1"), 40000, 298, {ContactSeed::person(QStringLiteral("张三"), QStringLiteral("20001"), QStringLiteral("13700020001"), kDesktop)});
+    // A joined group the user does not lead: 299 members, the user among them.
+    QJsonArray big = generated(QStringLiteral("同事%1"), 40000, 297, {ContactSeed::person(QStringLiteral("张三"), QStringLiteral("20001"), QStringLiteral("13700020001"), kDesktop)});
     big.insert(1, self());
     return {group(QStringLiteral("g-team"), QStringLiteral("项目组"), QStringLiteral("10001"), team),
             group(QStringLiteral("g-all"), QStringLiteral("全体同事"), QStringLiteral("10001"), generated(QStringLiteral("群成员%1"), 30000, 250, {self()})),

@@ -1,6 +1,7 @@
 // The contact cards and edit pages against the local service over TLS: which buttons each card offers,
 // the video call's question and the meeting it starts, the paths, bodies and changed data the service
 // sees, refusals, answers for a member no longer shown, and the edit pages' input rules.
+#include "Book/AddrBook.h"
 #include "Book/AddrBookGroupContactDetail.h"
 #include "Book/AddrBookGroupContactEdit.h"
 #include "Book/ContactCall.h"
@@ -16,7 +17,9 @@
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
+#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Video/JoinMeetingDlgHandler.h"
 
@@ -876,6 +879,110 @@ private slots:
         QCOMPARE(refreshed.count(), 0);
         const QJsonArray mine = contacts().value(QStringLiteral("frequent")).toObject().value(f.user.account).toArray();
         QCOMPARE(mine.last().toObject().value(QStringLiteral("userName")).toString(), QStringLiteral("孙八"));
+    }
+
+    // The service refuses with 400 and a "msg", changing nothing: a name over 30 characters, a group other
+    // than the frequent contacts', a number already there, unknown ids, what only the leader may do and
+    // what he may not.
+    void serviceRefusals_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("segments");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("msg");
+        const QByteArray add = R"({"privateGroupUserAddList":[{"mobile":"%1","email":"","name":"%2","groupId":"%3"}]})";
+        QTest::newRow("name of 31 characters") << "/middle/contact/private/user/add" << QStringList() << ""
+                                                << QByteArray(add).replace("%1", "13811112222").replace("%2", QByteArray(31, 'n')).replace("%3", "0")
+                                                << "名称不能超过30个字符";
+        QTest::newRow("another group") << "/middle/contact/private/user/add" << QStringList() << ""
+                                       << QByteArray(add).replace("%1", "13811112222").replace("%2", "x").replace("%3", "7") << "分组不存在";
+        QTest::newRow("number already there") << "/middle/contact/private/user/add" << QStringList() << ""
+                                              << QByteArray(add).replace("%1", "13700020001").replace("%2", "x").replace("%3", "0")
+                                              << "该联系人已是常用联系人";
+        QTest::newRow("unknown frequent contact") << "/middle/contact/private" << QStringList{"0", "user", "m9999"} << "/edit"
+                                                  << QByteArray(R"({"mobile":"1","userName":"x"})") << "联系人不存在";
+        QTest::newRow("frequent name of 31") << "/middle/contact/private" << QStringList{"0", "user", "m0001"} << "/edit"
+                                             << QByteArray(R"({"mobile":"1","userName":")") + QByteArray(31, 'n') + "\"}" << "名称不能超过30个字符";
+        QTest::newRow("unknown group") << "/middle/contact/group" << QStringList{"g-none"} << "/user/edit"
+                                       << QByteArray(R"({"userName":"x"})") << "群组不存在";
+        QTest::newRow("another account's group") << "/middle/contact/group" << QStringList{"g-second"} << "/invite/user/list"
+                                                 << QByteArray(R"({"limit":200})") << "群组不存在";
+        QTest::newRow("unknown member") << "/middle/contact/group" << QStringList{"g-team"} << "/user/delete"
+                                        << QByteArray(R"({"userIdList":["99999"]})") << "成员不存在";
+        QTest::newRow("removal by a member") << "/middle/contact/group" << QStringList{"g-big"} << "/user/delete"
+                                             << QByteArray(R"({"userIdList":["40001"]})") << "只有群主可以移出成员";
+        QTest::newRow("leader removed") << "/middle/contact/group" << QStringList{"g-team"} << "/user/delete"
+                                        << QByteArray(R"({"userIdList":["20002","10001"]})") << "群主不能移出自己";
+        QTest::newRow("leader leaves") << "/middle/contact/group" << QStringList{"g-team"} << "/user/leave" << QByteArray("{}")
+                                       << "群主不能退出群组";
+        QTest::newRow("unknown directory member") << "/middle/contact/user" << QStringList{"0", "E1001", "99999"} << "/info"
+                                                  << QByteArray("{}") << "用户不存在";
+        QTest::newRow("enterprise of no group") << "/middle/contact/user" << QStringList{"OG1", "E1001", "20001"} << "/info"
+                                                << QByteArray("{}") << "企业不存在";
+    }
+
+    void serviceRefusals()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, segments);
+        QFETCH(QString, tail);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, msg);
+        const QJsonObject before = contacts();
+        HttpRequrest request;
+        QSignalSpy answered(&request, &HttpRequrest::response);
+        QSignalSpy failed(&request, &HttpRequrest::requestFail);
+        request.post(ServiceAddress::current().path(path).segments(segments).path(tail).toString(),
+                     QJsonDocument::fromJson(body).object(), QStringLiteral("T"), true);
+        QTRY_COMPARE(answered.count() + failed.count(), 1);
+        QCOMPARE(failed.count(), 1);
+        const HttpAnswer answer(failed.at(0).at(0).toInt(), failed.at(0).at(1).toByteArray(), QString(), {});
+        QCOMPARE(answer.code(), 400);
+        QCOMPARE(answer.msg(), msg);
+        QCOMPARE(contacts(), before);
+    }
+
+    // The address book hosts the search card: a call is asked there and "取消" gives the button back; the
+    // user's own card in a group he joined leaves it after the question, with "退出成功".
+    void addressBookHost()
+    {
+        auto* book = new AddrBook(host.get());
+        book->setGeometry(host->rect());
+        book->show();
+        EnterpriseContactBean network = person(QStringLiteral("20001"), kCapable, QStringLiteral("set"));
+        book->searchGlobalDetailWidgetSlot(QVariant::fromValue(network), GlobalSearchContact);
+        SearchContactDetail* searchCard = book->searchCard();
+        QVERIFY(searchCard && searchCard->isVisible());
+        QCOMPARE(searchCard->width(), 375);
+        QPushButton* call = button(searchCard, "pushButton_videocall");
+        QTest::mouseClick(call, Qt::LeftButton);
+        TipsWidget* box = waitForBox();
+        QVERIFY(box);
+        QCOMPARE(ShownToUser::titleOf(box), QStringLiteral("确定与该用户发起视频会议吗？"));
+        press(box, "pushButton_left");
+        QTRY_VERIFY(call->isEnabled());
+        QCOMPARE(service().requestCount(QStringLiteral("/middle/meeting/preCheck")), 0);
+
+        GroupBean own = person(f.user.userId, kCapable, QStringLiteral("set")).toGroupBean();
+        own.groupId = QStringLiteral("g-big");
+        own.groupName = QStringLiteral("兴趣小组");
+        own.canEdit = true;
+        book->searchGlobalDetailWidgetSlot(QVariant::fromValue(own), GroupContact);
+        QVERIFY(searchCard->isVisible());
+        QTest::mouseClick(button(searchCard, "pushButton_group"), Qt::LeftButton);
+        box = waitForBox();
+        QVERIFY(box);
+        QCOMPARE(ShownToUser::titleOf(box), QStringLiteral("您确定退出\"兴趣小组\"群组吗？"));
+        press(box, "pushButton_right");
+        const auto sent = service().waitForRequest(QStringLiteral("/middle/contact/group/g-big/user/leave"), TestWaits::kEventMs);
+        QVERIFY(sent);
+        QTRY_VERIFY(!searchCard->isVisible());
+        QTRY_VERIFY(ShownToUser::toasts().contains(QStringLiteral("退出成功")));
+        for (const QJsonValue& g : contacts().value(QStringLiteral("groups")).toArray()) {
+            if (g.toObject().value(QStringLiteral("groupId")).toString() == QLatin1String("g-big"))
+                QCOMPARE(g.toObject().value(QStringLiteral("members")).toArray().size(), 298);
+        }
     }
 
     // The video call: two quick clicks ask once; "取消" starts nothing and the pause ends; "确定" starts one
