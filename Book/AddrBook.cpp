@@ -1,14 +1,33 @@
 #include "Book/AddrBook.h"
 
+#include "Book/ContactCall.h"
 #include "Book/SearchBook.h"
+#include "Book/SearchContactDetail.h"
 #include "Book/SearchListWidget.h"
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
 #include "platform/bridge/StandInCalls.h"
+#include "QsLog/Logger.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/ServiceAddress.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/SidePanel.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
+#include "translation/translateText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QJsonObject>
+#include <QPointer>
 #include <QStackedWidget>
+
+namespace {
+const QString kLeave = QStringLiteral("GROUP_LEAVE");
+constexpr int kCardWidth = 375;
+} // namespace
 
 AddrBook::AddrBook(QWidget* parent) : QWidget(parent)
 {
@@ -39,6 +58,10 @@ AddrBook::AddrBook(QWidget* parent) : QWidget(parent)
     layout->addWidget(content, 1);
 
     connect(m_searchBook, &SearchBook::btnClickedSignal, this, &AddrBook::searchBookClickedSlot);
+    connect(m_searchList, &SearchListWidget::searchGlobalDetailWidgetSignal, this, &AddrBook::searchGlobalDetailWidgetSlot);
+    m_request = new HttpRequrest(this);
+    connect(m_request, &HttpRequrest::response, this, &AddrBook::handleHttpResponse);
+    connect(m_request, &HttpRequrest::requestFail, this, &AddrBook::handleHttpResponse);
 }
 
 void AddrBook::resetView()
@@ -53,4 +76,70 @@ void AddrBook::searchBookClickedSlot(int index)
     if (MainWindow* main = DataCenter::instance()->mainWindow)
         main->hideFloatWidgets();
     StandInCalls::record(QStringLiteral("AddrBook::searchBookClickedSlot(%1)").arg(index));
+}
+
+void AddrBook::createSearchCard()
+{
+    m_searchCard = new SearchContactDetail(this);
+    m_searchCardPlace = new SidePanel(m_searchCard, this, kCardWidth);
+    m_searchCardPlace->useHostHeight();
+    connect(m_searchCard, &SearchContactDetail::CreateCall, this, &AddrBook::callContact);
+    connect(m_searchCard, &SearchContactDetail::LeaveGroup, this, &AddrBook::leaveGroup);
+    connect(m_searchCard, &SearchContactDetail::refreshDataListSignal, this,
+            [] { StandInCalls::record(QStringLiteral("AddrBook::refreshSearch")); });
+}
+
+void AddrBook::searchGlobalDetailWidgetSlot(QVariant contact, AddrBookContactType type)
+{
+    SidePanel::hideAll();
+    if (!m_searchCard)
+        createSearchCard();
+    const EnterpriseContactBean record = type == GroupContact ? EnterpriseContactBean(contact.value<GroupBean>())
+                                                              : contact.value<EnterpriseContactBean>();
+    m_searchCardPlace->place();
+    m_searchCard->raise();
+    m_searchCard->setData(record, type);
+}
+
+void AddrBook::callContact(const EnterpriseContactBean& contact)
+{
+    QPointer<SearchContactDetail> card(m_searchCard);
+    ContactCall::ask(
+        this, [contact] { ContactCall::start(contact); },
+        [card] {
+            if (card)
+                card->releaseCall();
+        });
+}
+
+void AddrBook::leaveGroup(const EnterpriseContactBean& contact)
+{
+    const QString url =
+        ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(contact.groupId).path(QStringLiteral("/user/leave")).toString();
+    if (url.isEmpty())
+        return;
+    QPointer<AddrBook> guard(this);
+    TipsWidgetSingle::instance()->showTipsWithCallback(
+        QString(), translateText(QStringLiteral("您确定退出\"%1\"群组吗？")).arg(contact.groupName), translateText(QStringLiteral("取消")),
+        translateText(QStringLiteral("确定")),
+        [guard, url](int button) {
+            if (button == 1 && guard)
+                guard->m_request->post(url, QJsonObject{}, kLeave, false);
+        },
+        DialogHost::window(), true, false);
+}
+
+void AddrBook::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    if (!answer.ok()) {
+        APP_LOG(LOG_ERROR, answer.loggedMsg());
+        AnswerFailure::showBox(answer);
+        return;
+    }
+    if (answer.is(kLeave)) {
+        if (m_searchCard)
+            m_searchCard->close();
+        Utils::showToast(translateText(QStringLiteral("退出成功")), DialogHost::window());
+    }
 }

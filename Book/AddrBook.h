@@ -1,10 +1,20 @@
 #pragma once
 
+#include "Book/AddrBookContactType.h"
+#include "Book/EnterpriseContactBean.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
 #include <QWidget>
 
+class HttpRequrest;
 class QStackedWidget;
 class SearchBook;
+class SearchContactDetail;
 class SearchListWidget;
+class SidePanel;
 
 // The address book page of the home page: the category column (or, while searching, the grouped search
 // results) at its left; the content pages come with the address-book area.
@@ -18,11 +28,23 @@ public:
 
     SearchBook* searchBook() const { return m_searchBook; }
     SearchListWidget* searchList() const { return m_searchList; }
+    // The card of a clicked search hit; null until the first click.
+    SearchContactDetail* searchCard() const { return m_searchCard; }
 
 public slots:
     void searchBookClickedSlot(int index);
+    // Opens the card of a clicked search hit at the page's right edge.
+    void searchGlobalDetailWidgetSlot(QVariant contact, AddrBookContactType type);
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void createSearchCard();
+    void callContact(const EnterpriseContactBean& contact);
+    void leaveGroup(const EnterpriseContactBean& contact);
+
+    HttpRequrest* m_request = nullptr;
+    SearchContactDetail* m_searchCard = nullptr;
+    SidePanel* m_searchCardPlace = nullptr;
     QStackedWidget* m_left = nullptr;
     SearchBook* m_searchBook = nullptr;
     SearchListWidget* m_searchList = nullptr;

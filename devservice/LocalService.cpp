@@ -5,6 +5,7 @@
 #include "AccountPaths.h"
 #include "AiAssistantPaths.h"
 #include "ConnectionTracker.h"
+#include "ContactPaths.h"
 #include "HeaderCheck.h"
 #include "HomePaths.h"
 #include "ImPaths.h"
@@ -420,6 +421,7 @@ LocalService::LocalService(const Options& options)
     MeetBriefPaths::install(*this);
     MeetHomePaths::install(*this);
     MeetCreatePaths::install(*this);
+    ContactPaths::install(*this);
     MeetJoinPaths::install(*this);
     MeetAgendaPaths::install(*this);
     MeetBookingPaths::install(*this);

@@ -1,5 +1,6 @@
 #include "SeedData.h"
 
+#include "ContactSeed.h"
 #include "SeedMeetings.h"
 #include "ServiceCrypto.h"
 
@@ -110,7 +111,8 @@ QJsonObject SeedData::defaults()
             {QStringLiteral("accounts"), accounts},
             {QStringLiteral("assist"), assist},
             {QStringLiteral("update"), update},
-            {QStringLiteral("meetings"), SeedMeetings::defaults()}};
+            {QStringLiteral("meetings"), SeedMeetings::defaults()},
+            {QStringLiteral("contacts"), ContactSeed::defaults()}};
 }
 
 QJsonObject SeedData::section(const QString& name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataCenter.h"
+#include "MeetSdkAgent.h"
 #include "MeetSdkAgentControl.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineResultStore.h"
@@ -8,6 +9,8 @@
 
 #include <QStringList>
 #include <QtTest>
+
+#include <cstring>
 
 // The meeting SDK stand-in as tests use it: the session object's receivers handed over at
 // initialisation, scripts and records reset between cases.
@@ -43,5 +46,23 @@ struct MeetEngineStandIn
                 names.append(name);
         }
         return names;
+    }
+
+    // "name|account|corp" of each attendee of the last engine create, in their order; empty before one.
+    static QStringList lastCreateAttendees()
+    {
+        const auto creates = meetsdkcontrol::calls("CreateConf");
+        if (creates.empty() || creates.back().blocks.size() < 2)
+            return {};
+        auto field = [](const char* text, size_t size) { return QString::fromUtf8(text, int(strnlen(text, size))); };
+        const std::vector<char>& entries = creates.back().blocks.at(1);
+        QStringList out;
+        for (size_t at = 0; at + sizeof(meetsdkagent::MeetAttendeeEntry) <= entries.size(); at += sizeof(meetsdkagent::MeetAttendeeEntry)) {
+            meetsdkagent::MeetAttendeeEntry e{};
+            std::memcpy(&e, entries.data() + at, sizeof(e));
+            out << QStringList{field(e.name, sizeof(e.name)), field(e.accountId, sizeof(e.accountId)), field(e.corpId, sizeof(e.corpId))}
+                       .join(QLatin1Char('|'));
+        }
+        return out;
     }
 };

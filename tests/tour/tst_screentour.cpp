@@ -4,8 +4,14 @@
 // and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut or
 // overlaps another, and no picture is one flat colour. A new page joins the tour with one line in stops().
 #include "Book/AddrBook.h"
+#include "Book/AddrBookGroupContactDetail.h"
+#include "Book/AddrBookGroupContactEdit.h"
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/CMember.h"
+#include "Book/DetailContact.h"
+#include "Book/DetailContact1.h"
+#include "Book/DetailContactEdit.h"
+#include "Book/SearchContactDetail.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginBasePage.h"
@@ -42,6 +48,7 @@
 #include "StaticFiles.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/LanguageSetup.h"
@@ -135,6 +142,12 @@ private:
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
             {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
             {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
+            {"frequent_contact_card", [](TstScreenTour& t) { return t.frequentContactCard(); }},
+            {"frequent_contact_edit", [](TstScreenTour& t) { return t.cardEditPage<DetailContact>(); }},
+            {"directory_member_card", [](TstScreenTour& t) { return t.directoryMemberCard(); }},
+            {"group_member_card", [](TstScreenTour& t) { return t.groupMemberCard(); }},
+            {"group_member_edit", [](TstScreenTour& t) { return t.cardEditPage<AddrBookGroupContactDetail>(); }},
+            {"search_card", [](TstScreenTour& t) { return t.searchCard(); }},
             {"settings_general", [](TstScreenTour& t) { return t.settingsPage(0); }},
             {"settings_recording", [](TstScreenTour& t) { return t.settingsPage(1); }},
             {"my_info", [](TstScreenTour& t) { return t.myInfoCard(); }},
@@ -402,6 +415,106 @@ private:
         if (!clickIn(meet(), "contact"))
             return nullptr;
         if (!QTest::qWaitFor([&] { return home()->addrBook() && home()->addrBook()->isVisible(); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // A contact card docked at the address book's right edge, as the book's pages dock theirs.
+    template <class Card>
+    Card* dockedCard()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible())
+            return nullptr;
+        SidePanel::hideAll();
+        auto* card = book->template findChild<Card*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!card) {
+            card = new Card(book);
+            (new SidePanel(card, book, 376))->useHostHeight();
+        }
+        card->template findChild<SidePanel*>(QString(), Qt::FindDirectChildrenOnly)->place();
+        card->raise();
+        return card;
+    }
+
+    static EnterpriseContactBean tourContact(const QString& userId, const QString& name, const QString& mobile)
+    {
+        EnterpriseContactBean c;
+        c.userId = userId;
+        c.userName = name;
+        c.mobile = mobile;
+        c.email = userId + QStringLiteral("@example.invalid");
+        c.businessTypes = QStringList{QStringLiteral("DESKTOP_CLIENT")};
+        c.corpId = QStringLiteral("C1001");
+        c.memberId = QStringLiteral("m0001");
+        return c;
+    }
+
+    QWidget* frequentContactCard()
+    {
+        auto* card = dockedCard<DetailContact>();
+        if (!card)
+            return nullptr;
+        card->setContact(tourContact(QStringLiteral("20001"), QStringLiteral("张三"), QStringLiteral("13700020001")));
+        card->show();
+        return m_main.get();
+    }
+
+    // The edit page of the card the previous stop opened, slid in by its "编辑".
+    template <class Card>
+    QWidget* cardEditPage()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        auto* card = book ? book->template findChild<Card*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (!card || !card->isVisible() || !clickIn(card, "pushButton_edit"))
+            return nullptr;
+        if (!QTest::qWaitFor([card] { return card->editPage()->isVisible(); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    QWidget* directoryMemberCard()
+    {
+        auto* card = dockedCard<DetailContact1>();
+        if (!card)
+            return nullptr;
+        // A member of a partner enterprise, reached through the enterprise group (the tour's user has no
+        // enterprise of his own).
+        EnterpriseContactBean member = tourContact(QStringLiteral("60001"), QString(), QString());
+        member.orgGroupId = QStringLiteral("OG1");
+        member.enterpriseId = QStringLiteral("E2001");
+        card->setEditVisible(false);
+        card->setContact(member);
+        if (!QTest::qWaitFor([card] { return card->isVisible(); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    QWidget* groupMemberCard()
+    {
+        auto* card = dockedCard<AddrBookGroupContactDetail>();
+        if (!card)
+            return nullptr;
+        GroupBean member = tourContact(QStringLiteral("20002"), QStringLiteral("李四"), QStringLiteral("13700020002")).toGroupBean();
+        member.groupId = QStringLiteral("g-team");
+        member.groupName = QStringLiteral("项目组");
+        member.canEdit = true;
+        card->setData(member, true);
+        card->show();
+        return m_main.get();
+    }
+
+    // A directory member found by the search, opened as the search list's click opens it.
+    QWidget* searchCard()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible())
+            return nullptr;
+        EnterpriseContactBean hit = tourContact(QStringLiteral("60102"), QString(), QString());
+        hit.orgGroupId = QStringLiteral("OG1");
+        hit.enterpriseId = QStringLiteral("E2002");
+        book->searchGlobalDetailWidgetSlot(QVariant::fromValue(hit), EnterpriseGroupContact);
+        if (!QTest::qWaitFor([book] { return book->searchCard() && book->searchCard()->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
     }

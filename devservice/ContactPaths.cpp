@@ -1,0 +1,301 @@
+#include "ContactPaths.h"
+
+#include "ContactSeed.h"
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "SeedData.h"
+#include "SessionPaths.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+#include <mutex>
+
+const QString ContactPaths::kUserPrefix = QStringLiteral("/middle/contact/user/");
+const QString ContactPaths::kPrivatePrefix = QStringLiteral("/middle/contact/private/");
+const QString ContactPaths::kGroupPrefix = QStringLiteral("/middle/contact/group/");
+const QString ContactPaths::kAdd = QStringLiteral("/middle/contact/private/user/add");
+
+namespace {
+
+const QString kSection = QStringLiteral("contacts");
+
+// Reading and changing the section happen as one step.
+std::mutex& sectionMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+ScriptedAnswer refusal(const QString& msg)
+{
+    return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("400")}, {QStringLiteral("msg"), msg}}, 400);
+}
+
+struct Asker
+{
+    QString account;
+    QString userId;
+    QString enterpriseId;
+};
+
+Asker askerOf(LocalService* s, const RecordedRequest& r)
+{
+    const QJsonObject record = s->data().recordForToken(r.bearerToken());
+    return {record.value(QStringLiteral("account")).toString(), record.value(QStringLiteral("userId")).toString(),
+            record.value(QStringLiteral("enterpriseId")).toString()};
+}
+
+QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+
+int indexOf(const QJsonArray& array, const char* key, const QString& value)
+{
+    for (int i = 0; i < array.size(); ++i) {
+        if (text(array.at(i).toObject(), key) == value)
+            return i;
+    }
+    return -1;
+}
+
+// A name as the service keeps it: trimmed, not empty, at most 30 characters; the refusal text otherwise.
+QString nameProblem(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("名称不能为空");
+    if (name.trimmed().size() > ContactPaths::kMaxNameLength)
+        return QStringLiteral("名称不能超过30个字符");
+    return QString();
+}
+
+ScriptedAnswer memberInfo(LocalService* s, const RecordedRequest& r)
+{
+    const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kUserPrefix);
+    if (seg.size() != 4 || seg.at(3) != QLatin1String("info") || seg.at(0).isEmpty() || seg.at(1).isEmpty() || seg.at(2).isEmpty())
+        return refusal(QStringLiteral("参数错误"));
+    const Asker asker = askerOf(s, r);
+    const QJsonObject contacts = s->data().section(kSection);
+    const QString& orgGroupId = seg.at(0);
+    const QString& enterpriseId = seg.at(1);
+    bool reachable = orgGroupId == QLatin1String("0") && enterpriseId == asker.enterpriseId;
+    if (!reachable) {
+        for (const QJsonValue& g : contacts.value(QStringLiteral("orgGroups")).toArray()) {
+            const QJsonObject og = g.toObject();
+            if (text(og, "orgGroupId") == orgGroupId && og.value(QStringLiteral("enterpriseIds")).toArray().contains(enterpriseId))
+                reachable = true;
+        }
+    }
+    if (!reachable)
+        return refusal(QStringLiteral("企业不存在"));
+    const QJsonArray frequent = contacts.value(QStringLiteral("frequent")).toObject().value(asker.account).toArray();
+    for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray()) {
+        const QJsonObject enterprise = e.toObject();
+        if (text(enterprise, "enterpriseId") != enterpriseId)
+            continue;
+        for (const QJsonValue& d : enterprise.value(QStringLiteral("departments")).toArray()) {
+            const QJsonArray members = ContactSeed::departmentMembers(enterprise, d.toObject());
+            const int at = indexOf(members, "userId", seg.at(2));
+            if (at < 0)
+                continue;
+            QJsonObject member = members.at(at).toObject();
+            member.insert(QStringLiteral("orgGroupId"), orgGroupId);
+            member.insert(QStringLiteral("inPrivateAddressBook"), indexOf(frequent, "userId", seg.at(2)) >= 0 ||
+                                                                      indexOf(frequent, "mobile", text(member, "mobile")) >= 0);
+            return ScriptedAnswer::json(member);
+        }
+    }
+    return refusal(QStringLiteral("用户不存在"));
+}
+
+// The directory member with this number, for the ids of a new frequent contact.
+QJsonObject directoryPerson(const QJsonObject& contacts, const QString& mobile)
+{
+    for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray()) {
+        for (const QJsonValue& d : e.toObject().value(QStringLiteral("departments")).toArray()) {
+            const QJsonArray members = ContactSeed::departmentMembers(e.toObject(), d.toObject());
+            const int at = indexOf(members, "mobile", mobile);
+            if (at >= 0)
+                return members.at(at).toObject();
+        }
+    }
+    return {};
+}
+
+ScriptedAnswer addFrequent(LocalService* s, const RecordedRequest& r)
+{
+    const Asker asker = askerOf(s, r);
+    const QJsonArray wanted = r.json().value(QStringLiteral("privateGroupUserAddList")).toArray();
+    if (wanted.isEmpty())
+        return refusal(QStringLiteral("参数错误"));
+    std::lock_guard<std::mutex> lock(sectionMutex());
+    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject frequentByAccount = contacts.value(QStringLiteral("frequent")).toObject();
+    QJsonArray frequent = frequentByAccount.value(asker.account).toArray();
+    int next = frequent.size() + 1;
+    for (const QJsonValue& v : wanted) {
+        const QJsonObject one = v.toObject();
+        const QString mobile = text(one, "mobile");
+        if (text(one, "groupId") != QLatin1String("0"))
+            return refusal(QStringLiteral("分组不存在"));
+        if (const QString problem = nameProblem(text(one, "name")); !problem.isEmpty())
+            return refusal(problem);
+        if (mobile.isEmpty() || indexOf(frequent, "mobile", mobile) >= 0)
+            return refusal(QStringLiteral("该联系人已是常用联系人"));
+        QJsonObject known = directoryPerson(contacts, mobile);
+        QJsonObject contact{{QStringLiteral("userName"), text(one, "name").trimmed()},
+                            {QStringLiteral("mobile"), mobile},
+                            {QStringLiteral("email"), text(one, "email")},
+                            {QStringLiteral("userId"), known.isEmpty() ? QStringLiteral("u") + mobile : text(known, "userId")},
+                            {QStringLiteral("businessTypes"), known.value(QStringLiteral("businessTypes")).toArray()},
+                            {QStringLiteral("isInvite"), true},
+                            {QStringLiteral("groupId"), QStringLiteral("0")},
+                            {QStringLiteral("groupName"), QString()}};
+        if (known.contains(QStringLiteral("corpId")))
+            contact.insert(QStringLiteral("corpId"), known.value(QStringLiteral("corpId")));
+        // Ids are never reused, also after a contact was removed.
+        while (indexOf(frequent, "memberId", QStringLiteral("m%1").arg(next, 4, 10, QLatin1Char('0'))) >= 0)
+            ++next;
+        contact.insert(QStringLiteral("memberId"), QStringLiteral("m%1").arg(next++, 4, 10, QLatin1Char('0')));
+        frequent.append(contact);
+    }
+    frequentByAccount.insert(asker.account, frequent);
+    contacts.insert(QStringLiteral("frequent"), frequentByAccount);
+    s->data().setSection(kSection, contacts);
+    return ScriptedAnswer::ok();
+}
+
+ScriptedAnswer editFrequent(LocalService* s, const RecordedRequest& r)
+{
+    const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kPrivatePrefix);
+    if (seg.size() != 4 || seg.at(1) != QLatin1String("user") || seg.at(3) != QLatin1String("edit"))
+        return refusal(QStringLiteral("参数错误"));
+    if (seg.at(0) != QLatin1String("0"))
+        return refusal(QStringLiteral("分组不存在"));
+    const QString name = r.json().value(QStringLiteral("userName")).toString();
+    if (const QString problem = nameProblem(name); !problem.isEmpty())
+        return refusal(problem);
+    const Asker asker = askerOf(s, r);
+    std::lock_guard<std::mutex> lock(sectionMutex());
+    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject frequentByAccount = contacts.value(QStringLiteral("frequent")).toObject();
+    QJsonArray frequent = frequentByAccount.value(asker.account).toArray();
+    const int at = indexOf(frequent, "memberId", seg.at(2));
+    if (at < 0)
+        return refusal(QStringLiteral("联系人不存在"));
+    QJsonObject contact = frequent.at(at).toObject();
+    contact.insert(QStringLiteral("userName"), name.trimmed());
+    frequent.replace(at, contact);
+    frequentByAccount.insert(asker.account, frequent);
+    contacts.insert(QStringLiteral("frequent"), frequentByAccount);
+    s->data().setSection(kSection, contacts);
+    return ScriptedAnswer::ok();
+}
+
+ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
+{
+    const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kGroupPrefix);
+    if (seg.size() < 3 || seg.at(0).isEmpty())
+        return refusal(QStringLiteral("群组不存在"));
+    const Asker asker = askerOf(s, r);
+    std::lock_guard<std::mutex> lock(sectionMutex());
+    QJsonObject contacts = s->data().section(kSection);
+    QJsonArray groups = contacts.value(QStringLiteral("groups")).toArray();
+    const int at = indexOf(groups, "groupId", seg.at(0));
+    QJsonObject group = at >= 0 ? groups.at(at).toObject() : QJsonObject();
+    QJsonArray members = group.value(QStringLiteral("members")).toArray();
+    if (at < 0 || indexOf(members, "userId", asker.userId) < 0)
+        return refusal(QStringLiteral("群组不存在"));
+    const bool leads = text(group, "leaderId") == asker.userId;
+    const QStringList rest = seg.mid(1);
+
+    if (rest == QStringList{QStringLiteral("invite"), QStringLiteral("user"), QStringLiteral("list")}) {
+        const int limit = r.json().value(QStringLiteral("limit")).toInt(200);
+        QJsonArray answer;
+        for (const QJsonValue& m : members) {
+            if (answer.size() >= limit)
+                break;
+            if (text(m.toObject(), "userId") != asker.userId)
+                answer.append(m);
+        }
+        return ScriptedAnswer::json(answer);
+    }
+
+    auto store = [&] {
+        group.insert(QStringLiteral("members"), members);
+        groups.replace(at, group);
+        contacts.insert(QStringLiteral("groups"), groups);
+        s->data().setSection(kSection, contacts);
+        return ScriptedAnswer::ok();
+    };
+    auto rename = [&](const QString& userId) {
+        const QString name = r.json().value(QStringLiteral("userName")).toString();
+        if (const QString problem = nameProblem(name); !problem.isEmpty())
+            return refusal(problem);
+        const int m = indexOf(members, "userId", userId);
+        if (m < 0)
+            return refusal(QStringLiteral("成员不存在"));
+        QJsonObject member = members.at(m).toObject();
+        member.insert(QStringLiteral("userName"), name.trimmed());
+        members.replace(m, member);
+        return store();
+    };
+
+    if (rest == QStringList{QStringLiteral("user"), QStringLiteral("edit")})
+        return rename(asker.userId);
+    if (rest.size() == 3 && rest.at(0) == QLatin1String("user") && rest.at(2) == QLatin1String("edit") && !rest.at(1).isEmpty()) {
+        if (!leads && rest.at(1) != asker.userId)
+            return refusal(QStringLiteral("只有群主可以修改成员名称"));
+        return rename(rest.at(1));
+    }
+    if (rest == QStringList{QStringLiteral("user"), QStringLiteral("delete")}) {
+        if (!leads)
+            return refusal(QStringLiteral("只有群主可以移出成员"));
+        const QJsonArray ids = r.json().value(QStringLiteral("userIdList")).toArray();
+        if (ids.isEmpty())
+            return refusal(QStringLiteral("参数错误"));
+        for (const QJsonValue& id : ids) {
+            if (id.toString() == asker.userId)
+                return refusal(QStringLiteral("群主不能移出自己"));
+            if (indexOf(members, "userId", id.toString()) < 0)
+                return refusal(QStringLiteral("成员不存在"));
+        }
+        for (const QJsonValue& id : ids)
+            members.removeAt(indexOf(members, "userId", id.toString()));
+        return store();
+    }
+    if (rest == QStringList{QStringLiteral("user"), QStringLiteral("leave")}) {
+        if (leads)
+            return refusal(QStringLiteral("群主不能退出群组"));
+        members.removeAt(indexOf(members, "userId", asker.userId));
+        return store();
+    }
+    return refusal(QStringLiteral("参数错误"));
+}
+
+} // namespace
+
+QStringList ContactPaths::segmentsAfter(const QString& target, const QString& prefix)
+{
+    if (!target.startsWith(prefix))
+        return {};
+    QStringList out;
+    for (const QString& raw : target.mid(prefix.size()).split(QLatin1Char('/')))
+        out << QUrl::fromPercentEncoding(raw.toUtf8());
+    return out;
+}
+
+void ContactPaths::install(LocalService& service)
+{
+    LocalService* s = &service;
+    const QString post = QStringLiteral("POST");
+    auto guarded = [s](ScriptedAnswer (*handler)(LocalService*, const RecordedRequest&)) {
+        return [s, handler](const RecordedRequest& r) {
+            if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+                return *refused;
+            return handler(s, r);
+        };
+    };
+    s->setHandler(post, kUserPrefix + QLatin1Char('*'), guarded(&memberInfo));
+    s->setHandler(post, kAdd, guarded(&addFrequent));
+    s->setHandler(post, kPrivatePrefix + QLatin1Char('*'), guarded(&editFrequent));
+    s->setHandler(post, kGroupPrefix + QLatin1Char('*'), guarded(&groupPath));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class LocalService;
+
+// The contact paths over the "contacts" section (ContactSeed), for the signed-in account. Paths are split
+// on the target as sent and each segment is percent-decoded alone, so an id holding "/", "?", "#" or "%"
+// arrives whole. Changes stay in the section (and so in the kept state). Refusals answer 400 with a "msg".
+//   "/middle/contact/user/<orgGroupId>/<enterpriseId>/<userId>/info" {}: the directory member at the top
+//     level, "inPrivateAddressBook" telling whether he is among the asker's frequent contacts; orgGroupId
+//     "0" is the asker's own enterprise, another one an enterprise group holding the enterprise.
+//   "/middle/contact/private/user/add" {"privateGroupUserAddList": [{"mobile", "email", "name", "groupId"}]}:
+//     new frequent contacts; a number already there, a name over 30 characters or a group other than "0"
+//     is refused and nothing is added.
+//   "/middle/contact/private/<groupId>/user/<memberId>/edit" {"mobile", "userName"}: renames a frequent contact.
+//   "/middle/contact/group/<groupId>/invite/user/list" {"limit"}: the group's members other than the asker,
+//     a bare array of at most "limit".
+//   "/middle/contact/group/<groupId>/user/edit" {"userName"}: the asker's own name in the group;
+//   ".../user/<userId>/edit": a member's name, by the leader or the member himself;
+//   ".../user/delete" {"userIdList"}: the leader removes members, never himself;
+//   ".../user/leave" {}: the asker leaves; the leader cannot.
+class ContactPaths
+{
+public:
+    static void install(LocalService& service);
+
+    // The segments of `target` after `prefix`, each percent-decoded alone; empty when the target does not
+    // begin with the prefix.
+    static QStringList segmentsAfter(const QString& target, const QString& prefix);
+
+    static const QString kUserPrefix;    // "/middle/contact/user/"
+    static const QString kPrivatePrefix; // "/middle/contact/private/"
+    static const QString kGroupPrefix;   // "/middle/contact/group/"
+    static const QString kAdd;           // "/middle/contact/private/user/add"
+    static constexpr int kMaxNameLength = 30;
+};

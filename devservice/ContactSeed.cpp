@@ -1,0 +1,178 @@
+#include "ContactSeed.h"
+
+namespace {
+
+const QString kDesktop = QStringLiteral("DESKTOP_CLIENT");
+
+QJsonObject group(const QString& id, const QString& name, const QString& leaderId, const QJsonArray& members)
+{
+    return {{QStringLiteral("groupId"), id},
+            {QStringLiteral("groupName"), name},
+            {QStringLiteral("leaderId"), leaderId},
+            {QStringLiteral("members"), members}};
+}
+
+QJsonObject self() { return ContactSeed::person(QStringLiteral("本地测试用户"), QStringLiteral("10001"), QStringLiteral("13800000001"), QStringLiteral("ENTERPRISE")); }
+
+QJsonArray generated(const QString& name, int first, int count, const QJsonArray& before = {})
+{
+    QJsonArray out = before;
+    for (int i = 1; i <= count; ++i)
+        out.append(ContactSeed::person(name.arg(i), QString::number(first + i), QStringLiteral("137%1").arg(first + i, 8, 10, QLatin1Char('0')), kDesktop));
+    return out;
+}
+
+// One directory member: mixed business types, some without "corpId" and some with "", some not invitable.
+QJsonObject staff(const QString& name, const QString& userId, const QString& mobile, const QString& position, const QString& type,
+                  const QJsonValue& corpId)
+{
+    QJsonObject m = ContactSeed::person(name, userId, mobile, type);
+    m.insert(QStringLiteral("position"), position);
+    if (corpId.isUndefined())
+        m.remove(QStringLiteral("corpId"));
+    else
+        m.insert(QStringLiteral("corpId"), corpId);
+    return m;
+}
+
+QJsonObject department(const QString& id, const QString& name, const QString& parent, const QJsonArray& members, int count = 0)
+{
+    return {{QStringLiteral("departmentId"), id},
+            {QStringLiteral("departmentName"), name},
+            {QStringLiteral("parentId"), parent},
+            {QStringLiteral("members"), members},
+            {QStringLiteral("memberCount"), count}};
+}
+
+QJsonObject enterprise(const QString& id, const QString& name, const QJsonArray& departments)
+{
+    return {{QStringLiteral("enterpriseId"), id}, {QStringLiteral("enterpriseName"), name}, {QStringLiteral("departments"), departments}};
+}
+
+QJsonArray groups()
+{
+    const QJsonArray team{self(),
+                          ContactSeed::person(QStringLiteral("张三"), QStringLiteral("20001"), QStringLiteral("13700020001"), kDesktop),
+                          ContactSeed::person(QStringLiteral("李四"), QStringLiteral("20002"), QStringLiteral("13700020002"), QStringLiteral("VIVID_ROOM")),
+                          ContactSeed::person(QStringLiteral("王五"), QStringLiteral("20003"), QStringLiteral("13700020003"), QStringLiteral("UNKNOWN_KIND"))};
+    // A joined group the user does not lead: 299 members, the user among them.
+    QJsonArray big = generated(QStringLiteral("同事%1"), 40000, 297, {ContactSeed::person(QStringLiteral("张三"), QStringLiteral("20001"), QStringLiteral("13700020001"), kDesktop)});
+    big.insert(1, self());
+    return {group(QStringLiteral("g-team"), QStringLiteral("项目组"), QStringLiteral("10001"), team),
+            group(QStringLiteral("g-all"), QStringLiteral("全体同事"), QStringLiteral("10001"), generated(QStringLiteral("群成员%1"), 30000, 250, {self()})),
+            // An id that only arrives whole when the client encodes it as one segment.
+            group(QStringLiteral("家/群?#1 .."), QStringLiteral("家人"), QStringLiteral("10001"),
+                  QJsonArray{self(), ContactSeed::person(QStringLiteral("赵六"), QStringLiteral("20004"), QStringLiteral("13700020004"), kDesktop)}),
+            // The user alone.
+            group(QStringLiteral("g-empty"), QStringLiteral("空群"), QStringLiteral("10001"), QJsonArray{self()}),
+            group(QStringLiteral("g-big"), QStringLiteral("兴趣小组"), QStringLiteral("20001"), big),
+            group(QStringLiteral("g-second"), QStringLiteral("第二用户的群"), QStringLiteral("10002"),
+                  QJsonArray{ContactSeed::person(QStringLiteral("第二测试用户"), QStringLiteral("10002"), QStringLiteral("13900000002"), QStringLiteral("PERSONAL")),
+                             ContactSeed::person(QStringLiteral("钱七"), QStringLiteral("20005"), QStringLiteral("13700020005"), kDesktop)})};
+}
+
+QJsonArray enterprises()
+{
+    const QJsonValue none = QJsonValue(QJsonValue::Undefined);
+    const QJsonArray rnd{
+        staff(QStringLiteral("本地测试用户"), QStringLiteral("10001"), QStringLiteral("13800000001"), QStringLiteral("工程师"), QStringLiteral("ENTERPRISE"), QStringLiteral("C1001")),
+        staff(QStringLiteral("张三"), QStringLiteral("20001"), QStringLiteral("13700020001"), QStringLiteral("组长"), kDesktop, QStringLiteral("C1001")),
+        staff(QStringLiteral("李四"), QStringLiteral("20002"), QStringLiteral("13700020002"), QStringLiteral("会议室"), QStringLiteral("VIVID_ROOM"), QStringLiteral("C1001")),
+        staff(QStringLiteral("王五"), QStringLiteral("20003"), QStringLiteral("13700020003"), QStringLiteral("前台"), QStringLiteral("FRONTDESK_HUB"), QStringLiteral("C1001")),
+        staff(QStringLiteral("孙八"), QStringLiteral("20006"), QStringLiteral("13700020006"), QStringLiteral("测试"), kDesktop, none),
+        staff(QStringLiteral("周九"), QStringLiteral("20007"), QStringLiteral("13700020007"), QStringLiteral("测试"), kDesktop, QString())};
+    QJsonObject named = staff(QStringLiteral("<b>吴十</b>"), QStringLiteral("20008"), QStringLiteral("13700020008"), QStringLiteral("设计"), kDesktop, QStringLiteral("C1001"));
+    QJsonObject dollars = staff(QStringLiteral("郑$$$十一"), QStringLiteral("20009"), QStringLiteral("13700020009"), QStringLiteral("设计"), QStringLiteral("MINDREL_APP"), QStringLiteral("C1001"));
+    dollars.insert(QStringLiteral("isInvite"), false);
+    dollars.insert(QStringLiteral("email"), QStringLiteral("ab@example.invalid"));
+    const QJsonArray own{
+        department(QStringLiteral("D1001"), QStringLiteral("研发部"), QString(), rnd),
+        department(QStringLiteral("D1002"), QStringLiteral("客户端组"), QStringLiteral("D1001"), QJsonArray{named}),
+        department(QStringLiteral("D1003"), QStringLiteral("桌面端小组"), QStringLiteral("D1002"), QJsonArray{dollars}),
+        department(QStringLiteral("D1004"), QStringLiteral("市场部"), QString(), QJsonArray{}, 3000)};
+    auto partner = [](const QString& id, const QString& name, int first) {
+        return enterprise(id, name,
+                          QJsonArray{department(id + QStringLiteral("-D1"), QStringLiteral("综合部"), QString(),
+                                                generated(QStringLiteral("%1员工%2").arg(name, QStringLiteral("%1")), first, 5))});
+    };
+    return {enterprise(QStringLiteral("E1001"), QStringLiteral("本地测试企业"), own), partner(QStringLiteral("E2001"), QStringLiteral("北辰科技"), 60000),
+            partner(QStringLiteral("E2002"), QStringLiteral("南岭物流"), 60100), partner(QStringLiteral("E2003"), QStringLiteral("东岳医疗"), 60200)};
+}
+
+QJsonArray frequent()
+{
+    QJsonArray out;
+    auto add = [&out](QJsonObject contact) {
+        contact.insert(QStringLiteral("memberId"), QStringLiteral("m%1").arg(out.size() + 1, 4, 10, QLatin1Char('0')));
+        contact.insert(QStringLiteral("groupId"), QStringLiteral("0"));
+        contact.insert(QStringLiteral("groupName"), QString());
+        out.append(contact);
+    };
+    add(ContactSeed::person(QStringLiteral("张三"), QStringLiteral("20001"), QStringLiteral("13700020001"), kDesktop));
+    QJsonObject room = ContactSeed::person(QStringLiteral("李四"), QStringLiteral("20002"), QStringLiteral("13700020002"), QStringLiteral("VIVID_ROOM"));
+    add(room);
+    add(ContactSeed::person(QStringLiteral("王五"), QStringLiteral("20003"), QStringLiteral("13700020003"), QStringLiteral("FRONTDESK_HUB")));
+    QJsonObject noCorp = ContactSeed::person(QStringLiteral("孙八"), QStringLiteral("20006"), QStringLiteral("13700020006"), kDesktop);
+    noCorp.remove(QStringLiteral("corpId"));
+    add(noCorp);
+    QJsonObject emptyCorp = ContactSeed::person(QStringLiteral("周九"), QStringLiteral("20007"), QStringLiteral("13700020007"), kDesktop);
+    emptyCorp.insert(QStringLiteral("corpId"), QString());
+    add(emptyCorp);
+    QJsonObject bold = ContactSeed::person(QStringLiteral("<b>吴十</b>"), QStringLiteral("20008"), QStringLiteral("13700020008"), kDesktop);
+    add(bold);
+    for (int i = 1; out.size() < 120; ++i) {
+        QJsonObject c = ContactSeed::person(QStringLiteral("市场部员工%1").arg(i), QString::number(50000 + i),
+                                            QStringLiteral("136%1").arg(50000 + i, 8, 10, QLatin1Char('0')),
+                                            i % 7 == 0 ? QStringLiteral("PRIVATE_DIALPLAN") : kDesktop);
+        if (i % 11 == 0)
+            c.insert(QStringLiteral("isInvite"), false);
+        add(c);
+    }
+    return out;
+}
+
+} // namespace
+
+QJsonObject ContactSeed::person(const QString& name, const QString& userId, const QString& mobile, const QString& type)
+{
+    return {{QStringLiteral("userName"), name},
+            {QStringLiteral("userId"), userId},
+            {QStringLiteral("mobile"), mobile},
+            {QStringLiteral("email"), userId + QStringLiteral("@example.invalid")},
+            {QStringLiteral("corpId"), QStringLiteral("C1001")},
+            {QStringLiteral("isInvite"), true},
+            {QStringLiteral("businessTypes"), QJsonArray{type}}};
+}
+
+QJsonArray ContactSeed::departmentMembers(const QJsonObject& enterprise, const QJsonObject& department)
+{
+    QJsonArray members = department.value(QStringLiteral("members")).toArray();
+    const int count = department.value(QStringLiteral("memberCount")).toInt();
+    const int base = 50000;
+    for (int i = 1; i <= count; ++i)
+        members.append(person(QStringLiteral("市场部员工%1").arg(i), QString::number(base + i), QStringLiteral("136%1").arg(base + i, 8, 10, QLatin1Char('0')),
+                              i % 7 == 0 ? QStringLiteral("PRIVATE_DIALPLAN") : kDesktop));
+    QJsonArray out;
+    for (const QJsonValue& v : members) {
+        QJsonObject m = v.toObject();
+        m.insert(QStringLiteral("departmentId"), department.value(QStringLiteral("departmentId")));
+        m.insert(QStringLiteral("departmentName"), department.value(QStringLiteral("departmentName")));
+        m.insert(QStringLiteral("enterpriseId"), enterprise.value(QStringLiteral("enterpriseId")));
+        m.insert(QStringLiteral("enterpriseName"), enterprise.value(QStringLiteral("enterpriseName")));
+        if (!m.contains(QStringLiteral("position")))
+            m.insert(QStringLiteral("position"), QStringLiteral("专员"));
+        out.append(m);
+    }
+    return out;
+}
+
+QJsonObject ContactSeed::defaults()
+{
+    return {{QStringLiteral("frequent"), QJsonObject{{QStringLiteral("13800000001"), frequent()}, {QStringLiteral("13900000002"), QJsonArray{}}}},
+            {QStringLiteral("groups"), groups()},
+            {QStringLiteral("enterprises"), enterprises()},
+            {QStringLiteral("orgGroups"), QJsonArray{QJsonObject{{QStringLiteral("orgGroupId"), QStringLiteral("OG1")},
+                                                                 {QStringLiteral("orgGroupName"), QStringLiteral("合作企业群")},
+                                                                 {QStringLiteral("enterpriseIds"),
+                                                                  QJsonArray{QStringLiteral("E2001"), QStringLiteral("E2002"), QStringLiteral("E2003")}}}}}};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The built-in "contacts" section around the seeded users, and how its generated parts read:
+//   "frequent": by account number, the frequent contacts {"memberId", "userId", "userName", "mobile",
+//     "email", "groupId" "0", "businessTypes", "corpId" (left out for some, "" for some), ...};
+//   "groups": personal groups {"groupId", "groupName", "leaderId", "members": [...]}, each member
+//     {"userId", "userName", "mobile", "email", "corpId", "businessTypes"}; a user's groups are those he is
+//     a member of;
+//   "enterprises": {"enterpriseId", "enterpriseName", "departments": [{"departmentId", "departmentName",
+//     "parentId", "members": [...], "memberCount": N generated members after them}]};
+//   "orgGroups": enterprise groups {"orgGroupId", "orgGroupName", "enterpriseIds"}.
+class ContactSeed
+{
+public:
+    static QJsonObject defaults();
+
+    // The department's members with the generated ones, each with its department and enterprise.
+    static QJsonArray departmentMembers(const QJsonObject& enterprise, const QJsonObject& department);
+    // A group member record from a generated or seeded person.
+    static QJsonObject person(const QString& name, const QString& userId, const QString& mobile, const QString& type);
+};
