@@ -459,7 +459,7 @@
     </message>
     <message>
         <source>来宾密码 </source>
-        <translation>Guest Password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>会议议程 </source>
@@ -652,7 +652,7 @@
     </message>
     <message>
         <source>来宾密码</source>
-        <translation>Guest Password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>观众密码</source>
@@ -1448,7 +1448,7 @@
     </message>
     <message>
         <source>来宾密码</source>
-        <translation>Guest Password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>允许来宾在主持人之前入会</source>
@@ -1620,7 +1620,7 @@
     </message>
     <message>
         <source>来宾密码</source>
-        <translation>Guest Password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>入会范围</source>
