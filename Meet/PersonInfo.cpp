@@ -1,6 +1,7 @@
 #include "Meet/PersonInfo.h"
 
 #include "Book/AddrBookTools.h"
+#include "Meet/ParticipantInfoRecord.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 
@@ -45,6 +46,7 @@ PersonInfo::PersonInfo(QWidget* parent) : QWidget(parent)
     m_close->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/main/addrBook/close.png); border: none;}"
                                           "QPushButton:hover{border-image: url(:/res/main/addrBook/close_hover.png);}"));
     layout->addWidget(m_close);
+    m_close->hide();
     connect(m_close, &QPushButton::clicked, this, &PersonInfo::widgetClose);
 }
 
@@ -59,7 +61,15 @@ void PersonInfo::setInfo(bool isHost, const QString& name, const QString& phone,
     m_typeLabel->setText(businessType.isEmpty() ? QString()
                                                 : AddrBookTools::businessTypeName(QStringList{businessType}, true));
     m_hostBadge->setVisible(isHost);
-    m_close->setVisible(!isHost && showClose);
+    if (isHost)
+        m_close->setVisible(false);
+    else if (showClose)
+        m_close->setVisible(true);
+}
+
+void PersonInfo::setData(const ParticipantInfoRecord& record, bool showClose)
+{
+    setInfo(record.isChairman(), record.name, QString(), record.type, showClose);
 }
 
 void PersonInfo::hideCloseButton() { m_close->setVisible(false); }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class ParticipantInfoRecord;
 class QLabel;
 class QPushButton;
 
@@ -16,9 +17,11 @@ public:
 
     // The phone is not shown. The name is cut to 110 px (the whole name as tool tip); the business type
     // shows as its display text. Host rows show the badge and never a close button; other rows show the
-    // close button when `showClose` is set.
+    // close button when `showClose` is set; a close button once shown stays shown for other rows.
     void setInfo(bool isHost, const QString& name, const QString& phone, const QString& businessType, bool showClose);
     void hideCloseButton();
+    // A participant of a meeting's detail: host by role, the name and the business type of the record.
+    void setData(const ParticipantInfoRecord& record, bool showClose);
 
     int position() const { return m_position; }
     void setPosition(int position) { m_position = position; }

@@ -20,6 +20,9 @@ public:
     virtual int size() const = 0;
     // A copy of a loaded row's record; an empty record for a row not loaded yet.
     virtual ParticipantInfoRecord item(int row) const = 0;
+    // Whether the row's record has arrived. By default a record with an account id; a source whose
+    // records may lack one (people invited by number) tells by the row's place instead.
+    virtual bool isLoaded(int row) const { return item(row).hasAccountId(); }
 
 signals:
     // The record of this row changed.

@@ -65,6 +65,13 @@ InvitaPerson::~InvitaPerson() = default;
 
 void InvitaPerson::setSaveDialog(SaveDialog dialog) { saveDialog() = std::move(dialog); }
 
+QString InvitaPerson::askSaveFileName(QWidget* parent, const QString& caption, const QString& name,
+                                      const QString& filter)
+{
+    return saveDialog() ? saveDialog()(parent, caption, name, filter)
+                        : QFileDialog::getSaveFileName(parent, caption, name, filter);
+}
+
 QList<quintptr> InvitaPerson::ownWindows() const
 {
     QList<quintptr> windows;
@@ -171,8 +178,7 @@ void InvitaPerson::saveCard(bool guest)
     const QString caption = tr("保存图片");
     const QString name = tr("会议邀请二维码");
     const QString filter = QStringLiteral("*.png");
-    const QString path = saveDialog() ? saveDialog()(this, caption, name, filter)
-                                      : QFileDialog::getSaveFileName(this, caption, name, filter);
+    const QString path = askSaveFileName(this, caption, name, filter);
     if (path.isEmpty())
         return;
     Utils::showToast(saveQrCard(path, link(guest)) ? tr("保存成功") : tr("保存失败"), this);

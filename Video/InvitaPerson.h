@@ -38,6 +38,9 @@ public:
     AddrBookMultiSelect* contactPicker() const { return m_picker; }
 
     static void setSaveDialog(SaveDialog dialog);
+    // The save-file question of a QR card, here and on the meeting detail's card: the replacement when a
+    // test set one, else the system's dialog.
+    static QString askSaveFileName(QWidget* parent, const QString& caption, const QString& name, const QString& filter);
 
 signals:
     void hideSignal();

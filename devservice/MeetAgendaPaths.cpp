@@ -36,6 +36,13 @@ bool isChair(const QJsonObject& m, const QString& viewer)
                || m.value(QStringLiteral("chairs")).toArray().contains(viewer));
 }
 
+// A join link of the meeting, with its random code when it has one.
+QString joinUri(const QString& number, const QString& random)
+{
+    const QString uri = QStringLiteral("https://meet.tessaly.example/j/") + number;
+    return random.isEmpty() ? uri : uri + QStringLiteral("?random=") + random;
+}
+
 QJsonObject detailMeeting(const QJsonObject& m, const QString& viewer)
 {
     const bool creator = !viewer.isEmpty() && m.value(QStringLiteral("creator")).toString() == viewer;
@@ -59,22 +66,30 @@ QJsonObject detailMeeting(const QJsonObject& m, const QString& viewer)
             {QStringLiteral("webinar"), webinar},
             {QStringLiteral("vmrFlag"), m.value(QStringLiteral("vmrFlag")).toInt()},
             {QStringLiteral("vmrConferenceId"), m.value(QStringLiteral("vmrConferenceId")).toString()},
-            {QStringLiteral("participantCount"), m.value(QStringLiteral("participants")).toInt()},
+            // A count of its own where the service counts people the list does not carry.
+            {QStringLiteral("participantCount"),
+             m.value(QStringLiteral("participantCount")).toInt(m.value(QStringLiteral("participants")).toInt())},
             {QStringLiteral("meetingContent"), m.value(QStringLiteral("meetingContent")).toString()},
-            {QStringLiteral("guestJoinUri"), QStringLiteral("https://meet.tessaly.example/j/") + number},
+            {QStringLiteral("guestJoinUri"), joinUri(number, m.value(webinar ? QStringLiteral("guestRandom") : QStringLiteral("random")).toString())},
+            {QStringLiteral("audienceJoinUri"), webinar ? joinUri(number, m.value(QStringLiteral("audienceRandom")).toString()) : QString()},
             {QStringLiteral("confUUID"), QStringLiteral("uuid-") + number}};
 }
 
-// Participant `i` (from 0) of a meeting: the creator first, then invented colleagues.
+// Participant `i` (from 0) of a meeting: the creator first (the host), then invented colleagues with
+// their business types. The fourth is a guest invited by number, without an account.
 QJsonObject participant(const QJsonObject& m, int i)
 {
     const int names = int(sizeof(kNames) / sizeof(kNames[0]));
     const QString name = i == 0 ? m.value(QStringLiteral("creatorName")).toString()
                                 : QString::fromUtf8(kNames[(i - 1) % names]) + (i > names ? QString::number(i) : QString());
-    return {{QStringLiteral("participantID"), QStringLiteral("p%1").arg(i + 1)},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("role"), i == 0 ? 1 : 0},
-            {QStringLiteral("phone"), QStringLiteral("1380000%1").arg(1000 + i)}};
+    QJsonObject p{{QStringLiteral("participantID"), QStringLiteral("p%1").arg(i + 1)},
+                  {QStringLiteral("name"), name},
+                  {QStringLiteral("role"), i == 0 ? 1 : 0},
+                  {QStringLiteral("phone"), QStringLiteral("1380000%1").arg(1000 + i)},
+                  {QStringLiteral("extendedField"), QStringLiteral("{\"btype\":\"%1\"}").arg(i % 3 == 2 ? 2 : 1)}};
+    if (i != 3)
+        p.insert(QStringLiteral("accountId"), QStringLiteral("3%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    return p;
 }
 
 int positive(const QJsonValue& value, int fallback)

@@ -166,6 +166,8 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     QJsonObject crowded = meeting(QStringLiteral("90100006"), QStringLiteral("全员大会"), at(1, 14, 0), 120, later,
                                   user, userName);
     crowded.insert(QStringLiteral("participants"), 45);
+    // The service counts two people invited after the list was taken.
+    crowded.insert(QStringLiteral("participantCount"), 47);
     crowded.insert(QStringLiteral("meetingContent"), QStringLiteral("一、年度总结\n二、表彰\n三、下半年计划"));
     add(crowded);
     add(meeting(QStringLiteral("90100007"), QStringLiteral("技术分享：现代C++"), at(1, 16, 0), 60, later, other, otherName));
@@ -183,7 +185,13 @@ QJsonObject SeedMeetings::defaults(const QDateTime& now)
     add(chairedReview);
     add(meeting(QStringLiteral("90100011"), QStringLiteral("招聘面试（前端）"), at(2, 15, 0), 45, later, user, userName));
     add(meeting(QStringLiteral("90100012"), QStringLiteral("财务预算评审"), at(2, 17, 0), 60, later, other, otherName));
-    add(meeting(QStringLiteral("90100013"), QStringLiteral("季度OKR对齐"), at(3, 9, 0), 60, later, user, userName));
+    // Booked in New York's zone: its times are that zone's wall clock (GMT-05:00 in the zone table).
+    QJsonObject newYork = meeting(QStringLiteral("90100013"), QStringLiteral("季度OKR对齐"), at(3, 9, 0), 60, later, user,
+                                  userName);
+    newYork.insert(QStringLiteral("timeZoneID"), QStringLiteral("13"));
+    newYork.insert(QStringLiteral("startTime"), at(3, 9, 0).addSecs(-5 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    newYork.insert(QStringLiteral("endTime"), at(3, 10, 0).addSecs(-5 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    add(newYork);
     add(meeting(QStringLiteral("90100014"), QStringLiteral("客户成功案例分享"), at(3, 10, 0), 60, later, other, otherName));
     QJsonObject drill = meeting(QStringLiteral("90100015"), QStringLiteral("安全演练复盘"), at(3, 14, 0), 60, later, user,
                                 userName);

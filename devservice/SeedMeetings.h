@@ -13,7 +13,8 @@
 //   and for a meeting the join check refuses: "errCode", "errMsg";
 //   for the agenda: "vmrFlag" (1: held in the personal room "vmrConferenceId"), "meetingFrom" ("MAXHUB":
 //   face to face), "chairs" (accounts chairing beside the creator), "chairPassword", "participants"
-//   (how many are invited), "meetingContent".
+//   (how many are invited), "participantCount" (the count the detail names, when it differs),
+//   "meetingContent", "timeZoneID" (a zone of its own: then "startTime" and "endTime" are its wall clock).
 class SeedMeetings
 {
 public:

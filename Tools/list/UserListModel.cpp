@@ -59,6 +59,8 @@ ParticipantInfoRecord UserListModel::item(int row) const
     return m_source ? m_source->item(row) : ParticipantInfoRecord();
 }
 
+bool UserListModel::isLoaded(int row) const { return m_source && m_source->isLoaded(row); }
+
 ParticipantInfoRecord UserListModel::itemAt(const QModelIndex& index) const
 {
     return index.isValid() ? item(index.row()) : ParticipantInfoRecord();

@@ -29,6 +29,7 @@ public:
     bool isStalled() const { return m_stalled; }
 
     ParticipantInfoRecord item(int row) const;
+    bool isLoaded(int row) const;
     ParticipantInfoRecord itemAt(const QModelIndex& index) const;
     int size() const;
 

@@ -114,10 +114,9 @@ void UserListView::updateRow(int row)
     QWidget* widget = rowWidget(row - top);
     if (!widget)
         return;
-    const ParticipantInfoRecord record = m_model.item(row);
-    if (record.hasAccountId()) {
+    if (m_model.isLoaded(row)) {
         widget->show();
-        setRowData(widget, row, record);
+        setRowData(widget, row, m_model.item(row));
     } else {
         widget->hide();
     }
@@ -174,7 +173,7 @@ bool UserListView::checkFetch()
     if (bottom.isValid() && m_model.size() - bottom.row() <= n && m_model.size() < m_model.rowCount())
         return loadMore(false);
     const int top = topRow();
-    if (top >= 0 && !m_model.item(top).hasAccountId())
+    if (top >= 0 && !m_model.isLoaded(top))
         return loadMore(false);
     return false;
 }
@@ -186,7 +185,7 @@ bool UserListView::visibleRowMissing() const
         return false;
     const int last = qMin(top + visibleRowCapacity(), m_model.rowCount());
     for (int row = top; row < last; ++row) {
-        if (!m_model.item(row).hasAccountId())
+        if (!m_model.isLoaded(row))
             return true;
     }
     return false;

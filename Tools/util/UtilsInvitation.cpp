@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -111,7 +112,9 @@ bool Utils::saveInvitationQrImage(const QString& filePath, const QString& link, 
     }
     painter.end();
 
-    if (card.save(filePath, "PNG"))
+    // A chooser that does not add the filter's suffix leaves a bare name: the card is a PNG picture.
+    const QString target = QFileInfo(filePath).suffix().isEmpty() ? filePath + QStringLiteral(".png") : filePath;
+    if (card.save(target, "PNG"))
         return true;
     APP_LOG(LOG_ERROR, QStringLiteral("Save qr image failed."));
     return false;

@@ -1,7 +1,12 @@
 // The lazy user list over 100,000 participants: the time until the first page shows, and the cost of
 // one scroll step near the end of the list against the top (the list must not slow down with depth).
+// The meeting's participant list as the detail page opens it (DetailDataSource answers shown in PersonInfo
+// rows) over 10,000 participants: a scroll step at the end against the top, and handling one page answer
+// with 9,980 participants loaded against 20.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "../support/MedianReporter.h"
+#include "Meet/DetailDataSource.h"
+#include "Meet/ParticipantsListView.h"
 #include "Meet/UserDataSrcBase.h"
 #include "Tools/list/UserListView.h"
 
@@ -9,6 +14,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMap>
 #include <QScrollBar>
@@ -147,7 +155,86 @@ void BM_ScrollStep(benchmark::State& state)
     state.counters["widgets"] = view.findChildren<QWidget*>().size();
 }
 
+constexpr int MeetingParticipants = 10000;
+
+// One page answer of the meeting-detail path: `count` participants from `first` on, as the service
+// sends them (names of one length, a business type, the host first).
+QByteArray participantPage(int first, int count)
+{
+    QJsonArray people;
+    for (int i = first; i < first + count; ++i)
+        people.append(QJsonObject{{"participantID", QStringLiteral("p%1").arg(i)},
+                                  {"name", QStringLiteral("参会人%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                  {"accountId", QString::number(300000 + i)},
+                                  {"role", i == 0 ? 1 : 0},
+                                  {"extendedField", QStringLiteral("{\"btype\":\"1\"}")}});
+    return QJsonDocument(QJsonObject{{"participantInfos", people}}).toJson(QJsonDocument::Compact);
+}
+
+// The source answered `loaded` participants, page by page.
+void answerPages(DetailDataSource& source, int loaded)
+{
+    for (int first = 0; first < loaded; first += DetailDataSource::kPageSize)
+        source.handleHttpResponse(0, participantPage(first, DetailDataSource::kPageSize), QStringLiteral("DETAIL"), {});
+}
+
+void BM_ParticipantScroll(benchmark::State& state)
+{
+    const int base = static_cast<int>(state.range(0));
+    DetailDataSource source;
+    source.setTotal(MeetingParticipants);
+    answerPages(source, MeetingParticipants);
+    ParticipantsListView view;
+    view.resize(380, VisibleRows * ParticipantsListView::kRowHeight);
+    view.setDataSource(&source);
+    view.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(base);
+    QCoreApplication::processEvents();
+    if (view.topRow() != base) {
+        state.SkipWithError("the list did not scroll to the row");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue(base + (++step & 1));
+        QCoreApplication::processEvents();
+    }
+    state.counters["row_widgets"] = view.rowWidgetCount();
+}
+
+void BM_ParticipantPage(benchmark::State& state)
+{
+    const int loaded = static_cast<int>(state.range(0));
+    const QByteArray page = participantPage(loaded, DetailDataSource::kPageSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            DetailDataSource source;
+            source.setTotal(MeetingParticipants);
+            answerPages(source, loaded);
+            ParticipantsListView view;
+            view.resize(380, VisibleRows * ParticipantsListView::kRowHeight);
+            view.setDataSource(&source);
+            view.show();
+            QCoreApplication::processEvents();
+            // At the end of what is loaded, where the next page lands.
+            view.verticalScrollBar()->setValue(qMax(0, loaded - VisibleRows / 2));
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+            source.handleHttpResponse(0, page, QStringLiteral("DETAIL"), {});
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticipantScroll)->Arg(0)->Arg(9900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticipantPage)->Arg(20)->Arg(9980)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(99000)->Unit(benchmark::kMicrosecond);
 
 // Prints the depth ratio of the scroll step after the table.
@@ -172,16 +259,24 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double top = m_times.value(QStringLiteral("BM_ScrollStep/0"));
-        const double deep = m_times.value(QStringLiteral("BM_ScrollStep/99000"));
-        if (top > 0 && deep > 0)
-            std::printf("scroll step at row 99000 / row 0: %.3f (target <= 1.2)\n", deep / top);
-        else
-            std::printf("scroll step ratio: both scroll benchmarks must run (%s)\n",
-                        qPrintable(QStringList(m_times.keys()).join(QLatin1Char(' '))));
+        ratio("BM_ScrollStep/0", "BM_ScrollStep/99000", "scroll step at row 99000 / row 0", 1.2);
+        ratio("BM_ParticipantScroll/0", "BM_ParticipantScroll/9900", "participants: scroll step at row 9900 / row 0", 1.2);
+        ratio("BM_ParticipantPage/20/iterations:100", "BM_ParticipantPage/9980/iterations:100",
+              "participants: page answer at 9980 loaded / 20 loaded", 1.5);
     }
 
 private:
+    void ratio(const char* baseline, const char* measured, const char* what, double target)
+    {
+        const double base = m_times.value(QLatin1String(baseline));
+        const double value = m_times.value(QLatin1String(measured));
+        if (base > 0 && value > 0)
+            std::printf("%s: %.3f (target <= %.1f)\n", what, value / base, target);
+        else
+            std::printf("%s: both benchmarks must run (%s)\n", what,
+                        qPrintable(QStringList(m_times.keys()).join(QLatin1Char(' '))));
+    }
+
     QMap<QString, double> m_times;
 };
 }

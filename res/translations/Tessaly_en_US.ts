@@ -443,20 +443,127 @@
 <context>
     <name>DetailBegain</name>
     <message>
-        <source>进行中</source>
-        <translation>In progress</translation>
+        <source>无</source>
+        <translation>None</translation>
     </message>
     <message>
-        <source>待开始</source>
-        <translation>Upcoming</translation>
+        <source>      进行中</source>
+        <translation>      In progress</translation>
     </message>
     <message>
-        <source>创建人：</source>
-        <translation>Creator: </translation>
+        <source>      待开始</source>
+        <translation>      Upcoming</translation>
     </message>
     <message>
-        <source>会议号：</source>
-        <translation>Meeting ID: </translation>
+        <source>等%2人</source>
+        <translation> etc. (%2)</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>会议号复制成功</source>
+        <translation>Meeting ID copied</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>Meeting ID copied to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>DetailBegainClass</name>
+    <message>
+        <source>研讨</source>
+        <translation>Seminar</translation>
+    </message>
+    <message>
+        <source>创建人</source>
+        <translation>Creator</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>Meeting ID</translation>
+    </message>
+    <message>
+        <source>主持人密码</source>
+        <translation>Host Password</translation>
+    </message>
+    <message>
+        <source>来宾密码 </source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>会议议程 </source>
+        <translation>Agenda</translation>
+    </message>
+    <message>
+        <source>与会人</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>分享会议</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>加入会议</source>
+        <translation>Join</translation>
+    </message>
+</context>
+<context>
+    <name>DetailShared</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Save Image</translation>
+    </message>
+    <message>
+        <source>会议邀请二维码</source>
+        <translation>Meeting invitation QR code</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSharedClass</name>
+    <message>
+        <source>请使用手机端「Tessaly」扫码入会</source>
+        <translation>Scan QR code via &quot;Tessaly&quot; (APP) to join.</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save Image</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrl</name>
+    <message>
+        <source>会议主题：</source>
+        <translation>Subject: </translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>Meeting invitation copied to the clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrlClass</name>
+    <message>
+        <source>扫码入会</source>
+        <translation>Scan to Join</translation>
+    </message>
+    <message>
+        <source>复制链接</source>
+        <translation>Copy Link</translation>
     </message>
 </context>
 <context>
@@ -577,7 +684,7 @@
     </message>
     <message>
         <source>来宾密码</source>
-        <translation>Guest Password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>观众密码</source>
@@ -1377,7 +1484,7 @@
     </message>
     <message>
         <source>来宾密码</source>
-        <translation>Guest Password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>允许来宾在主持人之前入会</source>
@@ -1549,7 +1656,7 @@
     </message>
     <message>
         <source>来宾密码</source>
-        <translation>Guest Password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>入会范围</source>
@@ -2090,6 +2197,13 @@
     <message>
         <source>全选</source>
         <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>QParticipantsDialog</name>
+    <message>
+        <source>与会者（%1）</source>
+        <translation>Participants (%1)</translation>
     </message>
 </context>
 <context>

@@ -443,20 +443,127 @@
 <context>
     <name>DetailBegain</name>
     <message>
-        <source>进行中</source>
-        <translation>進行中</translation>
+        <source>无</source>
+        <translation>無</translation>
     </message>
     <message>
-        <source>待开始</source>
-        <translation>待開始</translation>
+        <source>      进行中</source>
+        <translation>      進行中</translation>
     </message>
     <message>
-        <source>创建人：</source>
-        <translation>建立人：</translation>
+        <source>      待开始</source>
+        <translation>      待開始</translation>
     </message>
     <message>
-        <source>会议号：</source>
-        <translation>會議號：</translation>
+        <source>等%2人</source>
+        <translation>等%2人</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>会议号复制成功</source>
+        <translation>會議號複製成功</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>會議號已複製到剪貼簿</translation>
+    </message>
+</context>
+<context>
+    <name>DetailBegainClass</name>
+    <message>
+        <source>研讨</source>
+        <translation>研討</translation>
+    </message>
+    <message>
+        <source>创建人</source>
+        <translation>建立人</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>會議號</translation>
+    </message>
+    <message>
+        <source>主持人密码</source>
+        <translation>主持人密碼</translation>
+    </message>
+    <message>
+        <source>来宾密码 </source>
+        <translation>來賓密碼 </translation>
+    </message>
+    <message>
+        <source>会议议程 </source>
+        <translation>會議議程 </translation>
+    </message>
+    <message>
+        <source>与会人</source>
+        <translation>與會人</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>分享会议</source>
+        <translation>分享會議</translation>
+    </message>
+    <message>
+        <source>加入会议</source>
+        <translation>加入會議</translation>
+    </message>
+</context>
+<context>
+    <name>DetailShared</name>
+    <message>
+        <source>保存图片</source>
+        <translation>儲存圖片</translation>
+    </message>
+    <message>
+        <source>会议邀请二维码</source>
+        <translation>會議邀請二維碼</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>儲存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>儲存失敗</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSharedClass</name>
+    <message>
+        <source>请使用手机端「Tessaly」扫码入会</source>
+        <translation>請使用手機端「Tessaly」掃碼入會</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>儲存圖片</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrl</name>
+    <message>
+        <source>会议主题：</source>
+        <translation>會議主題：</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>會議邀請已複製到剪貼簿</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrlClass</name>
+    <message>
+        <source>扫码入会</source>
+        <translation>掃碼入會</translation>
+    </message>
+    <message>
+        <source>复制链接</source>
+        <translation>複製連結</translation>
     </message>
 </context>
 <context>
@@ -2090,6 +2197,13 @@
     <message>
         <source>全选</source>
         <translation>全選</translation>
+    </message>
+</context>
+<context>
+    <name>QParticipantsDialog</name>
+    <message>
+        <source>与会者（%1）</source>
+        <translation>與會者（%1）</translation>
     </message>
 </context>
 <context>

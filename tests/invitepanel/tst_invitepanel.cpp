@@ -353,7 +353,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, toast);
         open(role, webinar);
-        // No ".png" in the name: the card is a PNG all the same.
+        // No ".png" in the name, as the Linux chooser leaves it.
         const QString path = m_dir.filePath(QStringLiteral("card-%1").arg(QTest::currentDataTag()));
         m_dialogAnswer = answer == QLatin1String("ok") ? path
                          : answer == QLatin1String("bad") ? m_dir.filePath(QStringLiteral("no/such/folder/card.png"))
@@ -366,10 +366,12 @@ private slots:
             QVERIFY(!QFileInfo::exists(path));
             return;
         }
-        QFile file(path);
+        // A chooser that leaves the suffix off gets it added: the card is written as "<name>.png".
+        QVERIFY(!QFileInfo::exists(path));
+        QFile file(path + QStringLiteral(".png"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
-        QCOMPARE(decodeFile(path), kind == QLatin1String("guest") ? guestLink() : audienceLink());
+        QCOMPARE(decodeFile(file.fileName()), kind == QLatin1String("guest") ? guestLink() : audienceLink());
     }
 
     void invite_data()

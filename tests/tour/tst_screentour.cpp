@@ -22,6 +22,8 @@
 #include "Main/Tessaly.h"
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/DetailBegain.h"
+#include "Meet/DetailShared.h"
+#include "Meet/DetailUrl.h"
 #include "Meet/LiveSetting.h"
 #include "Meet/Meet.h"
 #include "Meet/Meet.h"
@@ -138,6 +140,8 @@ private:
             {"seminar_no_access", [](TstScreenTour& t) { return t.seminar(false); }},
             {"agenda", [](TstScreenTour& t) { return t.homeTab("pushButton_agenda"); }},
             {"agenda_detail", [](TstScreenTour& t) { return t.agendaDetail(); }},
+            {"agenda_invitation", [](TstScreenTour& t) { return t.agendaShare(false); }},
+            {"agenda_qr_card", [](TstScreenTour& t) { return t.agendaShare(true); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
             {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
@@ -329,6 +333,12 @@ private:
             if (p)
                 p->hide();
         }
+        // The agenda detail's invitation panel and its QR card (which is modal).
+        DetailUrl* invitation = home() && home()->agendaPage() ? home()->agendaPage()->plan()->detailPage()->invitePanel() : nullptr;
+        if (invitation && invitation->sharedDialog())
+            invitation->sharedDialog()->hide();
+        if (invitation)
+            invitation->hide();
     }
 
     // A booked meeting with a guest password opened for editing, as the agenda's edit item opens it.
@@ -533,6 +543,22 @@ private:
         if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
+    }
+
+    // The shown agenda detail's "分享会议": the invitation panel; with `card` its "扫码入会" too: the QR card.
+    QWidget* agendaShare(bool card)
+    {
+        MeetSchedule* agenda = home() ? home()->agendaPage() : nullptr;
+        DetailBegain* panel = agenda ? agenda->plan()->detailPage() : nullptr;
+        if (!panel || !panel->isVisible())
+            return nullptr;
+        if (!card)
+            return clickIn(panel, "pushButton_shared") && QTest::qWaitForWindowExposed(panel->invitePanel()) ? panel->invitePanel() : nullptr;
+        DetailUrl* invitation = panel->invitePanel();
+        if (!invitation || !clickIn(invitation, "qrcode"))
+            return nullptr;
+        DetailShared* shared = invitation->sharedDialog();
+        return shared && QTest::qWaitForWindowExposed(shared) ? shared : nullptr;
     }
 
     // A click on `name` inside `parent`; false when it is not on screen.
