@@ -7,13 +7,15 @@
 # -DTESSALY_PCH=OFF builds without them, e.g. to find a source that misses an include.
 option(TESSALY_PCH "Precompile the most used standard and Qt headers" ON)
 
-# Core, Gui and Widgets: what the lowest layer links.
-set(TESSALY_PCH_CORE_HEADERS
+# The standard library and Qt Core: what the local service uses.
+set(TESSALY_PCH_SERVICE_HEADERS
   <algorithm> <atomic> <functional> <map> <memory> <mutex> <string> <vector>
   <QByteArray> <QCoreApplication> <QDate> <QDateTime> <QDebug> <QDir> <QElapsedTimer> <QEvent> <QFile>
   <QFileInfo> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue> <QList> <QLocale> <QMap>
   <QMetaType> <QMutex> <QObject> <QPointer> <QProcess> <QRegularExpression> <QSet> <QString> <QStringList>
-  <QThread> <QTimer> <QUrl> <QVariant> <QVariantMap> <QVector>
+  <QThread> <QTimer> <QUrl> <QVariant> <QVariantMap> <QVector>)
+# Core, Gui and Widgets: what the lowest layer links.
+set(TESSALY_PCH_CORE_HEADERS ${TESSALY_PCH_SERVICE_HEADERS}
   <QClipboard> <QCloseEvent> <QColor> <QCursor> <QGuiApplication> <QIcon> <QImage> <QKeyEvent>
   <QMouseEvent> <QPainter> <QPainterPath> <QPixmap> <QScreen> <QWindow>
   <QApplication> <QComboBox> <QDialog> <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QPushButton>
@@ -35,8 +37,9 @@ function(tessaly_precompile target)
 endfunction()
 
 # tessaly_reuse_pch(<target> <donor>): <target> uses the headers that <donor> compiled. Both must be
-# compiled with the same options and with the same definitions of the macros those headers test (Qt's
-# QT_*_LIB among them), which holds within one layer; the compiler says so (-Winvalid-pch) otherwise.
+# compiled with the same options, <target> must define every macro that <donor> defines, alike (so a
+# shared library, which defines <name>_EXPORTS, is no donor), and the macros those headers test (Qt's
+# QT_*_LIB among them) alike: the tests and tests/support. GCC says so (-Winvalid-pch) otherwise.
 function(tessaly_reuse_pch target donor)
   if(TESSALY_PCH)
     target_precompile_headers(${target} REUSE_FROM ${donor})
