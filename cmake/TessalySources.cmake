@@ -29,7 +29,6 @@ target_compile_definitions(tessaly_core PUBLIC TESSALY_CLIENT_VERSION="${PROJECT
 # Installed beside the program, the libraries find each other and the platform stand-ins there.
 set_target_properties(tessaly_core PROPERTIES INSTALL_RPATH "$ORIGIN")
 target_link_libraries(tessaly_core PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets OpenSSL::Crypto Threads::Threads)
-tessaly_precompile(tessaly_core ${TESSALY_PCH_CORE_HEADERS})
 
 # Translation catalogues (Qt .qm files compiled from .ts sources) embedded as ":/Tessaly_*.qm".
 file(GLOB TESSALY_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/translations/*.ts)
@@ -77,7 +76,6 @@ if(TESSALY_APP_SOURCES)
   set_target_properties(tessaly_app PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}" INSTALL_RPATH "$ORIGIN")
   target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE PkgConfig::XCB)
-  tessaly_precompile(tessaly_app ${TESSALY_PCH_APP_HEADERS})
   # The web view module: everything of Qt WebEngine, and nothing of the program's own libraries (their
   # services reach it as functions), so that loading it late leaves one copy of every singleton.
   add_library(tessaly_webview SHARED ${TESSALY_WEBVIEW_SOURCES})

@@ -11,7 +11,7 @@ find_program(TESSALY_VALGRIND valgrind)
 set(TESSALY_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor on the tests' time limits")
 # The tests' own code is compiled without optimisation: it waits for events far longer than it computes,
 # and optimising it was a third of the cost of compiling a test. The program's libraries that the tests
-# link keep the build type's level. tests/support uses the same, as the tests reuse its precompiled headers.
+# link keep the build type's level.
 set(TESSALY_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the tests' own sources")
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
@@ -21,13 +21,8 @@ function(tessaly_add_test name)
   add_dependencies(${name} tessaly_webview tessaly_puzzle)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
   target_compile_options(${name} PRIVATE ${TESSALY_TEST_OPTIMIZE})
-  # Waits that name no bound get one that holds on a busy machine (tests/support/TestWaits.h): it is the
-  # last of the precompiled headers of tests/support, or else included first.
-  if(TESSALY_PCH)
-    tessaly_reuse_pch(${name} tessaly_test_support)
-  else()
-    set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
-  endif()
+  # Waits that name no bound get one that holds on a busy machine (tests/support/TestWaits.h).
+  set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
   target_compile_definitions(${name} PRIVATE
     TESSALY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     TESSALY_TEST_SUPPORT_DIR="${CMAKE_SOURCE_DIR}/tests/support"
