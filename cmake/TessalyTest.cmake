@@ -10,7 +10,7 @@ find_program(TESSALY_VALGRIND valgrind)
 # multiplied by this, since a loaded or two-core machine runs the slow tests several times longer.
 set(TESSALY_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor on the tests' time limits")
 # The tests' own code is compiled without optimisation: it waits for events far longer than it computes,
-# and optimising it was a third of the cost of compiling a test. The program's libraries that the tests
+# and optimising it was about a quarter of the cost of compiling a test. The program's libraries that the tests
 # link keep the build type's level.
 set(TESSALY_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the tests' own sources")
 function(tessaly_add_test name)
