@@ -9,6 +9,10 @@ find_program(TESSALY_VALGRIND valgrind)
 # A test's time limit is a fault detector like its waits: the limits below (300 s by default) are
 # multiplied by this, since a loaded or two-core machine runs the slow tests several times longer.
 set(TESSALY_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor on the tests' time limits")
+# The tests' own code is compiled without optimisation: it waits for events far longer than it computes,
+# and optimising it was about a quarter of the cost of compiling a test. The program's libraries that the tests
+# link keep the build type's level.
+set(TESSALY_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the tests' own sources")
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -16,6 +20,7 @@ function(tessaly_add_test name)
   # QWebWidget, PuzzleModule).
   add_dependencies(${name} tessaly_webview tessaly_puzzle)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
+  target_compile_options(${name} PRIVATE ${TESSALY_TEST_OPTIMIZE})
   # Waits that name no bound get one that holds on a busy machine (tests/support/TestWaits.h).
   set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
   target_compile_definitions(${name} PRIVATE
