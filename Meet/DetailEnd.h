@@ -12,12 +12,14 @@ class DetailEnd : public RollWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kWidth = 375;
+
     explicit DetailEnd(QWidget* parent = nullptr);
 
     // Fills the panel from a detail answer asked for with `confUUID` and shows it.
     void setData(const MeetingDetailReply& reply, const QString& confUUID);
 
-    QString meetingId() const { return m_reply.meeting.conferenceId; }
+    QString meetingId() const { return m_reply.meeting.meetingId; }
     QString confUuid() const { return m_confUuid; }
     const MeetingDetailReply& reply() const { return m_reply; }
 
