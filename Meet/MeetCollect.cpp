@@ -170,7 +170,7 @@ void MeetCollect::handleDetail(const HttpAnswer& answer)
         AnswerFailure::showBoxText(answer);
         return;
     }
-    m_detail->setData(MeetingDetailReply(answer.json()), answer.options().value(kDetailKey).toString());
+    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kDetailKey).toString());
 }
 
 void MeetCollect::handleList(const HttpAnswer& answer)

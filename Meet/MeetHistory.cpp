@@ -280,7 +280,7 @@ void MeetHistory::handleDetail(const HttpAnswer& answer)
         AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
         return;
     }
-    m_detail->setData(MeetingDetailReply(answer.json()), answer.options().value(kDetailKey).toString());
+    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kDetailKey).toString());
     qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][handleHttpResponse]历史会议详细信息"));
 }
 

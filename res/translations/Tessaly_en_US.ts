@@ -428,6 +428,21 @@
     </message>
 </context>
 <context>
+    <name>DetailEnd</name>
+    <message>
+        <source>等%2人</source>
+        <translation> and %2 in total</translation>
+    </message>
+    <message>
+        <source>文件丢失：</source>
+        <translation>File missing: </translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>Meeting ID copied to clipboard</translation>
+    </message>
+</context>
+<context>
     <name>DetailEndClass</name>
     <message>
         <source>已结束</source>
@@ -920,6 +935,18 @@
     <message>
         <source>字幕记录</source>
         <translation>Subtitle record</translation>
+    </message>
+    <message>
+        <source>文件正在生成中…</source>
+        <translation>File is being generated…</translation>
+    </message>
+    <message>
+        <source>本地录制</source>
+        <translation>Local recording</translation>
+    </message>
+    <message>
+        <source>云录制正在生成中…</source>
+        <translation>Cloud recording is being generated…</translation>
     </message>
 </context>
 <context>

@@ -428,6 +428,21 @@
     </message>
 </context>
 <context>
+    <name>DetailEnd</name>
+    <message>
+        <source>等%2人</source>
+        <translation>等%2人</translation>
+    </message>
+    <message>
+        <source>文件丢失：</source>
+        <translation>文件丟失：</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>會議號已複製到剪貼板</translation>
+    </message>
+</context>
+<context>
     <name>DetailEndClass</name>
     <message>
         <source>已结束</source>
@@ -920,6 +935,18 @@
     <message>
         <source>字幕记录</source>
         <translation>字幕記錄</translation>
+    </message>
+    <message>
+        <source>文件正在生成中…</source>
+        <translation>文件正在生成中…</translation>
+    </message>
+    <message>
+        <source>本地录制</source>
+        <translation>本地錄製</translation>
+    </message>
+    <message>
+        <source>云录制正在生成中…</source>
+        <translation>雲錄製正在生成中…</translation>
     </message>
 </context>
 <context>
