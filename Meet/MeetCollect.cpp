@@ -170,7 +170,7 @@ void MeetCollect::handleDetail(const HttpAnswer& answer)
         AnswerFailure::showBoxText(answer);
         return;
     }
-    m_detail->setData(MeetingDetailReply(answer.json()), answer.options().value(kDetailKey).toString());
+    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kDetailKey).toString());
 }
 
 void MeetCollect::handleList(const HttpAnswer& answer)
@@ -193,8 +193,12 @@ void MeetCollect::handleList(const HttpAnswer& answer)
     const int total = answer.json().value(QStringLiteral("total")).toInt();
     const QJsonArray data = answer.dataArray();
     ui->stackedWidget->setCurrentIndex(total != 0 ? 0 : 1);
-    m_pager.accept(answer.json().value(QStringLiteral("page")).toInt(m_pager.page()), data.size(), total);
-    appendRows(data);
+    // After a removed favourite the page starts with rows that are listed already.
+    QJsonArray fresh;
+    for (int i = m_pager.skip(); i < data.size(); ++i)
+        fresh.append(data.at(i));
+    m_pager.accept(answer.json().value(QStringLiteral("page")).toInt(m_pager.page()), fresh.size(), total);
+    appendRows(fresh);
     APP_LOG(LOG_INFO, QStringLiteral("use time:我的收藏页面渲染=====》完成"));
 }
 
@@ -223,7 +227,24 @@ QWidget* MeetCollect::makeRow(QListWidgetItem* item)
     row->setObjectName(record.conferenceId);
     // Queued: the reload deletes the row that asked for it.
     connect(row, &ItemEnd::notify_parentlist_flush, this, &MeetCollect::list_flush_slot, Qt::QueuedConnection);
+    // Row widgets come and go as rows scroll: the record keeps the state for the next one.
+    connect(row, &ItemEnd::collectChanged, this, [this, index](bool collected) {
+        if (index < m_records.size())
+            m_records[index].isCollect = collected;
+    });
+    connect(row, &ItemEnd::collect, this, &MeetCollect::removeFavourite);
     return row;
+}
+
+void MeetCollect::removeFavourite(bool collected, int row)
+{
+    // The page lists favourites only: a removed one goes, with its day header when it was the day's last.
+    if (collected)
+        return;
+    ui->listWidget->removeRow(row);
+    m_pager.removed();
+    if (m_pager.total() == 0 || ui->listWidget->count() == 0)
+        ui->stackedWidget->setCurrentIndex(1);
 }
 
 void MeetCollect::on_listWidget_itemClicked(QListWidgetItem* item)

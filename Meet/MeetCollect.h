@@ -61,6 +61,8 @@ public slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option);
     void on_listWidget_itemClicked(QListWidgetItem* item);
     void on_listWidget_clickNoDataItem();
+    // A row's favourite was removed: the row leaves the list.
+    void removeFavourite(bool collected, int row);
 
 private:
     void clearList();

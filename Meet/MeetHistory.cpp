@@ -1,95 +1,381 @@
 #include "Meet/MeetHistory.h"
+#include "ui_MeetHistory.h"
 
+#include "DataCenter.h"
 #include "Meet/DetailEnd.h"
+#include "Meet/ItemDate.h"
+#include "Meet/ItemEnd.h"
 #include "Meet/MeetCollect.h"
+#include "Meet/MeetingDetailReply.h"
+#include "Meet/MeetTools.h"
+#include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/StandInCalls.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/list/DayList.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
+#include "Tools/util/AppResources.h"
+#include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/NumberLineEdit.h"
+#include "Tools/widgets/QBkgPushButton.h"
+#include "Tools/widgets/SidePanel.h"
+#include "translation/translateText.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace {
-QPushButton* makeTab(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setCheckable(true);
-    // At least 80 px wide, wider where the caption needs it (English); the stylesheet sets the font.
-    button->setFixedHeight(35);
-    button->setMinimumWidth(80);
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{font-size:16px;color:#1D2341;border:none;background:transparent;}"
-                                         "QPushButton:checked{color:rgba(8,148,247,1);border-bottom:2px solid rgba(8,148,247,1);}"));
-    return button;
-}
+const QString kDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
+const QString kTagDetail = QStringLiteral("DETAIL");
+const QString kDetailKey = QStringLiteral("confUUID");
+const QString kHeaderName = QStringLiteral("history_date");
+const QSize kRowSize(200, 90);
+constexpr int kNoticeReloadMs = 2000;
 } // namespace
 
-MeetHistory::MeetHistory(QWidget* parent) : QWidget(parent)
+MeetHistory::MeetHistory(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MeetHistoryClass>()), m_host(parent)
 {
+    initAppResources();
     setObjectName(QStringLiteral("MeetHistory"));
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(6);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* tabs = new QHBoxLayout;
-    tabs->setSpacing(20);
-    tabs->setContentsMargins(6, 15, 6, 16);
-    m_tabVideo = makeTab(this, QStringLiteral("btn_tab"), tr("视频会议"));
-    m_tabCollect = makeTab(this, QStringLiteral("btn_tab2"), tr("我的收藏"));
-    tabs->addWidget(m_tabVideo);
-    tabs->addWidget(m_tabCollect);
-    tabs->addStretch();
-    column->addLayout(tabs);
-    m_stack = new QStackedWidget(this);
-    m_stack->addWidget(new QWidget(m_stack));
-    // The collected page's detail panel covers this page's right edge.
+    ui->setupUi(this);
+    ui->listWidget->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{width:6px;border:none;background:transparent;border-radius:3px;}"
+        "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);min-height:30px;border-radius:3px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:2px;border:none;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    ui->listWidget->viewport()->setCursor(Qt::ArrowCursor);
+    ui->btn_tab->setText(translateText(QStringLiteral("视频会议")));
+    ui->btn_tab1->setText(translateText(QStringLiteral("Mindrel")));
+    ui->btn_tab2->setText(translateText(QStringLiteral("我的收藏")));
+    ui->btn_tab->setChecked(true);
+
+    ui->listWidget->setHeaderMaker([](const QDate& day) {
+        auto* header = new ItemDate(day, true);
+        header->setObjectName(kHeaderName);
+        return header;
+    });
+    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
+    ui->listWidget->setPager(&m_pager);
+    connect(ui->listWidget, &DayList::moreWanted, this, &MeetHistory::loadNextPage);
+
+    m_request = new HttpRequrest(this);
+    connect(m_request, &HttpRequrest::response, this, &MeetHistory::handleHttpResponse);
+    connect(m_request, &HttpRequrest::requestFail, this, &MeetHistory::handleHttpResponse);
+
+    DropEditor* search = ui->lineEdit_search;
+    search->leftIconButton()->setImage(QStringLiteral(":/res/main/meet/meet_plan/search.png"))->setImageSize(20, 20)->setCentered();
+    search->setDelayedTextSignal(true);
+    search->setRemoveEnabled(true);
+    search->setTextPadding(0);
+    search->setLeftIconVisible(true);
+    search->lineEdit()->setMaxLength(128);
+    search->setPlaceholderText(translateText(QStringLiteral("会议名称、会议号、发起人")));
+    connect(search, &DropEditor::dropEditDelayTextChanged, this, &MeetHistory::searchBtnClickSlot);
+    ui->listWidget->setFocusPolicy(Qt::NoFocus);
+
+    // The favourites tab is the collected-meetings page, whose detail panel covers this page's edge too.
     m_collect = new MeetCollect(this);
-    m_stack->addWidget(m_collect);
-    column->addWidget(m_stack, 1);
-    connect(m_tabVideo, &QPushButton::clicked, this, &MeetHistory::on_btn_tab_clicked);
-    connect(m_tabCollect, &QPushButton::clicked, this, &MeetHistory::on_btn_tab2_clicked);
-    m_tabVideo->setChecked(true);
+    ui->page_collect->layout()->addWidget(m_collect);
+
+    QWidget* host = m_host ? m_host.data() : this;
+    m_detail = new DetailEnd(host);
+    m_detailPlace = new SidePanel(m_detail, host, DetailEnd::kWidth);
+    m_detailPlace->useHostHeight();
+    connect(m_detail, &DetailEnd::widgetClose, this, [this] {
+        if (ui->listWidget->count() > 0 && ui->listWidget->currentItem())
+            ui->listWidget->setCurrentItem(nullptr);
+    });
+
+    // The engine tells of a changed history on its own thread; the quiet reload follows a little later.
+    connect(EngineSignals::instance(), &EngineSignals::notify_meetHistoryListFlush, this,
+            [this] { QTimer::singleShot(kNoticeReloadMs, this, [this] { initData(true); }); });
+    // A finished recording or transcript of the open meeting refreshes its detail.
+    connect(DataCenter::instance(), &DataCenter::flushRecordList, this, &MeetHistory::refreshDetail);
+    connect(DataCenter::instance(), &DataCenter::flushTransscription, this, &MeetHistory::refreshDetail);
+}
+
+// The list outlives the pager in the destruction order: it must not ask it anything then.
+MeetHistory::~MeetHistory() { ui->listWidget->setPager(nullptr); }
+
+QString MeetHistory::listPath(int tab)
+{
+    switch (tab) {
+    case CollectTab:
+        return QStringLiteral("/middle/meeting/collect/list");
+    case FaceToFaceTab:
+        return QStringLiteral("/middle/meeting/maxhub/list");
+    default:
+        return QStringLiteral("/middle/meeting/history/list/v2");
+    }
+}
+
+QString MeetHistory::listTag(int tab)
+{
+    switch (tab) {
+    case CollectTab:
+        return QStringLiteral("mask");
+    case FaceToFaceTab:
+        return QStringLiteral("faceToFace");
+    default:
+        return QStringLiteral("video");
+    }
 }
 
 MeetCollect* MeetHistory::collectPage() const { return m_collect; }
 
-QPushButton* MeetHistory::tabButton(int tab) const { return tab == 1 ? m_tabCollect : m_tabVideo; }
+DetailEnd* MeetHistory::detailPage() const { return m_detail; }
+
+QPushButton* MeetHistory::tabButton(int tab) const
+{
+    switch (tab) {
+    case CollectTab:
+        return ui->btn_tab2;
+    case FaceToFaceTab:
+        return ui->btn_tab1;
+    default:
+        return ui->btn_tab;
+    }
+}
 
 void MeetHistory::selectTab(int tab)
 {
     m_tabMode = tab;
-    m_tabVideo->setChecked(tab == 0);
-    m_tabCollect->setChecked(tab == 1);
-    m_stack->setCurrentIndex(tab == 1 ? 1 : 0);
-    if (tab != 1 && m_collect)
+    // Exactly one tab is checked, also after a click on the checked one.
+    ui->btn_tab->setChecked(tab == VideoTab);
+    ui->btn_tab1->setChecked(tab == FaceToFaceTab);
+    ui->btn_tab2->setChecked(tab == CollectTab);
+    ui->tabStack->setCurrentWidget(tab == CollectTab ? ui->page_collect : ui->page_history);
+    if (tab != CollectTab && m_collect)
         m_collect->detailPanel()->hide();
 }
 
-void MeetHistory::on_btn_tab_clicked() { selectTab(0); }
+void MeetHistory::on_btn_tab_clicked()
+{
+    selectTab(VideoTab);
+    initData(true);
+}
+
+void MeetHistory::on_btn_tab1_clicked()
+{
+    selectTab(FaceToFaceTab);
+    initData(true);
+}
 
 void MeetHistory::on_btn_tab2_clicked()
 {
-    selectTab(1);
-    m_collect->render(true);
-}
-
-void MeetHistory::initData(bool quiet)
-{
-    StandInCalls::record(QStringLiteral("MeetHistory::initData(%1)").arg(quiet ? QStringLiteral("true") : QStringLiteral("false")));
-    if (m_tabMode == 1)
-        m_collect->render(true);
+    selectTab(CollectTab);
+    initData(true);
 }
 
 void MeetHistory::resetTabs()
 {
     StandInCalls::record(QStringLiteral("MeetHistory::resetTabs"));
-    selectTab(0);
+    selectTab(VideoTab);
 }
 
 void MeetHistory::hideDetail()
 {
     StandInCalls::record(QStringLiteral("MeetHistory::hideDetail"));
+    if (m_detail && m_detail->isVisible())
+        m_detail->hide();
     if (m_collect && m_collect->detailPanel())
         m_collect->detailPanel()->hide();
 }
+
+void MeetHistory::initData(bool quiet)
+{
+    StandInCalls::record(QStringLiteral("MeetHistory::initData(%1)").arg(quiet ? QStringLiteral("true") : QStringLiteral("false")));
+    m_detailAnswers.invalidate();
+    if (m_detail)
+        m_detail->hide();
+    if (m_tabMode == CollectTab) {
+        // The favourites page keeps its own list; this page's load ends here.
+        m_pager.restart();
+        m_collect->render(true);
+        return;
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("use time:历史会议页面渲染=====》开始"));
+    // Emptying the box is no search of its own: the reload is the one request.
+    ui->lineEdit_search->clearQuietly();
+    ui->stackedWidget->setCurrentWidget(ui->page);
+    ui->label_text->setText(tr("暂无会议"));
+    startLoad(QString());
+    sendList(false, quiet, false);
+    qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][initData]据年份月份日期获取会议请求"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》开始"));
+    ui->lineEdit_search->setPlaceholderText(translateText(m_tabMode == VideoTab ? QStringLiteral("会议名称、会议号、发起人")
+                                                                                 : QStringLiteral("会议名称、会议号")));
+}
+
+void MeetHistory::list_flush_slot() { initData(false); }
+
+void MeetHistory::searchBtnClickSlot()
+{
+    if (m_tabMode == CollectTab)
+        return;
+    ui->label_text->setText(tr("暂无会议"));
+    startLoad(ui->lineEdit_search->text());
+    sendList(false, false, true);
+    qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][handleHttpResponse]按关键字查询历史会议"));
+}
+
+void MeetHistory::startLoad(const QString& searchKey)
+{
+    m_pager.restart();
+    m_searchKey = searchKey;
+    ui->listWidget->clear();
+    m_records.clear();
+}
+
+void MeetHistory::loadNextPage()
+{
+    if (m_tabMode == CollectTab || !m_pager.canLoadMore())
+        return;
+    sendList(true, false, false);
+    qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][initData]据年份月份日期获取会议请求"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》开始"));
+}
+
+void MeetHistory::sendList(bool nextPage, bool quiet, bool search)
+{
+    RequestOptions options;
+    if (quiet)
+        options.hideFailure();
+    if (search)
+        options.noLoading();
+    // The option map comes back with the answer and tells its load apart.
+    QVariantMap* option = options.release();
+    m_pager.begin(*option);
+    const QJsonObject body{{QStringLiteral("page"), m_pager.page()},
+                           {QStringLiteral("pageSize"), m_pager.pageSize()},
+                           {QStringLiteral("searchKey"), nextPage || search ? m_searchKey : QString()}};
+    m_request->post(ServiceAddress::api(listPath(m_tabMode)), body, listTag(m_tabMode), option);
+}
+
+void MeetHistory::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    if (answer.is(kTagDetail))
+        handleDetail(answer);
+    else
+        handleList(answer);
+}
+
+void MeetHistory::handleDetail(const HttpAnswer& answer)
+{
+    if (!m_detailAnswers.isCurrent(answer)) {
+        APP_LOG(LOG_INFO, QStringLiteral("history detail answer of an earlier click dropped"));
+        return;
+    }
+    if (!answer.ok()) {
+        APP_LOG(LOG_INFO, answer.loggedMsg());
+        AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
+        return;
+    }
+    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kDetailKey).toString());
+    qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][handleHttpResponse]历史会议详细信息"));
+}
+
+void MeetHistory::handleList(const HttpAnswer& answer)
+{
+    // Another tab's answer, or one of a superseded load of this tab.
+    if (!answer.is(listTag(m_tabMode)) || !m_pager.isCurrent(answer.options())) {
+        APP_LOG(LOG_INFO, QStringLiteral("history answer of another tab or an earlier load dropped (tag %1, load %2, current %3)")
+                              .arg(answer.tag(), answer.options().value(ListPager::kGenerationKey).toString())
+                              .arg(m_pager.generation()));
+        return;
+    }
+    if (!answer.ok()) {
+        m_pager.fail();
+        APP_LOG(LOG_INFO, answer.loggedMsg());
+        AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
+        APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》失败"));
+        return;
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》完成"));
+    const QJsonObject& json = answer.json();
+    const int total = json.value(QStringLiteral("total")).toInt();
+    ui->stackedWidget->setCurrentWidget(total != 0 ? ui->page : ui->page_2);
+    // Rows beyond "total" are not the list's.
+    const QJsonArray data = answer.dataArray();
+    QJsonArray taken;
+    for (int i = 0; i < data.size() && m_pager.rows() + taken.size() < total; ++i)
+        taken.append(data.at(i));
+    m_pager.accept(json.value(QStringLiteral("page")).toInt(m_pager.page()), taken.size(), total);
+    appendRows(taken);
+    if (ui->listWidget->count() == 0)
+        ui->stackedWidget->setCurrentWidget(ui->page_2);
+    APP_LOG(LOG_INFO, QStringLiteral("use time:历史会议页面渲染=====》完成"));
+}
+
+void MeetHistory::appendRows(const QJsonArray& data)
+{
+    QVector<DayList::Row> rows;
+    rows.reserve(data.size());
+    for (const QJsonValue& element : data) {
+        const MeetingListItem record = MeetTools::parseMeetingItem(element.toObject());
+        const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
+        rows.append({day, MeetingKind, kRowSize, m_records.size()});
+        m_records.append(record);
+    }
+    ui->listWidget->appendRows(rows);
+}
+
+QWidget* MeetHistory::makeRow(QListWidgetItem* item)
+{
+    const int index = item->data(DayList::PayloadRole).toInt();
+    if (index < 0 || index >= m_records.size())
+        return nullptr;
+    const MeetingListItem& record = m_records.at(index);
+    auto* row = new ItemEnd(this, item);
+    row->setData(record);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setObjectName(record.conferenceId);
+    // Row widgets come and go as rows scroll: the record keeps the favourite for the next one. These
+    // tabs keep a row whose favourite was removed.
+    connect(row, &ItemEnd::collectChanged, this, [this, index](bool collected) {
+        if (index < m_records.size())
+            m_records[index].isCollect = collected;
+    });
+    return row;
+}
+
+void MeetHistory::requestDetail(const QString& key)
+{
+    m_detailPlace->place();
+    QVariantMap* option = RequestOptions().set(kDetailKey, key).stamp(m_detailAnswers).release();
+    const QJsonObject body{{kDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
+    m_request->post(ServiceAddress::api(kDetailPath), body, kTagDetail, option);
+}
+
+void MeetHistory::refreshDetail(const QString& meetingId)
+{
+    if (m_detail && m_detail->isVisible() && !meetingId.isEmpty() && m_detail->meetingId() == meetingId)
+        requestDetail(m_detail->confUuid());
+}
+
+void MeetHistory::on_listWidget_itemClicked(QListWidgetItem* item)
+{
+    if (m_detail->isVisible())
+        m_detail->hide();
+    if (!item || item->data(DayList::KindRole).toInt() != MeetingKind)
+        return;
+    const int index = item->data(DayList::PayloadRole).toInt();
+    if (index < 0 || index >= m_records.size())
+        return;
+    const MeetingListItem& record = m_records.at(index);
+    // A meeting without a confUUID is asked for by its number.
+    requestDetail(record.confUUID.isEmpty() ? record.conferenceId : record.confUUID);
+}
+
+void MeetHistory::on_listWidget_clickNoDataItem() { SidePanel::hideAll(); }
+
+void MeetHistory::paintEvent(QPaintEvent*) {}

@@ -1,43 +1,100 @@
 #pragma once
 
+#include "Meet/MeetingListItem.h"
+#include "Tools/list/ListPager.h"
+#include "Tools/net/AnswerSequence.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
-class MeetCollect;
-class QPushButton;
-class QStackedWidget;
+#include <memory>
 
-// The meeting-history page with its tabs. The favourites tab ("我的收藏") hosts the collected meetings
-// page; the ended-meetings tab records the calls the meeting space makes on it until the meeting-lists
-// area brings its list.
+namespace Ui {
+class MeetHistoryClass;
+}
+class DetailEnd;
+class HttpAnswer;
+class HttpRequrest;
+class MeetCollect;
+class QListWidgetItem;
+class QPushButton;
+class SidePanel;
+
+// The page of ended meetings in three tabs: the meetings held online ("视频会议"), the face-to-face ones
+// ("Mindrel"), both lists of this page under day headers, searchable and paged as the list is scrolled,
+// and the favourites ("我的收藏"), which the collected-meetings page shows month by month. A click on a
+// meeting opens the ended-meeting detail at the right edge of the host page. Every reload, search or
+// tab switch is a new load: answers of older loads and of other tabs are dropped, one next page is
+// asked at a time, and only the last clicked meeting's detail fills the panel.
 class MeetHistory : public QWidget
 {
     Q_OBJECT
 public:
+    enum Tab { VideoTab = 0, CollectTab = 1, FaceToFaceTab = 2 };
+    static constexpr int MeetingKind = 2;
+
     explicit MeetHistory(QWidget* parent = nullptr);
+    ~MeetHistory() override;
 
     // Clears the list, the search box and the detail page and asks for page 1 of the selected tab;
     // quiet keeps a network failure silent.
     void initData(bool quiet);
-    // Checks the first tab and unchecks the others.
+    // Checks the first tab and unchecks the others; loads nothing.
     void resetTabs();
-    // Hides the embedded detail page of an ended meeting, when there is one.
+    // Hides the detail page of an ended meeting.
     void hideDetail();
+    // The next page of the current load, when one is due.
+    void loadNextPage();
+
+    // The list address and the answer tag of a tab.
+    static QString listPath(int tab);
+    static QString listTag(int tab);
 
     QPushButton* tabButton(int tab) const;
     MeetCollect* collectPage() const;
+    DetailEnd* detailPage() const;
     int tabMode() const { return m_tabMode; }
+    const QList<MeetingListItem>& records() const { return m_records; }
+    const ListPager& pager() const { return m_pager; }
 
 public slots:
+    void on_listWidget_itemClicked(QListWidgetItem* item);
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+    void list_flush_slot();
+    void searchBtnClickSlot();
+    void on_listWidget_clickNoDataItem();
     void on_btn_tab_clicked();
+    void on_btn_tab1_clicked();
     void on_btn_tab2_clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void selectTab(int tab);
+    void startLoad(const QString& searchKey);
+    void sendList(bool nextPage, bool quiet, bool search);
+    void requestDetail(const QString& key);
+    void refreshDetail(const QString& meetingId);
+    void handleDetail(const HttpAnswer& answer);
+    void handleList(const HttpAnswer& answer);
+    void appendRows(const QJsonArray& data);
+    QWidget* makeRow(QListWidgetItem* item);
 
-    QPushButton* m_tabVideo = nullptr;
-    QPushButton* m_tabCollect = nullptr;
-    QStackedWidget* m_stack = nullptr;
+    std::unique_ptr<Ui::MeetHistoryClass> ui;
+    HttpRequrest* m_request = nullptr;
+    QPointer<QWidget> m_host;
+    ListPager m_pager{10};
+    QString m_searchKey;
+    int m_tabMode = VideoTab;
+    QList<MeetingListItem> m_records;
     QPointer<MeetCollect> m_collect;
-    int m_tabMode = 0;
+    QPointer<DetailEnd> m_detail;
+    QPointer<SidePanel> m_detailPlace;
+    AnswerSequence m_detailAnswers{QStringLiteral("_history_detail_")};
 };

@@ -14,6 +14,7 @@
 #include "MeetBookingPaths.h"
 #include "MeetBriefPaths.h"
 #include "MeetCollectPaths.h"
+#include "MeetHistoryPaths.h"
 #include "MeetCreatePaths.h"
 #include "MeetHomePaths.h"
 #include "MeetJoinPaths.h"
@@ -418,6 +419,7 @@ LocalService::LocalService(const Options& options)
     AiAssistantPaths::install(*this);
     HomePaths::install(*this);
     MeetCollectPaths::install(*this);
+    MeetHistoryPaths::install(*this);
     MeetBriefPaths::install(*this);
     MeetHomePaths::install(*this);
     MeetCreatePaths::install(*this);

@@ -1,7 +1,6 @@
 #include "MeetCollectPaths.h"
 
 #include "LocalService.h"
-#include "MeetBookingPaths.h"
 #include "RecordedRequest.h"
 #include "SeedData.h"
 #include "SessionPaths.h"
@@ -116,36 +115,5 @@ void MeetCollectPaths::install(LocalService& service)
         return ScriptedAnswer::ok({{QStringLiteral("page"), page},
                                    {QStringLiteral("total"), hits.size()},
                                    {QStringLiteral("data"), data}});
-    });
-
-    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/history/detail/v2"), [s](const RecordedRequest& r) {
-        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
-            return *refused;
-        const QString uuid = r.json().value(QStringLiteral("confUUID")).toString();
-        const QJsonObject row = s->data().section(kSection).value(uuid).toObject();
-        if (uuid.isEmpty() || row.isEmpty())
-            return ScriptedAnswer::error(400, 400, QStringLiteral("会议不存在"));
-        QJsonObject meeting;
-        for (const char* field : {"conferenceId", "subject", "startTime", "endTime", "creatorName", "confUUID"})
-            meeting.insert(QLatin1String(field), row.value(QLatin1String(field)));
-        meeting.insert(QStringLiteral("timeZoneID"), QStringLiteral("56"));
-        // The settings it was held with, which booking it again does not take over.
-        meeting.insert(QStringLiteral("meetingContent"), QStringLiteral("上次会议的议程"));
-        meeting.insert(QStringLiteral("generalPassword"), QStringLiteral("112233"));
-        meeting.insert(QStringLiteral("confConfigInfo"), QJsonObject{{QStringLiteral("callInRestriction"), 2},
-                                                                     {QStringLiteral("enableWaitingRoom"), true}});
-        // Who took part: the row's own list, else the caller as host and two colleagues.
-        QJsonArray participants = row.value(QStringLiteral("participants")).toArray();
-        if (!row.contains(QStringLiteral("participants"))) {
-            const QJsonObject caller = s->data().recordForToken(r.bearerToken());
-            participants = {MeetBookingPaths::participant(caller.value(QStringLiteral("userId")).toString(),
-                                                          caller.value(QStringLiteral("username")).toString(), 1,
-                                                          caller.value(QStringLiteral("account")).toString()),
-                            MeetBookingPaths::participant(QStringLiteral("20001"), QStringLiteral("张三"), 0,
-                                                          QStringLiteral("13700000001")),
-                            MeetBookingPaths::participant(QStringLiteral("20002"), QStringLiteral("李四"), 0,
-                                                          QStringLiteral("13700000002"), QStringLiteral("2"))};
-        }
-        return ScriptedAnswer::ok({{QStringLiteral("meeting"), meeting}, {QStringLiteral("participantInfos"), participants}});
     });
 }

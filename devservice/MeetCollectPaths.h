@@ -7,8 +7,8 @@
 class LocalService;
 
 // The user's collected (favourite) ended meetings: "/middle/meeting/collect/list" ({"page", "pageSize",
-// "searchKey", "yearMonth"} -> {"page", "total", "data"}) and the ended-meeting detail
-// "/middle/meeting/history/detail/v2" ({"confUUID"} -> {"meeting", "participantInfos"}).
+// "searchKey", "yearMonth"} -> {"page", "total", "data"}; without "yearMonth" every month). The detail of
+// a collected meeting is answered with the history's (MeetHistoryPaths).
 // Rows live in section "collected", keyed by confUUID, in the list answer's element form; tests replace
 // the section with rows of their own.
 class MeetCollectPaths

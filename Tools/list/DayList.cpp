@@ -54,6 +54,25 @@ void DayList::appendRows(const QVector<Row>& rows)
     askIfShort();
 }
 
+void DayList::removeRow(int row)
+{
+    if (row < 0 || row >= count() || isHeader(row))
+        return;
+    delete takeItem(row);
+    const int above = row - 1;
+    if (above >= 0 && isHeader(above) && (above + 1 >= count() || isHeader(above + 1)))
+        delete takeItem(above);
+    m_lastDay = QDate();
+    for (int i = count() - 1; i >= 0; --i) {
+        if (isHeader(i)) {
+            m_lastDay = item(i)->data(PayloadRole).toDate();
+            break;
+        }
+    }
+    updateGeometries();
+    askIfShort();
+}
+
 int DayList::kind(int row) const
 {
     const QListWidgetItem* it = item(row);

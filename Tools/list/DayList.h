@@ -54,6 +54,9 @@ public:
     void setPager(const ListPager* pager) { m_pager = pager; }
 
     void appendRows(const QVector<Row>& rows);
+    // Takes a row out with its widget, and its day header when no row of that day stays under it; the
+    // next appended row's header follows the last header still listed. Headers themselves are not taken.
+    void removeRow(int row);
 
     int kind(int row) const;
     bool isHeader(int row) const { return kind(row) == HeaderKind; }

@@ -1,5 +1,7 @@
 #include "Tools/list/ListPager.h"
 
+#include <QtGlobal>
+
 const QString ListPager::kGenerationKey = QStringLiteral("_list_generation_");
 
 void ListPager::restart()
@@ -8,6 +10,7 @@ void ListPager::restart()
     m_page = 1;
     m_rows = 0;
     m_total = 0;
+    m_skip = 0;
     m_inFlight = false;
     m_answered = false;
     m_atEnd = false;
@@ -33,6 +36,7 @@ void ListPager::accept(int answerPage, int rows, int total)
     m_inFlight = false;
     m_answered = true;
     m_total = total;
+    m_skip = 0;
     m_page = answerPage;
     if (rows > 0) {
         m_rows += rows;
@@ -42,3 +46,13 @@ void ListPager::accept(int answerPage, int rows, int total)
 }
 
 void ListPager::fail() { m_inFlight = false; }
+
+void ListPager::removed()
+{
+    m_rows = qMax(0, m_rows - 1);
+    m_total = qMax(0, m_total - 1);
+    m_page = m_rows / m_pageSize + 1;
+    m_skip = m_rows % m_pageSize;
+    if (m_answered)
+        m_atEnd = m_rows >= m_total;
+}

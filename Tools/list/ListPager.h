@@ -29,6 +29,12 @@ public:
     void accept(int answerPage, int rows, int total);
     // A failed current answer: the request is no longer out, the page stays.
     void fail();
+    // A listed row is gone from the service's list too (a favourite removed from the favourites): the
+    // rows and "total" drop by one, and the next page is the one where the following row now stands,
+    // its first skip() rows being listed already, so that no row is skipped or listed twice.
+    void removed();
+    // Rows at the start of the next page's answer that the list holds already; 0 unless rows were removed.
+    int skip() const { return m_skip; }
 
     // The page size the service answered with; one that is not positive keeps the current size.
     void setPageSize(int pageSize)
@@ -51,6 +57,7 @@ private:
     int m_rows = 0;
     int m_total = 0;
     int m_generation = 0;
+    int m_skip = 0;
     bool m_inFlight = false;
     bool m_answered = false;
     bool m_atEnd = false;

@@ -567,6 +567,68 @@
     </message>
 </context>
 <context>
+    <name>DetailEnd</name>
+    <message>
+        <source>等%2人</source>
+        <translation> and %2 in total</translation>
+    </message>
+    <message>
+        <source>文件丢失：</source>
+        <translation>File missing: </translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>Meeting ID copied to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEndClass</name>
+    <message>
+        <source>已结束</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>创建人</source>
+        <translation>Creator</translation>
+    </message>
+    <message>
+        <source>会议类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>线下会议</source>
+        <translation>In-person meeting</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>Meeting ID</translation>
+    </message>
+    <message>
+        <source>会议议程</source>
+        <translation>Agenda</translation>
+    </message>
+    <message>
+        <source>与会人</source>
+        <translation>Attendees</translation>
+    </message>
+    <message>
+        <source>最近入会</source>
+        <translation>Last joined</translation>
+    </message>
+    <message>
+        <source>参会时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>录像</source>
+        <translation>Recordings</translation>
+    </message>
+</context>
+<context>
     <name>DialogPay</name>
     <message>
         <source>套餐选择</source>
@@ -890,6 +952,56 @@
     </message>
 </context>
 <context>
+    <name>ItemEnd</name>
+    <message>
+        <source>创建人：</source>
+        <translation>Creator: </translation>
+    </message>
+    <message>
+        <source>会议时间：</source>
+        <translation>Time: </translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>收藏会议成功</source>
+        <translation>Added to favorites</translation>
+    </message>
+    <message>
+        <source>取消收藏会议成功</source>
+        <translation>Removed from favorites</translation>
+    </message>
+    <message>
+        <source>历史会议信息及相关录像、文件将会一并删除，确认要删除吗?</source>
+        <translation>The meeting history and its recordings and files will be deleted. Delete?</translation>
+    </message>
+    <message>
+        <source>删除历史会议</source>
+        <translation>Delete meeting history</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ItemEndClass</name>
+    <message>
+        <source>已结束</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>Seminar</translation>
+    </message>
+</context>
+<context>
     <name>ItemGroupClass</name>
     <message>
         <source>产品部门（10）</source>
@@ -951,6 +1063,29 @@
     <message>
         <source>立即加入</source>
         <translation>Join now</translation>
+    </message>
+</context>
+<context>
+    <name>ItemWithBigIcon</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>字幕记录</source>
+        <translation>Subtitle record</translation>
+    </message>
+    <message>
+        <source>文件正在生成中…</source>
+        <translation>File is being generated…</translation>
+    </message>
+    <message>
+        <source>本地录制</source>
+        <translation>Local recording</translation>
+    </message>
+    <message>
+        <source>云录制正在生成中…</source>
+        <translation>Cloud recording is being generated…</translation>
     </message>
 </context>
 <context>
@@ -1682,12 +1817,19 @@
 <context>
     <name>MeetHistory</name>
     <message>
-        <source>视频会议</source>
-        <translation>Video meetings</translation>
+        <source>暂无会议</source>
+        <translation>No meetings</translation>
     </message>
     <message>
-        <source>我的收藏</source>
-        <translation>Favorites</translation>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MeetHistoryClass</name>
+    <message>
+        <source>暂无数据</source>
+        <translation>No data</translation>
     </message>
 </context>
 <context>

@@ -567,6 +567,68 @@
     </message>
 </context>
 <context>
+    <name>DetailEnd</name>
+    <message>
+        <source>等%2人</source>
+        <translation>等%2人</translation>
+    </message>
+    <message>
+        <source>文件丢失：</source>
+        <translation>文件丟失：</translation>
+    </message>
+    <message>
+        <source>会议号已复制到剪切板</source>
+        <translation>會議號已複製到剪貼板</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEndClass</name>
+    <message>
+        <source>已结束</source>
+        <translation>已結束</translation>
+    </message>
+    <message>
+        <source>创建人</source>
+        <translation>創建人</translation>
+    </message>
+    <message>
+        <source>会议类型</source>
+        <translation>會議類型</translation>
+    </message>
+    <message>
+        <source>线下会议</source>
+        <translation>線下會議</translation>
+    </message>
+    <message>
+        <source>会议号</source>
+        <translation>會議號</translation>
+    </message>
+    <message>
+        <source>会议议程</source>
+        <translation>會議議程</translation>
+    </message>
+    <message>
+        <source>与会人</source>
+        <translation>與會人</translation>
+    </message>
+    <message>
+        <source>最近入会</source>
+        <translation>最近入會</translation>
+    </message>
+    <message>
+        <source>参会时长</source>
+        <translation>參會時長</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>录像</source>
+        <translation>錄像</translation>
+    </message>
+</context>
+<context>
     <name>DialogPay</name>
     <message>
         <source>套餐选择</source>
@@ -890,6 +952,56 @@
     </message>
 </context>
 <context>
+    <name>ItemEnd</name>
+    <message>
+        <source>创建人：</source>
+        <translation>創建人：</translation>
+    </message>
+    <message>
+        <source>会议时间：</source>
+        <translation>會議時間：</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>收藏会议成功</source>
+        <translation>收藏會議成功</translation>
+    </message>
+    <message>
+        <source>取消收藏会议成功</source>
+        <translation>取消收藏會議成功</translation>
+    </message>
+    <message>
+        <source>历史会议信息及相关录像、文件将会一并删除，确认要删除吗?</source>
+        <translation>歷史會議信息及相關錄像、文件將會一併刪除，確認要刪除嗎?</translation>
+    </message>
+    <message>
+        <source>删除历史会议</source>
+        <translation>刪除歷史會議</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>ItemEndClass</name>
+    <message>
+        <source>已结束</source>
+        <translation>已結束</translation>
+    </message>
+    <message>
+        <source>研讨</source>
+        <translation>研討</translation>
+    </message>
+</context>
+<context>
     <name>ItemGroupClass</name>
     <message>
         <source>产品部门（10）</source>
@@ -951,6 +1063,29 @@
     <message>
         <source>立即加入</source>
         <translation>立即加入</translation>
+    </message>
+</context>
+<context>
+    <name>ItemWithBigIcon</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>字幕记录</source>
+        <translation>字幕記錄</translation>
+    </message>
+    <message>
+        <source>文件正在生成中…</source>
+        <translation>文件正在生成中…</translation>
+    </message>
+    <message>
+        <source>本地录制</source>
+        <translation>本地錄製</translation>
+    </message>
+    <message>
+        <source>云录制正在生成中…</source>
+        <translation>雲錄製正在生成中…</translation>
     </message>
 </context>
 <context>
@@ -1682,12 +1817,19 @@
 <context>
     <name>MeetHistory</name>
     <message>
-        <source>视频会议</source>
-        <translation>視訊會議</translation>
+        <source>暂无会议</source>
+        <translation>暫無會議</translation>
     </message>
     <message>
-        <source>我的收藏</source>
-        <translation>我的收藏</translation>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>MeetHistoryClass</name>
+    <message>
+        <source>暂无数据</source>
+        <translation>暫無數據</translation>
     </message>
 </context>
 <context>

@@ -18,18 +18,19 @@
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Logon/RegWarning.h"
+#include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/DetailBegain.h"
+#include "Meet/DetailEnd.h"
 #include "Meet/DetailShared.h"
 #include "Meet/DetailUrl.h"
 #include "Meet/LiveSetting.h"
 #include "Meet/Meet.h"
-#include "Meet/Meet.h"
-#include "Meet/MeetBook.h"
 #include "Meet/MeetBook.h"
 #include "Meet/MeetData.h"
+#include "Meet/MeetHistory.h"
 #include "Meet/MeetPlan.h"
 #include "Meet/MeetSchedule.h"
 #include "MeetEngineStandIn.h"
@@ -143,6 +144,8 @@ private:
             {"agenda_invitation", [](TstScreenTour& t) { return t.agendaShare(false); }},
             {"agenda_qr_card", [](TstScreenTour& t) { return t.agendaShare(true); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
+            {"history_detail", [](TstScreenTour& t) { return t.historyDetail(); }},
+            {"history_face_to_face", [](TstScreenTour& t) { return t.homeTab("btn_tab1"); }},
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
             {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
             {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
@@ -559,6 +562,22 @@ private:
             return nullptr;
         DetailShared* shared = invitation->sharedDialog();
         return shared && QTest::qWaitForWindowExposed(shared) ? shared : nullptr;
+    }
+
+    // The history's first ended meeting clicked: its detail panel opens at the meeting space's right edge.
+    QWidget* historyDetail()
+    {
+        MeetHistory* history = home() && home()->roomPage() ? home()->roomPage()->historyPage() : nullptr;
+        if (!history || !history->isVisible())
+            return nullptr;
+        auto* list = history->findChild<QWidget*>(QStringLiteral("page_history"))->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        if (!list || !QTest::qWaitFor([list] { return list->count() > 1; }, 10000))
+            return nullptr;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        DetailEnd* panel = history->detailPage();
+        if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 10000))
+            return nullptr;
+        return m_main.get();
     }
 
     // A click on `name` inside `parent`; false when it is not on screen.

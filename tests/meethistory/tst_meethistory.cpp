@@ -1,0 +1,407 @@
+#include "AppLog.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainRoomPage.h"
+#include "Main/Tessaly.h"
+#include "Meet/DetailEnd.h"
+#include "Meet/ItemDate.h"
+#include "Meet/ItemEnd.h"
+#include "Meet/MeetCollect.h"
+#include "Meet/MeetHistory.h"
+#include "MeetHistoryPaths.h"
+#include "platform/bridge/EngineSignals.h"
+#include "platform/bridge/StandInCalls.h"
+#include "RequestTestService.h"
+#include "SeedData.h"
+#include "ShownToUser.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/NumberLineEdit.h"
+
+#include <QJsonArray>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kVideo = QStringLiteral("/middle/meeting/history/list/v2");
+const QString kFaceToFace = QStringLiteral("/middle/meeting/maxhub/list");
+const QString kCollected = QStringLiteral("/middle/meeting/collect/list");
+const QString kDetail = QStringLiteral("/middle/meeting/history/detail/v2");
+
+// An answer element as the service's list gives it.
+QJsonObject element(const QString& number, const QString& start, const QString& uuid = QString())
+{
+    return {{"conferenceId", number}, {"subject", QStringLiteral("脚本会议") + number}, {"startTime", start},
+            {"endTime", start},       {"creatorName", QStringLiteral("王晓明")},       {"confUUID", uuid}};
+}
+
+// What the list shows, row by row: "H yyyy-MM-dd" for a day header, the meeting number for a meeting.
+// Rows get their widgets in view: each is scrolled to before it is read.
+QStringList shownRows(QListWidget* list)
+{
+    QStringList rows;
+    const int scrolled = list->verticalScrollBar()->value();
+    for (int i = 0; i < list->count(); ++i) {
+        list->scrollToItem(list->item(i));
+        QWidget* w = list->itemWidget(list->item(i));
+        if (auto* header = qobject_cast<ItemDate*>(w))
+            rows << QStringLiteral("H ") + header->date().toString(QStringLiteral("yyyy-MM-dd"));
+        else if (auto* meeting = qobject_cast<ItemEnd*>(w))
+            rows << meeting->item().conferenceId;
+        else
+            rows << QStringLiteral("?");
+    }
+    list->verticalScrollBar()->setValue(scrolled);
+    return rows;
+}
+
+} // namespace
+
+// The history page against the local service over TLS.
+class TstMeetHistory : public QObject
+{
+    Q_OBJECT
+private:
+    RequestTestService m_service;
+    LoginInfoBean m_user;
+    QJsonObject m_seeded;
+    std::unique_ptr<QWidget> m_host;
+    QPointer<MeetHistory> m_page;
+
+    LocalService& service() { return m_service.service; }
+    // The parts of the history list (the favourites page has parts of the same names).
+    QWidget* historyPart() const { return m_page->findChild<QWidget*>(QStringLiteral("page_history")); }
+    QListWidget* list() const { return historyPart()->findChild<QListWidget*>(QStringLiteral("listWidget")); }
+    DropEditor* searchBox() const { return m_page->findChild<DropEditor*>(QStringLiteral("lineEdit_search")); }
+    QStackedWidget* stack() const { return historyPart()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
+    HttpRequrest* request() const { return m_page->findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly); }
+    QPushButton* tab(const char* name) const { return m_page->findChild<QPushButton*>(QLatin1String(name)); }
+    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, TestWaits::kEventMs); }
+    bool reloaded()
+    {
+        m_page->initData(false);
+        return settled();
+    }
+    QRect rowRect(int row) { return list()->visualItemRect(list()->item(row)); }
+    int rowOf(const QString& number)
+    {
+        for (int i = 0; i < list()->count(); ++i) {
+            list()->scrollToItem(list()->item(i));
+            if (auto* row = qobject_cast<ItemEnd*>(list()->itemWidget(list()->item(i))); row && row->item().conferenceId == number)
+                return i;
+        }
+        return -1;
+    }
+
+    void scrollToEnd()
+    {
+        QScrollBar* bar = list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(0);
+        bar->setValue(bar->maximum());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        StandInCalls::setRecording(true);
+        QString error;
+        QVERIFY2(m_service.startSession(&error), qPrintable(error));
+        m_user.fromJson(service().data().section(QStringLiteral("user")));
+        DataCenter::instance()->userInfo = &m_user;
+        DataCenter::instance()->setLoginStatus(1);
+        m_seeded = service().data().section(QStringLiteral("history"));
+    }
+
+    void cleanupTestCase() { DataCenter::instance()->userInfo = nullptr; }
+
+    void init()
+    {
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(900, 600);
+        m_page = new MeetHistory(m_host.get());
+        m_page->resize(813, 600);
+        m_host->show();
+        service().data().setSection(QStringLiteral("history"), m_seeded);
+        service().clearScripts();
+        service().clearRequests();
+        StandInCalls::clear();
+        ShownToUser::clear();
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        ShownToUser::clear();
+        QCoreApplication::processEvents();
+    }
+
+    // The seeded history: 40 ended meetings over ten days, eight of them face to face. The online tab
+    // pages through its 32 newest first, one header a day, each meeting once.
+    void seededHistory()
+    {
+        QVERIFY(reloaded());
+        QCOMPARE(listRequests(kVideo).last().json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"searchKey", ""}}));
+        QCOMPARE(m_page->pager().total(), 32);
+        while (m_page->records().size() < 32) {
+            const int before = m_page->records().size();
+            scrollToEnd();
+            QVERIFY(settled());
+            QVERIFY(m_page->records().size() > before);
+        }
+        const QStringList rows = shownRows(list());
+        QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^H "))).size(), 10);
+        QCOMPARE(QSet<QString>(rows.cbegin(), rows.cend()).size(), rows.size());
+        list()->scrollToItem(list()->item(0));
+        QTRY_VERIFY(list()->itemWidget(list()->item(0)));
+        QCOMPARE(list()->itemWidget(list()->item(0))->objectName(), QStringLiteral("history_date"));
+        scrollToEnd();
+        m_page->loadNextPage();
+        QTest::qWait(100);
+        QCOMPARE(listRequests(kVideo).size(), 4);
+    }
+
+    // Each tab asks its own path; the checked tab clicked again stays checked and reloads.
+    void tabs_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("online") << "btn_tab" << 0 << kVideo << "video" << "会议名称、会议号、发起人";
+        QTest::newRow("face to face") << "btn_tab1" << 2 << kFaceToFace << "faceToFace" << "会议名称、会议号";
+        QTest::newRow("favourites") << "btn_tab2" << 1 << kCollected << "mask" << "";
+    }
+    void tabs()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, mode);
+        QFETCH(QString, path);
+        QFETCH(QString, tag);
+        QFETCH(QString, placeholder);
+        QCOMPARE(MeetHistory::listPath(mode), path);
+        QCOMPARE(MeetHistory::listTag(mode), tag);
+        QPushButton* chosen = tab(qPrintable(button));
+        for (int click = 1; click <= 2; ++click) {
+            QTest::mouseClick(chosen, Qt::LeftButton);
+            QVERIFY(chosen->isChecked());
+            int checked = 0;
+            for (const char* name : {"btn_tab", "btn_tab1", "btn_tab2"})
+                checked += tab(name)->isChecked();
+            QCOMPARE(checked, 1);
+            QCOMPARE(m_page->tabMode(), mode);
+            QTRY_COMPARE(service().requestCount(path), click);
+        }
+        if (mode == MeetHistory::CollectTab) {
+            QVERIFY(m_page->collectPage()->isVisible());
+            return;
+        }
+        QVERIFY(settled());
+        QCOMPARE(searchBox()->lineEdit()->placeholderText(), placeholder);
+        QCOMPARE(listRequests(path).last().json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"searchKey", ""}}));
+        for (const MeetingListItem& m : m_page->records())
+            QCOMPARE(m.meetingFrom == QLatin1String("MAXHUB"), mode == MeetHistory::FaceToFaceTab);
+        // A reset checks the first tab and loads nothing.
+        const int asked = service().requestCount();
+        m_page->resetTabs();
+        QVERIFY(tab("btn_tab")->isChecked());
+        QCOMPARE(tab("btn_tab1")->isChecked() || tab("btn_tab2")->isChecked(), false);
+        QTest::qWait(100);
+        QCOMPARE(service().requestCount(), asked);
+    }
+
+    // A slow answer of the online tab that arrives after the face-to-face tab was chosen is dropped.
+    void otherTabsAnswerDropped()
+    {
+        service().script(kVideo, ScriptedAnswer::ok({{"page", 1}, {"total", 1}, {"data", QJsonArray{element("66000001", "2024-05-02 10:00")}}}).delayed(800));
+        m_page->initData(false);
+        QVERIFY(service().waitForRequest(kVideo, TestWaits::kEventMs));
+        QTest::mouseClick(tab("btn_tab1"), Qt::LeftButton);
+        QVERIFY(settled());
+        QCOMPARE(m_page->pager().total(), 8);
+        QVERIFY(!shownRows(list()).contains(QStringLiteral("66000001")));
+        QVERIFY(AppLog::count(QStringLiteral("history answer of another tab or an earlier load dropped")) >= 1);
+    }
+
+    // Scripted list answers: headers follow the order of the days, the empty state, rows bounded by "total".
+    void answers_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("stackPage");
+        QTest::newRow("total 0") << QJsonObject{{"page", 1}, {"total", 0}, {"data", QJsonArray()}} << QStringList{} << 1;
+        QTest::newRow("days out of order")
+            << QJsonObject{{"page", 1}, {"total", 4}, {"data", QJsonArray{element("1", "2024-05-02 10:00"), element("2", "2024-05-02 09:00"),
+                                                                        element("3", "2024-05-01 10:00"), element("4", "2024-05-02 08:00")}}}
+            << QStringList{"H 2024-05-02", "1", "2", "H 2024-05-01", "3", "H 2024-05-02", "4"} << 0;
+        QTest::newRow("more rows than total")
+            << QJsonObject{{"page", 1}, {"total", 1}, {"data", QJsonArray{element("1", "2024-05-02 10:00"), element("2", "2024-05-02 09:00")}}}
+            << QStringList{"H 2024-05-02", "1"} << 0;
+    }
+    void answers()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QStringList, rows);
+        QFETCH(int, stackPage);
+        service().script(kVideo, ScriptedAnswer::ok(answer));
+        QVERIFY(reloaded());
+        QCOMPARE(shownRows(list()), rows);
+        QCOMPARE(stack()->currentIndex(), stackPage);
+        if (stackPage == 1)
+            QCOMPARE(historyPart()->findChild<QLabel*>(QStringLiteral("label_text"))->text(), QStringLiteral("暂无会议"));
+        for (int i = 0; i < list()->count(); ++i)
+            QCOMPARE(list()->item(i)->data(Qt::UserRole).toInt(), rows.at(i).startsWith('H') ? 1 : 2);
+        m_page->loadNextPage();
+        QTest::qWait(100);
+        QCOMPARE(listRequests(kVideo).size(), 1);
+    }
+
+    // A search over subject, number and creator pages with its key; a reload empties the box.
+    void search()
+    {
+        QVERIFY(reloaded());
+        searchBox()->lineEdit()->setText(QStringLiteral("项目周会"));
+        QTRY_COMPARE(service().requestCount(kVideo), 2);
+        QVERIFY(settled());
+        QCOMPARE(listRequests(kVideo).last().json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"searchKey", "项目周会"}}));
+        QVERIFY(m_page->records().size() > 0);
+        for (const MeetingListItem& m : m_page->records())
+            QVERIFY(m.subject.startsWith(QStringLiteral("项目周会")));
+        QVERIFY(reloaded());
+        QCOMPARE(searchBox()->text(), QString());
+        QTest::qWait(700);
+        QCOMPARE(service().requestCount(kVideo), 3);
+    }
+
+    // A click on a header asks nothing; a meeting without confUUID is asked by its number; of two quick
+    // clicks the second's detail fills the panel.
+    void detailClicks()
+    {
+        const QJsonObject noUuid = MeetHistoryPaths::find(service().data(), QStringLiteral("97000039"));
+        QVERIFY(!noUuid.isEmpty());
+        const QJsonObject other = m_seeded.value(m_seeded.keys().first()).toObject();
+        service().script(kVideo, ScriptedAnswer::ok({{"page", 1}, {"total", 2}, {"data", QJsonArray{noUuid, other}}}));
+        QVERIFY(reloaded());
+        DetailEnd* panel = m_page->detailPage();
+        m_page->on_listWidget_itemClicked(list()->item(0));
+        QTest::qWait(100);
+        QCOMPARE(service().requestCount(kDetail), 0);
+
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
+        QVERIFY(settled());
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(service().requests(kDetail).value(0).json(), (QJsonObject{{"confUUID", "97000039"}, {"page", 1}, {"pageSize", 5}}));
+        QCOMPARE(panel->confUuid(), QStringLiteral("97000039"));
+        QCOMPARE(panel->meetingId(), QStringLiteral("m000039"));
+        QCOMPARE(panel->parentWidget(), m_host.get());
+        QCOMPARE(panel->geometry(), QRect(m_host->width() - DetailEnd::kWidth, 1, DetailEnd::kWidth, m_host->height()));
+
+        const int second = list()->count() - 1;
+        service().script(kDetail, ScriptedAnswer::ok({{"meeting", QJsonObject{{"meetingId", "late"}}}}).delayed(2000));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
+        QVERIFY(!panel->isVisible());
+        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 1));
+        m_page->on_listWidget_itemClicked(list()->item(second));
+        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 2));
+        QVERIFY(settled());
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->confUuid(), other.value("confUUID").toString());
+        QTest::qWait(200);
+        QCOMPARE(panel->confUuid(), other.value("confUUID").toString());
+
+        // A reload hides the panel.
+        m_page->initData(true);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(settled());
+    }
+
+    // A finished recording or transcript of the open meeting asks its detail again; of another meeting,
+    // or with the panel hidden, nothing.
+    void noticesRefreshOpenDetail()
+    {
+        QVERIFY(reloaded());
+        DetailEnd* panel = m_page->detailPage();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
+        QVERIFY(settled());
+        QTRY_VERIFY(panel->isVisible());
+        const QString open = panel->meetingId();
+        QVERIFY(!open.isEmpty());
+        emit DataCenter::instance()->flushRecordList(QStringLiteral("someone-else"));
+        emit DataCenter::instance()->flushTransscription(QStringLiteral("someone-else"));
+        QTest::qWait(100);
+        QCOMPARE(service().requestCount(kDetail), 1);
+        emit DataCenter::instance()->flushRecordList(open);
+        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 1));
+        emit DataCenter::instance()->flushTransscription(open);
+        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 2));
+        QCOMPARE(service().requests(kDetail).last().json().value("confUUID").toString(), panel->confUuid());
+        QVERIFY(settled());
+        panel->hide();
+        emit DataCenter::instance()->flushRecordList(open);
+        QTest::qWait(100);
+        QCOMPARE(service().requestCount(kDetail), 3);
+    }
+
+    // The engine's history notice, from its own thread, reloads quietly two seconds later.
+    void engineNoticeReloads()
+    {
+        QVERIFY(reloaded());
+        std::unique_ptr<QThread> thread(QThread::create([] { emit EngineSignals::instance()->notify_meetHistoryListFlush(); }));
+        thread->start();
+        thread->wait();
+        QTest::qWait(1000);
+        QCOMPARE(service().requestCount(kVideo), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kVideo), 2, TestWaits::kEventMs);
+        QVERIFY(StandInCalls::calls().contains(QStringLiteral("MeetHistory::initData(true)")));
+    }
+
+    // On the online tab a removed favourite keeps its row.
+    void removedFavouriteStaysOnOtherTabs()
+    {
+        QVERIFY(reloaded());
+        int row = -1;
+        for (int i = 0; i < m_page->records().size() && row < 0; ++i) {
+            if (m_page->records().at(i).isCollect)
+                row = rowOf(m_page->records().at(i).conferenceId);
+        }
+        QVERIFY(row > 0);
+        const int count = list()->count();
+        auto* widget = qobject_cast<ItemEnd*>(list()->itemWidget(list()->item(row)));
+        QPushButton* button = widget->findChild<QPushButton*>(QStringLiteral("pushButton_collect"));
+        QVERIFY(button->isChecked());
+        button->click();
+        QVERIFY(service().waitForRequest(QStringLiteral("/middle/meeting/collect/cancel/") + widget->item().confUUID,
+                                         TestWaits::kEventMs));
+        QTRY_VERIFY(ShownToUser::toasts().contains(QStringLiteral("取消收藏会议成功")));
+        QCOMPARE(list()->count(), count);
+        QVERIFY(!m_page->records().at(list()->item(row)->data(Qt::UserRole + 1).toInt()).isCollect);
+    }
+
+    // From the home page: the meeting space's history entry loads the online tab.
+    void reachedFromHomePage()
+    {
+        Tessaly home;
+        home.resize(1100, 700);
+        home.show();
+        home.switchPage(2);
+        QTRY_VERIFY(home.roomPage() && home.roomPage()->historyPage());
+        MeetHistory* history = home.roomPage()->historyPage();
+        QTRY_VERIFY(history->isVisible());
+        QTRY_COMPARE(history->records().size(), 10);
+        QVERIFY(service().requestCount(kVideo) >= 1);
+    }
+
+private:
+    QList<RecordedRequest> listRequests(const QString& path) { return service().requests(path); }
+};
+
+QTEST_MAIN(TstMeetHistory)
+#include "tst_meethistory.moc"
