@@ -18,6 +18,7 @@ const Page kPages[] = {
     {"/auth", "登录认证协议 Login Authentication Agreement"},
     {"/minorsPrivacy", "未成年人隐私 Minors' Privacy"},
     {"/liveProtocol", "直播服务协议 Live Streaming Service Agreement"},
+    {"/auto-renew-agreement", "自动续费协议 Auto-Renewal Agreement"},
 };
 
 QByteArray pageHtml(const Page& page)

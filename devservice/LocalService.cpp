@@ -31,6 +31,7 @@
 #include "StaticFiles.h"
 #include "StreamWriter.h"
 #include "TestCertificates.h"
+#include "UnsubscribePaths.h"
 #include "UserSettingPaths.h"
 #include "VerificationCodes.h"
 #include "WebTestPages.h"
@@ -410,6 +411,7 @@ LocalService::LocalService(const Options& options)
         RegisterPaths::install(*this);
         QrLoginPaths::install(*this);
         AccountPaths::install(*this);
+        UnsubscribePaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);
