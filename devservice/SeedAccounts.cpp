@@ -13,9 +13,9 @@ struct Kind
 };
 
 const Kind kKinds[] = {
-    {"13700000003", "10003", "包月测试用户", 3, "PERSONAL"},
-    {"13600000004", "10004", "付费测试用户", 3, "PERSONAL"},
-    {"13500000005", "10005", "省分测试用户", 2, "PROVINCE"},
+    {"15800000003", "10003", "包月测试用户", 3, "PERSONAL"},
+    {"15800000004", "10004", "付费测试用户", 3, "PERSONAL"},
+    {"15800000005", "10005", "省分测试用户", 2, "PROVINCE"},
 };
 } // namespace
 
@@ -39,4 +39,4 @@ void SeedAccounts::addKinds(const QJsonObject& personal, QJsonObject& accounts)
     }
 }
 
-QJsonObject SeedAccounts::autoRenew() { return {{QStringLiteral("13700000003"), true}}; }
+QJsonObject SeedAccounts::autoRenew() { return {{QStringLiteral("15800000003"), true}}; }

@@ -3,8 +3,8 @@
 #include <QJsonObject>
 
 // The seeded accounts of the kinds beside the built-in enterprise user (13800000001) and the personal free
-// 13900000002: personal paid with a monthly subscription that renews itself (13700000003), personal paid
-// without one (13600000004) and province paid (13500000005).
+// 13900000002: personal paid with a monthly subscription that renews itself (15800000003), personal paid
+// without one (15800000004) and province paid (15800000005).
 class SeedAccounts
 {
 public:

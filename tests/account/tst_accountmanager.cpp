@@ -123,8 +123,8 @@ private slots:
         QTest::addColumn<bool>("cancellation");
         QTest::newRow("enterprise") << "13800000001" << 0 << false;
         QTest::newRow("personal free") << "13900000002" << 1 << true;
-        QTest::newRow("province paid") << "13500000005" << 2 << false;
-        QTest::newRow("personal paid") << "13600000004" << 3 << true;
+        QTest::newRow("province paid") << "15800000005" << 2 << false;
+        QTest::newRow("personal paid") << "15800000004" << 3 << true;
         QTest::newRow("unknown kind") << "13900000002" << 5 << false;
     }
     void linkByKind()

@@ -25,8 +25,8 @@
 
 namespace {
 const QString kFree = QStringLiteral("13900000002");
-const QString kPaid = QStringLiteral("13600000004");
-const QString kPaidRenewing = QStringLiteral("13700000003");
+const QString kPaid = QStringLiteral("15800000004");
+const QString kPaidRenewing = QStringLiteral("15800000003");
 const QString kSend = QStringLiteral("/middle/auth/unsubscribe/verify/send");
 const QString kCheck = QStringLiteral("/middle/auth/unsubscribe/validate");
 const QString kCancel = QStringLiteral("/middle/auth/unsubscribe");

@@ -67,10 +67,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
         QTest::newRow("checked") << "13900000002" << "13900000002" << 0 << "0";
-        QTest::newRow("paid, checked") << "13600000004" << "13600000004" << 0 << "0";
+        QTest::newRow("paid, checked") << "15800000004" << "15800000004" << 0 << "0";
         QTest::newRow("no code check") << "13900000002" << "" << 400 << "NOT_VALIDATED";
-        QTest::newRow("check for another account") << "13900000002" << "13600000004" << 400 << "NOT_VALIDATED";
-        QTest::newRow("renews itself") << "13700000003" << "13700000003" << 400 << "AUTO_RENEW_ON";
+        QTest::newRow("check for another account") << "13900000002" << "15800000004" << 400 << "NOT_VALIDATED";
+        QTest::newRow("renews itself") << "15800000003" << "15800000003" << 400 << "AUTO_RENEW_ON";
     }
     void cancellationRules()
     {
