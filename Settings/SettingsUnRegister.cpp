@@ -49,7 +49,8 @@ const QString kScrollStyle = QStringLiteral(
     "QScrollBar:vertical{width:6px;background:transparent;margin:0px;}"
     "QScrollBar::handle:vertical{background:rgba(142,152,180,0.25);border-radius:3px;min-height:30px;}"
     "QScrollBar::handle:vertical:hover{background:rgba(142,152,180,0.25);border-radius:3px;min-height:30px;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;background:transparent;}"
+    "QScrollBar::up-arrow:vertical,QScrollBar::down-arrow:vertical{width:0px;height:0px;}"
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}");
 
 // The failures reach the window, which tells them in its own box: no toast of the request layer besides.
