@@ -60,6 +60,8 @@ void CodeRequestFlow::setSentToast(const QString& text) { m_sentToast = text; }
 
 void CodeRequestFlow::setCaptchaReference(QWidget* reference) { m_captchaReference = reference; }
 
+void CodeRequestFlow::setBoxParent(QWidget* parent) { m_boxParent = parent; }
+
 void CodeRequestFlow::setEnableRule(std::function<bool()> rule)
 {
     m_enableRule = std::move(rule);
@@ -134,7 +136,7 @@ void CodeRequestFlow::refused(const HttpAnswer& answer)
     if (m_code)
         m_code->clear();
     APP_LOG(LOG_ERROR, answer.msg());
-    AnswerFailure::showBoxAlways(answer);
+    AnswerFailure::showBoxAlways(answer, m_boxParent.data());
     timing(QStringLiteral("失败"));
     emit codeRefused(answer.msg());
 }

@@ -69,6 +69,8 @@ public:
     void setSentToast(const QString& text);
     // The window the captcha is centred on (the main window unless set).
     void setCaptchaReference(QWidget* reference);
+    // The window the failure box opens over (the main window unless set).
+    void setBoxParent(QWidget* parent);
     // When the get-code button may be pressed (the page's input rule); without one it always may.
     // The page calls updateGetCode() whenever the input the rule reads changes.
     void setEnableRule(std::function<bool()> rule);
@@ -111,6 +113,7 @@ private:
     std::function<bool()> m_enableRule;
     QString m_sentToast = QStringLiteral("验证码已发送，请您注意查收");
     QPointer<QWidget> m_captchaReference;
+    QPointer<QWidget> m_boxParent;
     ResendCountdown* m_countdown = nullptr; // child
     HttpRequrest* m_requester = nullptr;    // child
 };

@@ -5,8 +5,13 @@
 #include "Logon/LoginInfoBean.h"
 #include "platform/bridge/StandInCalls.h"
 #include "Settings/AccountWindows.h"
+#include "Settings/logOut.h"
+#include "Settings/Settings.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
+
+#include <QTimer>
 
 namespace {
 const QString kArrow = QStringLiteral(":/res/settings/myinfo/rightArrow.png");
@@ -24,6 +29,9 @@ MyInfo::MyInfo(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::M
                                        translateText(QStringLiteral("未绑定")));
     ui->pushButton_modifyPwd->setContent(QStringLiteral(":/res/settings/myinfo/password.png"), translateText(QStringLiteral("修改密码")),
                                          kArrow, QString());
+    ui->btn_account_manager->setContent(QStringLiteral(":/res/settings/myinfo/account_manager.png"), translateText(QStringLiteral("账号管理")),
+                                        kArrow, QString());
+    ui->pushButton_logOut->setContentNarrow(QStringLiteral(":/res/settings/myinfo/logOut.png"), translateText(QStringLiteral("退出登录")));
     ui->pushButton_editHead->setEnabled(false);
     m_windows = new AccountWindows(this);
     // A name changed elsewhere shows at full length at once.
@@ -68,5 +76,30 @@ void MyInfo::on_pushButton_modifyPwd_clicked()
 void MyInfo::on_edit_clicked()
 {
     m_windows->openUserName();
+    hide();
+}
+
+void MyInfo::on_btn_account_manager_clicked()
+{
+    hide();
+    Settings::instance()->showPage(Settings::AccountManagement);
+}
+
+void MyInfo::on_pushButton_logOut_clicked()
+{
+    QWidget* host = DialogHost::window();
+    if (DataCenter::instance()->isInMeeting()) {
+        Utils::showToast(translateText(QStringLiteral("会议中暂不支持退出登录")), host);
+        hide();
+        return;
+    }
+    if (!m_logOut) {
+        m_logOut = std::make_unique<logOut>();
+        m_logOut->setDpiFixedSize(400, 184);
+    }
+    m_logOut->show();
+    Utils::centerWidget(host, m_logOut.get(), 0, 0, false);
+    // Once more when the window system has placed it.
+    QTimer::singleShot(0, m_logOut.get(), [this] { Utils::centerWidget(DialogHost::window(), m_logOut.get(), 0, 0, false); });
     hide();
 }

@@ -22,6 +22,7 @@ const Page kPages[] = {
     {"/sharedInformation", "与第三方共享信息 Information Shared with Third Parties"},
     {"/personalInformation", "个人信息收集清单 Personal Information Collected"},
     {"/feedback", "意见反馈 Feedback"},
+    {"/auto-renew-agreement", "自动续费协议 Auto-Renewal Agreement"},
 };
 
 QByteArray pageHtml(const Page& page)

@@ -34,6 +34,7 @@
 #include "StaticFiles.h"
 #include "StreamWriter.h"
 #include "TestCertificates.h"
+#include "UnsubscribePaths.h"
 #include "UserSettingPaths.h"
 #include "VerificationCodes.h"
 #include "WebTestPages.h"
@@ -413,6 +414,7 @@ LocalService::LocalService(const Options& options)
         RegisterPaths::install(*this);
         QrLoginPaths::install(*this);
         AccountPaths::install(*this);
+        UnsubscribePaths::install(*this);
     }
     WebTestPages::install(*this);
     LegalPages::install(*this);

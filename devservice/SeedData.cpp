@@ -1,6 +1,7 @@
 #include "SeedData.h"
 
 #include "ContactSeed.h"
+#include "SeedAccounts.h"
 #include "SeedMeetings.h"
 #include "ServiceCrypto.h"
 
@@ -106,13 +107,15 @@ QJsonObject SeedData::defaults()
     };
     for (const auto& value : secondValues)
         second.insert(value.first, value.second);
-    const QJsonObject accounts{{QStringLiteral("13900000002"), second}};
+    QJsonObject accounts{{QStringLiteral("13900000002"), second}};
+    SeedAccounts::addKinds(second, accounts);
     return {{QStringLiteral("user"), user},
             {QStringLiteral("accounts"), accounts},
             {QStringLiteral("assist"), assist},
             {QStringLiteral("update"), update},
             {QStringLiteral("meetings"), SeedMeetings::defaults()},
-            {QStringLiteral("contacts"), ContactSeed::defaults()}};
+            {QStringLiteral("contacts"), ContactSeed::defaults()},
+            {QStringLiteral("autoRenew"), SeedAccounts::autoRenew()}};
 }
 
 QJsonObject SeedData::section(const QString& name) const
@@ -234,7 +237,22 @@ QJsonObject SeedData::loginAnswer(const QString& mobile)
     if (record.isEmpty())
         return record;
     record.insert(QStringLiteral("accessToken"), issueToken(mobile));
+    const QString pending = QStringLiteral("unsubscribe");
+    QJsonObject cancellations = section(pending);
+    if (cancellations.contains(mobile)) {
+        cancellations.remove(mobile);
+        setSection(pending, cancellations);
+    }
     return record;
+}
+
+void SeedData::markForCancellation(const QString& mobile, qint64 requestedAtMs, qint64 cancelAtMs)
+{
+    const QString pending = QStringLiteral("unsubscribe");
+    QJsonObject cancellations = section(pending);
+    cancellations.insert(mobile, QJsonObject{{QStringLiteral("requestedAt"), double(requestedAtMs)},
+                                             {QStringLiteral("cancelAt"), double(cancelAtMs)}});
+    setSection(pending, cancellations);
 }
 
 bool SeedData::updateAccount(const QString& mobile, const QJsonObject& fields)

@@ -35,8 +35,12 @@ public:
     // A new account for a number that has none (ids of its own, "isNewRegisteredUser" true); returns its
     // record, or the existing one's.
     QJsonObject createAccount(const QString& mobile);
-    // The account's record carrying a freshly issued token bound to it: the answer of a login.
+    // The account's record carrying a freshly issued token bound to it: the answer of a login. A login
+    // withdraws the account's pending cancellation.
     QJsonObject loginAnswer(const QString& mobile);
+    // Marks the account for cancellation at `cancelAtMs` (section "unsubscribe": number -> {"requestedAt",
+    // "cancelAt"}, both ms since 1970).
+    void markForCancellation(const QString& mobile, qint64 requestedAtMs, qint64 cancelAtMs);
     // Sets `fields` in the record of the account `mobile` (built-in or other); false when there is none.
     bool updateAccount(const QString& mobile, const QJsonObject& fields);
     // The number of the account whose bound "email" is `email`, compared without case; empty when none.

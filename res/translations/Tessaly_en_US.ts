@@ -2709,4 +2709,11 @@
         <translation>Retry</translation>
     </message>
 </context>
+<context>
+    <name>logOut</name>
+    <message>
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+</context>
 </TS>

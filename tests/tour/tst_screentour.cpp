@@ -14,6 +14,8 @@
 #include "Book/SearchContactDetail.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Logon/CaptchaImpl.h"
+#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
@@ -34,6 +36,7 @@
 #include "Meet/MeetPlan.h"
 #include "Meet/MeetSchedule.h"
 #include "MeetEngineStandIn.h"
+#include "OneTimeTokens.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
@@ -43,10 +46,13 @@
 #include "Settings/BindMailboxChange.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/DownloadNewVersion.h"
+#include "Settings/logOut.h"
 #include "Settings/ModifyPwd.h"
 #include "Settings/ModifyUserName.h"
 #include "Settings/MyInfo.h"
+#include "Settings/SettingAccountManager.h"
 #include "Settings/Settings.h"
+#include "Settings/SettingsUnRegister.h"
 #include "ShownToUser.h"
 #include "StaticFiles.h"
 #include "Tools/net/HttpRequrest.h"
@@ -58,6 +64,7 @@
 #include "translation/translateText.h"
 #include "UpdatePackage.h"
 #include "V2TIMControl.h"
+#include "VerificationCodes.h"
 #include "Video/InvitaPerson.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
@@ -68,6 +75,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTranslator>
 #include <QtTest>
 
@@ -162,6 +170,10 @@ private:
             {"mailbox_change", [](TstScreenTour& t) { return t.mailboxChange(); }},
             {"password_change", [](TstScreenTour& t) { return t.accountWindow("pushButton_modifyPwd", [](AccountWindows* w) -> QWidget* { return w->password(); }); }},
             {"name_change", [](TstScreenTour& t) { return t.accountWindow("edit", [](AccountWindows* w) -> QWidget* { return w->userName(); }); }},
+            {"log_out", [](TstScreenTour& t) { return t.logOutConfirmation(); }},
+            {"account_management", [](TstScreenTour& t) { return t.accountManagement(); }},
+            {"cancellation", [](TstScreenTour& t) { return t.cancellation(); }},
+            {"cancellation_notice", [](TstScreenTour& t) { return t.cancellationNotice(); }},
             {"message_box", [](TstScreenTour& t) { return t.messageBox(); }},
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
@@ -639,6 +651,69 @@ private:
         if (dc()->userInfo && dc()->userInfo->email.isEmpty())
             dc()->userInfo->email = QStringLiteral("second@example.invalid");
         return accountWindow("pushButton_Mailbox", [](AccountWindows* w) -> QWidget* { return w->mailboxChange(); });
+    }
+
+    // The card's log-out row: the confirmation, left open for its screenshot.
+    QWidget* logOutConfirmation()
+    {
+        if (!myInfoCard() || !clickIn(home()->myInfo(), "pushButton_logOut"))
+            return nullptr;
+        ::logOut* dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = home()->myInfo()->logOutDialog()) && dialog->isVisible(); }, 10000))
+            return nullptr;
+        return dialog;
+    }
+
+    // The card's account row opens the settings window on the account tab (the log-out is cancelled first).
+    QWidget* accountManagement()
+    {
+        if (::logOut* dialog = home()->myInfo() ? home()->myInfo()->logOutDialog() : nullptr; dialog && dialog->isVisible())
+            clickIn(dialog, "pushButton_cancel");
+        if (!myInfoCard() || !clickIn(home()->myInfo(), "btn_account_manager"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return Settings::instance()->isVisible() && Settings::instance()->accountPage()
+                                          && Settings::instance()->accountPage()->isVisible(); }, 10000))
+            return nullptr;
+        return Settings::instance();
+    }
+
+    // The personal account's "注销账号": the cancellation window in the settings window's place.
+    QWidget* cancellation()
+    {
+        SettingAccountManager* page = Settings::instance()->accountPage();
+        if (!page || !clickIn(page, "pushButton"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return page->unregisterWindow() && page->unregisterWindow()->isVisible(); }, 10000))
+            return nullptr;
+        return page->unregisterWindow();
+    }
+
+    // The code the service sent, typed and confirmed: the notice page. The captcha is taken as solved
+    // with a token the service issued.
+    QWidget* cancellationNotice()
+    {
+        SettingAccountManager* page = Settings::instance()->accountPage();
+        SettingsUnRegister* window = page ? page->unregisterWindow() : nullptr;
+        if (!window || !window->codeFlow()->captcha())
+            return nullptr;
+        m_service.service.codes().setResendGapMs(0); // the same number in every language
+        const int notices = m_service.service.notices().size();
+        emit window->codeFlow()->captcha()->captcha_match_success(m_service.service.captchaTokens().issue());
+        if (!QTest::qWaitFor([&] { return m_service.service.notices().size() > notices; }, 10000))
+            return nullptr;
+        const QString head = QStringLiteral("SMS code for %1: ").arg(kSimNumber);
+        const QString line = m_service.service.notices().constLast();
+        auto* code = window->findChild<QLineEdit*>(QStringLiteral("lineEdit_verifycode"));
+        if (!line.startsWith(head) || !code)
+            return nullptr;
+        code->clear();
+        QTest::keyClicks(code, line.mid(head.size()));
+        if (!clickIn(window, "btn_ok"))
+            return nullptr;
+        auto* pages = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+        if (!QTest::qWaitFor([&] { return pages->currentIndex() == 1; }, 10000))
+            return nullptr;
+        return window;
     }
 
     // Switching the language asks first.
