@@ -515,58 +515,6 @@
     </message>
 </context>
 <context>
-    <name>DetailShared</name>
-    <message>
-        <source>保存图片</source>
-        <translation>Save Image</translation>
-    </message>
-    <message>
-        <source>会议邀请二维码</source>
-        <translation>Meeting invitation QR code</translation>
-    </message>
-    <message>
-        <source>保存成功</source>
-        <translation>Saved</translation>
-    </message>
-    <message>
-        <source>保存失败</source>
-        <translation>Save failed</translation>
-    </message>
-</context>
-<context>
-    <name>DetailSharedClass</name>
-    <message>
-        <source>请使用手机端「Tessaly」扫码入会</source>
-        <translation>Scan QR code via &quot;Tessaly&quot; (APP) to join.</translation>
-    </message>
-    <message>
-        <source>保存图片</source>
-        <translation>Save Image</translation>
-    </message>
-</context>
-<context>
-    <name>DetailUrl</name>
-    <message>
-        <source>会议主题：</source>
-        <translation>Subject: </translation>
-    </message>
-    <message>
-        <source>会议邀请已复制到剪切板</source>
-        <translation>Meeting invitation copied to the clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>DetailUrlClass</name>
-    <message>
-        <source>扫码入会</source>
-        <translation>Scan to Join</translation>
-    </message>
-    <message>
-        <source>复制链接</source>
-        <translation>Copy Link</translation>
-    </message>
-</context>
-<context>
     <name>DetailEnd</name>
     <message>
         <source>等%2人</source>
@@ -626,6 +574,58 @@
     <message>
         <source>录像</source>
         <translation>Recordings</translation>
+    </message>
+</context>
+<context>
+    <name>DetailShared</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Save Image</translation>
+    </message>
+    <message>
+        <source>会议邀请二维码</source>
+        <translation>Meeting invitation QR code</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSharedClass</name>
+    <message>
+        <source>请使用手机端「Tessaly」扫码入会</source>
+        <translation>Scan QR code via &quot;Tessaly&quot; (APP) to join.</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save Image</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrl</name>
+    <message>
+        <source>会议主题：</source>
+        <translation>Subject: </translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>Meeting invitation copied to the clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrlClass</name>
+    <message>
+        <source>扫码入会</source>
+        <translation>Scan to Join</translation>
+    </message>
+    <message>
+        <source>复制链接</source>
+        <translation>Copy Link</translation>
     </message>
 </context>
 <context>
@@ -2037,7 +2037,7 @@
     </message>
     <message>
         <source>%1发起的研讨会</source>
-        <translation>%1's seminar</translation>
+        <translation>%1&apos;s seminar</translation>
     </message>
     <message>
         <source>嘉宾(%1)</source>

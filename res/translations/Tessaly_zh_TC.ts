@@ -515,58 +515,6 @@
     </message>
 </context>
 <context>
-    <name>DetailShared</name>
-    <message>
-        <source>保存图片</source>
-        <translation>儲存圖片</translation>
-    </message>
-    <message>
-        <source>会议邀请二维码</source>
-        <translation>會議邀請二維碼</translation>
-    </message>
-    <message>
-        <source>保存成功</source>
-        <translation>儲存成功</translation>
-    </message>
-    <message>
-        <source>保存失败</source>
-        <translation>儲存失敗</translation>
-    </message>
-</context>
-<context>
-    <name>DetailSharedClass</name>
-    <message>
-        <source>请使用手机端「Tessaly」扫码入会</source>
-        <translation>請使用手機端「Tessaly」掃碼入會</translation>
-    </message>
-    <message>
-        <source>保存图片</source>
-        <translation>儲存圖片</translation>
-    </message>
-</context>
-<context>
-    <name>DetailUrl</name>
-    <message>
-        <source>会议主题：</source>
-        <translation>會議主題：</translation>
-    </message>
-    <message>
-        <source>会议邀请已复制到剪切板</source>
-        <translation>會議邀請已複製到剪貼簿</translation>
-    </message>
-</context>
-<context>
-    <name>DetailUrlClass</name>
-    <message>
-        <source>扫码入会</source>
-        <translation>掃碼入會</translation>
-    </message>
-    <message>
-        <source>复制链接</source>
-        <translation>複製連結</translation>
-    </message>
-</context>
-<context>
     <name>DetailEnd</name>
     <message>
         <source>等%2人</source>
@@ -626,6 +574,58 @@
     <message>
         <source>录像</source>
         <translation>錄像</translation>
+    </message>
+</context>
+<context>
+    <name>DetailShared</name>
+    <message>
+        <source>保存图片</source>
+        <translation>儲存圖片</translation>
+    </message>
+    <message>
+        <source>会议邀请二维码</source>
+        <translation>會議邀請二維碼</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>儲存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>儲存失敗</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSharedClass</name>
+    <message>
+        <source>请使用手机端「Tessaly」扫码入会</source>
+        <translation>請使用手機端「Tessaly」掃碼入會</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>儲存圖片</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrl</name>
+    <message>
+        <source>会议主题：</source>
+        <translation>會議主題：</translation>
+    </message>
+    <message>
+        <source>会议邀请已复制到剪切板</source>
+        <translation>會議邀請已複製到剪貼簿</translation>
+    </message>
+</context>
+<context>
+    <name>DetailUrlClass</name>
+    <message>
+        <source>扫码入会</source>
+        <translation>掃碼入會</translation>
+    </message>
+    <message>
+        <source>复制链接</source>
+        <translation>複製連結</translation>
     </message>
 </context>
 <context>
