@@ -204,15 +204,7 @@ void MeetCollect::handleList(const HttpAnswer& answer)
 
 void MeetCollect::appendRows(const QJsonArray& data)
 {
-    QVector<DayList::Row> rows;
-    rows.reserve(data.size());
-    for (const QJsonValue& element : data) {
-        const MeetingListItem record = MeetTools::parseMeetingItem(element.toObject());
-        const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
-        rows.append({day, MeetingKind, kRowSize, m_records.size()});
-        m_records.append(record);
-    }
-    ui->listWidget->appendRows(rows);
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kRowSize, [](const MeetingListItem&) { return MeetingKind; }));
 }
 
 QWidget* MeetCollect::makeRow(QListWidgetItem* item)

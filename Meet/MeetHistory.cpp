@@ -318,15 +318,7 @@ void MeetHistory::handleList(const HttpAnswer& answer)
 
 void MeetHistory::appendRows(const QJsonArray& data)
 {
-    QVector<DayList::Row> rows;
-    rows.reserve(data.size());
-    for (const QJsonValue& element : data) {
-        const MeetingListItem record = MeetTools::parseMeetingItem(element.toObject());
-        const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
-        rows.append({day, MeetingKind, kRowSize, m_records.size()});
-        m_records.append(record);
-    }
-    ui->listWidget->appendRows(rows);
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kRowSize, [](const MeetingListItem&) { return MeetingKind; }));
 }
 
 QWidget* MeetHistory::makeRow(QListWidgetItem* item)

@@ -208,16 +208,9 @@ void MeetPlan::handleList(const HttpAnswer& answer)
 
 void MeetPlan::appendRows(const QJsonArray& data)
 {
-    QVector<DayList::Row> rows;
-    rows.reserve(data.size());
-    for (const QJsonValue& element : data) {
-        const MeetingListItem record = MeetTools::parseMeetingItem(element.toObject());
-        const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
-        const int kind = record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
-        rows.append({day, kind, kRowSize, m_records.size()});
-        m_records.append(record);
-    }
-    ui->listWidget->appendRows(rows);
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kRowSize, [](const MeetingListItem& record) {
+        return record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
+    }));
 }
 
 QWidget* MeetPlan::makeRow(QListWidgetItem* item)

@@ -2,6 +2,8 @@
 
 #include "Meet/MeetJson.h"
 
+#include <QDateTime>
+
 MeetTools::MeetTools(QObject* parent) : QObject(parent) {}
 
 MeetingListItem MeetTools::parseMeetingItem(const QJsonObject& element)
@@ -57,4 +59,18 @@ AttendeeStatusItem MeetTools::parseAttendee(const QJsonObject& object)
     item.speakStatus = flag("speakStatus");
     item.switchChairmanDisplay = flag("switchChairmanDisplay");
     return item;
+}
+
+QVector<DayList::Row> MeetTools::dayRows(const QJsonArray& data, QList<MeetingListItem>& records, const QSize& size,
+                                         const std::function<int(const MeetingListItem&)>& kindOf)
+{
+    QVector<DayList::Row> rows;
+    rows.reserve(data.size());
+    for (const QJsonValue& element : data) {
+        const MeetingListItem record = parseMeetingItem(element.toObject());
+        const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
+        rows.append({day, kindOf(record), size, records.size()});
+        records.append(record);
+    }
+    return rows;
 }

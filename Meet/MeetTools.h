@@ -2,9 +2,15 @@
 
 #include "Meet/AttendeeStatusItem.h"
 #include "Meet/MeetingListItem.h"
+#include "Tools/list/DayList.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
+#include <QVector>
+
+#include <functional>
 
 // Readers of the meeting list answers' elements. Stateless; call the static members.
 class MeetTools : public QObject
@@ -18,4 +24,8 @@ public:
     static MeetingListItem parseMeetingItem(const QJsonObject& element);
     // One attendee-status object; "account" and "userName" arrive encrypted by the service.
     static AttendeeStatusItem parseAttendee(const QJsonObject& object);
+    // The day-list rows of a list answer's elements: each element's record is appended to `records`,
+    // and its row, under the day of its start, carries that record's index.
+    static QVector<DayList::Row> dayRows(const QJsonArray& data, QList<MeetingListItem>& records, const QSize& size,
+                                         const std::function<int(const MeetingListItem&)>& kindOf);
 };
