@@ -152,6 +152,25 @@ QString newNumber(const QJsonObject& meetings)
     }
 }
 
+// An ended seminar of the caller's history list, as a seminar record of his: booking it again reads it here.
+QJsonObject endedSeminarOfHistory(LocalService& service, const QString& id, const QString& account)
+{
+    const QJsonObject history = service.data().section(QStringLiteral("history"));
+    for (const QJsonValue& value : history) {
+        const QJsonObject row = value.toObject();
+        if (row.value(QStringLiteral("conferenceId")).toString() != id || !row.value(QStringLiteral("webinar")).toBool())
+            continue;
+        const QJsonObject detail = row.value(QStringLiteral("detail")).toObject();
+        return {{QStringLiteral("conferenceId"), id},
+                {QStringLiteral("subject"), row.value(QStringLiteral("subject")).toString()},
+                {QStringLiteral("startTime"), row.value(QStringLiteral("startTime")).toString() + QStringLiteral(":00")},
+                {QStringLiteral("meetingContent"), detail.value(QStringLiteral("meetingContent")).toString()},
+                {QStringLiteral("state"), QStringLiteral("ended")},
+                {QStringLiteral("creator"), account},
+                {QStringLiteral("isWebinar"), true}};
+    }
+    return {};
+}
 } // namespace
 
 QJsonObject SeminarPaths::guest(const QString& userId, const QString& userName, const QString& mobile,
@@ -205,6 +224,8 @@ void SeminarPaths::install(LocalService& service)
         }
 
         QJsonObject meeting = meetings.value(id).toObject();
+        if (meeting.isEmpty())
+            meeting = endedSeminarOfHistory(*s, id, account);
         if (meeting.isEmpty() || !meeting.value(QStringLiteral("isWebinar")).toBool())
             return unknownSeminar();
         const QJsonObject creator = s->data().accountRecord(meeting.value(QStringLiteral("creator")).toString());

@@ -404,6 +404,30 @@ private slots:
                  QStringLiteral("上月用户大会研讨会"));
     }
 
+    // A seminar of the history list booked again ("再次预约" on the ended-meeting page): the service
+    // reads it from that list, and the form holds its subject with the user as the only guest.
+    void bookAgainFromHistory()
+    {
+        QString id;
+        QString subjectText;
+        for (const QJsonValue& value : service().data().section(QStringLiteral("history"))) {
+            const QJsonObject row = value.toObject();
+            if (row.value("webinar").toBool()) {
+                id = row.value("conferenceId").toString();
+                subjectText = row.value("subject").toString();
+                break;
+            }
+        }
+        QVERIFY(!id.isEmpty());
+        setClock(aheadOnTheMinute());
+        load(id, true);
+        QCOMPARE(subject()->text(), subjectText);
+        QCOMPARE(guestIds(), QStringList{kSelf});
+        QVERIFY(form()->submitBooking());
+        QCOMPARE(bodyAt(kNew).value("meetingTheme").toString(), subjectText);
+        settle();
+    }
+
     // The typed password reaches the service only encrypted; without the switch nothing is sent.
     void sentPassword_data()
     {
