@@ -479,7 +479,8 @@ private slots:
             QTRY_VERIFY(QApplication::activeModalWidget());
             QWidget* dialog = QApplication::activeModalWidget();
             title = dialog->windowTitle();
-            service().waitForRequest(kDetail, TestWaits::kEventMs);
+            // The dialog's view asks its page from the event loop, which this wait keeps running.
+            QTest::qWaitFor([this] { return service().requestCount(kDetail) > 0; }, TestWaits::kEventMs);
             dialog->close();
         });
         QTest::mouseClick(child<QPushButton>("pushButtonMore"), Qt::LeftButton);

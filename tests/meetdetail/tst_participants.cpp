@@ -51,6 +51,13 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
     }
 
+    // The view asks its first page from its layout, which runs in the event loop: the wait keeps that
+    // loop going rather than block it.
+    bool pageAsked()
+    {
+        return QTest::qWaitFor([this] { return service().requestCount(kDetail) > 0; }, TestWaits::kEventMs);
+    }
+
     // The "page" of every participant request so far, in order; -1 for a request that is not one of the
     // meeting's pages of twenty.
     QList<int> pagesAsked()
@@ -152,7 +159,7 @@ private slots:
         QFETCH(QList<int>, pages);
         open(count);
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("与会者（%1）").arg(count));
-        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs));
+        QVERIFY(pageAsked());
         scrollThrough();
         QCOMPARE(pagesAsked(), pages);
         QCOMPARE(m_dialog->source->size(), 45);
@@ -175,7 +182,7 @@ private slots:
                                        {"accountId", QString::number(7000 + i)}});
         service().script(kDetail, ScriptedAnswer::ok(QJsonObject{{"participantInfos", fifteen}}));
         open(45);
-        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs));
+        QVERIFY(pageAsked());
         scrollThrough();
         const QList<int> pages = pagesAsked();
         QCOMPARE(pages.value(0), 1);
@@ -191,7 +198,7 @@ private slots:
     void rows()
     {
         open(45);
-        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs));
+        QVERIFY(pageAsked());
         QVERIFY(settled());
         const QJsonObject m = service().data().meeting(kCrowded);
         PersonInfo* host = nullptr;
@@ -217,7 +224,7 @@ private slots:
     void failedPage()
     {
         open(45);
-        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs));
+        QVERIFY(pageAsked());
         QVERIFY(settled());
         const QStringList before = shownNames();
         service().script(kDetail, ScriptedAnswer::error(400, 400, QStringLiteral("参会人列表暂不可用")));
@@ -240,7 +247,7 @@ private slots:
     {
         service().script(kDetail, ScriptedAnswer::ok(QJsonObject{{"participantInfos", QJsonArray()}}).delayed(500));
         open(45);
-        QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs));
+        QVERIFY(pageAsked());
         QPointer<DetailDataSource> source = m_dialog->source;
         m_dialog->close();
         QTRY_VERIFY(!m_dialog);
