@@ -18,7 +18,14 @@ struct AppLog
     {
         qint64 end = 0;
         QStringList texts;
+        QByteArray head; // the file's first bytes when it was read: a file made again under the same name differs
     };
+
+    static QByteArray headOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.read(256) : QByteArray();
+    }
 
     // Reads the records after `part->end` (from a copy of that tail) and appends them; false when the
     // tail holds a record that does not read.
@@ -54,12 +61,16 @@ struct AppLog
         QStringList result;
         for (const QFileInfo& f : QDir(dir()).entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
             ReadPart& part = known[f.absoluteFilePath()];
-            if (f.size() < part.end)
+            // A test may delete the log and a new program write it again: a shorter file, or one that
+            // does not start as the one read, is another file.
+            if (f.size() < part.end || (part.end > 0 && !headOf(f.absoluteFilePath()).startsWith(part.head)))
                 part = ReadPart();
             if (f.size() > part.end && !readOn(f.absoluteFilePath(), &part)) {
                 part = ReadPart();
                 readOn(f.absoluteFilePath(), &part);
             }
+            if (part.head.size() < 256 && part.end > 0)
+                part.head = headOf(f.absoluteFilePath()).left(int(part.end));
             result += part.texts;
         }
         return result;
