@@ -5,6 +5,7 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "Main/MainWindow.h"
+#include "Meet/BookedStart.h"
 #include "Meet/Meet.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -15,14 +16,12 @@
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
-#include "Tools/util/TimeZone.h"
 #include "Tools/widgets/DropEditor.h"
 
 #include <QDateTime>
 #include <QTextEdit>
 
 namespace {
-const QString kZone56 = QStringLiteral("56");
 const QString kTagDetail = QStringLiteral("DETAIL");
 const QString kTagCreate = QStringLiteral("BOOKING_MEET_NEW");
 const QString kTagModify = QStringLiteral("BOOKING_MEET");
@@ -133,19 +132,12 @@ void MeetData::onDetail(const HttpAnswer& answer)
         }
     }
 
-    QString zone = m_bookAgain ? kZone56 : m.timeZoneID;
-    if (zone.isEmpty() || zone == QLatin1String("null"))
-        zone = kZone56;
+    QString zone = BookedStart::zone(m.timeZoneID, m_bookAgain);
     ui->comboBox_timezones->selectZone(zone);
     zone = ui->comboBox_timezones->currentData(Qt::UserRole).toString();
     ui->comboBox_timezones->setZoneId(zone);
 
-    const QDateTime start = TimeZone::fromTargetZoneText(zone, m.startTime, QStringLiteral("yyyy-MM-dd HH:mm"));
-    const QDateTime now = TimeZone::nowInZone(zone);
-    if (m_bookAgain || !start.isValid() || TimeZone::wallSecsTo(now, start.addSecs(360)) < 0)
-        showStart(now.addSecs(kDefaultLeadSecs));
-    else
-        showStart(start);
+    showStart(BookedStart::shown(zone, m.startTime, QStringLiteral("yyyy-MM-dd HH:mm"), m_bookAgain, kDefaultLeadSecs));
 
     if (!m_detail.participantInfos.isEmpty()) {
         const QString self = ownUserId();

@@ -4,6 +4,7 @@
 
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
+#include "Meet/BookedStart.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetEditDetailBean.h"
 #include "Meet/MeetJson.h"
@@ -117,9 +118,7 @@ void MeetSeminar::onDetail(const HttpAnswer& answer)
         }
     }
     // 3
-    QString zone = m_bookAgain ? kZone56 : seminar.timeZone;
-    if (zone.isEmpty() || zone == QLatin1String("null"))
-        zone = kZone56;
+    QString zone = BookedStart::zone(seminar.timeZone, m_bookAgain);
     {
         const QSignalBlocker quiet(ui->comboBox_timezones);
         ui->comboBox_timezones->selectZone(zone);
@@ -127,12 +126,8 @@ void MeetSeminar::onDetail(const HttpAnswer& answer)
     zone = ui->comboBox_timezones->currentData(Qt::UserRole).toString();
     ui->comboBox_timezones->setZoneId(zone);
     // 4-5: a start more than six minutes gone, or a seminar booked again, gets now + 30 min
-    const QDateTime start = TimeZone::fromTargetZoneText(zone, seminar.meetingStartTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QDateTime now = TimeZone::nowInZone(zone);
-    if (m_bookAgain || !start.isValid() || TimeZone::wallSecsTo(now, start.addSecs(360)) < 0)
-        showStart(now.addSecs(kDefaultLeadSecs));
-    else
-        showStart(start);
+    showStart(BookedStart::shown(zone, seminar.meetingStartTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"), m_bookAgain,
+                                 kDefaultLeadSecs));
     // 6
     if (!seminar.attendeeList.isEmpty()) {
         const QString self = ownUserId();
