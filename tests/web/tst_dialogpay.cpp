@@ -239,7 +239,10 @@ private slots:
         QSignalSpy okay(web(dialog), &QWebWidget::loadOkay);
         dialog->show();
         QVERIFY(okay.wait(TestWaits::kEventMs));
-        QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+        // What the clipboard held after each change (the window system may report a change twice).
+        QStringList held;
+        QMetaObject::Connection watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                                                [&held] { held << QGuiApplication::clipboard()->text(); });
         QVERIFY(web(dialog)->executeJavascript(QStringLiteral("try { %1 } catch (e) {}").arg(script)));
         if (!ownOrigin) {
             // The foreign page has run its calls once it has asked for this.
@@ -253,7 +256,10 @@ private slots:
         }
         QVERIFY(web(dialog)->executeJavascript(QStringLiteral("VRIXJSBridge.invoke('writeText', {a: 'x', b: 'y'});")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("x"));
-        QCOMPARE(changes.size(), 1); // the last call's only
+        disconnect(watch);
+        held.removeAll(QStringLiteral("unchanged"));
+        held.removeAll(QStringLiteral("x")); // the last call's
+        QVERIFY2(held.isEmpty(), qPrintable(held.join(QLatin1Char(','))));
         QVERIFY(closeButton(dialog)->isEnabled());
         QVERIFY(!isGrey(dialog));
         delete dialog.data();
