@@ -57,6 +57,27 @@ DialogPay::~DialogPay() = default;
 
 void DialogPay::setTitle(const QString& title) { ui->label->setText(title); }
 
+void DialogPay::loadUrl(const QString& url)
+{
+    m_url = url;
+    ui->widgetWeb->navigate(url);
+}
+
+void DialogPay::setWebSize(int width, int height)
+{
+    ui->widgetWeb->setFixedSize(width, height);
+    // The fixed size of before would hold the layout at the old size.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The card's and the dialog's layouts take the new page size now, not at the next event round.
+    ui->verticalLayout->invalidate();
+    ui->verticalLayout->activate();
+    ui->horizontalLayout->invalidate();
+    ui->horizontalLayout->activate();
+    adjustSize();
+    setFixedSize(size());
+}
+
 void DialogPay::setBlack(bool on)
 {
     ui->widgetParent->setStyleSheet(QString::fromLatin1(on ? kGreyFrame : kWhiteFrame));

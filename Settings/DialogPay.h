@@ -30,6 +30,10 @@ public:
     // The text of the title row.
     void setTitle(const QString& title);
     QString url() const { return m_url; }
+    // Another address in the page area.
+    void loadUrl(const QString& url);
+    // The page area becomes exactly width x height; the dialog is fixed at the size its layout then asks.
+    void setWebSize(int width, int height);
     // Grey frame with the close button disabled, or the white frame with it enabled.
     void setBlack(bool on);
 

@@ -3,10 +3,14 @@
 
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
 #include "platform/bridge/StandInCalls.h"
+#include "Settings/AccountRecord.h"
 #include "Settings/AccountWindows.h"
+#include "Settings/IOTInfo.h"
 #include "Settings/logOut.h"
 #include "Settings/Settings.h"
+#include "Settings/SettingsProfile.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
@@ -21,10 +25,10 @@ MyInfo::MyInfo(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::M
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("MyInfo"));
-    // A window of its own over its white cover.
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     ui->username->setTextFormat(Qt::PlainText);
     ui->account->setTextFormat(Qt::PlainText);
+    ui->pushButton_order->setContent(QStringLiteral(":/res/settings/myinfo/order.png"), translateText(QStringLiteral("订单管理")), kArrow,
+                                     QString());
     ui->pushButton_Mailbox->setContent(QStringLiteral(":/res/settings/myinfo/email.png"), translateText(QStringLiteral("邮箱")), kArrow,
                                        translateText(QStringLiteral("未绑定")));
     ui->pushButton_modifyPwd->setContent(QStringLiteral(":/res/settings/myinfo/password.png"), translateText(QStringLiteral("修改密码")),
@@ -32,33 +36,85 @@ MyInfo::MyInfo(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::M
     ui->btn_account_manager->setContent(QStringLiteral(":/res/settings/myinfo/account_manager.png"), translateText(QStringLiteral("账号管理")),
                                         kArrow, QString());
     ui->pushButton_logOut->setContentNarrow(QStringLiteral(":/res/settings/myinfo/logOut.png"), translateText(QStringLiteral("退出登录")));
+    ui->IDVerification->setText(translateText(QStringLiteral("实名认证：已认证")));
+    ui->IDVerification->hide();
     ui->pushButton_editHead->setEnabled(false);
+    ui->pushButton_order->hide();
+
+    // Made hidden now and kept; without a main window (tests) the card carries it.
+    QWidget* host = DataCenter::instance()->mainWindow.data();
+    m_profile = new SettingsProfile(host ? host : this);
+    m_profile->hide();
+
+    // A pop-up: a click elsewhere closes it.
+    setWindowKind(4);
+    ui->verticalLayout->setContentsMargins(11, 11, 11, 11);
+    setDarkShadow();
     m_windows = new AccountWindows(this);
-    // A name changed elsewhere shows at full length at once.
+    // A name changed elsewhere (the notice arrives on the IM thread; this runs queued) shows at full length.
     connect(DataCenter::instance(), &DataCenter::updateUserName, this, [this] {
-        if (DataCenter::instance()->hasUserRecord())
-            ui->username->setText(DataCenter::instance()->userInfo->username);
+        if (const LoginInfoBean* user = AccountRecord::loggedInUser())
+            ui->username->setText(user->username);
     });
 }
 
-MyInfo::~MyInfo() = default;
+MyInfo::~MyInfo()
+{
+    // The avatar dialog lives as long as the card, whoever parents it.
+    delete m_profile.data();
+}
+
+IOTInfo* MyInfo::badge() const { return ui->widget_iotinfo; }
+
+SettingsProfile* MyInfo::profileDialog() const { return m_profile.data(); }
 
 void MyInfo::updateUI()
 {
     StandInCalls::record(QStringLiteral("MyInfo::updateUI"));
-    DataCenter* center = DataCenter::instance();
-    if (!center->hasUserRecord())
+    const LoginInfoBean* user = AccountRecord::loggedInUser();
+    if (!user)
         return;
-    const LoginInfoBean* user = center->userInfo;
+    DataCenter* center = DataCenter::instance();
     ui->username->setText(Utils::elideTextForWidget(ui->username, user->username, 85));
     ui->username->setToolTip(Utils::plainToolTip(user->username));
     ui->account->setText(translateText(QStringLiteral("账号：")) + Utils::maskText(user->account));
     ui->edit->setVisible(center->isPersonalFreeAccount() || center->isPersonalPaidAccount());
     ui->pushButton_Mailbox->setContent(QString(), QString(), QString(),
                                        translateText(user->email.isEmpty() ? QStringLiteral("未绑定") : QStringLiteral("更换绑定")));
+    ui->pushButton_editHead->setEnabled(false);
+
+    ui->pushButton_order->hide();
+    ui->widget_iotinfo->show();
+    if (center->isPersonalFreeAccount()) {
+        ui->widget_iotinfo->setInfo(IOTInfo::PersonalFree, QString());
+        ui->pushButton_order->show();
+    } else if (center->isPersonalPaidAccount()) {
+        ui->widget_iotinfo->setInfo(IOTInfo::PersonalPaid, user->iotInfo.endTime);
+        ui->pushButton_order->show();
+    } else if (center->isProvincePaidAccount()) {
+        ui->widget_iotinfo->setInfo(IOTInfo::ProvincePaid, QString());
+    } else if (center->isEnterpriseAccount()) {
+        ui->widget_iotinfo->setInfo(IOTInfo::Enterprise, QString());
+    } else {
+        // A kind the card does not know has no badge, rather than the badge of the user before.
+        ui->widget_iotinfo->hide();
+    }
     clearFixedSize();
     adjustSize();
     setDpiFixedSize(0, 0);
+}
+
+void MyInfo::on_pushButton_order_clicked()
+{
+    // The order page opens beside the card, which stays.
+    if (MainWindow* window = DataCenter::instance()->mainWindow.data())
+        window->requestSysConfig(true);
+}
+
+void MyInfo::on_pushButton_editHead_clicked()
+{
+    m_profile->loadProfileIndex();
+    m_profile->show();
 }
 
 void MyInfo::on_pushButton_Mailbox_clicked()

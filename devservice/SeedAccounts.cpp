@@ -40,3 +40,9 @@ void SeedAccounts::addKinds(const QJsonObject& personal, QJsonObject& accounts)
 }
 
 QJsonObject SeedAccounts::autoRenew() { return {{QStringLiteral("15800000003"), true}}; }
+
+QJsonObject SeedAccounts::planEnds()
+{
+    return {{QStringLiteral("15800000003"), QStringLiteral("2027-01-16 23:59:59")},
+            {QStringLiteral("15800000004"), QStringLiteral("2027-06-30 23:59:59")}};
+}

@@ -13,4 +13,7 @@ public:
     static void addKinds(const QJsonObject& personal, QJsonObject& accounts);
     // The section "autoRenew": number -> true for the accounts whose subscription renews itself.
     static QJsonObject autoRenew();
+    // The section "planEnds": number -> the end date of a paid personal plan, which the permission answer
+    // of that account carries as "iotInfo"."endTime".
+    static QJsonObject planEnds();
 };

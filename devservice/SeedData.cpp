@@ -115,7 +115,8 @@ QJsonObject SeedData::defaults()
             {QStringLiteral("update"), update},
             {QStringLiteral("meetings"), SeedMeetings::defaults()},
             {QStringLiteral("contacts"), ContactSeed::defaults()},
-            {QStringLiteral("autoRenew"), SeedAccounts::autoRenew()}};
+            {QStringLiteral("autoRenew"), SeedAccounts::autoRenew()},
+            {QStringLiteral("planEnds"), SeedAccounts::planEnds()}};
 }
 
 QJsonObject SeedData::section(const QString& name) const

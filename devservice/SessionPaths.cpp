@@ -44,7 +44,16 @@ void SessionPaths::install(LocalService& service)
     s->setHandler(post, QStringLiteral("/middle/auth/login/assist"), [s](const RecordedRequest& r) {
         if (auto refused = refuseWithoutToken(s->data(), r))
             return *refused;
-        return ScriptedAnswer::ok(s->data().section(QStringLiteral("assist")));
+        QJsonObject assist = s->data().section(QStringLiteral("assist"));
+        // A paid personal plan answers with its own end date.
+        const QString mobile = s->data().accountOfToken(r.bearerToken());
+        const QJsonValue planEnd = s->data().section(QStringLiteral("planEnds")).value(mobile);
+        if (!mobile.isEmpty() && planEnd.isString()) {
+            QJsonObject iot = assist.value(QStringLiteral("iotInfo")).toObject();
+            iot.insert(QStringLiteral("endTime"), planEnd);
+            assist.insert(QStringLiteral("iotInfo"), iot);
+        }
+        return ScriptedAnswer::ok(assist);
     });
 
     s->setHandler(post, QStringLiteral("/middle/auth/login/info"), [s](const RecordedRequest& r) {

@@ -1,6 +1,7 @@
 #include "ShellPaths.h"
 
 #include "LocalService.h"
+#include "PlanPages.h"
 #include "RecordedRequest.h"
 #include "SeedData.h"
 #include "SessionPaths.h"
@@ -18,20 +19,19 @@ void seed(SeedData& data, const QString& name, const QJsonObject& value)
         data.setSection(name, value);
 }
 
-QByteArray page(const QString& title, const QString& content)
+QByteArray refusedPage()
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                          "<body><h1 id=\"title\">%1</h1><div id=\"content\">%2</div></body></html>")
-        .arg(title, content)
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>登录已失效</title></head>"
+                          "<body><h1 id=\"title\">登录已失效</h1></body></html>")
         .toUtf8();
 }
 
-LocalService::Handler webPage(LocalService* s, const QString& title, const QString& content)
+LocalService::Handler webPage(LocalService* s, QByteArray (*content)())
 {
-    return [s, title, content](const RecordedRequest& r) {
+    return [s, content](const RecordedRequest& r) {
         if (!s->data().isValidToken(r.queryValue(QStringLiteral("token"))))
-            return ScriptedAnswer::status(401, page(QStringLiteral("登录已失效"), QString()), "text/html; charset=utf-8");
-        return ScriptedAnswer::status(200, page(title, content), "text/html; charset=utf-8");
+            return ScriptedAnswer::status(401, refusedPage(), "text/html; charset=utf-8");
+        return ScriptedAnswer::status(200, content(), "text/html; charset=utf-8");
     };
 }
 }
@@ -81,6 +81,6 @@ void ShellPaths::install(LocalService& service)
     });
 
     const QString get = QStringLiteral("GET");
-    s->setHandler(get, kMallPage, webPage(s, QStringLiteral("套餐选择"), QStringLiteral("本地服务的套餐列表")));
-    s->setHandler(get, kOrderPage, webPage(s, QStringLiteral("订单管理"), QStringLiteral("本地服务的订单列表")));
+    s->setHandler(get, kMallPage, webPage(s, &PlanPages::mall));
+    s->setHandler(get, kOrderPage, webPage(s, &PlanPages::order));
 }

@@ -2521,6 +2521,25 @@
     </message>
 </context>
 <context>
+    <name>SettingsProfile</name>
+    <message>
+        <source>编辑头像</source>
+        <translation>Edit avatar</translation>
+    </message>
+    <message>
+        <source>头像预览</source>
+        <translation>Avatar preview</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>SettingsRecord</name>
     <message>
         <source>本地录制</source>

@@ -2521,6 +2521,25 @@
     </message>
 </context>
 <context>
+    <name>SettingsProfile</name>
+    <message>
+        <source>编辑头像</source>
+        <translation>編輯頭像</translation>
+    </message>
+    <message>
+        <source>头像预览</source>
+        <translation>頭像預覽</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
     <name>SettingsRecord</name>
     <message>
         <source>本地录制</source>

@@ -45,13 +45,16 @@
 #include "Settings/BindMailbox.h"
 #include "Settings/BindMailboxChange.h"
 #include "Settings/CheckUpdates.h"
+#include "Settings/DialogPay.h"
 #include "Settings/DownloadNewVersion.h"
+#include "Settings/IOTInfo.h"
 #include "Settings/logOut.h"
 #include "Settings/ModifyPwd.h"
 #include "Settings/ModifyUserName.h"
 #include "Settings/MyInfo.h"
 #include "Settings/SettingAccountManager.h"
 #include "Settings/Settings.h"
+#include "Settings/SettingsProfile.h"
 #include "Settings/SettingsUnRegister.h"
 #include "ShownToUser.h"
 #include "StaticFiles.h"
@@ -60,6 +63,7 @@
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
+#include "Tools/widgets/WebCover.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
 #include "UpdatePackage.h"
@@ -166,6 +170,9 @@ private:
             {"settings_general", [](TstScreenTour& t) { return t.settingsPage(0); }},
             {"settings_recording", [](TstScreenTour& t) { return t.settingsPage(1); }},
             {"my_info", [](TstScreenTour& t) { return t.myInfoCard(); }},
+            {"plan_page", [](TstScreenTour& t) { return t.planPage("widget_iotinfo", "/pc/iot/index"); }},
+            {"order_page", [](TstScreenTour& t) { return t.planPage("pushButton_order", "/pc/iot/order"); }},
+            {"avatar_choice", [](TstScreenTour& t) { return t.avatarChoice(); }},
             {"bind_mailbox", [](TstScreenTour& t) { return t.accountWindow("pushButton_Mailbox", [](AccountWindows* w) -> QWidget* { return w->bindMailbox(); }); }},
             {"mailbox_change", [](TstScreenTour& t) { return t.mailboxChange(); }},
             {"password_change", [](TstScreenTour& t) { return t.accountWindow("pushButton_modifyPwd", [](AccountWindows* w) -> QWidget* { return w->password(); }); }},
@@ -624,6 +631,56 @@ private:
         return home()->myInfo();
     }
 
+    // The plan dialogs and the avatar choice the card opened before.
+    void closeCardDialogs()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* page = qobject_cast<DialogPay*>(w); page && page->isVisible())
+                page->close();
+        }
+        if (MyInfo* card = home()->myInfo(); card && card->profileDialog())
+            card->profileDialog()->hide();
+    }
+
+    // The plan page from the card's badge (the user's is a personal plan), the order page from its orders
+    // row: the dialog once the service's page has loaded.
+    QWidget* planPage(const char* entry, const char* path)
+    {
+        closeCardDialogs();
+        if (!myInfoCard())
+            return nullptr;
+        QWidget* target = home()->myInfo()->findChild<QWidget*>(QLatin1String(entry));
+        if (auto* badge = qobject_cast<IOTInfo*>(target))
+            target = badge->findChild<QPushButton*>(QStringLiteral("pushButton"));
+        if (!target)
+            return nullptr;
+        const int asked = m_service.service.requestCount(QLatin1String(path));
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        DialogPay* page = nullptr;
+        const auto loaded = [&] {
+            page = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* p = qobject_cast<DialogPay*>(w); p && p->isVisible())
+                    page = p;
+            }
+            return page && !page->findChild<WebCover*>() && m_service.service.requestCount(QLatin1String(path)) > asked;
+        };
+        if (!QTest::qWaitFor(loaded, 20000))
+            return nullptr;
+        return page;
+    }
+
+    // The avatar choice, as the card's avatar button opens it (the card keeps that button off).
+    QWidget* avatarChoice()
+    {
+        closeCardDialogs();
+        if (!myInfoCard())
+            return nullptr;
+        QMetaObject::invokeMethod(home()->myInfo(), "on_pushButton_editHead_clicked");
+        SettingsProfile* dialog = home()->myInfo()->profileDialog();
+        return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+    }
+
     // An entry of the card opens its account window; the one opened before is closed first.
     template <class Find>
     QWidget* accountWindow(const char* entry, Find find)
@@ -631,6 +688,7 @@ private:
         MyInfo* card = home()->myInfo();
         if (!card)
             return nullptr;
+        closeCardDialogs();
         AccountWindows* windows = card->accountWindows();
         for (QWidget* w : {(QWidget*)windows->bindMailbox(), (QWidget*)windows->mailboxChange(), (QWidget*)windows->password(),
                            (QWidget*)windows->userName()}) {

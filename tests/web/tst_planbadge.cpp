@@ -1,0 +1,146 @@
+// The plan badge of the my-info card under Xvfb: picture, cursor, enabled state and end date by kind; a
+// click on a personal badge opens the service's plan page in the plan dialog, on the others nothing; the
+// card's orders row opens the order page and the card stays.
+#include "DataCenter.h"
+#include "LoggedInFixture.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "platform/bridge/QWebWidget.h"
+#include "Settings/DialogPay.h"
+#include "Settings/IOTInfo.h"
+#include "Settings/MyInfo.h"
+#include "TestWaits.h"
+#include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/WebCover.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+QList<DialogPay*> visiblePages()
+{
+    QList<DialogPay*> pages;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* page = qobject_cast<DialogPay*>(w); page && page->isVisible())
+            pages << page;
+    }
+    return pages;
+}
+
+QPushButton* picture(IOTInfo* badge) { return badge->findChild<QPushButton*>(QStringLiteral("pushButton")); }
+} // namespace
+
+class TstPlanBadge : public QObject
+{
+    Q_OBJECT
+private:
+    LoggedInFixture m_fixture;
+
+    LocalService& service() { return m_fixture.service.service; }
+
+    // The page shown has loaded the service's `path` for the logged-in user.
+    bool pageLoaded(DialogPay* page, const QString& path)
+    {
+        if (!QTest::qWaitFor([page] { return page->findChild<WebCover*>() == nullptr; }, TestWaits::kEventMs))
+            return false;
+        const auto request = service().waitForRequest(path, TestWaits::kEventMs);
+        return request && request->queryValue(QStringLiteral("token")) == m_fixture.user.accessToken;
+    }
+
+    static void closePages()
+    {
+        for (DialogPay* page : visiblePages())
+            page->close();
+        QTRY_VERIFY(visiblePages().isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_fixture.start(&error), qPrintable(error));
+        DialogHost::setWindow(m_fixture.window.get());
+        m_fixture.logIn(QStringLiteral("13900000002"));
+    }
+
+    void cleanupTestCase() { m_fixture.stop(); }
+
+    void init() { service().clearRequests(); }
+    void cleanup() { closePages(); }
+
+    // The kinds in the order given; the last decides.
+    void kinds_data()
+    {
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QString>("endTime");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("personal"); // hand cursor, enabled, opens the plan page
+        QTest::addColumn<QString>("date");  // empty: no date label
+        QTest::newRow("0 personal free") << QList<int>{0} << "2027-01-16" << "iot_personfree" << true << "";
+        QTest::newRow("1 personal paid") << QList<int>{1} << "2027-01-16 23:59:59" << "iot_personpay" << true << "有效期至：2027-01-16 23:59:59";
+        QTest::newRow("1 without end date") << QList<int>{1} << "" << "iot_personpay" << true << "有效期至：";
+        QTest::newRow("1 then 0") << QList<int>{1, 0} << "2027-01-16" << "iot_personfree" << true << "";
+        QTest::newRow("2 province paid") << QList<int>{2} << "" << "iot_provincepay" << false << "";
+        QTest::newRow("3 enterprise") << QList<int>{3} << "" << "iot_enterprise" << false << "";
+        QTest::newRow("7 as enterprise") << QList<int>{1, 7} << "2027-01-16" << "iot_enterprise" << false << "";
+        QTest::newRow("markup in the date") << QList<int>{1} << "<b>2027</b>" << "iot_personpay" << true << "有效期至：<b>2027</b>";
+    }
+    void kinds()
+    {
+        QFETCH(QList<int>, kinds);
+        QFETCH(QString, endTime);
+        QFETCH(QString, picture);
+        QFETCH(bool, personal);
+        QFETCH(QString, date);
+        IOTInfo badge;
+        badge.resize(288, 96);
+        for (int kind : kinds)
+            badge.setInfo(kind, endTime);
+        badge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&badge));
+        QPushButton* button = ::picture(&badge);
+        QCOMPARE(button->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/res/settings/%1.png);border:none;}").arg(picture));
+        QCOMPARE(button->cursor().shape(), personal ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QCOMPARE(button->isEnabled(), personal);
+        QCOMPARE(badge.dateLabel()->isVisible(), !date.isEmpty());
+        if (!date.isEmpty()) {
+            QCOMPARE(badge.dateLabel()->text(), date);
+            QCOMPARE(badge.dateLabel()->textFormat(), Qt::PlainText);
+            QCOMPARE(badge.dateLabel()->pos(), QPoint(72, 17));
+        }
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!personal) {
+            // The opener runs within the click: nothing was made.
+            QVERIFY(m_fixture.window->findChildren<DialogPay*>().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(visiblePages().size(), 1);
+        DialogPay* page = visiblePages().at(0);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("套餐选择"));
+        QVERIFY(page->url().startsWith(service().baseUrl() + QStringLiteral("/pc/iot/index?token=")));
+        QVERIFY(pageLoaded(page, QStringLiteral("/pc/iot/index")));
+    }
+
+    // The orders row asks the service for the order page's address and opens it.
+    void ordersRow()
+    {
+        MyInfo card;
+        card.updateUI();
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* orders = card.findChild<QPushButton*>(QStringLiteral("pushButton_order"));
+        QVERIFY(orders->isVisible());
+        QTest::mouseClick(orders, Qt::LeftButton);
+        QTRY_COMPARE(visiblePages().size(), 1);
+        DialogPay* page = visiblePages().at(0);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("订单管理"));
+        QVERIFY(pageLoaded(page, QStringLiteral("/pc/iot/order")));
+    }
+};
+
+QTEST_MAIN(TstPlanBadge)
+#include "tst_planbadge.moc"
