@@ -38,7 +38,6 @@ MyInfo::MyInfo(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::M
     ui->pushButton_logOut->setContentNarrow(QStringLiteral(":/res/settings/myinfo/logOut.png"), translateText(QStringLiteral("退出登录")));
     ui->IDVerification->setText(translateText(QStringLiteral("实名认证：已认证")));
     ui->IDVerification->hide();
-    ui->pushButton_editHead->setEnabled(false);
     ui->pushButton_order->hide();
 
     // Made hidden now and kept; without a main window (tests) the card carries it.
@@ -81,7 +80,8 @@ void MyInfo::updateUI()
     ui->edit->setVisible(center->isPersonalFreeAccount() || center->isPersonalPaidAccount());
     ui->pushButton_Mailbox->setContent(QString(), QString(), QString(),
                                        translateText(user->email.isEmpty() ? QStringLiteral("未绑定") : QStringLiteral("更换绑定")));
-    ui->pushButton_editHead->setEnabled(false);
+    // The avatar button is the only way to the avatar choice, so it stays live.
+    ui->pushButton_editHead->setEnabled(true);
 
     ui->pushButton_order->hide();
     ui->widget_iotinfo->show();

@@ -167,9 +167,9 @@ private slots:
         QCOMPARE(m_card->badge()->dateLabel()->isVisible(), !date.isEmpty());
         if (!date.isEmpty())
             QCOMPARE(m_card->badge()->dateLabel()->text(), date);
-        // Never shown, never an entry.
+        // Never shown, never an entry; the avatar button opens the avatar choice.
         QVERIFY(!label(m_card.get(), QStringLiteral("IDVerification"))->isVisible());
-        QVERIFY(!button(m_card.get(), QStringLiteral("pushButton_editHead"))->isEnabled());
+        QVERIFY(button(m_card.get(), QStringLiteral("pushButton_editHead"))->isEnabled());
     }
 
     // The name cut to 85 pixels on one line, in full as the tool tip; the account masked; both as text.
@@ -369,8 +369,7 @@ private slots:
         SettingsProfile* dialog = m_card->profileDialog();
         QVERIFY(dialog && !dialog->isVisible());
         QCOMPARE(dialog->parentWidget(), mainWindow());
-        // The card keeps its avatar button off; the dialog opens as the button would open it.
-        QMetaObject::invokeMethod(m_card.get(), "on_pushButton_editHead_clicked");
+        QTest::mouseClick(button(m_card.get(), QStringLiteral("pushButton_editHead")), Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("编辑头像"));
         const auto markedButtons = [dialog] {
