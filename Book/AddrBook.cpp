@@ -94,24 +94,22 @@ void AddrBook::searchBookClickedSlot(int index)
 void AddrBook::showGroups()
 {
     if (!m_groupsPage) {
-        m_groupsPage = new QWidget(m_content);
-        m_groupsPage->setObjectName(QStringLiteral("groupsPage"));
-        auto* row = new QHBoxLayout(m_groupsPage);
-        row->setContentsMargins(24, 16, 0, 0);
-        row->setSpacing(12);
-        m_groupList = new AddrBookGroupList(m_groupsPage);
-        m_groupList->setFixedWidth(300);
-        m_memberList = new AddrBookGroupContactList(m_groupsPage);
-        m_memberList->hide();
-        row->addWidget(m_groupList);
-        row->addWidget(m_memberList, 1);
-        connect(m_groupList, &AddrBookGroupList::itemClicked, m_memberList, [this](const QString& id, const QString& name, bool leader) {
-            m_memberList->show();
+        // The group list, and in its place the members of a clicked group; the category goes back.
+        auto* stack = new QStackedWidget(m_content);
+        stack->setObjectName(QStringLiteral("groupsPage"));
+        stack->setContentsMargins(24, 12, 0, 0);
+        m_groupsPage = stack;
+        m_groupList = new AddrBookGroupList(stack);
+        m_memberList = new AddrBookGroupContactList(stack);
+        stack->addWidget(m_groupList);
+        stack->addWidget(m_memberList);
+        connect(m_groupList, &AddrBookGroupList::itemClicked, m_memberList, [this, stack](const QString& id, const QString& name, bool leader) {
+            stack->setCurrentWidget(m_memberList);
             m_memberList->setGroup(id, name, leader);
         });
         m_content->addWidget(m_groupsPage);
     }
-    m_memberList->hide();
+    static_cast<QStackedWidget*>(m_groupsPage)->setCurrentWidget(m_groupList);
     m_content->setCurrentWidget(m_groupsPage);
     m_groupList->requestGroups(false);
 }

@@ -14,6 +14,7 @@
 #include "Book/DetailContact.h"
 #include "Book/DetailContact1.h"
 #include "Book/DetailContactEdit.h"
+#include "Book/SearchBook.h"
 #include "Book/SearchContactDetail.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -542,6 +543,7 @@ private:
         if (!book || !book->isVisible())
             return nullptr;
         SidePanel::hideAll();
+        book->searchBook()->setCurrentEntry(1);
         book->searchBookClickedSlot(1);
         if (!QTest::qWaitFor([book] { return book->groupList() && book->groupList()->listWidget()->count() > 1; }, 10000))
             return nullptr;
@@ -568,6 +570,7 @@ private:
         AddrBook* book = home() ? home()->addrBook() : nullptr;
         if (!book || !book->isVisible())
             return nullptr;
+        book->searchBook()->setCurrentEntry(4);
         book->searchBookClickedSlot(4);
         BookCompanyGroup* page = book->companyGroup();
         QListWidget* list = page ? page->listWidget() : nullptr;
