@@ -190,8 +190,8 @@ void directoryPage(benchmark::State& state, int n)
 void BM_DirectoryPage1(benchmark::State& state) { directoryPage(state, 1); }
 void BM_DirectoryPage60(benchmark::State& state) { directoryPage(state, kDirectoryPages); }
 
-BENCHMARK(BM_DirectoryPage1)->Unit(benchmark::kMicrosecond)->Iterations(3);
-BENCHMARK(BM_DirectoryPage60)->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_DirectoryPage1)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_DirectoryPage60)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 } // namespace
 
