@@ -1,5 +1,8 @@
 #include "Book/AddrBook.h"
 
+#include "Book/AddrBookGroupContactList.h"
+#include "Book/AddrBookGroupList.h"
+#include "Book/BookCompanyGroup.h"
 #include "Book/ContactCall.h"
 #include "Book/SearchBook.h"
 #include "Book/SearchContactDetail.h"
@@ -53,9 +56,11 @@ AddrBook::AddrBook(QWidget* parent) : QWidget(parent)
     divider->setStyleSheet(QStringLiteral("background-color: rgba(142,152,180,0.25);"));
     layout->addWidget(divider);
 
-    auto* content = new QStackedWidget(this);
-    content->setObjectName(QStringLiteral("stackedWidget_content"));
-    layout->addWidget(content, 1);
+    m_content = new QStackedWidget(this);
+    m_content->setObjectName(QStringLiteral("stackedWidget_content"));
+    m_blank = new QWidget(m_content);
+    m_content->addWidget(m_blank);
+    layout->addWidget(m_content, 1);
 
     connect(m_searchBook, &SearchBook::btnClickedSignal, this, &AddrBook::searchBookClickedSlot);
     connect(m_searchList, &SearchListWidget::searchGlobalDetailWidgetSignal, this, &AddrBook::searchGlobalDetailWidgetSlot);
@@ -69,6 +74,7 @@ void AddrBook::resetView()
     StandInCalls::record(QStringLiteral("AddrBook::resetView"));
     m_left->setCurrentWidget(m_searchBook);
     m_searchBook->setCurrentEntry(0);
+    m_content->setCurrentWidget(m_blank);
 }
 
 void AddrBook::searchBookClickedSlot(int index)
@@ -76,6 +82,47 @@ void AddrBook::searchBookClickedSlot(int index)
     if (MainWindow* main = DataCenter::instance()->mainWindow)
         main->hideFloatWidgets();
     StandInCalls::record(QStringLiteral("AddrBook::searchBookClickedSlot(%1)").arg(index));
+    // Until the address-book pages come, the personal groups and the enterprise groups show here.
+    if (index == 1)
+        showGroups();
+    else if (index == 4)
+        showCompanyGroups();
+    else
+        m_content->setCurrentWidget(m_blank);
+}
+
+void AddrBook::showGroups()
+{
+    if (!m_groupsPage) {
+        // The group list, and in its place the members of a clicked group; the category goes back.
+        auto* stack = new QStackedWidget(m_content);
+        stack->setObjectName(QStringLiteral("groupsPage"));
+        stack->setContentsMargins(24, 12, 0, 0);
+        m_groupsPage = stack;
+        m_groupList = new AddrBookGroupList(stack);
+        m_memberList = new AddrBookGroupContactList(stack);
+        stack->addWidget(m_groupList);
+        stack->addWidget(m_memberList);
+        connect(m_groupList, &AddrBookGroupList::itemClicked, m_memberList, [this, stack](const QString& id, const QString& name, bool leader) {
+            stack->setCurrentWidget(m_memberList);
+            m_memberList->setGroup(id, name, leader);
+        });
+        m_content->addWidget(m_groupsPage);
+    }
+    static_cast<QStackedWidget*>(m_groupsPage)->setCurrentWidget(m_groupList);
+    m_content->setCurrentWidget(m_groupsPage);
+    m_groupList->requestGroups(false);
+}
+
+void AddrBook::showCompanyGroups()
+{
+    if (!m_companyGroup) {
+        m_companyGroup = new BookCompanyGroup(m_content);
+        m_content->addWidget(m_companyGroup);
+    }
+    m_content->setCurrentWidget(m_companyGroup);
+    m_companyGroup->resetData();
+    m_companyGroup->showEnterpriseGroups();
 }
 
 void AddrBook::createSearchCard()

@@ -9,6 +9,9 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class AddrBookGroupContactList;
+class AddrBookGroupList;
+class BookCompanyGroup;
 class HttpRequrest;
 class QStackedWidget;
 class SearchBook;
@@ -30,6 +33,10 @@ public:
     SearchListWidget* searchList() const { return m_searchList; }
     // The card of a clicked search hit; null until the first click.
     SearchContactDetail* searchCard() const { return m_searchCard; }
+    // The content pages of the personal groups and of the enterprise groups; null until first chosen.
+    AddrBookGroupList* groupList() const { return m_groupList; }
+    AddrBookGroupContactList* memberList() const { return m_memberList; }
+    BookCompanyGroup* companyGroup() const { return m_companyGroup; }
 
 public slots:
     void searchBookClickedSlot(int index);
@@ -41,6 +48,8 @@ private:
     void createSearchCard();
     void callContact(const EnterpriseContactBean& contact);
     void leaveGroup(const EnterpriseContactBean& contact);
+    void showGroups();
+    void showCompanyGroups();
 
     HttpRequrest* m_request = nullptr;
     SearchContactDetail* m_searchCard = nullptr;
@@ -48,4 +57,10 @@ private:
     QStackedWidget* m_left = nullptr;
     SearchBook* m_searchBook = nullptr;
     SearchListWidget* m_searchList = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_blank = nullptr;
+    QWidget* m_groupsPage = nullptr;
+    AddrBookGroupList* m_groupList = nullptr;
+    AddrBookGroupContactList* m_memberList = nullptr;
+    BookCompanyGroup* m_companyGroup = nullptr;
 };

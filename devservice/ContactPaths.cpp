@@ -1,5 +1,6 @@
 #include "ContactPaths.h"
 
+#include "ContactDirectoryPaths.h"
 #include "ContactSeed.h"
 #include "LocalService.h"
 #include "RecordedRequest.h"
@@ -15,6 +16,7 @@ const QString ContactPaths::kUserPrefix = QStringLiteral("/middle/contact/user/"
 const QString ContactPaths::kPrivatePrefix = QStringLiteral("/middle/contact/private/");
 const QString ContactPaths::kGroupPrefix = QStringLiteral("/middle/contact/group/");
 const QString ContactPaths::kAdd = QStringLiteral("/middle/contact/private/user/add");
+const QString ContactPaths::kGroupList = QStringLiteral("/middle/contact/group/list");
 
 namespace {
 
@@ -70,6 +72,8 @@ QString nameProblem(const QString& name)
 ScriptedAnswer memberInfo(LocalService* s, const RecordedRequest& r)
 {
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kUserPrefix);
+    if (!seg.isEmpty() && seg.last() == QLatin1String("list"))
+        return ContactDirectoryPaths::members(s, r);
     if (seg.size() != 4 || seg.at(3) != QLatin1String("info") || seg.at(0).isEmpty() || seg.at(1).isEmpty() || seg.at(2).isEmpty())
         return refusal(QStringLiteral("参数错误"));
     const Asker asker = askerOf(s, r);
@@ -190,10 +194,49 @@ ScriptedAnswer editFrequent(LocalService* s, const RecordedRequest& r)
     return ScriptedAnswer::ok();
 }
 
+QJsonObject groupRow(const QJsonObject& group, bool leads)
+{
+    return {{QStringLiteral("groupId"), text(group, "groupId")}, {QStringLiteral("groupName"), text(group, "groupName")}, {QStringLiteral("isLeader"), leads}};
+}
+
+// The asker's groups: those he leads, then those he only belongs to, in seeded order.
+ScriptedAnswer groupList(LocalService* s, const RecordedRequest& r)
+{
+    const Asker asker = askerOf(s, r);
+    QJsonArray created;
+    QJsonArray joined;
+    for (const QJsonValue& v : s->data().section(kSection).value(QStringLiteral("groups")).toArray()) {
+        const QJsonObject group = v.toObject();
+        if (indexOf(group.value(QStringLiteral("members")).toArray(), "userId", asker.userId) < 0)
+            continue;
+        const bool leads = text(group, "leaderId") == asker.userId;
+        (leads ? created : joined).append(groupRow(group, leads));
+    }
+    return ScriptedAnswer::json(QJsonObject{{QStringLiteral("createGroupList"), created}, {QStringLiteral("joinGroupList"), joined}});
+}
+
+// One page of a group's members, "keyword" matching name or number; each as the member pages read it.
+ScriptedAnswer memberPage(const QJsonObject& group, const QJsonArray& members, const QJsonObject& body, bool askerLeads)
+{
+    const QString keyword = body.value(QStringLiteral("keyword")).toString().trimmed();
+    QJsonArray matching;
+    for (const QJsonValue& v : members) {
+        QJsonObject m = v.toObject();
+        if (!keyword.isEmpty() && !text(m, "userName").contains(keyword) && !text(m, "mobile").contains(keyword))
+            continue;
+        m.insert(QStringLiteral("groupId"), text(group, "groupId"));
+        m.insert(QStringLiteral("groupName"), text(group, "groupName"));
+        m.insert(QStringLiteral("isLeader"), text(m, "userId") == text(group, "leaderId"));
+        m.insert(QStringLiteral("canEdit"), askerLeads);
+        matching.append(m);
+    }
+    return ScriptedAnswer::json(ContactDirectoryPaths::page(matching, body));
+}
+
 ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
 {
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kGroupPrefix);
-    if (seg.size() < 3 || seg.at(0).isEmpty())
+    if (seg.size() < 2 || seg.at(0).isEmpty())
         return refusal(QStringLiteral("群组不存在"));
     const Asker asker = askerOf(s, r);
     std::lock_guard<std::mutex> lock(sectionMutex());
@@ -239,6 +282,51 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
         return store();
     };
 
+    if (rest == QStringList{QStringLiteral("user"), QStringLiteral("list")})
+        return memberPage(group, members, r.json(), leads);
+    if (rest == QStringList{QStringLiteral("edit")}) {
+        if (!leads)
+            return refusal(QStringLiteral("只有群主可以修改群名称"));
+        const QString name = r.json().value(QStringLiteral("groupName")).toString().trimmed();
+        if (name.isEmpty())
+            return refusal(QStringLiteral("名称不能为空"));
+        if (name.size() > ContactPaths::kMaxGroupNameLength)
+            return refusal(QStringLiteral("群名称不能超过20个字符"));
+        group.insert(QStringLiteral("groupName"), name);
+        return store();
+    }
+    if (rest == QStringList{QStringLiteral("delete")}) {
+        if (!leads)
+            return refusal(QStringLiteral("只有群主可以删除群组"));
+        groups.removeAt(at);
+        contacts.insert(QStringLiteral("groups"), groups);
+        s->data().setSection(kSection, contacts);
+        return ScriptedAnswer::ok();
+    }
+    if (rest == QStringList{QStringLiteral("user"), QStringLiteral("add")}) {
+        if (!leads)
+            return refusal(QStringLiteral("只有群主可以添加成员"));
+        const QJsonArray wanted = r.json().value(QStringLiteral("groupUserList")).toArray();
+        if (wanted.isEmpty())
+            return refusal(QStringLiteral("参数错误"));
+        QJsonArray grown = members;
+        for (const QJsonValue& v : wanted) {
+            const QJsonObject one = v.toObject();
+            const QString userId = text(one, "userId");
+            const QString mobile = text(one, "mobile");
+            if (mobile.isEmpty() && userId.isEmpty())
+                return refusal(QStringLiteral("参数错误"));
+            // Someone already in the group stays as he is.
+            if ((!userId.isEmpty() && indexOf(grown, "userId", userId) >= 0) || (!mobile.isEmpty() && indexOf(grown, "mobile", mobile) >= 0))
+                continue;
+            grown.append(ContactSeed::person(text(one, "userName"), userId.isEmpty() ? QStringLiteral("u") + mobile : userId, mobile,
+                                             QStringLiteral("DESKTOP_CLIENT")));
+        }
+        if (grown.size() > ContactPaths::kMaxGroupMembers)
+            return refusal(QStringLiteral("群成员不能超过300人"));
+        members = grown;
+        return store();
+    }
     if (rest == QStringList{QStringLiteral("user"), QStringLiteral("edit")})
         return rename(asker.userId);
     if (rest.size() == 3 && rest.at(0) == QLatin1String("user") && rest.at(2) == QLatin1String("edit") && !rest.at(1).isEmpty()) {
@@ -298,4 +386,6 @@ void ContactPaths::install(LocalService& service)
     s->setHandler(post, kAdd, guarded(&addFrequent));
     s->setHandler(post, kPrivatePrefix + QLatin1Char('*'), guarded(&editFrequent));
     s->setHandler(post, kGroupPrefix + QLatin1Char('*'), guarded(&groupPath));
+    s->setHandler(post, kGroupList, guarded(&groupList));
+    ContactDirectoryPaths::install(service);
 }

@@ -68,7 +68,12 @@ QJsonArray groups()
             group(QStringLiteral("g-big"), QStringLiteral("兴趣小组"), QStringLiteral("20001"), big),
             group(QStringLiteral("g-second"), QStringLiteral("第二用户的群"), QStringLiteral("10002"),
                   QJsonArray{ContactSeed::person(QStringLiteral("第二测试用户"), QStringLiteral("10002"), QStringLiteral("13900000002"), QStringLiteral("PERSONAL")),
-                             ContactSeed::person(QStringLiteral("钱七"), QStringLiteral("20005"), QStringLiteral("13700020005"), kDesktop)})};
+                             ContactSeed::person(QStringLiteral("钱七"), QStringLiteral("20005"), QStringLiteral("13700020005"), kDesktop)}),
+            // Led by the user and one short of the 300 a group may hold.
+            group(QStringLiteral("g-299"), QStringLiteral("年会筹备组"), QStringLiteral("10001"), generated(QStringLiteral("筹备组成员%1"), 70000, 298, {self()})),
+            // Joined, not led, with a name holding the row separators.
+            group(QStringLiteral("g_joined_1"), QStringLiteral("读书_会"), QStringLiteral("20002"),
+                  QJsonArray{ContactSeed::person(QStringLiteral("李四"), QStringLiteral("20002"), QStringLiteral("13700020002"), QStringLiteral("VIVID_ROOM")), self()})};
 }
 
 QJsonArray enterprises()
@@ -95,8 +100,27 @@ QJsonArray enterprises()
                           QJsonArray{department(id + QStringLiteral("-D1"), QStringLiteral("综合部"), QString(),
                                                 generated(QStringLiteral("%1员工%2").arg(name, QStringLiteral("%1")), first, 5))});
     };
-    return {enterprise(QStringLiteral("E1001"), QStringLiteral("本地测试企业"), own), partner(QStringLiteral("E2001"), QStringLiteral("北辰科技"), 60000),
-            partner(QStringLiteral("E2002"), QStringLiteral("南岭物流"), 60100), partner(QStringLiteral("E2003"), QStringLiteral("东岳医疗"), 60200)};
+    // A partner with a deep tree and departments of thousands, each with its own generated people.
+    auto crowd = [](const QString& id, const QString& name, const QString& parent, const QJsonArray& members, int count, int base) {
+        QJsonObject d = department(id, name, parent, members, count);
+        d.insert(QStringLiteral("memberBase"), base);
+        d.insert(QStringLiteral("memberName"), name + QStringLiteral("员工%1"));
+        return d;
+    };
+    const QJsonArray works{
+        crowd(QStringLiteral("W-D1"), QStringLiteral("生产部"), QString(),
+              QJsonArray{staff(QStringLiteral("冯厂长"), QStringLiteral("80001"), QStringLiteral("13700080001"), QStringLiteral("厂长"), kDesktop, QStringLiteral("C2004"))}, 0, 0),
+        crowd(QStringLiteral("W-D11"), QStringLiteral("一车间"), QStringLiteral("W-D1"), {}, 2500, 100000),
+        crowd(QStringLiteral("W-D12"), QStringLiteral("二车间"), QStringLiteral("W-D1"), {}, 1200, 110000),
+        crowd(QStringLiteral("W-D121"), QStringLiteral("$$$质检$$$班"), QStringLiteral("W-D12"), {}, 12, 120000),
+        crowd(QStringLiteral("W-D2"), QStringLiteral("行政部"), QString(), {}, 30, 130000)};
+    QJsonArray out{enterprise(QStringLiteral("E1001"), QStringLiteral("本地测试企业"), own), partner(QStringLiteral("E2001"), QStringLiteral("北辰科技"), 60000),
+                   partner(QStringLiteral("E2002"), QStringLiteral("南岭物流"), 60100), partner(QStringLiteral("E2003"), QStringLiteral("东岳医疗"), 60200),
+                   enterprise(QStringLiteral("E2004"), QStringLiteral("西江制造"), works)};
+    // The alliance's many members, for paged enterprise lists.
+    for (int i = 1; i <= 60; ++i)
+        out.append(enterprise(QStringLiteral("E3%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("联盟企业%1").arg(i), QJsonArray{}));
+    return out;
 }
 
 QJsonArray frequent()
@@ -131,6 +155,14 @@ QJsonArray frequent()
     return out;
 }
 
+QJsonArray alliance()
+{
+    QJsonArray ids;
+    for (int i = 1; i <= 60; ++i)
+        ids.append(QStringLiteral("E3%1").arg(i, 3, 10, QLatin1Char('0')));
+    return ids;
+}
+
 } // namespace
 
 QJsonObject ContactSeed::person(const QString& name, const QString& userId, const QString& mobile, const QString& type)
@@ -148,9 +180,10 @@ QJsonArray ContactSeed::departmentMembers(const QJsonObject& enterprise, const Q
 {
     QJsonArray members = department.value(QStringLiteral("members")).toArray();
     const int count = department.value(QStringLiteral("memberCount")).toInt();
-    const int base = 50000;
+    const int base = department.value(QStringLiteral("memberBase")).toInt(50000);
+    const QString name = department.value(QStringLiteral("memberName")).toString(QStringLiteral("市场部员工%1"));
     for (int i = 1; i <= count; ++i)
-        members.append(person(QStringLiteral("市场部员工%1").arg(i), QString::number(base + i), QStringLiteral("136%1").arg(base + i, 8, 10, QLatin1Char('0')),
+        members.append(person(name.arg(i), QString::number(base + i), QStringLiteral("136%1").arg(base + i, 8, 10, QLatin1Char('0')),
                               i % 7 == 0 ? QStringLiteral("PRIVATE_DIALPLAN") : kDesktop));
     QJsonArray out;
     for (const QJsonValue& v : members) {
@@ -174,5 +207,9 @@ QJsonObject ContactSeed::defaults()
             {QStringLiteral("orgGroups"), QJsonArray{QJsonObject{{QStringLiteral("orgGroupId"), QStringLiteral("OG1")},
                                                                  {QStringLiteral("orgGroupName"), QStringLiteral("合作企业群")},
                                                                  {QStringLiteral("enterpriseIds"),
-                                                                  QJsonArray{QStringLiteral("E2001"), QStringLiteral("E2002"), QStringLiteral("E2003")}}}}}};
+                                                                  QJsonArray{QStringLiteral("E2001"), QStringLiteral("E2002"), QStringLiteral("E2003"),
+                                                                             QStringLiteral("E2004")}}},
+                                                     QJsonObject{{QStringLiteral("orgGroupId"), QStringLiteral("OG/2?#")},
+                                                                 {QStringLiteral("orgGroupName"), QStringLiteral("行业联盟")},
+                                                                 {QStringLiteral("enterpriseIds"), alliance()}}}}};
 }

@@ -11,7 +11,8 @@
 //     {"userId", "userName", "mobile", "email", "corpId", "businessTypes"}; a user's groups are those he is
 //     a member of;
 //   "enterprises": {"enterpriseId", "enterpriseName", "departments": [{"departmentId", "departmentName",
-//     "parentId", "members": [...], "memberCount": N generated members after them}]};
+//     "parentId", "members": [...], "memberCount": N generated members after them, named after "memberName"
+//     (default "市场部员工%1") with userIds from "memberBase" + 1 (default 50000)}]};
 //   "orgGroups": enterprise groups {"orgGroupId", "orgGroupName", "enterpriseIds"}.
 class ContactSeed
 {

@@ -2,24 +2,35 @@
 // category, as a user opening the hits three by three:
 //  - BM_Hits40: 40 hits in every category;
 //  - BM_Hits5000: 5,000 hits in every category.
-// Rows exist only for the hits shown, so the two should cost about the same. The medians of interleaved
-// repetitions and their ratio are printed at the end (target: at most 1.5). Runs on the offscreen
-// platform unless QT_QPA_PLATFORM says otherwise.
+// Rows exist only for the hits shown, so the two should cost about the same.
+// The enterprise directory appending one member page of 50 to a department, answers handed to its answer
+// slot (no network), events processed so that the list's layout counts:
+//  - BM_DirectoryPage1: the first page;
+//  - BM_DirectoryPage60: the 60th, with 59 pages already shown.
+// The medians of interleaved repetitions and their ratios are printed at the end (targets: at most 1.5
+// for the search, at most 2 for the directory). Runs on the offscreen platform unless QT_QPA_PLATFORM
+// says otherwise.
+#include "Book/BookCompanyGroup.h"
 #include "Book/EnterpriseContactBean.h"
 #include "Book/GroupBean.h"
 #include "Book/SearchContactMore.h"
 #include "Book/SearchListWidget.h"
 #include "Tools/list/MListWidget.h"
+#include "Tools/net/RequestOptions.h"
 
 #include "../support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QPushButton>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -104,6 +115,84 @@ void BM_Hits5000(benchmark::State& state) { searchAndOpen(state, 5000); }
 BENCHMARK(BM_Hits40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hits5000)->Unit(benchmark::kMicrosecond);
 
+constexpr int kDirectoryPages = 60;
+constexpr int kPageSize = 50;
+
+// Member page `n` of a department of 3,000.
+QByteArray memberPage(int n)
+{
+    QJsonArray results;
+    for (int i = 0; i < kPageSize; ++i) {
+        const int id = (n - 1) * kPageSize + i + 1;
+        results.append(QJsonObject{{QStringLiteral("userId"), QString::number(100000 + id)},
+                                   {QStringLiteral("userName"), QStringLiteral("车间员工%1").arg(id)},
+                                   {QStringLiteral("mobile"), QStringLiteral("136%1").arg(100000 + id, 8, 10, QLatin1Char('0'))},
+                                   {QStringLiteral("isInvite"), true},
+                                   {QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("DESKTOP_CLIENT")}}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("page"), n},
+                                     {QStringLiteral("pageSize"), kPageSize},
+                                     {QStringLiteral("total"), kDirectoryPages * kPageSize},
+                                     {QStringLiteral("results"), results}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QList<QByteArray>& memberPages()
+{
+    static const QList<QByteArray> pages = [] {
+        QList<QByteArray> out;
+        for (int n = 1; n <= kDirectoryPages; ++n)
+            out << memberPage(n);
+        return out;
+    }();
+    return pages;
+}
+
+// A directory page at a department's content: the crumb press asks nothing without the path's ids, and
+// its two halves are handed over empty.
+std::unique_ptr<BookCompanyGroup> departmentPage()
+{
+    auto page = std::make_unique<BookCompanyGroup>();
+    page->resize(675, 640);
+    page->show();
+    page->departmentBtnClick(QStringLiteral("W-D11"), int(TypeDepartment));
+    const QVariantMap options{{RequestOption::Carried, page->navigationStep()}};
+    page->handleHttpResponse(0, "[]", QStringLiteral("DEPARTMENTS"), options);
+    page->handleHttpResponse(0, R"({"page":1,"pageSize":50,"total":0,"results":[]})", QStringLiteral("MEMBERS"), options);
+    settle();
+    return page;
+}
+
+void appendPage(BookCompanyGroup& page, int n)
+{
+    page.handleHttpResponse(0, memberPages().at(n - 1), QStringLiteral("MEMBERS"), {{RequestOption::Carried, page.navigationStep()}});
+    QCoreApplication::processEvents();
+}
+
+void directoryPage(benchmark::State& state, int n)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<BookCompanyGroup> page = departmentPage();
+        for (int k = 1; k < n; ++k)
+            appendPage(*page, k);
+        settle();
+        state.ResumeTiming();
+        appendPage(*page, n);
+        state.PauseTiming();
+        state.counters["rows"] = page->listWidget()->count();
+        page.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_DirectoryPage1(benchmark::State& state) { directoryPage(state, 1); }
+void BM_DirectoryPage60(benchmark::State& state) { directoryPage(state, kDirectoryPages); }
+
+BENCHMARK(BM_DirectoryPage1)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_DirectoryPage60)->Unit(benchmark::kMicrosecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,5 +213,13 @@ int main(int argc, char** argv)
                     kMoreClicks, many, few, many / few);
     else
         std::printf("search ratio: both benchmarks must run\n");
+
+    const double first = reporter.median("BM_DirectoryPage1");
+    const double last = reporter.median("BM_DirectoryPage60");
+    if (first > 0 && last > 0)
+        std::printf("directory member page: page %d %.1f us, page 1 %.1f us, ratio %.2f (target at most 2)\n", kDirectoryPages, last, first,
+                    last / first);
+    else
+        std::printf("directory ratio: both benchmarks must run\n");
     return 0;
 }

@@ -53,10 +53,200 @@
     </message>
 </context>
 <context>
+    <name>AddrBookGroupContactList</name>
+    <message>
+        <source>用户名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>用户号码</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>暂无联系人</source>
+        <translation>No contacts</translation>
+    </message>
+    <message>
+        <source>已选择：0/300</source>
+        <translation>Selected: 0/300</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>已选择：%1</source>
+        <translation>Selected: %1</translation>
+    </message>
+    <message>
+        <source>已选择：0</source>
+        <translation>Selected: 0</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>您确认将选中的成员移出&quot;%1&quot;群组吗？</source>
+        <translation>Remove the selected members from &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>您添加的成员已达上限</source>
+        <translation>The group is full</translation>
+    </message>
+    <message>
+        <source>您的权限不足</source>
+        <translation>No permission</translation>
+    </message>
+</context>
+<context>
+    <name>AddrBookGroupItem</name>
+    <message>
+        <source>一键邀请</source>
+        <translation>Invite all</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>删除群组后群成员自动退出群组，您确定要删除吗?</source>
+        <translation>Members leave the group when it is deleted. Delete it?</translation>
+    </message>
+    <message>
+        <source>是否确认删除</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>您确定退出&quot;%1&quot;群组吗？</source>
+        <translation>Leave the group &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>您已经在会议中</source>
+        <translation>You are already in a meeting</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是否邀请“%1”中的成员加入会议？
+可直接邀请群内前200位成员快速会议，会议开始后仍能继续添加其他与会人</source>
+        <translation>Invite the members of “%1” to a meeting?
+The first 200 members are invited; more can be added once the meeting runs</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>修改名称</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>该项不能为空</source>
+        <translation>This cannot be empty</translation>
+    </message>
+    <message>
+        <source>您确定将群名更新为&quot;%1&quot;吗？</source>
+        <translation>Rename the group to &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>修改成功</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>退出成功</source>
+        <translation>Left the group</translation>
+    </message>
+</context>
+<context>
+    <name>AddrBookGroupList</name>
+    <message>
+        <source>我创建的群组</source>
+        <translation>Groups I created</translation>
+    </message>
+    <message>
+        <source>我加入的群组</source>
+        <translation>Groups I joined</translation>
+    </message>
+</context>
+<context>
     <name>AddrBookMultiSelect</name>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AddrBookMyCompanyClass</name>
+    <message>
+        <source>AddrBookMyCompany</source>
+        <translation>AddrBookMyCompany</translation>
+    </message>
+    <message>
+        <source>我的公司</source>
+        <translation>My company</translation>
+    </message>
+    <message>
+        <source>一键发会</source>
+        <translation>Quick meeting</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>用户名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>用户号码</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>暂无人员信息</source>
+        <translation>No members</translation>
+    </message>
+    <message>
+        <source>已选择：0</source>
+        <translation>Selected: 0</translation>
     </message>
     <message>
         <source>确定</source>
@@ -160,6 +350,29 @@
     <message>
         <source>下一步</source>
         <translation>Next</translation>
+    </message>
+</context>
+<context>
+    <name>BookCompanyGroupClass</name>
+    <message>
+        <source>AddrBookMyCompany</source>
+        <translation>AddrBookMyCompany</translation>
+    </message>
+    <message>
+        <source>企业群组</source>
+        <translation>Enterprise groups</translation>
+    </message>
+    <message>
+        <source>用户名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>用户号码</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>暂无人员信息</source>
+        <translation>No members</translation>
     </message>
 </context>
 <context>

@@ -53,10 +53,200 @@
     </message>
 </context>
 <context>
+    <name>AddrBookGroupContactList</name>
+    <message>
+        <source>用户名称</source>
+        <translation>用戶名稱</translation>
+    </message>
+    <message>
+        <source>用户号码</source>
+        <translation>用戶號碼</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>暂无联系人</source>
+        <translation>暫無聯繫人</translation>
+    </message>
+    <message>
+        <source>已选择：0/300</source>
+        <translation>已選擇：0/300</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>已选择：%1</source>
+        <translation>已選擇：%1</translation>
+    </message>
+    <message>
+        <source>已选择：0</source>
+        <translation>已選擇：0</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>您确认将选中的成员移出&quot;%1&quot;群组吗？</source>
+        <translation>您確認將選中的成員移出&quot;%1&quot;群組嗎？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>您添加的成员已达上限</source>
+        <translation>您添加的成員已達上限</translation>
+    </message>
+    <message>
+        <source>您的权限不足</source>
+        <translation>您的權限不足</translation>
+    </message>
+</context>
+<context>
+    <name>AddrBookGroupItem</name>
+    <message>
+        <source>一键邀请</source>
+        <translation>一鍵邀請</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>删除群组后群成员自动退出群组，您确定要删除吗?</source>
+        <translation>刪除群組後群成員自動退出群組，您確定要刪除嗎?</translation>
+    </message>
+    <message>
+        <source>是否确认删除</source>
+        <translation>是否確認刪除</translation>
+    </message>
+    <message>
+        <source>您确定退出&quot;%1&quot;群组吗？</source>
+        <translation>您確定退出&quot;%1&quot;群組嗎？</translation>
+    </message>
+    <message>
+        <source>您已经在会议中</source>
+        <translation>您已經在會議中</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>是否邀请“%1”中的成员加入会议？
+可直接邀请群内前200位成员快速会议，会议开始后仍能继续添加其他与会人</source>
+        <translation>是否邀請“%1”中的成員加入會議？
+可直接邀請群內前200位成員快速會議，會議開始後仍能繼續添加其他與會人</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>修改名称</source>
+        <translation>修改名稱</translation>
+    </message>
+    <message>
+        <source>该项不能为空</source>
+        <translation>該項不能為空</translation>
+    </message>
+    <message>
+        <source>您确定将群名更新为&quot;%1&quot;吗？</source>
+        <translation>您確定將群名更新為&quot;%1&quot;嗎？</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>刪除成功</translation>
+    </message>
+    <message>
+        <source>修改成功</source>
+        <translation>修改成功</translation>
+    </message>
+    <message>
+        <source>退出成功</source>
+        <translation>退出成功</translation>
+    </message>
+</context>
+<context>
+    <name>AddrBookGroupList</name>
+    <message>
+        <source>我创建的群组</source>
+        <translation>我創建的群組</translation>
+    </message>
+    <message>
+        <source>我加入的群组</source>
+        <translation>我加入的群組</translation>
+    </message>
+</context>
+<context>
     <name>AddrBookMultiSelect</name>
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>AddrBookMyCompanyClass</name>
+    <message>
+        <source>AddrBookMyCompany</source>
+        <translation>AddrBookMyCompany</translation>
+    </message>
+    <message>
+        <source>我的公司</source>
+        <translation>我的公司</translation>
+    </message>
+    <message>
+        <source>一键发会</source>
+        <translation>一鍵發會</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>用户名称</source>
+        <translation>用戶名稱</translation>
+    </message>
+    <message>
+        <source>用户号码</source>
+        <translation>用戶號碼</translation>
+    </message>
+    <message>
+        <source>暂无人员信息</source>
+        <translation>暫無人員信息</translation>
+    </message>
+    <message>
+        <source>已选择：0</source>
+        <translation>已選擇：0</translation>
     </message>
     <message>
         <source>确定</source>
@@ -160,6 +350,29 @@
     <message>
         <source>下一步</source>
         <translation>下一步</translation>
+    </message>
+</context>
+<context>
+    <name>BookCompanyGroupClass</name>
+    <message>
+        <source>AddrBookMyCompany</source>
+        <translation>AddrBookMyCompany</translation>
+    </message>
+    <message>
+        <source>企业群组</source>
+        <translation>企業群組</translation>
+    </message>
+    <message>
+        <source>用户名称</source>
+        <translation>用戶名稱</translation>
+    </message>
+    <message>
+        <source>用户号码</source>
+        <translation>用戶號碼</translation>
+    </message>
+    <message>
+        <source>暂无人员信息</source>
+        <translation>暫無人員信息</translation>
     </message>
 </context>
 <context>

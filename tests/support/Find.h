@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -18,6 +19,17 @@ template <class T>
 T* child(const QObject* parent, const QString& name)
 {
     return parent ? parent->findChild<T*>(name) : nullptr;
+}
+
+// The first visible top-level window of type T (a dialog opened over the main window), or null.
+template <class T>
+T* topLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
 }
 
 // The text a label, button, line edit or text box shows; empty for anything else.

@@ -6,11 +6,15 @@
 #include "Book/AddrBook.h"
 #include "Book/AddrBookGroupContactDetail.h"
 #include "Book/AddrBookGroupContactEdit.h"
+#include "Book/AddrBookGroupContactList.h"
+#include "Book/AddrBookGroupList.h"
 #include "Book/AddrBookMultiSelect.h"
+#include "Book/BookCompanyGroup.h"
 #include "Book/CMember.h"
 #include "Book/DetailContact.h"
 #include "Book/DetailContact1.h"
 #include "Book/DetailContactEdit.h"
+#include "Book/SearchBook.h"
 #include "Book/SearchContactDetail.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -167,6 +171,9 @@ private:
             {"group_member_card", [](TstScreenTour& t) { return t.groupMemberCard(); }},
             {"group_member_edit", [](TstScreenTour& t) { return t.cardEditPage<AddrBookGroupContactDetail>(); }},
             {"search_card", [](TstScreenTour& t) { return t.searchCard(); }},
+            {"personal_groups", [](TstScreenTour& t) { return t.personalGroups(); }},
+            {"group_members", [](TstScreenTour& t) { return t.groupMembers(); }},
+            {"enterprise_groups", [](TstScreenTour& t) { return t.enterpriseGroups(); }},
             {"settings_general", [](TstScreenTour& t) { return t.settingsPage(0); }},
             {"settings_recording", [](TstScreenTour& t) { return t.settingsPage(1); }},
             {"my_info", [](TstScreenTour& t) { return t.myInfoCard(); }},
@@ -533,6 +540,52 @@ private:
         member.canEdit = true;
         card->setData(member, true);
         card->show();
+        return m_main.get();
+    }
+
+    // The address book's personal-groups category: the user's groups.
+    QWidget* personalGroups()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible())
+            return nullptr;
+        SidePanel::hideAll();
+        book->searchBook()->setCurrentEntry(1);
+        book->searchBookClickedSlot(1);
+        if (!QTest::qWaitFor([book] { return book->groupList() && book->groupList()->listWidget()->count() > 1; }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // The first group of the list opened: its members.
+    QWidget* groupMembers()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        QListWidget* list = book && book->groupList() ? book->groupList()->listWidget() : nullptr;
+        if (!list || !list->isVisible() || list->count() < 2)
+            return nullptr;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        AddrBookGroupContactList* members = book->memberList();
+        if (!QTest::qWaitFor([members] { return members->isVisible() && members->listWidget()->count() > 0; }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // The enterprise groups, one level down: the enterprises of the first group.
+    QWidget* enterpriseGroups()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible())
+            return nullptr;
+        book->searchBook()->setCurrentEntry(4);
+        book->searchBookClickedSlot(4);
+        BookCompanyGroup* page = book->companyGroup();
+        QListWidget* list = page ? page->listWidget() : nullptr;
+        if (!list || !QTest::qWaitFor([list] { return list->count() > 0; }, 10000))
+            return nullptr;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        if (!QTest::qWaitFor([page] { return page->level() == TypeEnterprises && page->listWidget()->count() > 0; }, 10000))
+            return nullptr;
         return m_main.get();
     }
 

@@ -1,0 +1,409 @@
+#include "Book/BookCompanyGroup.h"
+
+#include "Book/DetailContact1.h"
+#include "Book/DirBottons.h"
+#include "Book/DirButton.h"
+#include "Book/EnterpriseContactBean.h"
+#include "Book/ItemContact.h"
+#include "Book/ItemGroup.h"
+#include "DataCenter.h"
+#include "Main/MainWindow.h"
+#include "QsLog/Logger.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/SidePanel.h"
+#include "translation/translateText.h"
+
+#include "ui_BookCompanyGroup.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScrollBar>
+
+namespace {
+const QString kGroups = QStringLiteral("COMPANYGROUPLIST");
+const QString kEnterprises = QStringLiteral("COMPANYLIST");
+const QString kDepartments = QStringLiteral("DEPARTMENTS");
+const QString kMembers = QStringLiteral("MEMBERS");
+const QString kDepartmentHalf = QStringLiteral("department");
+const QString kMembersHalf = QStringLiteral("members");
+const QString kSeparator = QStringLiteral("$$$");
+const QString kTop = QStringLiteral("0");
+constexpr int kCardWidth = 375;
+} // namespace
+
+BookCompanyGroup::BookCompanyGroup(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::BookCompanyGroupClass>())
+{
+    qRegisterMetaType<BookCompanyGroupType>("BookCompanyGroupType");
+    ui->setupUi(this);
+    ui->listWidget->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{width:6px;background:transparent;border:none;border-radius:3px;}"
+        "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);min-height:30px;border-radius:3px;width:6px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:2px;border:none;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;border-radius:20px;}"));
+    ui->listWidget->setFocusPolicy(Qt::NoFocus);
+
+    requester_ = new HttpRequrest(this);
+    connect(requester_, &HttpRequrest::response, this, &BookCompanyGroup::handleHttpResponse);
+    connect(requester_, &HttpRequrest::requestFail, this, &BookCompanyGroup::handleHttpResponse);
+    connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &BookCompanyGroup::scrollChanged);
+    connect(ui->company_name, &DirBottons::buttonClickSignal, this, &BookCompanyGroup::departmentBtnClick);
+    ui->company_name->m_fontSize = 14;
+    ui->company_name->setBarWidth(623);
+
+    detailCard_ = new DetailContact1(this);
+    detailCard_->setEditVisible(false);
+    cardPlace_ = new SidePanel(detailCard_, this, kCardWidth);
+    cardPlace_->useHostHeight();
+
+    ui->label->setText(translateText(QStringLiteral("企业群组")));
+    ui->label_3->setText(translateText(QStringLiteral("用户名称")));
+    ui->label_4->setText(translateText(QStringLiteral("用户号码")));
+    ui->label_5->setText(translateText(QStringLiteral("暂无人员信息")));
+    resetData();
+}
+
+BookCompanyGroup::~BookCompanyGroup() = default;
+
+QListWidget* BookCompanyGroup::listWidget() const { return ui->listWidget; }
+
+QStringList BookCompanyGroup::rowFields(const QString& objectName)
+{
+    const int first = objectName.indexOf(kSeparator);
+    const int second = first < 0 ? -1 : objectName.indexOf(kSeparator, first + kSeparator.size());
+    if (first < 0)
+        return {objectName, QString(), QString()};
+    if (second < 0)
+        return {objectName.left(first), objectName.mid(first + kSeparator.size()), QString()};
+    return {objectName.left(first), objectName.mid(first + kSeparator.size(), second - first - kSeparator.size()),
+            objectName.mid(second + kSeparator.size())};
+}
+
+void BookCompanyGroup::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    cardPlace_->place();
+}
+
+void BookCompanyGroup::beginLevel()
+{
+    ++step_;
+    pageOut_ = false;
+    waitPair_ = false;
+    pairCount_ = 0;
+    pairAnswers_.clear();
+    total_ = 0;
+    page_ = 1;
+    ui->listWidget->clear();
+    ui->listWidget->scrollToTop();
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void BookCompanyGroup::resetData()
+{
+    beginLevel();
+    departmentId_ = kTop;
+    enterpriseId_.clear();
+    orgGroupId_.clear();
+    queryListType_ = TypeOrgGroups;
+    ui->company_name->clear();
+    ui->widget_list_title->hide();
+    ui->line_2->hide();
+    detailCard_->hide();
+}
+
+void BookCompanyGroup::showEnterpriseGroups()
+{
+    auto* root = new DirButton();
+    root->setText(translateText(QStringLiteral("企业群组")));
+    root->setKey(QString());
+    root->setData(int(TypeOrgGroups));
+    ui->company_name->updateButtons(root);
+    ui->listWidget->scrollToTop();
+    requestGroupList();
+}
+
+void BookCompanyGroup::post(const QString& url, const QJsonObject& body, const QString& tag)
+{
+    if (url.isEmpty())
+        return;
+    // Failures the request layer tells itself still come back: a pair must not wait for ever.
+    requester_->post(url, body, tag, false, RequestOptions().failuresToOwner().carry(step_).release());
+}
+
+void BookCompanyGroup::requestGroupList() { post(ServiceAddress::api(QStringLiteral("/middle/contact/orgGroup/list")), QJsonObject{}, kGroups); }
+
+void BookCompanyGroup::requestEnterpriseList()
+{
+    pageOut_ = true;
+    post(ServiceAddress::current().path(QStringLiteral("/middle/contact/enterprise")).segment(orgGroupId_).path(QStringLiteral("/list")).toString(),
+         QJsonObject{{QStringLiteral("keyword"), QString()}, {QStringLiteral("page"), page_}, {QStringLiteral("pageSize"), 50}}, kEnterprises);
+}
+
+void BookCompanyGroup::requestDepartmentList()
+{
+    post(ServiceAddress::current()
+             .path(QStringLiteral("/middle/contact/department"))
+             .segments({orgGroupId_, enterpriseId_, departmentId_})
+             .path(QStringLiteral("/list"))
+             .toString(),
+         QJsonObject{}, kDepartments);
+}
+
+void BookCompanyGroup::requestMemberList()
+{
+    if (!waitPair_)
+        pageOut_ = true;
+    post(ServiceAddress::current()
+             .path(QStringLiteral("/middle/contact/user"))
+             .segments({orgGroupId_, enterpriseId_, departmentId_})
+             .path(QStringLiteral("/list"))
+             .toString(),
+         QJsonObject{{QStringLiteral("page"), page_}, {QStringLiteral("pageSize"), pageSize_}}, kMembers);
+}
+
+void BookCompanyGroup::startPair()
+{
+    waitPair_ = true;
+    // The top level of an enterprise has departments only: its member half counts as there.
+    pairCount_ = departmentId_ == kTop ? 1 : 0;
+    pairAnswers_.clear();
+    requestDepartmentList();
+    if (departmentId_ != kTop)
+        requestMemberList();
+}
+
+void BookCompanyGroup::on_listWidget_itemClicked(QListWidgetItem* item)
+{
+    QWidget* row = ui->listWidget->itemWidget(item);
+    if (!row)
+        return;
+    const QStringList parts = rowFields(row->objectName());
+    if (MainWindow* main = DataCenter::instance()->mainWindow)
+        main->hideFloatWidgets();
+    if (parts.at(0) == QLatin1String("contact")) {
+        APP_LOG(LOG_INFO, QStringLiteral("params[2]: %1").arg(parts.at(2)));
+        auto* contactRow = qobject_cast<ItemContact*>(row);
+        if (parts.at(2) == QLatin1String("false") || !contactRow) {
+            ui->listWidget->clearSelection();
+            Utils::showToast(translateText(QStringLiteral("您的权限不足")), DialogHost::window());
+            return;
+        }
+        EnterpriseContactBean contact = contactRow->contact();
+        // The card asks the member's details with the path's ids, whatever the record came with.
+        contact.orgGroupId = orgGroupId_;
+        contact.enterpriseId = enterpriseId_;
+        cardPlace_->place();
+        detailCard_->raise();
+        detailCard_->setEditVisible(false);
+        detailCard_->setContact(contact);
+        detailCard_->setEditVisible(false);
+        return;
+    }
+    if (parts.at(0) != QLatin1String("department"))
+        return;
+    const BookCompanyGroupType next = queryListType_ == TypeOrgGroups      ? TypeEnterprises
+                                      : queryListType_ == TypeEnterprises ? TypeEnterpriseRoot
+                                                                          : TypeDepartment;
+    queryListType_ = next;
+    APP_LOG(LOG_INFO, QStringLiteral("queryListType_: %1").arg(int(next)));
+    if (next == TypeDepartment) {
+        departmentId_ = parts.at(1);
+    } else if (next == TypeEnterpriseRoot) {
+        enterpriseId_ = parts.at(1);
+        departmentId_ = kTop;
+    } else {
+        orgGroupId_ = parts.at(1);
+    }
+    beginLevel();
+    ui->widget_list_title->show();
+    ui->line_2->show();
+    auto* crumb = new DirButton();
+    crumb->setKey(parts.at(1));
+    crumb->setText(QStringLiteral(">%1").arg(parts.at(2)));
+    crumb->setData(int(next));
+    ui->company_name->updateButtons(crumb);
+    if (next == TypeEnterprises)
+        requestEnterpriseList();
+    else
+        startPair();
+}
+
+void BookCompanyGroup::departmentBtnClick(const QString& key, const QVariant& data)
+{
+    APP_LOG(LOG_INFO, QStringLiteral("departmentBtnClick() data id: %1, option:%2").arg(key, data.toString()));
+    beginLevel();
+    ui->widget_list_title->show();
+    ui->line_2->show();
+    queryListType_ = BookCompanyGroupType(qBound(0, data.toInt(), 3));
+    switch (queryListType_) {
+    case TypeOrgGroups:
+        requestGroupList();
+        break;
+    case TypeEnterprises:
+        orgGroupId_ = key;
+        requestEnterpriseList();
+        break;
+    case TypeEnterpriseRoot:
+        enterpriseId_ = key;
+        departmentId_ = kTop;
+        startPair();
+        break;
+    case TypeDepartment:
+        departmentId_ = key;
+        startPair();
+        break;
+    }
+}
+
+void BookCompanyGroup::scrollChanged(int value)
+{
+    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || pageOut_ || waitPair_)
+        return;
+    if ((page_ - 1) * pageSize_ >= total_)
+        return;
+    // The group list is not paged, and an enterprise's top level has no members of its own.
+    if (queryListType_ == TypeEnterprises)
+        requestEnterpriseList();
+    else if (queryListType_ == TypeDepartment && departmentId_ != kTop)
+        requestMemberList();
+}
+
+void BookCompanyGroup::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
+{
+    const HttpAnswer answer(code, body, tag, option);
+    // An answer for a level the user has left.
+    if (option.value(RequestOption::Carried).toULongLong() != step_)
+        return;
+    if (answer.is(kEnterprises) || (answer.is(kMembers) && !waitPair_))
+        pageOut_ = false;
+    if (!answer.ok()) {
+        // Transfer failures, 403 and 404 were told by the common toast.
+        if (!answer.toldByRequestLayer()) {
+            APP_LOG(LOG_ERROR, answer.loggedMsg());
+            AnswerFailure::showBox(answer);
+        }
+        if (answer.is(kDepartments))
+            storeHalf(kDepartmentHalf, QJsonDocument());
+        else if (answer.is(kMembers) && waitPair_)
+            storeHalf(kMembersHalf, QJsonDocument());
+        return;
+    }
+    if (answer.is(kDepartments)) {
+        storeHalf(kDepartmentHalf, QJsonDocument(answer.dataArray()));
+    } else if (answer.is(kMembers)) {
+        if (waitPair_) {
+            storeHalf(kMembersHalf, QJsonDocument(answer.json()));
+        } else {
+            appendMembers(QJsonDocument(answer.json()));
+            updateListState();
+        }
+    } else if (answer.is(kGroups)) {
+        const QJsonArray groups = answer.dataArray();
+        for (int i = 0; i < groups.size(); ++i) {
+            const QJsonObject g = groups.at(i).toObject();
+            addRow(i, QStringLiteral(":/res/main/addrBook/mygroup.png"), g.value(QStringLiteral("orgGroupId")).toString(),
+                   g.value(QStringLiteral("orgGroupName")).toString());
+        }
+        updateListState();
+    } else if (answer.is(kEnterprises)) {
+        const QJsonObject page = answer.json();
+        page_ = page.value(QStringLiteral("page")).toInt();
+        total_ = page.value(QStringLiteral("total")).toInt();
+        const int pages = total_ / pageSize_ + (total_ % pageSize_ ? 1 : 0);
+        if (page_ > pages)
+            return;
+        const QJsonArray results = page.value(QStringLiteral("results")).toArray();
+        if (!results.isEmpty())
+            ++page_;
+        for (const QJsonValue& v : results) {
+            const QJsonObject e = v.toObject();
+            addRow(ui->listWidget->count(), QStringLiteral(":/res/main/addrBook/company.png"), e.value(QStringLiteral("enterpriseId")).toString(),
+                   e.value(QStringLiteral("enterpriseName")).toString());
+        }
+        updateListState();
+    }
+}
+
+void BookCompanyGroup::storeHalf(const QString& key, const QJsonDocument& doc)
+{
+    if (!waitPair_)
+        return;
+    pairAnswers_.insert(key, doc);
+    ++pairCount_;
+    pairDisplay();
+}
+
+void BookCompanyGroup::pairDisplay()
+{
+    if (pairCount_ != 2)
+        return;
+    APP_LOG(LOG_INFO, QStringLiteral("http two requeset process."));
+    waitPair_ = false;
+    pairCount_ = 0;
+    const QJsonDocument departments = pairAnswers_.value(kDepartmentHalf);
+    const QJsonDocument members = pairAnswers_.value(kMembersHalf);
+    pairAnswers_.clear();
+    const QJsonArray rows = departments.array();
+    // Departments first, whichever half came first.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject d = rows.at(i).toObject();
+        addRow(i, QStringLiteral(":/res/main/addrBook/department.png"), d.value(QStringLiteral("departmentId")).toString(),
+               d.value(QStringLiteral("departmentName")).toString());
+    }
+    appendMembers(members);
+    updateListState();
+}
+
+void BookCompanyGroup::appendMembers(const QJsonDocument& doc)
+{
+    if (queryListType_ != TypeEnterpriseRoot && queryListType_ != TypeDepartment)
+        return;
+    const QJsonObject page = doc.object();
+    if (page.isEmpty())
+        return;
+    page_ = page.value(QStringLiteral("page")).toInt();
+    total_ = page.value(QStringLiteral("total")).toInt();
+    const int pages = total_ / pageSize_ + (total_ % pageSize_ ? 1 : 0);
+    if (page_ > pages)
+        return;
+    const QJsonArray results = page.value(QStringLiteral("results")).toArray();
+    if (!results.isEmpty())
+        ++page_;
+    for (const QJsonValue& v : results) {
+        const EnterpriseContactBean contact(v.toObject());
+        auto* item = new QListWidgetItem(ui->listWidget);
+        item->setSizeHint(QSize(600, 54));
+        auto* row = new ItemContact(ui->listWidget);
+        row->setFixedHeight(54);
+        row->setCheckBoxVisible(false);
+        row->setContact(contact.userId, contact);
+        row->setObjectName(QStringLiteral("contact$$$%1$$$%2").arg(contact.userId, contact.isInvite ? QStringLiteral("true") : QStringLiteral("false")));
+        ui->listWidget->setItemWidget(item, row);
+    }
+}
+
+void BookCompanyGroup::addRow(int at, const QString& icon, const QString& id, const QString& name)
+{
+    auto* item = new QListWidgetItem();
+    item->setSizeHint(QSize(600, 54));
+    ui->listWidget->insertItem(at, item);
+    auto* row = new ItemGroup(ui->listWidget);
+    row->setIcon(icon);
+    row->setText(name);
+    row->setObjectName(QStringLiteral("department$$$%1$$$%2").arg(id, name));
+    ui->listWidget->setItemWidget(item, row);
+}
+
+void BookCompanyGroup::updateListState()
+{
+    const bool rows = ui->listWidget->count() > 0;
+    ui->widget_list_title->setVisible(rows);
+    ui->line_2->setVisible(rows);
+    ui->stackedWidget->setCurrentIndex(rows ? 0 : 1);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+class LocalService;
+class RecordedRequest;
+class ScriptedAnswer;
+
+// The enterprise directory over the "contacts" section (ContactSeed), for the signed-in account. Every id
+// is one percent-decoded path segment. orgGroupId "0" is the asker's own enterprise; another one an
+// enterprise group, which reaches the enterprises it names. Unknown groups or enterprises answer 400 with
+// a "msg".
+//   "/middle/contact/orgGroup/list" {}: bare array of {"orgGroupId", "orgGroupName"};
+//   "/middle/contact/enterprise/<orgGroupId>/list" {"keyword", "page", "pageSize"}: {"page", "pageSize",
+//     "total", "results": [{"enterpriseId", "enterpriseName"}]};
+//   "/middle/contact/department/<orgGroupId>/<enterpriseId>[/<departmentId>]/list" {}: bare array of the
+//     department's sub-departments {"departmentId", "departmentName", "userCount"} (members of the whole
+//     subtree); no department or "0" means the enterprise's top departments;
+//   "/middle/contact/user/<orgGroupId>/<enterpriseId>[/<departmentId>]/list" {"page", "pageSize"}: one
+//     page of the department's own members; none at the top level.
+class ContactDirectoryPaths
+{
+public:
+    static void install(LocalService& service);
+    // Reached through the member-info prefix, which it shares.
+    static ScriptedAnswer members(LocalService* s, const RecordedRequest& r);
+    // {"page", "pageSize", "total", "results"} of `rows` for the body's "page" (from 1) and "pageSize"
+    // (50 when missing or not positive).
+    static QJsonObject page(const QJsonArray& rows, const QJsonObject& body);
+};
