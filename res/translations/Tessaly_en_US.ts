@@ -2065,6 +2065,32 @@
     </message>
 </context>
 <context>
+    <name>MeetSummary</name>
+    <message>
+        <source>会议记录</source>
+        <translation>Meeting minutes</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSummaryItem</name>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>MeetingBean</name>
     <message>
         <source>星期一</source>
