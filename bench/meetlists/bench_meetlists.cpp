@@ -92,11 +92,17 @@ template <> struct Tag<MeetPlan>
 {
     static QString of() { return QStringLiteral("PAGE"); }
     static constexpr bool ended = false;
+    static DayList* list(MeetPlan* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
 };
 template <> struct Tag<MeetHistory>
 {
     static QString of() { return MeetHistory::listTag(MeetHistory::VideoTab); }
     static constexpr bool ended = true;
+    // Its own list, not the one of the favourites page it holds.
+    static DayList* list(MeetHistory* page)
+    {
+        return page->findChild<QWidget*>(QStringLiteral("page_history"))->findChild<DayList*>(QStringLiteral("listWidget"));
+    }
 };
 
 template <class Page> class FedList
@@ -108,7 +114,7 @@ public:
         host.resize(896, 700);
         plan->resize(848, 660);
         host.show();
-        list = plan->template findChild<DayList*>(QStringLiteral("listWidget"));
+        list = Tag<Page>::list(plan);
     }
 
     // Hands the answer of page `page` to the page as its request layer would.
