@@ -22,12 +22,6 @@ FileReveal::Revealer& revealer()
     return instance;
 }
 
-QString& serviceName()
-{
-    static QString name;
-    return name;
-}
-
 void openFolder(const QFileInfo& file) { UrlOpener::openWithSystem(QUrl::fromLocalFile(file.absolutePath())); }
 
 // Asks the file manager without waiting for it; the folder opens when no file manager answers.
@@ -38,8 +32,7 @@ void showOverDBus(const QFileInfo& file)
         openFolder(file);
         return;
     }
-    const QString service = serviceName().isEmpty() ? kService : serviceName();
-    QDBusMessage call = QDBusMessage::createMethodCall(service, kPath, kService, QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [file](QDBusPendingCallWatcher* done) {
@@ -62,5 +55,3 @@ bool FileReveal::showFileInFolder(const QString& path)
 }
 
 void FileReveal::setRevealer(Revealer r) { revealer() = std::move(r); }
-
-void FileReveal::setServiceName(const QString& name) { serviceName() = name; }

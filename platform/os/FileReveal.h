@@ -6,7 +6,7 @@
 
 // Shows a file in the desktop's file manager, selected: the file manager's D-Bus interface
 // (org.freedesktop.FileManager1.ShowItems with the file's URI) when one runs on the session bus, else the
-// file's folder through the system opener. Tests replace the whole reveal or the D-Bus service name.
+// file's folder through the system opener. Tests may replace the whole reveal.
 class FileReveal
 {
 public:
@@ -17,6 +17,4 @@ public:
 
     // An empty function restores the real reveal.
     static void setRevealer(Revealer revealer);
-    // The bus name asked (org.freedesktop.FileManager1 unless set; empty restores it).
-    static void setServiceName(const QString& name);
 };
