@@ -44,6 +44,7 @@ QPointer<TipsWidget> g_restartPrompt;
 
 const QString kLoginInfoKey = QStringLiteral("General/login_info");
 const QString kNetCheckId = QStringLiteral("_net_check_id_");
+const QString kNonceId = QStringLiteral("_nonce_request_id_");
 const QString kExpireKey = QStringLiteral("expire");
 }
 
@@ -441,10 +442,26 @@ void DataCenter::sendNetworkCheck(quint64 checkId)
                     QStringLiteral("checkNet"), true, option);
 }
 
-void DataCenter::requestPortalNonce()
+void DataCenter::requestPortalNonce(QObject* requesterObject, std::function<void(const QString&)> answer)
 {
+    const quint64 id = ++m_nextNonceId;
+    m_nonceWaiters.insert(id, {requesterObject, std::move(answer)});
+    // Every failure comes back, so that a page waiting for the nonce is never left waiting.
+    QVariantMap* option = RequestOptions().failuresToOwner().set(kNonceId, id).release();
     requester->post(ServiceAddress::api(QStringLiteral("/middle/meeting/getPortalRefNonce")), QJsonObject(),
-                    QStringLiteral("MAKE_NEW_NONCE"), false);
+                    QStringLiteral("MAKE_NEW_NONCE"), false, option);
+}
+
+QString DataCenter::aiHostOrigin(const QString& setting)
+{
+    QString origin = setting.trimmed();
+    if (origin.isEmpty())
+        return origin;
+    if (!origin.contains(QLatin1String("://")))
+        origin.prepend(QStringLiteral("https://"));
+    while (origin.endsWith(QLatin1Char('/')))
+        origin.chop(1);
+    return origin;
 }
 
 void DataCenter::requestAssist()
@@ -492,11 +509,20 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
             callback(answer.code() == -1);
         return;
     }
+    if (answer.is(QStringLiteral("MAKE_NEW_NONCE"))) {
+        const QString nonce = answer.ok() ? answer.json().value(QStringLiteral("nonce")).toString() : QString();
+        // The nonce goes to the page that asked for it only; a page gone since gets nothing.
+        const NonceWaiter waiter = m_nonceWaiters.take(option.value(kNonceId).toULongLong());
+        if (waiter.requester && waiter.answer)
+            waiter.answer(nonce);
+        // Listeners hear the answers and the failures the request layer left untold.
+        if (!answer.toldByRequestLayer())
+            emit newNonceOk(nonce);
+        return;
+    }
     if (!answer.ok()) {
         if (answer.is(QStringLiteral("HEAERT")))
             killHeartbeat();
-        else if (answer.is(QStringLiteral("MAKE_NEW_NONCE")))
-            emit newNonceOk(QString());
         return;
     }
     const QJsonObject& obj = answer.json();
@@ -509,8 +535,6 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
         saveLoginInfoToFile(userInfo->toJson());
         emit onLoginResult(0);
         emit flushAIWidget();
-    } else if (tag == QLatin1String("MAKE_NEW_NONCE")) {
-        emit newNonceOk(obj.value(QStringLiteral("nonce")).toString());
     } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {
         LoginInfoBean fresh;
         fresh.fromJson(obj);

@@ -42,6 +42,7 @@ public:
     {
         QString networkCheckLabel; // put before each probe result by the network check; stays empty
         QString serverBaseUrl;     // the service's web origin, no trailing "/"
+        QString aiHost;            // origin of the AI subtitle and video pages, no trailing "/" (see aiHostOrigin)
         QString clientVersion;     // "2.4.2"
         bool updateAvailable = false;
         bool optionalUpdateIgnored = false;
@@ -132,13 +133,21 @@ public:
     // Checks that the service is reachable; `callback` gets true when the check failed without an answer.
     // Each call's callback answers its own check.
     void checkNetwork(std::function<void(bool failed)> callback);
-    void requestPortalNonce(); // answered by newNonceOk
+    // Asks for a one-time portal nonce. `answer` gets this request's nonce, or an empty text for any
+    // failure (the request layer's own included), and runs only while `requester` lives; newNonceOk
+    // still announces every answer to other listeners.
+    void requestPortalNonce(QObject* requester, std::function<void(const QString& nonce)> answer);
+    // A request only newNonceOk answers.
+    void requestPortalNonce() { requestPortalNonce(nullptr, {}); }
     void requestAssist();      // refreshes the permission flags
     void requestUserInfoUpdate();
     // Outside a meeting and unless the re-login box shows: asks for updates. In a meeting: deferred
     // until the meeting is left.
     void requestUpdateCheck();
     QString privacyPageUrl(bool record) const;
+    // The installation's "service/ai_host" as an origin: a bare host (or host:port) is https, a trailing
+    // "/" goes.
+    static QString aiHostOrigin(const QString& setting);
 
     QPointer<QWidget> joinPanel;
     int imLoginErrorCode = 0; // code of the last failed IM login
@@ -222,5 +231,13 @@ private:
     // Callbacks of network checks in flight, by the id their request carries.
     QMap<quint64, std::function<void(bool)>> m_netCheckCallbacks;
     quint64 m_nextNetCheckId = 0;
+    // Portal nonce requests in flight, by the id their request carries.
+    struct NonceWaiter
+    {
+        QPointer<QObject> requester;
+        std::function<void(const QString&)> answer;
+    };
+    QMap<quint64, NonceWaiter> m_nonceWaiters;
+    quint64 m_nextNonceId = 0;
     int m_heartbeatPeriodMs = 10000;
 };

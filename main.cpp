@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     dc->init();
     dc->serverInfo.clientVersion = clientVersion();
     dc->serverInfo.serverBaseUrl = InstallationSettings::instance()->value(QStringLiteral("service/base_url"));
+    dc->serverInfo.aiHost = DataCenter::aiHostOrigin(InstallationSettings::instance()->value(QStringLiteral("service/ai_host")));
     dc->serverInfo.optionalUpdateIgnored = false;
 
     initMeetingSdk(language);

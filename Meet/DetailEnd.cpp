@@ -3,12 +3,15 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
 #include "Meet/ItemWithBigIcon.h"
 #include "Meet/Meet.h"
+#include "Meet/MeetSummary.h"
 #include "platform/bridge/StandInCalls.h"
-#include "platform/os/UrlOpener.h"
+#include "platform/os/FileReveal.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/DateTime.h"
 #include "Tools/util/DbSource.h"
@@ -20,14 +23,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QHideEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 const QString kTimePattern = QStringLiteral("yyyy-MM-dd hh:mm");
@@ -65,12 +66,15 @@ DetailEnd::DetailEnd(QWidget* parent) : RollWidget(parent), ui(std::make_unique<
     setTitleVisible(false);
     connect(ui->pushButton_copy, &QPushButton::clicked, this, &DetailEnd::on_pushButton_copy_clicked);
     connect(ui->pushButton_close, &QPushButton::clicked, this, &DetailEnd::on_pushButton_close_clicked);
+    connect(ui->pushButtonExport, &QPushButton::clicked, this, &DetailEnd::on_pushButtonExport_clicked);
     connect(ui->arrowUp, &QPushButton::clicked, this, &DetailEnd::on_arrowUp_clicked);
     connect(ui->arrowUpRecord, &QPushButton::clicked, this, &DetailEnd::on_arrowUpRecord_clicked);
     connect(ui->listWidgetTop, &QListWidget::itemClicked, this, &DetailEnd::on_listWidgetTop_itemClicked);
     connect(ui->listWidgetBottom, &QListWidget::itemClicked, this, &DetailEnd::on_listWidgetBottom_itemClicked);
     connect(this, &RollWidget::signalBtnClicked, this, &DetailEnd::on_meet_again_clicked);
     setBottomVisible(false);
+    m_summary = new MeetSummary(this);
+    m_summary->hide();
 }
 
 DetailEnd::~DetailEnd() = default;
@@ -236,9 +240,81 @@ void DetailEnd::on_arrowUpRecord_clicked(bool checked) { ui->listWidgetBottom->s
 void DetailEnd::on_listWidgetTop_itemClicked(QListWidgetItem* item)
 {
     auto* row = qobject_cast<ItemWithBigIcon*>(ui->listWidgetTop->itemWidget(item));
-    if (!row || row->kind() != ItemWithBigIcon::SubtitleReady)
+    if (!row || row->kind() != ItemWithBigIcon::SubtitleReady || !row->reply)
         return;
-    StandInCalls::record(QStringLiteral("DetailEnd::openSubtitle(%1)").arg(row->reply ? row->reply->meeting.meetingId : QString()));
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    // The link signs the user in with the access token: it goes to an https AI-page host only.
+    const QString link = ServiceAddress::aiSubtitleAddress(DataCenter::instance()->serverInfo.aiHost, row->reply->meeting.meetingId,
+                                                           user ? user->accessToken : QString(), user ? user->xlocation : QString());
+    if (link.isEmpty()) {
+        APP_LOG(LOG_ERROR, QStringLiteral("subtitle record: no https AI-page host or no meeting id, nothing opened"));
+        return;
+    }
+    Utils::openUrl(link, DialogHost::window());
+}
+
+void DetailEnd::openCloudFile(const ItemWithBigIcon& row)
+{
+    const RecordFileRecord* file = row.recordFile();
+    if (!file)
+        return;
+    const MeetingDetailRecord& record = row.reply->meeting;
+    if (!record.linkType.isEmpty() && record.linkType != QLatin1String("H5")) {
+        askPortal(false);
+        return;
+    }
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    const QString link = ServiceAddress::aiVideoAddress(DataCenter::instance()->serverInfo.aiHost, record.meetingId, file->index,
+                                                        user ? user->accessToken : QString(),
+                                                        user ? user->xlocation : QString(), record.confUUID);
+    if (link.isEmpty()) {
+        APP_LOG(LOG_ERROR, QStringLiteral("recording: no https AI-page host or no meeting id, nothing opened"));
+        return;
+    }
+    Utils::openUrl(link, DialogHost::window());
+}
+
+void DetailEnd::on_pushButtonExport_clicked() { askPortal(true); }
+
+void DetailEnd::askPortal(bool exportLink)
+{
+    if (portalPending())
+        return;
+    (exportLink ? m_pendingExport : m_pendingRecording) = true;
+    const QString confUuid = m_confUuid;
+    const QString conferenceId = m_conferenceId;
+    DataCenter::instance()->requestPortalNonce(this, [this, exportLink, confUuid, conferenceId](const QString& nonce) {
+        onPortalNonce(exportLink, nonce, confUuid, conferenceId);
+    });
+}
+
+void DetailEnd::onPortalNonce(bool exportLink, const QString& nonce, const QString& confUuid, const QString& conferenceId)
+{
+    m_pendingExport = false;
+    m_pendingRecording = false;
+    // Without a nonce the export has nothing to sign in with; the recording page lets the user sign in.
+    if (exportLink && nonce.isEmpty())
+        return;
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    const QString portal = user ? user->portalAddress() : QString();
+    // The nonce is a login: it goes to an https portal only.
+    if (!ServiceAddress::isHttps(portal)) {
+        APP_LOG(LOG_ERROR, QStringLiteral("meeting portal: no https portal address, nothing opened"));
+        return;
+    }
+    const QString lang = QStringLiteral("zh-CN");
+    const QString link = exportLink ? ServiceAddress::portalLink(portal, {{QStringLiteral("lang"), lang},
+                                                                          {QStringLiteral("customer"), QStringLiteral("norvane")},
+                                                                          {QStringLiteral("nonce"), nonce},
+                                                                          {QStringLiteral("redirect"), QStringLiteral("user_history_detail")},
+                                                                          {QStringLiteral("confUUID"), confUuid}})
+                                    : ServiceAddress::portalLink(portal, {{QStringLiteral("lang"), lang},
+                                                                          {QStringLiteral("nonce"), nonce},
+                                                                          {QStringLiteral("redirect"), QStringLiteral("user_mmr_record")},
+                                                                          {QStringLiteral("conferenceUUID"), confUuid},
+                                                                          {QStringLiteral("conferenceId"), conferenceId}});
+    // Utils::openUrl logs the address with the nonce masked.
+    Utils::openUrl(link, DialogHost::window());
 }
 
 void DetailEnd::on_listWidgetBottom_itemClicked(QListWidgetItem* item)
@@ -248,14 +324,10 @@ void DetailEnd::on_listWidgetBottom_itemClicked(QListWidgetItem* item)
         return;
     if (row->kind() == ItemWithBigIcon::LocalRecording) {
         APP_LOG(LOG_INFO, QStringLiteral("arg path:%1").arg(row->localPath));
-        const QFileInfo file(row->localPath);
-        if (!file.exists()) {
+        if (!FileReveal::showFileInFolder(row->localPath))
             Utils::showToast(tr("文件丢失：") + row->localPath, DialogHost::window());
-            return;
-        }
-        UrlOpener::openWithSystem(QUrl::fromLocalFile(file.absolutePath()));
-    } else if (row->kind() == ItemWithBigIcon::CloudFile && row->recordFile()) {
-        StandInCalls::record(QStringLiteral("DetailEnd::openRecording(%1)").arg(row->recordFile()->index));
+    } else if (row->kind() == ItemWithBigIcon::CloudFile) {
+        openCloudFile(*row);
     }
 }
 
@@ -292,8 +364,15 @@ void DetailEnd::on_pushButton_close_clicked() { hide(); }
 
 void DetailEnd::hideEvent(QHideEvent* event)
 {
+    m_summary->hide();
     emit widgetClose();
     RollWidget::hideEvent(event);
+}
+
+void DetailEnd::resizeEvent(QResizeEvent* event)
+{
+    RollWidget::resizeEvent(event);
+    m_summary->setGeometry(rect());
 }
 
 void DetailEnd::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }

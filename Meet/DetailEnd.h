@@ -16,6 +16,7 @@ class MeetSummary;
 class QHideEvent;
 class QListWidget;
 class QListWidgetItem;
+class QResizeEvent;
 
 // The detail panel of an ended meeting at the right edge of the page that opens it: subject, times in
 // the meeting's own zone, creator, number, agenda, attendees, the user's last join, the subtitle record
@@ -34,6 +35,10 @@ public:
     void setData(const MeetingDetailReply& reply, const QString& confUuid);
 
     QString meetingId() const { return m_meetingId; }
+    // The minutes page: a hidden child over the whole panel, closed with it.
+    MeetSummary* summaryPage() const { return m_summary; }
+    // A portal nonce is asked for the export or a recording; both triggers wait until it is answered.
+    bool portalPending() const { return m_pendingExport || m_pendingRecording; }
     QString confUuid() const { return m_confUuid; }
     const MeetingDetailReply* reply() const { return m_reply.data(); }
 
@@ -50,6 +55,7 @@ public slots:
     void on_meet_again_clicked();
     void on_pushButton_copy_clicked();
     void on_pushButton_close_clicked();
+    void on_pushButtonExport_clicked();
     void on_arrowUp_clicked(bool checked);
     void on_arrowUpRecord_clicked(bool checked);
     void on_listWidgetTop_itemClicked(QListWidgetItem* item);
@@ -57,6 +63,7 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -64,6 +71,10 @@ private:
     void showTimeLine();
     void fillSections(bool faceToFace, bool notHidden);
     ItemWithBigIcon* addRow(QListWidget* list, int kind);
+    void openCloudFile(const ItemWithBigIcon& row);
+    // Asks a portal nonce for the meeting shown now; the link names that meeting whatever shows later.
+    void askPortal(bool exportLink);
+    void onPortalNonce(bool exportLink, const QString& nonce, const QString& confUuid, const QString& conferenceId);
 
     std::unique_ptr<Ui::DetailEndClass> ui;
     QWidget* m_content = nullptr;
@@ -74,4 +85,7 @@ private:
     QString m_subject;
     QString m_webinarFlag = QStringLiteral("0");
     int m_rowHeight = 0;
+    bool m_pendingExport = false;
+    bool m_pendingRecording = false;
+    MeetSummary* m_summary = nullptr; // child
 };

@@ -106,7 +106,6 @@ Meet::Meet(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MeetClass
     connect(ui->btnPlan, &QPushButton::clicked, this, &Meet::togglePlanPopup);
     connect(m_menu, &BookMeetMenu::hidden, this, &Meet::rearmPlanMenu);
 
-    connect(dc, &DataCenter::newNonceOk, this, &Meet::onNonce);
     connect(EngineSignals::instance(), &EngineSignals::notify_meetListFlush, this, &Meet::onMeetListChanged);
     connect(ui->label_notice, &ScrollLabel::onClicked, this, &Meet::showNoticeWindow);
 }
@@ -380,7 +379,7 @@ void Meet::popMenu_slot()
     if (m_portalPending)
         return;
     m_portalPending = true;
-    DataCenter::instance()->requestPortalNonce();
+    DataCenter::instance()->requestPortalNonce(this, [this](const QString& nonce) { onNonce(nonce); });
 }
 
 void Meet::onNonce(const QString& nonce)

@@ -1,4 +1,4 @@
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Test LinguistTools)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Test LinguistTools DBus)
 find_package(Qt5 5.15 REQUIRED COMPONENTS WebEngineWidgets WebChannel)
 find_package(PkgConfig REQUIRED)
 find_package(CURL REQUIRED)

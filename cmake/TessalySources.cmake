@@ -75,7 +75,7 @@ if(TESSALY_APP_SOURCES)
   add_library(tessaly_app SHARED ${TESSALY_APP_SOURCES})
   set_target_properties(tessaly_app PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}" INSTALL_RPATH "$ORIGIN")
   target_include_directories(tessaly_app PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE PkgConfig::XCB)
+  target_link_libraries(tessaly_app PUBLIC tessaly_core Qt5::Network Qt5::Sql Qt5::Concurrent Qt5::DBus CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PkgConfig::QRENCODE PkgConfig::XCB)
   # The web view module: everything of Qt WebEngine, and nothing of the program's own libraries (their
   # services reach it as functions), so that loading it late leaves one copy of every singleton.
   add_library(tessaly_webview SHARED ${TESSALY_WEBVIEW_SOURCES})

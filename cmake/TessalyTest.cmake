@@ -1,8 +1,9 @@
-# tessaly_add_test(<name> SOURCES <files...> [LIBS <libs...>] [XVFB] [TIMEOUT <s>] [LABELS <labels...>]
+# tessaly_add_test(<name> SOURCES <files...> [LIBS <libs...>] [XVFB] [DBUS] [TIMEOUT <s>] [LABELS <labels...>]
 #                  [MEMCHECK <test functions...>])
 # One QtTest executable per test file, registered with CTest. Links the program's libraries and
 # tests/support. Tests find their own folder (fixtures, Python scripts) through TESSALY_TEST_DIR
 # and the shared support folder through TESSALY_TEST_SUPPORT_DIR.
+# DBUS runs the test on a D-Bus session bus of its own (dbus-run-session).
 # MEMCHECK also registers <name>_memcheck: the named test functions under valgrind (when installed),
 # failing on any memory error.
 find_program(TESSALY_VALGRIND valgrind)
@@ -14,7 +15,7 @@ set(TESSALY_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor on the tests' time limits"
 # link keep the build type's level.
 set(TESSALY_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the tests' own sources")
 function(tessaly_add_test name)
-  cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
+  cmake_parse_arguments(T "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Test programs live in their own folders: the web view and puzzle modules are named to them (see
   # QWebWidget, PuzzleModule).
@@ -30,6 +31,9 @@ function(tessaly_add_test name)
   if(T_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
+  elseif(T_DBUS)
+    add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")

@@ -1,6 +1,7 @@
 #include "HomePaths.h"
 
 #include "LocalService.h"
+#include "MeetHistoryPaths.h"
 #include "RecordedRequest.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
@@ -11,6 +12,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -86,11 +88,27 @@ void HomePaths::install(LocalService& service)
         return ScriptedAnswer::ok({{QStringLiteral("nonce"), nonce}});
     });
 
-    s->setHandler(QStringLiteral("GET"), kPortalPage, [nonces](const RecordedRequest& r) {
-        // Web management and the seminar portal share the page and its nonces.
+    s->setHandler(QStringLiteral("GET"), kPortalPage, [s, nonces](const RecordedRequest& r) {
+        // Web management, the seminar portal and an ended meeting's pages share the page and its nonces.
         const QString redirect = r.queryValue(QStringLiteral("redirect"));
-        if (r.queryValue(QStringLiteral("customer")) != QLatin1String("norvane")
-            || (redirect != QLatin1String("user_conference_list") && redirect != QLatin1String("user_webinar_new")))
+        const QString customer = r.queryValue(QStringLiteral("customer"));
+        bool known = false;
+        if (redirect == QLatin1String("user_conference_list") || redirect == QLatin1String("user_webinar_new")) {
+            known = customer == QLatin1String("norvane");
+        } else if (redirect == QLatin1String("user_history_detail")) {
+            // The export: the attendees of a meeting of the history, by its confUUID.
+            const QString uuid = r.queryValue(QStringLiteral("confUUID"));
+            known = customer == QLatin1String("norvane") && !uuid.isEmpty()
+                    && MeetHistoryPaths::find(s->data(), uuid).value(QStringLiteral("confUUID")).toString() == uuid;
+        } else if (redirect == QLatin1String("user_mmr_record")) {
+            // The recordings of a meeting, by its confUUID and number; this link names no customer.
+            const QJsonObject row = MeetHistoryPaths::find(s->data(), r.queryValue(QStringLiteral("conferenceUUID")));
+            const bool withCustomer = std::any_of(r.queryItems.begin(), r.queryItems.end(),
+                                                  [](const QPair<QString, QString>& item) { return item.first == QLatin1String("customer"); });
+            known = !row.isEmpty() && !withCustomer
+                    && row.value(QStringLiteral("conferenceId")).toString() == r.queryValue(QStringLiteral("conferenceId"));
+        }
+        if (!known || r.queryValue(QStringLiteral("lang")) != QLatin1String("zh-CN"))
             return html(400, page("refused", "Bad request"));
         if (!nonces->consume(r.queryValue(QStringLiteral("nonce"))))
             return html(401, page("refused", "登录已失效"));

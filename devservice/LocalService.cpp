@@ -14,6 +14,7 @@
 #include "MeetBookingPaths.h"
 #include "MeetBriefPaths.h"
 #include "MeetCollectPaths.h"
+#include "MeetFilesPaths.h"
 #include "MeetHistoryPaths.h"
 #include "MeetCreatePaths.h"
 #include "MeetHomePaths.h"
@@ -74,6 +75,13 @@ bool pathMatches(const QString& pattern, const QString& path)
 {
     if (pattern.endsWith(QLatin1Char('*')))
         return path.startsWith(pattern.chopped(1));
+    // "/a/*/b": one path value between a fixed beginning and end (the value may hold a decoded "/").
+    const int star = pattern.indexOf(QLatin1Char('*'));
+    if (star >= 0) {
+        const QString head = pattern.left(star);
+        const QString tail = pattern.mid(star + 1);
+        return path.size() > head.size() + tail.size() && path.startsWith(head) && path.endsWith(tail);
+    }
     return pattern == path;
 }
 
@@ -422,6 +430,7 @@ LocalService::LocalService(const Options& options)
     HomePaths::install(*this);
     MeetCollectPaths::install(*this);
     MeetHistoryPaths::install(*this);
+    MeetFilesPaths::install(*this);
     MeetBriefPaths::install(*this);
     MeetHomePaths::install(*this);
     MeetCreatePaths::install(*this);

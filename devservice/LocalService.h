@@ -97,7 +97,8 @@ public:
     // Runs one typed line; unknown words and "help" answer the list of commands.
     QString runConsoleLine(const QString& line);
 
-    // `method` "GET", "POST", ... or "*"; a `path` ending in "*" matches every path with that beginning.
+    // `method` "GET", "POST", ... or "*"; a `path` ending in "*" matches every path with that beginning, one
+    // with "*" inside ("/a/*/b") every path with that beginning and end, ahead of the beginning alone.
     void setHandler(const QString& method, const QString& path, Handler handler);
     void removeHandler(const QString& method, const QString& path);
     void setRule(Rule rule);

@@ -166,6 +166,15 @@ QJsonObject MeetHistoryPaths::defaults(const QDateTime& now)
                                {QStringLiteral("recordDone"), ((n + 1) % 4) - 1},
                                {QStringLiteral("linkType"), n % 5 == 0 ? QStringLiteral("PORTAL") : QStringLiteral("H5")},
                                {QStringLiteral("participantType"), QJsonArray{0, 0, 3, 0, 4, 0, 5, 0}.at(n % 8).toInt()}};
+            // Minutes: none, two or one; names and addresses with Chinese, "&" and "#".
+            QJsonArray summaries;
+            for (int i = 0; i < n % 3; ++i)
+                summaries.append(QJsonObject{
+                    {QStringLiteral("summaryName"), i == 0 ? QStringLiteral("会议纪要 %1.docx").arg(n) : QStringLiteral("AI 摘要 & 待办 #%1.pdf").arg(n)},
+                    {QStringLiteral("downloadUrl"), QStringLiteral("https://files.norvane.example/minutes/m%1/纪要%2.docx?part=%2&lang=zh")
+                                                        .arg(n, 6, 10, QLatin1Char('0'))
+                                                        .arg(i + 1)}});
+            detail.insert(QStringLiteral("summaries"), summaries);
             if (((n + 1) % 4) - 1 == 1) {
                 QJsonArray records;
                 for (int i = 0; i < 3; ++i)
@@ -204,6 +213,22 @@ QJsonObject MeetHistoryPaths::find(const SeedData& data, const QString& key)
         return {};
     const QJsonObject row = findIn(data.section(kSection), key);
     return row.isEmpty() ? findIn(data.section(kCollected), key) : row;
+}
+
+QJsonObject MeetHistoryPaths::findByMeetingId(const SeedData& data, const QString& meetingId)
+{
+    if (meetingId.isEmpty())
+        return {};
+    const QJsonObject all = data.section(kSection);
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QJsonObject row = it.value().toObject();
+        const QJsonObject detail = row.value(kDetail).toObject();
+        const QString id = detail.contains(QStringLiteral("meetingId")) ? detail.value(QStringLiteral("meetingId")).toString()
+                                                                         : row.value(QStringLiteral("conferenceId")).toString();
+        if (id == meetingId)
+            return row;
+    }
+    return {};
 }
 
 void MeetHistoryPaths::install(LocalService& service)
@@ -269,8 +294,10 @@ void MeetHistoryPaths::install(LocalService& service)
         meeting.insert(QStringLiteral("confConfigInfo"), QJsonObject{{QStringLiteral("callInRestriction"), 2},
                                                                      {QStringLiteral("enableWaitingRoom"), true}});
         const QJsonObject detail = row.value(kDetail).toObject();
-        for (auto it = detail.begin(); it != detail.end(); ++it)
-            meeting.insert(it.key(), it.value());
+        for (auto it = detail.begin(); it != detail.end(); ++it) {
+            if (it.key() != QLatin1String("summaries"))
+                meeting.insert(it.key(), it.value());
+        }
         // Who took part: the row's own list, else the caller as host and colleagues.
         QJsonArray participants = row.value(QStringLiteral("participants")).toArray();
         if (!row.contains(QStringLiteral("participants")))

@@ -9,7 +9,8 @@ class SeedData;
 
 // The user's ended meetings. Rows live in section "history", keyed by confUUID (by "number:<conferenceId>"
 // for a meeting without one), in the list answer's element form; what only the detail answer tells
-// (meetingId, files, recordings, attendees, the user's part) sits under the row's "detail" object.
+// (meetingId, files, recordings, attendees, the user's part, the minutes "summaries") sits under the row's
+// "detail" object.
 //   "/middle/meeting/history/list/v2" (meetings held online) and "/middle/meeting/maxhub/list"
 //   (face-to-face meetings, meetingFrom "MAXHUB"): {"page", "pageSize", "searchKey"} -> {"page", "total", "data"};
 //   "/middle/meeting/history/detail/v2": {"confUUID"} (a confUUID, or the conferenceId of a meeting without
@@ -30,4 +31,6 @@ public:
     static QString keyOf(const QJsonObject& row);
     // The row a detail request names: by confUUID, else by conferenceId; history first, then collected.
     static QJsonObject find(const SeedData& data, const QString& key);
+    // The history row whose meeting id (the detail's "meetingId", else its number) is `meetingId`.
+    static QJsonObject findByMeetingId(const SeedData& data, const QString& meetingId);
 };

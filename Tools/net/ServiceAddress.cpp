@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 
 #include <mutex>
+#include <numeric>
 
 namespace {
 
@@ -78,6 +79,14 @@ ServiceAddress ServiceAddress::query(const QString& key, const QString& value) c
 
 QString ServiceAddress::toString() const { return m_refused ? QString() : m_base + m_path + m_query; }
 
+QString ServiceAddress::toSecureString() const { return isHttps(m_base) ? toString() : QString(); }
+
+bool ServiceAddress::isHttps(const QString& url)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty();
+}
+
 QString ServiceAddress::at(const QString& fixed, const QStringList& values) const
 {
     return path(fixed).segments(values).toString();
@@ -91,9 +100,9 @@ QString ServiceAddress::encodeSegment(const QString& value)
 
 QString ServiceAddress::withToken(const QString& url, const Query& extra, const QString& token)
 {
-    QUrl address(url, QUrl::StrictMode);
-    if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty())
+    if (!isHttps(url))
         return QString();
+    QUrl address(url, QUrl::StrictMode);
     QUrlQuery query(address);
     // Values go in encoded, so "&", "=", "+" or "#" inside them stay part of the value.
     const auto add = [&query](const QString& key, const QString& value) {
@@ -108,11 +117,42 @@ QString ServiceAddress::withToken(const QString& url, const Query& extra, const 
 
 QString ServiceAddress::portalAddress(const QString& portal, const QString& nonce, const QString& redirect)
 {
+    return portalLink(portal, {{QStringLiteral("lang"), QStringLiteral("zh-CN")},
+                               {QStringLiteral("customer"), QStringLiteral("norvane")},
+                               {QStringLiteral("nonce"), nonce},
+                               {QStringLiteral("redirect"), redirect}});
+}
+
+QString ServiceAddress::portalLink(const QString& portal, const Query& query)
+{
     // The nonce is a one-time login: as a query value it must not be cut at "&" or read with "+" as a space.
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("lang"), QStringLiteral("zh-CN"));
-    query.addQueryItem(QStringLiteral("customer"), QStringLiteral("norvane"));
-    query.addQueryItem(QStringLiteral("nonce"), encodedValue(nonce));
-    query.addQueryItem(QStringLiteral("redirect"), encodedValue(redirect));
-    return portal + QStringLiteral("/?") + query.toString(QUrl::FullyEncoded) + QStringLiteral("#/login");
+    const ServiceAddress link = std::accumulate(query.begin(), query.end(), ServiceAddress(portal).path(QStringLiteral("/")),
+                                                [](const ServiceAddress& address, const QPair<QString, QString>& item) {
+                                                    return address.query(item.first, item.second);
+                                                });
+    return link.toString() + QStringLiteral("#/login");
+}
+
+QString ServiceAddress::aiSubtitleAddress(const QString& aiHost, const QString& meetingId, const QString& token,
+                                          const QString& xlocation)
+{
+    return ServiceAddress(aiHost)
+        .path(QStringLiteral("/aisub"))
+        .segment(meetingId)
+        .query(QStringLiteral("Authorization"), token)
+        .query(QStringLiteral("xlocation"), xlocation)
+        .toSecureString();
+}
+
+QString ServiceAddress::aiVideoAddress(const QString& aiHost, const QString& meetingId, int index, const QString& token,
+                                       const QString& xlocation, const QString& confUuid)
+{
+    return ServiceAddress(aiHost)
+        .path(QStringLiteral("/aivideo"))
+        .segment(meetingId)
+        .query(QStringLiteral("index"), QString::number(index))
+        .query(QStringLiteral("Authorization"), token)
+        .query(QStringLiteral("xlocation"), xlocation)
+        .query(QStringLiteral("confUUID"), confUuid)
+        .toSecureString();
 }

@@ -45,6 +45,9 @@ public:
     bool isRefused() const { return m_refused; }
     // The address; empty when refused.
     QString toString() const;
+    // The address for one that carries a secret (an access token, a one-time token or nonce): empty
+    // unless the base is an https origin with a host, so the secret never travels in clear.
+    QString toSecureString() const;
     // path(fixed).segments(values).toString()
     QString at(const QString& fixed, const QStringList& values = QStringList()) const;
 
@@ -59,6 +62,20 @@ public:
     // "user_webinar_new" for the seminar portal. Nonce and redirect go into the query percent-encoded.
     static QString portalAddress(const QString& portal, const QString& nonce,
                                  const QString& redirect = QStringLiteral("user_conference_list"));
+    // The portal's login link with `query` (names and values percent-encoded, in the order given):
+    // "<portal>/?<query>#/login". portalAddress is the web-management form of it.
+    static QString portalLink(const QString& portal, const Query& query);
+
+    // Whether `url` is an https address with a host.
+    static bool isHttps(const QString& url);
+    // The AI pages of a meeting on the AI-page host (an origin: scheme, host, optional port), signed in
+    // with the user's access token: the subtitle record "<host>/aisub/<meetingId>?Authorization=&xlocation="
+    // and a recording file "<host>/aivideo/<meetingId>?index=&Authorization=&xlocation=&confUUID=". Empty
+    // unless the host is https, or without a meeting id.
+    static QString aiSubtitleAddress(const QString& aiHost, const QString& meetingId, const QString& token,
+                                     const QString& xlocation);
+    static QString aiVideoAddress(const QString& aiHost, const QString& meetingId, int index, const QString& token,
+                                  const QString& xlocation, const QString& confUuid);
 
 private:
     QString m_base;

@@ -1,12 +1,16 @@
-// The agenda fed list answers of 100 meetings each, as the service sends them, up to 10,000 meetings:
+// The agenda and the history of ended meetings, each fed list answers of 100 meetings, as the service
+// sends them, up to 10,000 meetings:
 //  - BM_AppendAt100 / BM_AppendAt9900: one answer of 100 meetings handled (parsed, grouped under day
 //    headers, appended) and laid out and painted, with 100 or 9,900 meetings listed before
 //    (target: ratio at most 1.5);
 //  - BM_ScrollAt100 / BM_ScrollAt10000: one scroll step at the bottom of the list, laid out and painted
 //    (target: ratio at most 2);
+//  - BM_HistoryAppendAt100 / BM_HistoryAppendAt9900 and BM_HistoryScrollAt100 / BM_HistoryScrollAt10000:
+//    the same on the history's video tab, whose rows are ItemEnd widgets (same targets);
 //  - BM_PlainScrollAt10000: the same step on a plain QListWidget of 10,000 text items, for comparison.
 // The medians of interleaved repetitions, their ratios and the agenda's live row widgets are printed at
 // the end. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "Meet/MeetHistory.h"
 #include "Meet/MeetPlan.h"
 #include "Tools/list/DayList.h"
 #include "Tools/list/ListPager.h"
@@ -33,8 +37,9 @@ constexpr int kPerDay = 8;
 constexpr int kMost = 10000;
 
 // The answer of page `page` (from 1): 100 meetings, eight to a day, every fifth one running; "total" is
-// the meetings listed after it, so the agenda never asks for more by itself.
-QByteArray answer(int page)
+// the meetings listed after it, so the agenda never asks for more by itself. Ended meetings carry what the
+// history's rows show: a confUUID, the favourite, the recording mark, every fifth held face to face.
+QByteArray answer(int page, bool ended)
 {
     QJsonArray data;
     const int first = (page - 1) * kPage;
@@ -47,20 +52,31 @@ QByteArray answer(int page)
                                 {"creatorName", QStringLiteral("王晓明")},
                                 {"isCreator", i % 3 == 0},
                                 {"conferenceState", i % 5 == 0 ? QStringLiteral("Created") : QStringLiteral("Schedule")}});
+        if (ended) {
+            QJsonObject row = data.last().toObject();
+            row.insert("conferenceState", QStringLiteral("Destroyed"));
+            row.insert("confUUID", QStringLiteral("e11d%1").arg(i, 28, 10, QLatin1Char('0')));
+            row.insert("isCollect", i % 6 == 0);
+            row.insert("hasRecordFile", i % 4 == 0);
+            row.insert("meetingFrom", i % 5 == 0 ? QStringLiteral("MAXHUB") : QStringLiteral("QX"));
+            data.replace(data.size() - 1, row);
+        }
     }
     return QJsonDocument(QJsonObject{{"code", 0}, {"page", page}, {"pageSize", kPage}, {"total", first + kPage}, {"data", data}})
         .toJson(QJsonDocument::Compact);
 }
 
-const QVector<QByteArray>& answers()
+const QVector<QByteArray>& answers(bool ended)
 {
-    static const QVector<QByteArray> all = [] {
+    static const auto make = [](bool e) {
         QVector<QByteArray> pages;
         for (int page = 1; page <= kMost / kPage + 1; ++page)
-            pages.append(answer(page));
+            pages.append(answer(page, e));
         return pages;
-    }();
-    return all;
+    };
+    static const QVector<QByteArray> coming = make(false);
+    static const QVector<QByteArray> past = make(true);
+    return ended ? past : coming;
 }
 
 void settle()
@@ -69,24 +85,43 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The agenda list in a window of the agenda's size, fed its answers directly.
-class FedAgenda
+// A list page in a window of the agenda's size, fed its answers directly: the agenda (MeetPlan, tag
+// "PAGE") or the history's video tab (MeetHistory).
+template <class Page> struct Tag;
+template <> struct Tag<MeetPlan>
+{
+    static QString of() { return QStringLiteral("PAGE"); }
+    static constexpr bool ended = false;
+    static DayList* list(MeetPlan* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
+};
+template <> struct Tag<MeetHistory>
+{
+    static QString of() { return MeetHistory::listTag(MeetHistory::VideoTab); }
+    static constexpr bool ended = true;
+    // Its own list, not the one of the favourites page it holds.
+    static DayList* list(MeetHistory* page)
+    {
+        return page->findChild<QWidget*>(QStringLiteral("page_history"))->findChild<DayList*>(QStringLiteral("listWidget"));
+    }
+};
+
+template <class Page> class FedList
 {
 public:
-    FedAgenda()
+    FedList()
     {
-        plan = new MeetPlan(&host);
+        plan = new Page(&host);
         host.resize(896, 700);
         plan->resize(848, 660);
         host.show();
-        list = plan->findChild<DayList*>(QStringLiteral("listWidget"));
+        list = Tag<Page>::list(plan);
     }
 
-    // Hands the answer of page `page` to the agenda as its request layer would.
+    // Hands the answer of page `page` to the page as its request layer would.
     void feed(int page)
     {
         QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
-        plan->handleHttpResponse(0, answers().at(page - 1), QStringLiteral("PAGE"), options);
+        plan->handleHttpResponse(0, answers(Tag<Page>::ended).at(page - 1), Tag<Page>::of(), options);
     }
 
     void fill(int meetings)
@@ -98,16 +133,18 @@ public:
     }
 
     QWidget host;
-    MeetPlan* plan = nullptr;
+    Page* plan = nullptr;
     DayList* list = nullptr;
 };
+using FedAgenda = FedList<MeetPlan>;
+using FedHistory = FedList<MeetHistory>;
 
-void appendAt(benchmark::State& state, int before)
+template <class Fed> void appendAt(benchmark::State& state, int before)
 {
     int widgets = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto agenda = std::make_unique<FedAgenda>();
+        auto agenda = std::make_unique<Fed>();
         agenda->fill(before);
         state.ResumeTiming();
 
@@ -138,19 +175,23 @@ void stepAtBottom(benchmark::State& state, QAbstractItemView* view)
     }
 }
 
-void scrollAt(benchmark::State& state, int meetings)
+template <class Fed> void scrollAt(benchmark::State& state, int meetings)
 {
-    FedAgenda agenda;
+    Fed agenda;
     agenda.fill(meetings);
     stepAtBottom(state, agenda.list);
     state.counters["rows"] = meetings;
     state.counters["row_widgets"] = agenda.list->rowWidgetCount();
 }
 
-void BM_AppendAt100(benchmark::State& state) { appendAt(state, 100); }
-void BM_AppendAt9900(benchmark::State& state) { appendAt(state, kMost - kPage); }
-void BM_ScrollAt100(benchmark::State& state) { scrollAt(state, 100); }
-void BM_ScrollAt10000(benchmark::State& state) { scrollAt(state, kMost); }
+void BM_AppendAt100(benchmark::State& state) { appendAt<FedAgenda>(state, 100); }
+void BM_AppendAt9900(benchmark::State& state) { appendAt<FedAgenda>(state, kMost - kPage); }
+void BM_ScrollAt100(benchmark::State& state) { scrollAt<FedAgenda>(state, 100); }
+void BM_ScrollAt10000(benchmark::State& state) { scrollAt<FedAgenda>(state, kMost); }
+void BM_HistoryAppendAt100(benchmark::State& state) { appendAt<FedHistory>(state, 100); }
+void BM_HistoryAppendAt9900(benchmark::State& state) { appendAt<FedHistory>(state, kMost - kPage); }
+void BM_HistoryScrollAt100(benchmark::State& state) { scrollAt<FedHistory>(state, 100); }
+void BM_HistoryScrollAt10000(benchmark::State& state) { scrollAt<FedHistory>(state, kMost); }
 
 void BM_PlainScrollAt10000(benchmark::State& state)
 {
@@ -168,6 +209,10 @@ BENCHMARK(BM_AppendAt100)->Unit(benchmark::kMicrosecond)->Iterations(8);
 BENCHMARK(BM_AppendAt9900)->Unit(benchmark::kMicrosecond)->Iterations(8);
 BENCHMARK(BM_ScrollAt100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollAt10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryAppendAt100)->Unit(benchmark::kMicrosecond)->Iterations(8);
+BENCHMARK(BM_HistoryAppendAt9900)->Unit(benchmark::kMicrosecond)->Iterations(8);
+BENCHMARK(BM_HistoryScrollAt100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryScrollAt10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainScrollAt10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -185,6 +230,15 @@ int main(int argc, char** argv)
         liveWidgets = agenda.list->rowWidgetCount();
         std::printf("agenda of %d meetings in %d list items: %d live row widgets\n", int(agenda.plan->records().size()),
                     agenda.list->count(), liveWidgets);
+    }
+    settle();
+    int historyWidgets = 0;
+    {
+        FedHistory history;
+        history.fill(kMost);
+        historyWidgets = history.list->rowWidgetCount();
+        std::printf("history of %d meetings in %d list items: %d live row widgets\n", int(history.plan->records().size()),
+                    history.list->count(), historyWidgets);
     }
     settle();
 
@@ -205,5 +259,18 @@ int main(int argc, char** argv)
                     "plain QListWidget of %d text items %.1f us\n",
                     kMost, scroll10000, scroll100, scroll10000 / scroll100, kMost, plain);
     std::printf("live row widgets at %d meetings: %d\n", kMost, liveWidgets);
+
+    const double historyAppend100 = reporter.median("BM_HistoryAppendAt100");
+    const double historyAppend9900 = reporter.median("BM_HistoryAppendAt9900");
+    const double historyScroll100 = reporter.median("BM_HistoryScrollAt100");
+    const double historyScroll10000 = reporter.median("BM_HistoryScrollAt10000");
+    if (historyAppend100 > 0 && historyAppend9900 > 0)
+        std::printf("history: answer of %d at %d meetings %.1f us, at 100 %.1f us, ratio %.2f (target at most 1.5)\n", kPage,
+                    kMost - kPage, historyAppend9900, historyAppend100, historyAppend9900 / historyAppend100);
+    if (historyScroll100 > 0 && historyScroll10000 > 0)
+        std::printf("history: scroll step at the bottom of %d meetings %.1f us, of 100 %.1f us, ratio %.2f (target at most 2); "
+                    "plain QListWidget of %d text items %.1f us\n",
+                    kMost, historyScroll10000, historyScroll100, historyScroll10000 / historyScroll100, kMost, plain);
+    std::printf("history: live row widgets at %d meetings: %d\n", kMost, historyWidgets);
     return 0;
 }

@@ -2278,6 +2278,32 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     </message>
 </context>
 <context>
+    <name>MeetSummary</name>
+    <message>
+        <source>会议记录</source>
+        <translation>Meeting minutes</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSummaryItem</name>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>MeetingBean</name>
     <message>
         <source>星期一</source>

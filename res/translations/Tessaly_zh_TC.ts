@@ -2278,6 +2278,32 @@
     </message>
 </context>
 <context>
+    <name>MeetSummary</name>
+    <message>
+        <source>会议记录</source>
+        <translation>會議記錄</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>暫無數據</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>MeetSummaryItem</name>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
     <name>MeetingBean</name>
     <message>
         <source>星期一</source>

@@ -197,6 +197,46 @@ private slots:
                  redirect.isEmpty() ? QStringLiteral("user_conference_list") : redirect);
     }
 
+    // The portal links of an ended meeting: names in the order given, every value whole.
+    void portalLinkItems()
+    {
+        const QString portal = QStringLiteral("https://portal.example.test");
+        const QList<QPair<QString, QString>> items{{"lang", "zh-CN"}, {"nonce", "n&o=n+c#e%"}, {"redirect", "user_mmr_record"},
+                                                   {"conferenceUUID", "中文 &#/1"}, {"conferenceId", "97000001"}};
+        const QString link = ServiceAddress::portalLink(portal, items);
+        QCOMPARE(link, portal + "/?lang=zh-CN&nonce=n%26o%3Dn%2Bc%23e%25&redirect=user_mmr_record"
+                                "&conferenceUUID=%E4%B8%AD%E6%96%87%20%26%23%2F1&conferenceId=97000001#/login");
+        QCOMPARE(QUrlQuery(QUrl(link, QUrl::StrictMode)).queryItems(QUrl::FullyDecoded), items);
+    }
+
+    // The AI pages: the meeting id one segment, the access token as a value, only towards an https host.
+    void aiLinks_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("meetingId");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("video");
+        QTest::newRow("https") << "https://ai.example.test:8443" << "会 M&#/1"
+                               << "https://ai.example.test:8443/aisub/%E4%BC%9A%20M%26%23%2F1?Authorization=T%26k%3D1%2B%23&xlocation=%E5%8C%97%E4%BA%AC"
+                               << "https://ai.example.test:8443/aivideo/%E4%BC%9A%20M%26%23%2F1?index=2&Authorization=T%26k%3D1%2B%23"
+                                  "&xlocation=%E5%8C%97%E4%BA%AC&confUUID=u%26%231";
+        QTest::newRow("http") << "http://ai.example.test" << "M1" << "" << "";
+        QTest::newRow("no host") << "" << "M1" << "" << "";
+        QTest::newRow("no meeting id") << "https://ai.example.test" << "" << "" << "";
+    }
+
+    void aiLinks()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, meetingId);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, video);
+        const QString token = QStringLiteral("T&k=1+#");
+        const QString xlocation = QStringLiteral("北京");
+        QCOMPARE(ServiceAddress::aiSubtitleAddress(host, meetingId, token, xlocation), subtitle);
+        QCOMPARE(ServiceAddress::aiVideoAddress(host, meetingId, 2, token, xlocation, QStringLiteral("u&#1")), video);
+    }
+
     // Over TLS to the local service: the meeting check for a number seeded under the hostile value arrives
     // at that meeting's path, on the wire exactly as built (no step on the way resolved a dot segment),
     // and the service answers with that meeting.

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 const QString kNetCheck = QStringLiteral("/middle/auth/net/check");
 const QString kNonce = QStringLiteral("/middle/meeting/getPortalRefNonce");
@@ -127,6 +129,46 @@ private slots:
         waitIdle();
         QCOMPARE(nonce.size(), 2);
         QCOMPARE(ShownToUser::toasts().size(), 1);
+    }
+
+    // Each page's nonce request is answered to that page alone, failures included; a page gone since
+    // hears nothing. The broadcast stays as it was.
+    void portalNonceToItsRequester_data()
+    {
+        QTest::addColumn<int>("answer"); // HTTP status, or -1 for a dropped connection
+        QTest::addColumn<bool>("withNonce");
+        QTest::addColumn<int>("broadcasts");
+        QTest::newRow("200") << 200 << true << 1;
+        QTest::newRow("500") << 500 << false << 1;
+        QTest::newRow("404") << 404 << false << 0;
+        QTest::newRow("no answer") << -1 << false << 0;
+    }
+
+    void portalNonceToItsRequester()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, withNonce);
+        QFETCH(int, broadcasts);
+        if (answer == -1)
+            m_service.service.script(kNonce, ScriptedAnswer::dropConnection());
+        else if (answer != 200)
+            m_service.service.script(kNonce, ScriptedAnswer::error(answer, answer, QStringLiteral("no")));
+        QSignalSpy heard(dc(), &DataCenter::newNonceOk);
+        QObject asking;
+        auto gone = std::make_unique<QObject>();
+        QStringList answers;
+        bool goneHeard = false;
+        dc()->requestPortalNonce(&asking, [&answers](const QString& nonce) { answers << nonce; });
+        waitIdle();
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(!answers.first().isEmpty(), withNonce);
+        QCOMPARE(heard.size(), broadcasts);
+        dc()->requestPortalNonce(gone.get(), [&goneHeard](const QString&) { goneHeard = true; });
+        gone.reset();
+        waitIdle();
+        QVERIFY(!goneHeard);
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(heard.size(), broadcasts + 1);
     }
 
     void assistRefreshesPermissionsAndStoresThem()

@@ -39,6 +39,7 @@
 #include "Meet/MeetHistory.h"
 #include "Meet/MeetPlan.h"
 #include "Meet/MeetSchedule.h"
+#include "Meet/MeetSummary.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
@@ -161,6 +162,7 @@ private:
             {"agenda_qr_card", [](TstScreenTour& t) { return t.agendaShare(true); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
             {"history_detail", [](TstScreenTour& t) { return t.historyDetail(); }},
+            {"history_minutes", [](TstScreenTour& t) { return t.historyMinutes(); }},
             {"history_face_to_face", [](TstScreenTour& t) { return t.homeTab("btn_tab1"); }},
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
             {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
@@ -637,6 +639,21 @@ private:
     }
 
     // The history's first ended meeting clicked: its detail panel opens at the meeting space's right edge.
+    // The minutes page over the ended-meeting detail, with the two minutes of a seeded meeting.
+    QWidget* historyMinutes()
+    {
+        if (!historyDetail())
+            return nullptr;
+        MeetSummary* page = home()->roomPage()->historyPage()->detailPage()->summaryPage();
+        page->load(QStringLiteral("m000002"));
+        page->show();
+        page->raise();
+        auto* list = page->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        if (!QTest::qWaitFor([list] { return list->count() == 2; }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
     QWidget* historyDetail()
     {
         MeetHistory* history = home() && home()->roomPage() ? home()->roomPage()->historyPage() : nullptr;

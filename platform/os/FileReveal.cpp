@@ -1,0 +1,57 @@
+#include "platform/os/FileReveal.h"
+
+#include "platform/os/UrlOpener.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
+// Long enough for the bus to start a file manager that is installed but not running.
+constexpr int kCallTimeoutMs = 10000;
+
+FileReveal::Revealer& revealer()
+{
+    static FileReveal::Revealer instance;
+    return instance;
+}
+
+void openFolder(const QFileInfo& file) { UrlOpener::openWithSystem(QUrl::fromLocalFile(file.absolutePath())); }
+
+// Asks the file manager without waiting for it; the folder opens when no file manager answers.
+void showOverDBus(const QFileInfo& file)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !QCoreApplication::instance()) {
+        openFolder(file);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [file](QDBusPendingCallWatcher* done) {
+        if (done->isError())
+            openFolder(file);
+        done->deleteLater();
+    });
+}
+} // namespace
+
+bool FileReveal::showFileInFolder(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists())
+        return false;
+    if (revealer())
+        return revealer()(file.absoluteFilePath());
+    showOverDBus(file);
+    return true;
+}
+
+void FileReveal::setRevealer(Revealer r) { revealer() = std::move(r); }

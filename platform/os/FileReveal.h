@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Shows a file in the desktop's file manager, selected: the file manager's D-Bus interface
+// (org.freedesktop.FileManager1.ShowItems with the file's URI) when one runs on the session bus, else the
+// file's folder through the system opener. Tests may replace the whole reveal.
+class FileReveal
+{
+public:
+    using Revealer = std::function<bool(const QString& path)>;
+
+    // False when no file exists at `path`; true otherwise, whether or not a program showed it.
+    static bool showFileInFolder(const QString& path);
+
+    // An empty function restores the real reveal.
+    static void setRevealer(Revealer revealer);
+};
