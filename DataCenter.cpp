@@ -207,7 +207,7 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         if (continuation)
             continuation();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->end fn"));
-        Settings::instance()->updateUI();
+        Settings::updateTabsIfMade();
     };
 
     if (isInMeeting()) {
@@ -285,7 +285,7 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     emit updateRollNotice();
     if (meetPage)
         meetPage->requestScheduleHint();
-    Settings::instance()->updateUI();
+    Settings::updateTabsIfMade();
     startCrashUpload();
     JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
     joinHandler->setUserInfoTimerActive(true);
