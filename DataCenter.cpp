@@ -208,7 +208,7 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         if (continuation)
             continuation();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->end fn"));
-        Settings::instance()->updateUI();
+        Settings::updateTabsIfMade();
     };
 
     if (isInMeeting()) {
@@ -286,7 +286,7 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     emit updateRollNotice();
     if (meetPage)
         meetPage->requestScheduleHint();
-    Settings::instance()->updateUI();
+    Settings::updateTabsIfMade();
     startCrashUpload();
     JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
     joinHandler->setUserInfoTimerActive(true);

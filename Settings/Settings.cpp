@@ -16,13 +16,27 @@
 #include <QElapsedTimer>
 #include <QIcon>
 
+namespace {
+// GUI thread only; the window goes with the main window that owns it.
+QPointer<Settings>& theWindow()
+{
+    static QPointer<Settings> window;
+    return window;
+}
+} // namespace
+
 Settings* Settings::instance()
 {
-    // GUI thread only; the window goes with the main window that owns it.
-    static QPointer<Settings> window;
+    QPointer<Settings>& window = theWindow();
     if (!window)
         window = new Settings(DataCenter::instance()->mainWindow);
     return window;
+}
+
+void Settings::updateTabsIfMade()
+{
+    if (Settings* window = theWindow())
+        window->updateUI();
 }
 
 Settings::Settings(QWidget* parent) : MWidgetBase(parent), ui(new Ui::Settings)
@@ -42,6 +56,8 @@ Settings::Settings(QWidget* parent) : MWidgetBase(parent), ui(new Ui::Settings)
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     ui->pushBtn_close->hide();
     ui->widget_2->hide();
+    // The session may have started or ended before the window was first needed.
+    updateUI();
     APP_LOG(LOG_DEBUG, QStringLiteral("ui_usetime Settings() %1").arg(clock.elapsed()));
     connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::hide);
 }

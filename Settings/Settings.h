@@ -30,6 +30,9 @@ public:
     void showPage(int page);
     // The general, recording and account tabs only while a user is logged in; the proxy tab always.
     void updateUI();
+    // updateUI of the window if it has been made; a window made later offers the right tabs itself.
+    // Making the window costs many milliseconds, too many for a session's start or end on the GUI thread.
+    static void updateTabsIfMade();
 
     void setDpiFixedSize(int width, int height) override;
 

@@ -27,7 +27,9 @@ public:
             m_movieMode = true;
             m_movie = std::make_unique<QMovie>(path);
             m_movie->setCacheMode(QMovie::CacheAll);
-            QObject::connect(m_movie.get(), &QMovie::frameChanged, this, [this] { this->update(); });
+            // Only the picture changes, and it is drawn in the frame timer's own wake-up: update() would
+            // post a second pass through the event loop for every frame.
+            QObject::connect(m_movie.get(), &QMovie::frameChanged, this, [this] { this->repaint(imageRect()); });
         } else {
             m_normal = QPixmap(path);
         }

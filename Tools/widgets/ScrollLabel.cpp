@@ -77,7 +77,8 @@ void ScrollLabel::timerEvent(QTimerEvent* event)
     m_offset += m_step;
     if (m_offset + 20 > m_textWidth + m_separatorWidth)
         m_offset = 1 - width();
-    update();
+    // Drawn in this wake-up: update() would post a second pass through the event loop for every tick.
+    repaint();
 }
 
 void ScrollLabel::mousePressEvent(QMouseEvent* event)

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 const QStringList kAllTabs{QStringLiteral("常规"), QStringLiteral("录制"), QStringLiteral("账号管理"), QStringLiteral("网络代理")};
 const QStringList kProxyOnly{QStringLiteral("网络代理")};
@@ -190,6 +192,33 @@ private slots:
         QCOMPARE(window()->accountPage(), account);
         QCOMPARE(field->text(), folder);
         QCOMPARE(savePathReads(), reads);
+    }
+
+    // A session's end does not make the window; made later, it offers the tabs of the session then.
+    void madeWhenFirstNeeded_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("logged in again") << true << kAllTabs;
+        QTest::newRow("logged out") << false << kProxyOnly;
+    }
+    void madeWhenFirstNeeded()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(QStringList, tabs);
+        m_fixture.logIn();
+        delete window();
+        const auto made = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<Settings*>(w); });
+        };
+        QCOMPARE(made(), 0);
+        DataCenter::instance()->appLogoutCommon(nullptr);
+        QCOMPARE(made(), 0);
+        if (loggedIn)
+            m_fixture.logIn();
+        QCOMPARE(SettingsWindowView::offeredTabs(), tabs);
+        QCOMPARE(made(), 1);
     }
 };
 
