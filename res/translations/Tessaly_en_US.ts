@@ -231,6 +231,13 @@
     </message>
 </context>
 <context>
+    <name>CaptchaWebProcess</name>
+    <message>
+        <source>安全验证无法显示，请关闭此窗口后重试</source>
+        <translation>The security check could not be shown. Close this window and try again.</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <source>Form</source>
