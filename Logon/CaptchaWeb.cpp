@@ -66,8 +66,8 @@ void CaptchaWeb::startCaptcha()
 
 void CaptchaWeb::prepareForEmbedding()
 {
+    // The window stays translucent (its native window was made so): the rounded corners show the host's card.
     removeShadow();
-    setAttribute(Qt::WA_TranslucentBackground, false);
     const QMargins margins = ui->gridLayout->contentsMargins();
     ui->gridLayout->setContentsMargins(0, 0, 0, 0);
     closeButton->move(closeButton->pos() - QPoint(margins.left(), margins.top()));

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QImage>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
@@ -112,6 +114,22 @@ private:
         return found;
     }
 
+    // Whether the screen shows the slider's handle (its blue) inside `captcha`'s window: the helper's
+    // page reaches the screen, not only its own window.
+    static bool screenShowsHandle(QWidget& captcha)
+    {
+        const QRect g = captcha.frameGeometry();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+        const QColor handle(80, 166, 234);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.red() - handle.red()) + qAbs(c.green() - handle.green()) + qAbs(c.blue() - handle.blue()) <= 6)
+                    return true;
+            }
+        return false;
+    }
+
     static int processesBelow() { return WebTestKit::descendants().size(); }
 
     QLabel* errorOf(QWidget& captcha) const { return captcha.findChild<QLabel*>(QStringLiteral("captchaError")); }
@@ -194,6 +212,7 @@ private slots:
             QVERIFY(!captcha->isVisible());
         } else if (end == QLatin1String("closed")) {
             QTRY_VERIFY_WITH_TIMEOUT(pageLoading(), kPageLoadMs);
+            QTRY_VERIFY_WITH_TIMEOUT(screenShowsHandle(*captcha), kPageLoadMs);
             captcha->close();
             QCOMPARE(success.size(), 0);
         } else {
