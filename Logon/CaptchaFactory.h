@@ -6,7 +6,8 @@ class CaptchaImpl;
 class QWidget;
 
 // Makes the captcha window of a page that asks for codes: the local puzzle on Windows older than 10,
-// the service's web slider everywhere else. Tests put a double in its place.
+// the service's web slider everywhere else, run by the captcha helper program beside this one when it is
+// there (CaptchaWebProcess), in this process otherwise. Tests put a double in its place.
 class CaptchaFactory
 {
 public:

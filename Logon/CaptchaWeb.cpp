@@ -64,6 +64,17 @@ void CaptchaWeb::startCaptcha()
     closeButton->raise();
 }
 
+void CaptchaWeb::prepareForEmbedding()
+{
+    // The window stays translucent (its native window was made so): the rounded corners show the host's card.
+    removeShadow();
+    const QMargins margins = ui->gridLayout->contentsMargins();
+    ui->gridLayout->setContentsMargins(0, 0, 0, 0);
+    closeButton->move(closeButton->pos() - QPoint(margins.left(), margins.top()));
+    setFixedSize(ui->widgetMid->size());
+    setDpiFixedSize(width(), height());
+}
+
 void CaptchaWeb::hideEvent(QHideEvent* event)
 {
     CaptchaImpl::hideEvent(event);

@@ -26,6 +26,9 @@ public:
     ~CaptchaWeb() override;
 
     void startCaptcha() override;
+    // For a window that another program's window takes in (the captcha helper's): only the card, without
+    // the shadow and the translucent margin, which the host window draws. Before the window is shown.
+    void prepareForEmbedding();
     // The cover of the current attempt, while it exists.
     WebCover* cover() const { return m_cover.data(); }
 

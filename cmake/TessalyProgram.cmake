@@ -9,6 +9,17 @@ set_target_properties(Tessaly PROPERTIES
   BUILD_RPATH_USE_ORIGIN OFF)
 add_dependencies(Tessaly crashpad_handler tessaly_webview tessaly_puzzle)
 
+# The captcha helper: the web slider page in a process of its own, taken into the client's window
+# (Logon/CaptchaWebProcess); it lies beside the program, which finds it there.
+add_executable(TessalyCaptcha ${CMAKE_SOURCE_DIR}/captchahelper/CaptchaHelperMain.cpp)
+target_link_libraries(TessalyCaptcha PRIVATE tessaly_app tessaly_core)
+set_target_properties(TessalyCaptcha PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  INSTALL_RPATH "$ORIGIN"
+  BUILD_RPATH_USE_ORIGIN OFF)
+add_dependencies(TessalyCaptcha tessaly_webview)
+add_dependencies(Tessaly TessalyCaptcha)
+
 # The desktop entry that hands qvm:// call-ups to the program, for the build tree and for installs.
 set(TESSALY_EXEC $<TARGET_FILE:Tessaly>)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/Tessaly.desktop.in)
@@ -17,7 +28,7 @@ string(REPLACE "@TESSALY_EXEC@" "$<TARGET_FILE:Tessaly>" _desktop "${_desktop}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/Tessaly.desktop CONTENT "${_desktop}")
 
 set(_tessaly_dir lib/tessaly)
-install(TARGETS Tessaly tessaly_core tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview tessaly_puzzle
+install(TARGETS Tessaly TessalyCaptcha tessaly_core tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview tessaly_puzzle
   RUNTIME DESTINATION ${_tessaly_dir}
   LIBRARY DESTINATION ${_tessaly_dir})
 install(FILES ${CMAKE_BINARY_DIR}/installation.ini DESTINATION ${_tessaly_dir})

@@ -1,10 +1,13 @@
 // Memory at the home page after an SMS login (whose code needed the web slider) against after a QR login
 // (no web page at all): the resident and proportional set sizes (RSS, PSS; /proc/<pid>/smaps_rollup) of
-// the client and of every process below it, the web engine's, summed once the home page has settled
-// (8 s, and until no process below is left, at most 40 s). Run under an X server:
+// the client and of every process below it (the captcha helper, the web engine's), summed once the home
+// page has settled (8 s, and until no process below is left, at most 40 s). Run under an X server:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/webmemory/bench_webmemory [rounds]
 // This driver holds the local service and starts the client (this program with --client) once per login
-// and round, the two logins alternating; it prints each figure and the ratio of the medians.
+// and round, the logins alternating; it prints each figure and the ratios of the medians. The SMS login
+// runs its slider as the program does, in the captcha helper ("sms"), and for comparison in the client's
+// own process ("sms-in-process"). The slider page of both is a stand-in that loads a puzzle as the
+// service's page does and reports the success the driver scripted, in place of a drag.
 // Target: SMS login at most 1.1 times the QR login.
 #include "../support/Median.h"
 #include "AppLog.h"
@@ -12,7 +15,9 @@
 #include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "LocalService.h"
+#include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaWeb.h"
+#include "Logon/CaptchaWebProcess.h"
 #include "Logon/LoginMain.h"
 #include "Logon/LoginQRCode.h"
 #include "Logon/LogOnBaseWidget.h"
@@ -21,10 +26,10 @@
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
-#include "platform/bridge/QWebWidget.h"
 #include "platform/bridge/WebEngineSetup.h"
 #include "QrCodes.h"
 #include "RequestTestService.h"
+#include "SliderStandIn.h"
 #include "TestEnv.h"
 #include "VerificationCodes.h"
 
@@ -89,10 +94,10 @@ bool pressWithConsent(MainWindow& main, const char* button)
     return true;
 }
 
-CaptchaWeb* shownCaptcha()
+CaptchaImpl* shownCaptcha()
 {
     for (QWidget* w : QApplication::allWidgets())
-        if (auto* captcha = qobject_cast<CaptchaWeb*>(w); captcha && captcha->isVisible())
+        if (auto* captcha = qobject_cast<CaptchaImpl*>(w); captcha && captcha->isVisible())
             return captcha;
     return nullptr;
 }
@@ -108,28 +113,11 @@ bool smsLogin(MainWindow& main, const QString& dir)
     phone->clear();
     QTest::keyClicks(phone, kNumber);
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pushButton_verification")), Qt::LeftButton);
-    CaptchaWeb* captcha = nullptr;
-    if (!QTest::qWaitFor([&captcha] { return (captcha = shownCaptcha()) != nullptr; }, 20000))
+    if (!QTest::qWaitFor([] { return shownCaptcha() != nullptr; }, 20000))
         return fail("captcha");
-    // The slider page as the user sees it: loaded and ready for the drag.
-    auto* web = captcha->findChild<QWebWidget*>(QStringLiteral("widget"));
-    const bool ready = QTest::qWaitFor(
-        [web] {
-            web->executeJavascript(QStringLiteral("document.title = 'state ' + (document.body ? document.body.getAttribute('data-state') : '')"));
-            return web->cefView() && web->cefView()->property("title").toString() == QLatin1String("state ready");
-        },
-        90000);
-    if (!ready) {
-        std::fprintf(stderr, "client: slider page at %s titled %s\n", qPrintable(web->cefView()->property("url").toString()),
-                     qPrintable(web->cefView()->property("title").toString()));
-        return fail("slider page");
-    }
-    // The page's success call with a token the service issued, as the page would make it after the drag.
-    const QString token = ask(dir, QStringLiteral("token"));
-    captcha->onInvokeMethod(0, QString(), QStringLiteral("onSliderVerifySuccess"),
-                            {QVariantMap{{QStringLiteral("data"), QVariantMap{{QStringLiteral("token"), token}}}}});
+    // The stand-in slider page reports its success once its puzzle has loaded; the code request follows.
     auto* sent = page->findChild<QPushButton*>(QStringLiteral("pushButton_send"));
-    if (!QTest::qWaitFor([sent] { return sent->isVisible(); }, 20000))
+    if (!QTest::qWaitFor([sent] { return sent->isVisible(); }, 120000))
         return fail("code request");
     QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("lineEdit_pwd")), ask(dir, QStringLiteral("code"), kNumber));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pushButton_logOn")), Qt::LeftButton);
@@ -164,6 +152,10 @@ int runClient(const QString& mode, const QString& installation, const QString& b
     dc->serverInfo.clientVersion = QStringLiteral("2.4.2");
     dc->languageCode = QStringLiteral("zh-CN");
     WebEngineSetup::configure();
+    if (mode == QLatin1String("sms"))
+        CaptchaFactory::setMaker([](QWidget* parent) { return new CaptchaWebProcess(QStringLiteral(TESSALY_CAPTCHA_HELPER_FILE), parent); });
+    else
+        CaptchaFactory::setMaker([](QWidget* parent) { return new CaptchaWeb(parent); });
     if (!MeetEngineStandIn::start()) {
         fail("engine stand-in");
         return 2;
@@ -176,7 +168,7 @@ int runClient(const QString& mode, const QString& installation, const QString& b
         fail("login window");
         return 2;
     }
-    if (!(mode == QLatin1String("sms") ? smsLogin(main, dir) : qrLogin(main, dir)))
+    if (!(mode == QLatin1String("qr") ? qrLogin(main, dir) : smsLogin(main, dir)))
         return 2;
     const bool home = QTest::qWaitFor(
         [&main, dc] {
@@ -201,10 +193,12 @@ struct Size
 {
     double rssMb = 0;
     double pssMb = 0;
+    double anonymousMb = 0;  // of the RSS: the heap and other anonymous pages; the rest is mapped files
     Size& operator+=(const Size& o)
     {
         rssMb += o.rssMb;
         pssMb += o.pssMb;
+        anonymousMb += o.anonymousMb;
         return *this;
     }
 };
@@ -234,6 +228,8 @@ Size sizeOf(qint64 pid)
             size.rssMb = mb;
         else if (line.startsWith("Pss:"))
             size.pssMb = mb;
+        else if (line.startsWith("Anonymous:"))
+            size.anonymousMb = line.mid(10).trimmed().split(' ').at(0).toDouble() / 1024.0;
     }
     return size;
 }
@@ -284,6 +280,8 @@ void answer(const QString& dir, const QString& key, const QString& text)
 
 bool runLogin(RequestTestService& env, const QString& installation, const QString& mode, Memory* memory)
 {
+    if (mode != QLatin1String("qr"))
+        SliderStandIn::scriptSolved(env.service);
     QTemporaryDir dir;
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -303,9 +301,7 @@ bool runLogin(RequestTestService& env, const QString& installation, const QStrin
         if (words.size() < 2 || words.at(0) != QLatin1String("ask"))
             continue;
         const QString& key = words.at(1);
-        if (key == QLatin1String("token")) {
-            answer(dir.path(), key, env.service.captchaTokens().issue());
-        } else if (key == QLatin1String("code")) {
+        if (key == QLatin1String("code")) {
             answer(dir.path(), key, env.service.codes().lastCode(QStringLiteral("login"), words.value(2)));
         } else if (key == QLatin1String("confirm")) {
             env.service.runConsoleLine(QStringLiteral("qr-scan last"));
@@ -346,28 +342,33 @@ int runDriver(int rounds)
          {QStringLiteral("report/signing_key"), QStringLiteral("report-signing-key-for-bench")},
          {QStringLiteral("probe/app_code"), QStringLiteral("probe-bench")}});
     qputenv("TESSALY_WEBVIEW_MODULE", TESSALY_WEBVIEW_MODULE_FILE);
+    // Two SMS logins of the one number follow each other.
+    env.service.codes().setResendGapMs(0);
     QMap<QString, QList<double>> rss;
     QMap<QString, QList<double>> pss;
     for (int round = 0; round < rounds; ++round) {
-        for (const QString& mode : {QStringLiteral("sms"), QStringLiteral("qr")}) {
+        for (const QString& mode : {QStringLiteral("sms"), QStringLiteral("sms-in-process"), QStringLiteral("qr")}) {
             Memory m;
             if (!runLogin(env, installation, mode, &m)) {
                 std::fprintf(stderr, "%s login did not reach the home page\n", qPrintable(mode));
                 return 1;
             }
-            std::printf("round %d %-3s: RSS %6.1f MB, PSS %6.1f MB (client RSS %6.1f / PSS %6.1f; %d processes below: RSS %6.1f / PSS %6.1f)\n",
+            std::printf("round %d %-14s: RSS %6.1f MB, PSS %6.1f MB (client RSS %6.1f / PSS %6.1f, RSS anonymous %6.1f / files %6.1f; "
+                        "%d processes below: RSS %6.1f / PSS %6.1f)\n",
                         round + 1, qPrintable(mode), m.total().rssMb, m.total().pssMb, m.client.rssMb, m.client.pssMb,
-                        m.processesBelow, m.below.rssMb, m.below.pssMb);
+                        m.client.anonymousMb, m.client.rssMb - m.client.anonymousMb, m.processesBelow, m.below.rssMb, m.below.pssMb);
             std::fflush(stdout);
             rss[mode].append(m.total().rssMb);
             pss[mode].append(m.total().pssMb);
         }
     }
     for (const auto& [name, figures] : {std::make_pair("RSS", rss), std::make_pair("PSS", pss)}) {
-        const double sms = median(figures.value(QStringLiteral("sms")));
         const double qr = median(figures.value(QStringLiteral("qr")));
-        std::printf("median %s at the home page: SMS login %.1f MB, QR login %.1f MB, ratio %.2f (target <= 1.10)\n", name, sms, qr,
-                    qr > 0 ? sms / qr : 0.0);
+        for (const QString& sms : {QStringLiteral("sms"), QStringLiteral("sms-in-process")}) {
+            const double value = median(figures.value(sms));
+            std::printf("median %s at the home page: %s login %.1f MB, QR login %.1f MB, ratio %.2f%s\n", name, qPrintable(sms), value, qr,
+                        qr > 0 ? value / qr : 0.0, sms == QLatin1String("sms") ? " (target <= 1.10)" : " (the slider in the client)");
+        }
     }
     env.service.stop();
     return 0;

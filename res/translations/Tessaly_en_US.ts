@@ -444,6 +444,13 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     </message>
 </context>
 <context>
+    <name>CaptchaWebProcess</name>
+    <message>
+        <source>安全验证无法显示，请关闭此窗口后重试</source>
+        <translation>The security check could not be shown. Close this window and try again.</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <source>Form</source>

@@ -444,6 +444,13 @@
     </message>
 </context>
 <context>
+    <name>CaptchaWebProcess</name>
+    <message>
+        <source>安全验证无法显示，请关闭此窗口后重试</source>
+        <translation>安全驗證無法顯示，請關閉此視窗後重試</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <source>Form</source>

@@ -415,7 +415,7 @@ private slots:
         QTemporaryDir prefix;
         QCOMPARE(TestEnv::runProgram(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(TESSALY_BINARY_DIR), QStringLiteral("--prefix"), prefix.path()}, &out, &err, {}, 120000), 0);
         const QString dir = prefix.path() + QStringLiteral("/lib/tessaly/");
-        for (const char* name : {"Tessaly", "libFendral.so", "libMeetSdkAgent.so", "crashpad_handler", "installation.ini"})
+        for (const char* name : {"Tessaly", "libFendral.so", "libMeetSdkAgent.so", "crashpad_handler", "TessalyCaptcha", "installation.ini"})
             QVERIFY2(QFile::exists(dir + QLatin1String(name)), name);
         QByteArray dynamic;
         TestEnv::runProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), dir + QStringLiteral("Tessaly")}, &dynamic);
@@ -423,6 +423,10 @@ private slots:
         QByteArray ldd;
         TestEnv::runProgram(QStringLiteral("ldd"), {dir + QStringLiteral("Tessaly")}, &ldd);
         QVERIFY2(!ldd.contains("not found") && ldd.contains(dir.toUtf8() + "libFendral.so"), ldd);
+        // The captcha helper beside it finds the program's libraries there too.
+        QByteArray helperLdd;
+        TestEnv::runProgram(QStringLiteral("ldd"), {dir + QStringLiteral("TessalyCaptcha")}, &helperLdd);
+        QVERIFY2(!helperLdd.contains("not found") && helperLdd.contains(dir.toUtf8() + "libtessaly_app.so"), helperLdd);
         const QString installed = prefix.path() + QStringLiteral("/share/applications/Tessaly.desktop");
         QCOMPARE(TestEnv::runProgram(QStringLiteral("desktop-file-validate"), {installed}, &out, &err), 0);
         QFile g(installed);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPoint>
@@ -82,6 +83,30 @@ struct WebTestKit
     {
         while (QMenu* menu = openMenu())
             menu->close();
+    }
+
+    // Every process below this one (children, theirs, ...), with the program each runs.
+    static QMap<qint64, QString> descendants()
+    {
+        QMultiMap<qint64, qint64> children;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1)
+                children.insert(fields.at(1).toLongLong(), entry.toLongLong());
+        }
+        QMap<qint64, QString> found;
+        QList<qint64> open{QCoreApplication::applicationPid()};
+        while (!open.isEmpty()) {
+            for (qint64 child : children.values(open.takeFirst())) {
+                found.insert(child, QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(child)));
+                open.append(child);
+            }
+        }
+        return found;
     }
 
     // Children of this process running the web engine's helper program.
