@@ -16,8 +16,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 const QStringList kAllTabs{QStringLiteral("常规"), QStringLiteral("录制"), QStringLiteral("账号管理"), QStringLiteral("网络代理")};
