@@ -97,19 +97,21 @@ def header_file(qt, module, name):
     return os.path.realpath(os.path.join(qt, module, match.group(1))) if match else os.path.realpath(path)
 
 
-def header_closure(qt, compiler, header):
-    """Every header file that <header> includes as the program and the tests compile it (with QtWidgets)."""
+def header_closures(qt, compiler, headers):
+    """For each header, every header file that it includes as the program and the tests compile it (with
+    QtWidgets). One compiler run for all."""
     flags = ['-std=c++17', '-fPIC', '-DQT_CORE_LIB', '-DQT_GUI_LIB', '-DQT_WIDGETS_LIB', '-DQT_TESTLIB_LIB']
     dirs = [qt] + [os.path.join(qt, m) for m in ('QtCore', 'QtGui', 'QtWidgets', 'QtTest')]
-    with tempfile.NamedTemporaryFile('w', suffix='.cpp', delete=False) as source:
-        source.write(f'#include <{header}>\n')
-    try:
-        out = subprocess.run([compiler, '-M', source.name] + flags + ['-I' + d for d in dirs],
+    with tempfile.TemporaryDirectory() as scratch:
+        sources = []
+        for header in headers:
+            sources.append(os.path.join(scratch, f'{header}.cpp'))
+            with open(sources[-1], 'w', encoding='utf-8') as source:
+                source.write(f'#include <{header}>\n')
+        out = subprocess.run([compiler, '-M'] + sources + flags + ['-I' + d for d in dirs],
                              capture_output=True, text=True, check=True).stdout
-    finally:
-        os.unlink(source.name)
-    files = out.replace('\\\n', ' ').split(':', 1)[1].split()
-    return {os.path.realpath(f) for f in files}
+    rules = re.split(r'^\S+\.o:', out.replace('\\\n', ' '), flags=re.M)[1:]
+    return [{os.path.realpath(f) for f in rule.split()} for rule in rules]
 
 
 def strip_comments_and_strings(text):
@@ -230,8 +232,7 @@ def main():
     modules = {m: class_headers(qt, m) for m in UMBRELLAS if os.path.isdir(os.path.join(qt, m))}
     for m in UMBRELLAS:
         modules.setdefault(m, {})
-    closure = header_closure(qt, args.compiler, 'QTest')
-    base = header_closure(qt, args.compiler, 'QObject')
+    closure, base = header_closures(qt, args.compiler, ['QTest', 'QObject'])
     changed = []
     for path, rel in source_files(args.root):
         new = fix_file(path, rel, qt, modules, closure, base)
