@@ -14,6 +14,10 @@ set(TESSALY_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor on the tests' time limits"
 # and optimising it was about a quarter of the cost of compiling a test. The program's libraries that the tests
 # link keep the build type's level.
 set(TESSALY_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the tests' own sources")
+# Nor with debug information: it was a fifth of the cost of compiling a test and makes each test's link
+# slower. A failing check names its file and line without it; -g here is for a test stepped in a debugger.
+# The program's libraries keep theirs (and the crash hook's test programs set their own).
+set(TESSALY_TEST_DEBUG -g0 CACHE STRING "Debug information of the tests' own sources")
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -21,7 +25,7 @@ function(tessaly_add_test name)
   # QWebWidget, PuzzleModule).
   add_dependencies(${name} tessaly_webview tessaly_puzzle)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
-  target_compile_options(${name} PRIVATE ${TESSALY_TEST_OPTIMIZE})
+  target_compile_options(${name} PRIVATE ${TESSALY_TEST_OPTIMIZE} ${TESSALY_TEST_DEBUG})
   # Waits that name no bound get one that holds on a busy machine (tests/support/TestWaits.h).
   set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
   target_compile_definitions(${name} PRIVATE

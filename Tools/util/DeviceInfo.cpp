@@ -6,7 +6,7 @@
 #include <QCryptographicHash>
 #include <QFuture>
 #include <QFutureWatcher>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace {
 // The one computation of the process, started by its first user.

@@ -11,8 +11,9 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 // Where an account window test starts: the local service over TLS, the main window, a seeded account
 // logged in, captchas solved with tokens the service issued, codes read from the service's console.

@@ -13,8 +13,10 @@
 #include "StoredLogin.h"
 #include "Tools/widgets/DialogHost.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 const QString kBound = QStringLiteral("tester@example.invalid"); // the built-in account's address

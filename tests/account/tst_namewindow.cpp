@@ -9,6 +9,7 @@
 #include "StoredLogin.h"
 #include "Tools/widgets/DialogHost.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 

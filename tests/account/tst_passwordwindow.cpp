@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 

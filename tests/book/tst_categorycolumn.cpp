@@ -7,7 +7,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TstCategoryColumn : public QObject
 {

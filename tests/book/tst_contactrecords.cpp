@@ -6,9 +6,11 @@
 #include "ContactDumps.h"
 #include "Video/AttendeeParam.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using ContactDumps::differences;
 using ContactDumps::dump;

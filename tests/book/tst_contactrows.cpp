@@ -8,11 +8,11 @@
 #include "Tools/widgets/CheckBox.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTextDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
 
 #include <memory>
 

@@ -29,14 +29,16 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 
 namespace {
 

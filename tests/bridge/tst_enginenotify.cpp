@@ -25,8 +25,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QTest>
 #include <QTextCodec>
-#include <QtTest>
+#include <QThread>
 
 #include <memory>
 #include <vector>

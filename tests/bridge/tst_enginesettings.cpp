@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 using meetsdkcontrol::RecordedCall;
 using meetsdkcontrol::Script;

@@ -6,9 +6,10 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 #include <atomic>
 #include <thread>

@@ -8,8 +8,8 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 class TstWebWarnings : public QObject
 {

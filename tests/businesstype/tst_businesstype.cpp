@@ -1,7 +1,7 @@
 #include "Book/AddrBookTools.h"
 #include "translation/translateText.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The business-type table (codes and btypes, both ways) and the address-book tools built on it.
 class TestBusinessType : public QObject

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 // Every resource collection of res/ must be reachable once initAppResources has run: the program's
 // code lives in static libraries, where an unregistered collection is silently missing.

@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 // The client's own token: claims, their order and the signature under the installation's key.
 class TestClientToken : public QObject

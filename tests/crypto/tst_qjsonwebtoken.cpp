@@ -1,10 +1,12 @@
 #include "Tools/crypto/QJsonWebToken.h"
 #include "TestEnv.h"
 
+#include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 class TestQJsonWebToken : public QObject
 {

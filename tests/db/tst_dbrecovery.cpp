@@ -3,7 +3,7 @@
 #include "Tools/util/DbSource.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 // A meeting.db that is not an SQLite database (truncated download, another program's file) must not
 // stop the client or be destroyed: it is kept under another name and a new database takes its place.

@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QSqlDatabase>
-#include <QtTest>
+#include <QTest>
 
 class TestDbSource : public QObject
 {

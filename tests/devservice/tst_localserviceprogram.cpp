@@ -10,7 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kProgram = QStringLiteral(TESSALY_LOCAL_SERVICE_PROGRAM);

@@ -9,7 +9,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 namespace {
 const QString kValidate = QStringLiteral("/middle/auth/v2/app/register/validate");

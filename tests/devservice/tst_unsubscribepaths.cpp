@@ -9,7 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kSend = QStringLiteral("/middle/auth/unsubscribe/verify/send");

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString text(QWidget* dialog, const QString& name) { return dialog->findChild<QLabel*>(name)->text(); }

@@ -8,9 +8,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 const QString kUpload = QStringLiteral("/middle/client/log/collectCrashFile");

@@ -9,9 +9,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSysInfo>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kNormal = QStringLiteral("/middle/client/log/normal");

@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTcpServer>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 const QString kUpload = QStringLiteral("/middle/client/log/disconnection");

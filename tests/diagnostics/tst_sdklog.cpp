@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QTest>
 #include <thread>
-#include <QtTest>
 
 namespace {
 const QString kUpload = QStringLiteral("/middle/client/log/escalationClientLogFiles");

@@ -9,8 +9,9 @@
 #include "Tools/net/HttpRequrest.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kAlarm = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");

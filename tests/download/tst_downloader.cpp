@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 // The downloader against the local HTTPS service, trusting its test CA through the installation setting.
 class TestDownloader : public QObject

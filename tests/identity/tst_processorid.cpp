@@ -5,7 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 // The processor identity (stored-login key material) and the unpadded Base64 of the settings file.
 class TestProcessorId : public QObject

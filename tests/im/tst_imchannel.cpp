@@ -9,8 +9,9 @@
 #include "QsLog/Logger.h"
 #include "MeetEngineStandIn.h"
 
+#include <QJsonObject>
 #include <QNetworkProxy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kDbKey = QStringLiteral("abcdefghij0123456789abcdefghij01");

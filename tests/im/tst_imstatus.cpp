@@ -14,11 +14,13 @@
 #include "Tools/widgets/TipsWidget.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 const QString kAssist = QStringLiteral("/middle/auth/login/assist");

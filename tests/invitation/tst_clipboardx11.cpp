@@ -13,10 +13,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "Video/MeetInfoTips.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

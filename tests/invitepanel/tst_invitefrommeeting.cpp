@@ -18,7 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

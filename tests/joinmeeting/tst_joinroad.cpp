@@ -19,10 +19,13 @@
 #include "V2TIMControl.h"
 #include "Video/ButtonInput.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextCodec>
 #include <QTimer>
-#include <QtTest>
 
 #include <cstddef>
 

@@ -10,6 +10,10 @@
 #include "Tools/widgets/TipsDlg.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTimer>
 
 using namespace meetsdkagent;
 

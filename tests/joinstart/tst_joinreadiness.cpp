@@ -9,6 +9,7 @@
 #include "MeetSdkAgent.h"
 #include "Tools/report/LogReport.h"
 
+#include <QSignalSpy>
 #include <QThread>
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Video/AttendeeParam.h"
 #include "Video/CreateMeetingParam.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstJoinRecords : public QObject
 {

@@ -2,7 +2,7 @@
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/WidgetWideManager.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "QsLog/LogCipher.h"
 #include "TestEnv.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The record cipher, checked against the independent reader, and the reader's own refusal of bad records.
 class TestLogCipher : public QObject

@@ -7,9 +7,13 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 

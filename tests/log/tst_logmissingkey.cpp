@@ -3,7 +3,7 @@
 
 #include "AppDataLocation.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 

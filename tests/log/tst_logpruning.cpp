@@ -5,7 +5,7 @@
 
 #include "AppDataLocation.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Opening a channel on 10 March 2024 keeps that day's log files and the six days before, keeps the meeting
 // engine's day folders one day longer, and never deletes a name that carries no valid date.

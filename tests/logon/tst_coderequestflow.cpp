@@ -13,12 +13,13 @@
 #include "Tools/net/ServiceAddress.h"
 #include "VerificationCodes.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 #include <memory>
 

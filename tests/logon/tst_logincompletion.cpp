@@ -22,9 +22,10 @@
 #include "V2TIMControl.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kAlive = QStringLiteral("/middle/client/client/isAlive");

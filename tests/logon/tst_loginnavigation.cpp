@@ -8,7 +8,7 @@
 
 #include <QGridLayout>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -20,11 +20,12 @@
 #include "V2TIMControl.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLayout>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kGetCode = QStringLiteral("/middle/auth/v2/qr/scan/getQrCode");

@@ -17,8 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 const QString kNetCheck = QStringLiteral("/middle/auth/net/check");

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QSize kImageSize(264, 152);

@@ -26,7 +26,7 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -9,8 +9,10 @@
 #include "Main/MainAiPage.h"
 #include "TestEnv.h"
 
+#include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
+#include <QUrlQuery>
 
 namespace {
 const QString kBase = QStringLiteral("https://ai.example.test:9443");

@@ -30,11 +30,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 #include <QUrlQuery>
 
 #include <memory>

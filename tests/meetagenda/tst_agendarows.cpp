@@ -12,8 +12,10 @@
 
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <cstddef>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kLongTopic = QStringLiteral("一个特别特别特别特别特别特别特别特别长的会议主题，放不下的那种");

@@ -18,11 +18,13 @@
 #include "Tools/widgets/NumberLineEdit.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 // The day header row of the meeting lists and the delete pop-up.
 class TstItemDate : public QObject

@@ -1,6 +1,6 @@
 #include "Tools/list/ListPager.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Answers = QList<QPair<int, int>>; // {rows, total} per page answer
 

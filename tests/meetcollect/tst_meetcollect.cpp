@@ -18,11 +18,14 @@
 #include "Tools/widgets/QContextMenuEdit.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

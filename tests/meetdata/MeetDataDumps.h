@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 
 // What the meeting records hold, as JSON under the members' keys, for the independent reading in
 // meetdata_oracle.py and for the conversion tables. Writers are not dumped: their own output is compared.

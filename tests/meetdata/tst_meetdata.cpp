@@ -12,10 +12,13 @@
 #include "Video/CreateMeetingParam.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include <ctime>
 #include <cstdlib>

@@ -12,8 +12,11 @@
 
 #include <QClipboard>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QThread>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstring>

@@ -19,12 +19,14 @@
 #include "Tools/widgets/NumberLineEdit.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 

@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 class TstMeetHomeShots : public QObject
 {

@@ -29,10 +29,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 #include <QUrlQuery>
 #include <QWindow>
 

@@ -11,7 +11,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TstMeetWidgets : public QObject
 {

@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 // What the start panels need around them: a settings file, the log, the engine stand-in (it answers
 // whether the user is in a meeting) and a logged-in user whose account kind a case can change.

@@ -6,7 +6,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QProcess>
 #include <QTcpServer>
+#include <QThread>
 
 WorkerRun::WorkerRun(const RequestSnapshot& snapshot)
     : m_worker(std::make_unique<CurlUtil>(snapshot))

@@ -10,9 +10,10 @@
 #include "Tools/util/Utils.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The request headers and GET queries of the transfer worker as they arrive over TLS: at the local
 // service (values, envelope, decoded query) and at a raw Python server (names and order on the wire).

@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // Outcomes of the transfer worker over real TLS: answers of every status, refused certificates, time
 // limits, broken connections, cancellation, the reachability probes and the phase-time log line.

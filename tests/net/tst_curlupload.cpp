@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The multipart upload of the transfer worker, read back by the local service and by Python's email
 // parser from the bytes on the wire.

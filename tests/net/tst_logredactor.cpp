@@ -1,6 +1,6 @@
 #include "Tools/report/LogRedactor.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Secret values in log texts are masked; everything else stays as it was.
 class TestLogRedactor : public QObject

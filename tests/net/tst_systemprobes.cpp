@@ -2,8 +2,9 @@
 #include "AppLog.h"
 #include "Tools/util/Utils.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
-#include <QtTest>
+#include <QTest>
 
 // The operating-system texts of the request headers and the web-engine probes.
 class TestSystemProbes : public QObject

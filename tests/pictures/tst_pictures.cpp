@@ -11,7 +11,7 @@
 #include <QMovie>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "Tools/util/Utils.h"
 
 #include <QNetworkProxy>
-#include <QtTest>
+#include <QTest>
 
 // The proxy address text "scheme://host:port[@user:password]" read into a QNetworkProxy.
 class TestProxyText : public QObject

@@ -10,9 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QList>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kPath = QStringLiteral("/middle/test/answer");

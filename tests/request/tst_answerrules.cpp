@@ -14,10 +14,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTranslator>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 // Logouts that reached the IM SDK.

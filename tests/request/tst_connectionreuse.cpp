@@ -18,7 +18,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <openssl/x509.h>
 

@@ -12,8 +12,9 @@
 #include "Tools/report/LogRedactor.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A request's outcome as its owner hears it.

@@ -9,9 +9,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QtTest>
 
 namespace {
 const QString kBase = QStringLiteral("https://meet.example.test:8443");

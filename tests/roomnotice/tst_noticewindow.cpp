@@ -9,10 +9,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QtTest>
 
 namespace {
 QString longText()

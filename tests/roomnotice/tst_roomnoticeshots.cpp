@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 class TstRoomNoticeShots : public QObject
 {

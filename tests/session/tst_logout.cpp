@@ -17,7 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 #include <QUuid>
 
 namespace {

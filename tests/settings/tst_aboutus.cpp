@@ -16,11 +16,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
-#include <QtTest>
 
 namespace {
 const QString kDocument = QStringLiteral("/middle/sys/env/document");

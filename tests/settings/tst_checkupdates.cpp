@@ -16,9 +16,10 @@
 #include "UpdatePackage.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kUpdate = QStringLiteral("/middle/sys/env/client/update");

@@ -24,7 +24,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "SettingsFiles.h"
 #include "TestEnv.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <memory>

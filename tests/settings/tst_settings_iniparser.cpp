@@ -2,7 +2,7 @@
 #include "SettingsFiles.h"
 #include "TestEnv.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>

@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 class TstSettingsLanguage : public QObject
 {

@@ -21,9 +21,9 @@
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QUrl>
 #include <QValidator>
-#include <QtTest>
 
 namespace {
 const QString kProbePath = QStringLiteral("/middle/client/client/isAlive");

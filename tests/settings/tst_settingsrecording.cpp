@@ -18,7 +18,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 const QString kPath = QStringLiteral("/middle/auth/user/setting");

@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QFileOpenEvent>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

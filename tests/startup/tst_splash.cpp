@@ -13,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <memory>

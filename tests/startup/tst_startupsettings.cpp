@@ -21,8 +21,8 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QProcess>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 namespace {
 

@@ -20,10 +20,11 @@
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <memory>

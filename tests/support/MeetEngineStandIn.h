@@ -8,7 +8,7 @@
 #include "TestWaits.h"
 
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -4,6 +4,7 @@
 #include "TestWaits.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 
 RawAnswerServer::~RawAnswerServer()
 {

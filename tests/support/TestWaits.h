@@ -4,7 +4,7 @@
 // the bound of that wait is a fault detector, not a duration: a passing wait ends when the event comes.
 // Qt's 5 s default is shorter than a request, a window or a child process takes on a machine that
 // builds and tests beside other jobs, so the waits that name no bound get this one.
-#include <QtTest>
+#include <QTest>
 
 namespace TestWaits {
 // Upper bound of a wait for an event, in milliseconds: 30 s, times TESSALY_TEST_WAIT_SCALE where a test

@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 // Zone conversions, labels and meeting times checked against Python's datetime with the labels' fixed
 // offsets. The executable runs under several TZ settings: nothing here may depend on the machine's zone.

@@ -81,12 +81,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 namespace {
 // One catalogue message: its context, source text and disambiguation, and whether it is translated.

@@ -6,8 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 // The row list as an independent transcription: keys computed by Python's hashlib (translation_rows.json).
 struct FixtureRow

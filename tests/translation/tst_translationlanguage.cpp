@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 class TestTranslationLanguage : public QObject
 {

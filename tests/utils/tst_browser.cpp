@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 // Page opening through the desktop's handler and the fall-back browsers, recorded instead of started.
 // The desktop's default browser comes from stand-in xdg-settings / xdg-mime programs on PATH.

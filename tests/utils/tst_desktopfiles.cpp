@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 // Temp copies of files, and fitting widgets to a screen. Runs under Xvfb with a 1920 x 1080 screen; the
 // logical density comes from QT_FONT_DPI (registered at 96 and 144 dpi).

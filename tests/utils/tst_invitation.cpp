@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 // The invitation text byte for byte (CR LF, full-width colons), and the QR card read back by zbarimg.
 class TestInvitation : public QObject

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 class TestTextUtils : public QObject
 {

@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineView>
-#include <QtTest>
 
 #include <memory>
 

@@ -24,12 +24,13 @@
 #include "WebTestKit.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTest>
 #include <QWebEngineView>
-#include <QtTest>
 
 #include <memory>
 

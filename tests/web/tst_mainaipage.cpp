@@ -18,7 +18,7 @@
 
 #include <QLayout>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

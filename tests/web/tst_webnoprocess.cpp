@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QOpenGLContext>
-#include <QtTest>
+#include <QTest>
 
 class TstWebNoProcess : public QObject
 {

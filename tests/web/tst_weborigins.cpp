@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSslCertificate>
-#include <QtTest>
+#include <QTest>
 
 class TstWebOrigins : public QObject
 {

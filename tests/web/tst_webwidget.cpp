@@ -17,9 +17,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
-#include <QtTest>
 
 #include <csignal>
 #include <memory>

@@ -22,7 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kIcon = QStringLiteral(":/res/video/check.png");

@@ -17,9 +17,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
-#include <QtTest>
 
 namespace {
 // Walks a fresh box into `state` along allowed moves.

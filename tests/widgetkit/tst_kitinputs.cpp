@@ -18,11 +18,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
-#include <QtTest>
 
 #include <memory>
 

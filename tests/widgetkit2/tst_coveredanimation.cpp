@@ -5,7 +5,8 @@
 #include "Tools/widgets/QBkgPushButton.h"
 #include "Tools/widgets/ScrollLabel.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <xcb/xcb.h>
 

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QImage renderWithoutBackground(QWidget* widget)

@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Counts the events of one type that reach an object.

@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVector>
-#include <QtTest>
 
 namespace {
 constexpr int RowHeight = 56;

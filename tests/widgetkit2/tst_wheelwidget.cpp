@@ -8,7 +8,7 @@
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QStringList numbers(int count)

@@ -10,7 +10,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Records every size the window is fixed at, in order.

@@ -7,7 +7,7 @@
 #include "TestEnv.h"
 
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // Archives made by MZipCompress, checked with the unzip command.
 class TestMZipCompress : public QObject
