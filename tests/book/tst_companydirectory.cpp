@@ -15,12 +15,13 @@
 #include "Tools/net/HttpRequrest.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>

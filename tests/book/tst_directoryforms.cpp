@@ -3,7 +3,7 @@
 #include "ui_AddrBookMyCompany.h"
 #include "ui_BookCompanyGroup.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -22,8 +22,8 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 
 #include <csignal>
 #include <memory>

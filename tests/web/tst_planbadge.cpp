@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QList<DialogPay*> visiblePages()
