@@ -375,9 +375,17 @@ void BookCompanyGroup::appendMembers(const QJsonDocument& doc)
     const QJsonArray results = page.value(QStringLiteral("results")).toArray();
     if (!results.isEmpty())
         ++page_;
-    for (const QJsonValue& v : results) {
-        const EnterpriseContactBean contact(v.toObject());
-        auto* item = new QListWidgetItem(ui->listWidget);
+    // The page's items go in as one insertion: the view lays the whole list out again for each
+    // insertion, which one item at a time made a page cost as much as the rows already shown.
+    const int first = ui->listWidget->count();
+    QStringList blanks;
+    blanks.reserve(results.size());
+    for (int i = 0; i < results.size(); ++i)
+        blanks << QString();
+    ui->listWidget->insertItems(first, blanks);
+    for (int i = 0; i < results.size(); ++i) {
+        const EnterpriseContactBean contact(results.at(i).toObject());
+        QListWidgetItem* item = ui->listWidget->item(first + i);
         item->setSizeHint(QSize(600, 54));
         auto* row = new ItemContact(ui->listWidget);
         row->setFixedHeight(54);
