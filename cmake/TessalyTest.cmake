@@ -57,7 +57,9 @@ function(tessaly_add_test name)
     add_test(NAME ${name}_memcheck
              COMMAND ${TESSALY_VALGRIND} -q --error-exitcode=9 --leak-check=no $<TARGET_FILE:${name}> ${T_MEMCHECK})
     math(EXPR _memcheck_timeout "300 * ${TESSALY_TEST_TIMEOUT_SCALE}")
+    # Under valgrind the client and the in-process service both run many times slower, and on a busy
+    # machine the first request's TLS set-up alone outlasted four times the usual wait.
     set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT ${_memcheck_timeout}
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>;TESSALY_TEST_WAIT_SCALE=4;QTEST_FUNCTION_TIMEOUT=${_function_timeout}")
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>;TESSALY_TEST_WAIT_SCALE=8;QTEST_FUNCTION_TIMEOUT=${_function_timeout}")
   endif()
 endfunction()
