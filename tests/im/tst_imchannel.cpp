@@ -270,7 +270,8 @@ private slots:
         ImSDK::instance()->login(ImSDK::identityOf(m_user));
         QCOMPARE(logins(), status == 2 ? 1 : 0);
         QTRY_COMPARE(AppLog::count(QStringLiteral("请勿重复登录 loginstatus: %1").arg(status)), before + 1);
-        QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
+        // The first login's result is due 8 s later: it ends here, not in the middle of a later test.
+        QVERIFY(v2timWaitIdle(TestWaits::kEventMs, 10000));
         logoutIm();
     }
 

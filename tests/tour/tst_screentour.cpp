@@ -65,6 +65,7 @@
 #include "StaticFiles.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -547,11 +548,19 @@ private:
     }
 
     // The address book's personal-groups category: the user's groups.
+    // The first login's guide covers the home page; a user leaves it before reaching another page.
+    void closeGuide()
+    {
+        if (HoleWidget* guide = m_main->guideOverlay(); guide && guide->isVisible())
+            m_main->closeGuideOverlay();
+    }
+
     QWidget* personalGroups()
     {
         AddrBook* book = home() ? home()->addrBook() : nullptr;
         if (!book || !book->isVisible())
             return nullptr;
+        closeGuide();
         SidePanel::hideAll();
         book->searchBook()->setCurrentEntry(1);
         book->searchBookClickedSlot(1);
@@ -580,6 +589,7 @@ private:
         AddrBook* book = home() ? home()->addrBook() : nullptr;
         if (!book || !book->isVisible())
             return nullptr;
+        closeGuide();
         book->searchBook()->setCurrentEntry(4);
         book->searchBookClickedSlot(4);
         BookCompanyGroup* page = book->companyGroup();
