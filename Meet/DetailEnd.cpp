@@ -7,7 +7,6 @@
 #include "Meet/ItemWithBigIcon.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetSummary.h"
-#include "platform/bridge/StandInCalls.h"
 #include "platform/os/FileReveal.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -105,7 +104,6 @@ void DetailEnd::setData(const MeetingDetailReply& reply, const QString& confUuid
 
 void DetailEnd::setData(QSharedPointer<MeetingDetailReply> reply, const QString& confUuid)
 {
-    StandInCalls::record(QStringLiteral("DetailEnd::setData(%1)").arg(confUuid));
     if (!reply)
         return;
     const MeetingDetailRecord& record = reply->meeting;

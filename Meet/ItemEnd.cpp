@@ -3,7 +3,6 @@
 
 #include "DataCenter.h"
 #include "Meet/AgendaRow.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/AnswerFailure.h"
@@ -74,7 +73,6 @@ bool ItemEnd::hasRecording(const MeetingListItem& item)
 
 void ItemEnd::setData(const MeetingListItem& item)
 {
-    StandInCalls::record(QStringLiteral("ItemEnd::setData(%1)").arg(item.conferenceId));
     m_item = item;
     const bool faceToFace = item.meetingFrom == QLatin1String("MAXHUB");
     // Service texts as plain text; the subject alone is the title's tool tip.

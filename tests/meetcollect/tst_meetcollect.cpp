@@ -193,7 +193,9 @@ private slots:
         }
         QCOMPARE(list()->itemWidget(list()->item(1))->objectName(), QStringLiteral("80000001"));
         QCOMPARE(list()->item(1)->sizeHint(), QSize(200, 90));
-        QCOMPARE(StandInCalls::calls().count(QStringLiteral("ItemEnd::setData(80000002)")), 1);
+        auto* second = qobject_cast<ItemEnd*>(list()->itemWidget(list()->item(2)));
+        QVERIFY(second);
+        QCOMPARE(second->item().conferenceId, QStringLiteral("80000002"));
     }
 
     // 23 rows, four to a day: pages of 10 split days; paging stops at "total", one request at a time.
@@ -450,7 +452,6 @@ private slots:
         QCOMPARE(panel->meetingId(), QStringLiteral("80000002"));
         QCOMPARE(panel->width(), 375);
         QCOMPARE(panel->x(), m_host->width() - 375);
-        QVERIFY(StandInCalls::calls().contains(QStringLiteral("DetailEnd::setData(uuid-2024-05-2)")));
 
         emit panel->notify_tab_meetting_signal(QStringLiteral("MEET_BOOK"), QStringLiteral("80000002"), QString());
         QCOMPARE(routed.count(), 1);
