@@ -260,12 +260,13 @@ private slots:
         QWidget owner;
         owner.resize(900, 700);
         owner.show();
+        // The fixing timer starts inside showGuide, so the clock starts before it.
+        QElapsedTimer clock;
+        clock.start();
         QPointer<NewGuideWidget> guide = showGuide(&owner);
         QCOMPARE(guide->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         const QSize laidOut = guide->size();
         QCOMPARE(laidOut, QSize(576 + 24, 524 + 24));
-        QElapsedTimer clock;
-        clock.start();
         QTRY_COMPARE_WITH_TIMEOUT(guide->maximumSize(), laidOut, TestWaits::kEventMs);
         QVERIFY(clock.elapsed() >= 100);
         QCOMPARE(guide->minimumSize(), laidOut);
