@@ -124,7 +124,10 @@ void RecordCloud::loadNextPage()
 
 void RecordCloud::sendList(bool quiet, bool withKey, bool loading)
 {
+    // Every end of the request comes back, so that a lost page can be asked again; what the request
+    // layer tells itself the page does not repeat.
     RequestOptions options;
+    options.failuresToOwner();
     if (quiet)
         options.hideFailure();
     if (!loading)

@@ -334,6 +334,25 @@ private slots:
         QCOMPARE(listRequests().size(), 3);
     }
 
+    // A next page lost on the way is asked again at the next scroll to the end; the request layer's
+    // toast is the only word of it.
+    void lostNextPage()
+    {
+        service().script(kList, ScriptedAnswer::ok(answer(1, 30, elements(100, 10, "2024-05-06"))));
+        service().script(kList, ScriptedAnswer::dropConnection());
+        QVERIFY(refreshed());
+        scrollToEnd();
+        QVERIFY(service().waitForRequest(kList, TestWaits::kEventMs, 1));
+        QVERIFY(settled());
+        QTRY_VERIFY(!ShownToUser::toasts().isEmpty());
+        QVERIFY(ShownToUser::openBoxTitle().isNull());
+        scrollToEnd();
+        QVERIFY(service().waitForRequest(kList, TestWaits::kEventMs, 2));
+        QCOMPARE(listRequests().at(2).json().value("page").toInt(), 2);
+        QVERIFY(settled());
+        QCOMPARE(m_page->records().size(), 20);
+    }
+
     // A finished recording reloads the list from page 1, without the search text.
     void noticeReloads()
     {
@@ -357,8 +376,10 @@ private slots:
         service().script(kList, ScriptedAnswer::ok(answer(1, 1, {element("1", "2024-05-06 10:00")})).delayed(1500));
         service().script(kList, ScriptedAnswer::ok(answer(1, 2, {element("2", "2024-05-06 10:00"), element("3", "2024-05-06 09:00")})));
         searchBox()->lineEdit()->setFocus();
-        for (const QString& key : {QStringLiteral("周"), QStringLiteral("会")})
-            QTest::sendKeyEvent(QTest::Click, searchBox()->lineEdit(), Qt::Key_unknown, key, Qt::NoModifier);
+        // The second keystroke once the first one's request is at the service: its answer is the late one.
+        QTest::sendKeyEvent(QTest::Click, searchBox()->lineEdit(), Qt::Key_unknown, QStringLiteral("周"), Qt::NoModifier);
+        QVERIFY(service().waitForRequest(kList, TestWaits::kEventMs, 1));
+        QTest::sendKeyEvent(QTest::Click, searchBox()->lineEdit(), Qt::Key_unknown, QStringLiteral("会"), Qt::NoModifier);
         QVERIFY(service().waitForRequest(kList, TestWaits::kEventMs, 2));
         QCOMPARE(listRequests().at(1).json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"searchKey", "周"}, {"sortType", "DSC_StartTIME"}}));
         QCOMPARE(listRequests().at(2).json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"searchKey", "周会"}, {"sortType", "DSC_StartTIME"}}));
@@ -468,7 +489,9 @@ private slots:
         records.insert(uuidOf(kThree), three);
         service().data().setSection(QStringLiteral("records"), records);
 
-        QVERIFY(refreshed());
+        // Opened from a search: the back button's reload drops the search text.
+        searchBox()->setText(QStringLiteral("技术分享 3"));
+        QVERIFY(settled());
         clickRecording(kThree);
         QVERIFY(settled());
         QCOMPARE(stack()->currentWidget(), part<QWidget>("page_3"));
@@ -497,7 +520,68 @@ private slots:
         QVERIFY(settled());
         QCOMPARE(stack()->currentWidget(), part<QWidget>("page"));
         QCOMPARE(shownRows(), (QStringList{"H 2024-05-06", "1"}));
+        QCOMPARE(listRequests().size(), 2);
         QCOMPARE(listRequests().last().json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"sortType", "DSC_StartTIME"}}));
+        QCOMPARE(searchBox()->text(), QString());
+    }
+
+    // A portal file's nonce that arrives after another recording was opened still names its own recording.
+    void linkNamesClickedRecording()
+    {
+        QJsonObject records = service().data().section(QStringLiteral("records"));
+        QJsonObject three = records.value(uuidOf(kThree)).toObject();
+        QJsonObject filesOf = three.value("files").toObject();
+        filesOf.insert("linkType", "PORTAL");
+        three.insert("files", filesOf);
+        records.insert(uuidOf(kThree), three);
+        service().data().setSection(QStringLiteral("records"), records);
+
+        QVERIFY(refreshed());
+        clickRecording(kThree);
+        QVERIFY(settled());
+        service().script(kNonce, ScriptedAnswer::ok({{"nonce", "late"}}).delayed(3000));
+        QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, files()->visualItemRect(files()->item(0)).center());
+        QVERIFY(service().waitForRequest(kNonce, TestWaits::kEventMs));
+        QTest::mouseClick(part<QPushButton>("pushButton_back"), Qt::LeftButton);
+        QTRY_VERIFY(m_page->records().size() == 10 && rowOf(kOne) >= 0);
+        clickRecording(kOne);
+        QVERIFY(settled());
+        QTRY_COMPARE(m_opened.size(), 2);
+        // The AI video page opens at once, the portal when its nonce comes.
+        const QStringList portal = m_opened.filter(QStringLiteral("/portal/"));
+        QCOMPARE(portal.size(), 1);
+        m_opened.removeAll(portal.first());
+        checkVideoLink(QStringLiteral("r000004"), 0, uuidOf(kOne), QStringLiteral("200"));
+        const QJsonArray query = readLink(portal.first()).value("query").toArray();
+        QCOMPARE(query.at(4), QJsonValue(QJsonArray{"conferenceUUID", uuidOf(kThree)}));
+        QCOMPARE(query.at(5), QJsonValue(QJsonArray{"conferenceId", kThree}));
+    }
+
+    // Links carrying the access token or a nonce go to https origins only.
+    void httpsOnly_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("aiHost");
+        QTest::addColumn<QString>("portal");
+        QTest::newRow("AI video page on http") << kOne << "http://127.0.0.1:1" << "";
+        QTest::newRow("no AI-page host") << kOne << "" << "";
+        QTest::newRow("portal on http") << kPortal << "" << "http://127.0.0.1:1/portal";
+    }
+    void httpsOnly()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, aiHost);
+        QFETCH(QString, portal);
+        DataCenter::instance()->serverInfo.aiHost = aiHost;
+        const QString ownPortal = m_user.userFunction.webPortal;
+        if (!portal.isEmpty())
+            m_user.userFunction.webPortal = portal;
+        QVERIFY(refreshed());
+        clickRecording(number);
+        QVERIFY(settled());
+        m_user.userFunction.webPortal = ownPortal;
+        QVERIFY(!m_page->isOpening());
+        QVERIFY(m_opened.isEmpty());
     }
 
     // However an opening request ends, the list takes clicks again; what the request layer told is not
