@@ -1,13 +1,339 @@
 #include "Record/RecordCloud.h"
+#include "ui_RecordCloud.h"
 
-#include "platform/bridge/StandInCalls.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "QsLog/Logger.h"
+#include "Record/ItemRecord.h"
+#include "Record/RecordCloudItemDate.h"
+#include "Record/RecordIVideoItem.h"
+#include "Record/VideoFileRecord.h"
+#include "Tools/list/DayList.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
+#include "Tools/util/AppResources.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/LineEditWithIcon.h"
+#include "Tools/widgets/QContextMenuEdit.h"
+#include "Tools/widgets/SidePanel.h"
+#include "translation/translateText.h"
 
-RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent)
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSignalBlocker>
+
+const QString RecordCloud::kListTag = QStringLiteral("RECORDLIST");
+const QString RecordCloud::kFilesTag = QStringLiteral("RECORD_VIDEO_LIST");
+const QString RecordCloud::kNonceTag = QStringLiteral("MAKE_NEW_NONCE");
+
+namespace {
+const QString kListPath = QStringLiteral("/middle/meeting/record/list");
+const QString kFilesPath = QStringLiteral("/middle/meeting/record/download/urls");
+const QString kNoncePath = QStringLiteral("/middle/meeting/getPortalRefNonce");
+const QString kHeaderName = QStringLiteral("plan_date");
+// The recording a request or row was made for.
+const QString kConfUuidKey = QStringLiteral("confUUID");
+const QString kConfIdKey = QStringLiteral("confID");
+const QSize kRowSize(650, 95);
+} // namespace
+
+RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::RecordCloud>())
 {
+    initAppResources();
     setObjectName(QStringLiteral("RecordCloud"));
+    ui->setupUi(this);
+    ui->listWidget->setFocusPolicy(Qt::NoFocus);
+    ui->listWidget->setUndatedHeaders(true);
+    ui->listWidget->setHeaderMaker([](const QDate& day) {
+        // An unreadable start time gets a header without text.
+        auto* header = new RecordCloudItemDate(QLocale::c().toString(day, QStringLiteral("yyyy-MM-dd")));
+        header->setObjectName(kHeaderName);
+        return header;
+    });
+    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
+    ui->listWidget->setPager(&m_pager);
+    connect(ui->listWidget, &DayList::moreWanted, this, &RecordCloud::loadNextPage);
+
+    m_request = new HttpRequrest(this);
+    connect(m_request, &HttpRequrest::response, this, &RecordCloud::handleHttpResponse);
+    connect(m_request, &HttpRequrest::requestFail, this, &RecordCloud::handleHttpResponse);
+
+    ui->lineEdit_search->setIcon(QStringLiteral(":/res/main/meet/meet_plan/search.png"));
+    ui->lineEdit_search->setPlaceholderText(translateText(QStringLiteral("会议名称、会议号、发起人")));
+    ui->lineEdit_search->lineEdit()->setMaxLength(128);
+    connect(ui->lineEdit_search, &LineEditWithIcon::textChangedSingal, this, &RecordCloud::searchBtnClickSlot);
+
+    connect(DataCenter::instance(), &DataCenter::flushRecordList, this, [this] { refresh(false); });
+
+    ui->label_text->setText(translateText(QStringLiteral("暂无会议录制")));
+    ui->label_4->setText(translateText(QStringLiteral("会议号：")));
+    ui->label_5->setText(translateText(QStringLiteral("创建人：")));
+    ui->label_6->setText(translateText(QStringLiteral("会议时间：")));
+    for (QLabel* label : {ui->label_meeting_title, ui->label_meeting_num, ui->label_meeting_time, ui->label_meeting_creator})
+        label->setTextFormat(Qt::PlainText);
 }
+
+// The list outlives the pager in the destruction order: it must not ask it anything then.
+RecordCloud::~RecordCloud() { ui->listWidget->setPager(nullptr); }
 
 void RecordCloud::refresh(bool quiet)
 {
-    StandInCalls::record(QStringLiteral("RecordCloud::refresh(%1)").arg(quiet ? QStringLiteral("true") : QStringLiteral("false")));
+    resetList();
+    sendList(quiet, false, true);
 }
+
+void RecordCloud::flushList() { refresh(true); }
+
+void RecordCloud::resetList()
+{
+    ui->lineEdit_search->show();
+    // Emptying the box is no search of its own: the reload is the one request.
+    {
+        QSignalBlocker quietBox(ui->lineEdit_search);
+        ui->lineEdit_search->clear();
+    }
+    startLoad(QString());
+}
+
+void RecordCloud::startLoad(const QString& searchKey)
+{
+    m_pager.restart();
+    m_searchKey = searchKey;
+    ui->listWidget->clear();
+    m_records.clear();
+}
+
+void RecordCloud::searchBtnClickSlot(const QString& key)
+{
+    startLoad(key);
+    sendList(false, true, false);
+}
+
+void RecordCloud::loadNextPage()
+{
+    if (!m_pager.canLoadMore())
+        return;
+    sendList(false, true, false);
+}
+
+void RecordCloud::sendList(bool quiet, bool withKey, bool loading)
+{
+    // Every end of the request comes back, so that a lost page can be asked again; what the request
+    // layer tells itself the page does not repeat.
+    RequestOptions options;
+    options.failuresToOwner();
+    if (quiet)
+        options.hideFailure();
+    if (!loading)
+        options.noLoading();
+    // The option map comes back with the answer and tells its load apart.
+    QVariantMap* option = options.release();
+    m_pager.begin(*option);
+    QJsonObject body{{QStringLiteral("page"), m_pager.page()},
+                     {QStringLiteral("pageSize"), m_pager.pageSize()},
+                     {QStringLiteral("sortType"), QStringLiteral("DSC_StartTIME")}};
+    if (withKey)
+        body.insert(QStringLiteral("searchKey"), m_searchKey);
+    m_request->post(ServiceAddress::api(kListPath), body, kListTag, option);
+}
+
+void RecordCloud::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    if (answer.is(kListTag))
+        handleList(answer);
+    else if (answer.is(kFilesTag))
+        handleFiles(answer);
+    else if (answer.is(kNonceTag))
+        handleNonce(answer);
+}
+
+void RecordCloud::handleList(const HttpAnswer& answer)
+{
+    if (!m_pager.isCurrent(answer.options())) {
+        APP_LOG(LOG_INFO, QStringLiteral("recording list answer of an earlier load dropped (load %1, current %2)")
+                              .arg(answer.options().value(ListPager::kGenerationKey).toString())
+                              .arg(m_pager.generation()));
+        return;
+    }
+    if (!answer.ok()) {
+        m_pager.fail();
+        APP_LOG(LOG_DEBUG, answer.loggedMsg());
+        AnswerFailure::showBox(answer, DialogHost::window(), translateText(QStringLiteral("确认")));
+        APP_LOG(LOG_INFO, QStringLiteral("use time:录制列表请求=====》失败"));
+        return;
+    }
+    const QJsonObject& json = answer.json();
+    const int total = json.value(QStringLiteral("total")).toInt();
+    m_pager.setPageSize(json.value(QStringLiteral("pageSize")).toInt());
+    ui->stackedWidget->setCurrentWidget(total != 0 ? ui->page : ui->page_2);
+    const QJsonArray data = answer.dataArray();
+    APP_LOG(LOG_INFO, QStringLiteral("[luzhiliebiao] list: %1").arg(data.size()));
+    // Rows beyond "total" are not the list's.
+    QVector<DayList::Row> rows;
+    for (int i = 0; i < data.size() && m_pager.rows() + rows.size() < total; ++i) {
+        const RecordListItem record = RecordListItem::fromJson(data.at(i).toObject());
+        const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
+        rows.append({day, RecordKind, kRowSize, m_records.size()});
+        m_records.append(record);
+    }
+    m_pager.accept(json.value(QStringLiteral("page")).toInt(m_pager.page()), rows.size(), total);
+    ui->listWidget->appendRows(rows);
+}
+
+QWidget* RecordCloud::makeRow(QListWidgetItem* item)
+{
+    const int index = item->data(DayList::PayloadRole).toInt();
+    if (index < 0 || index >= m_records.size())
+        return nullptr;
+    return new ItemRecord(m_records.at(index), this);
+}
+
+void RecordCloud::on_listWidget_itemClicked(QListWidgetItem* item)
+{
+    if (m_opening) {
+        APP_LOG(LOG_INFO, QStringLiteral("recording click while another one opens: ignored"));
+        return;
+    }
+    if (!item || item->data(DayList::KindRole).toInt() != RecordKind)
+        return;
+    const int index = item->data(DayList::PayloadRole).toInt();
+    if (index < 0 || index >= m_records.size())
+        return;
+    const RecordListItem record = m_records.at(index);
+    // A recording still being made cannot be opened yet.
+    if (!record.isDecodeFinish)
+        return;
+    m_opening = true;
+    if (record.isPortalLink()) {
+        requestNonce(record.confUUID, record.confID);
+        return;
+    }
+    requestFiles(record);
+}
+
+void RecordCloud::requestFiles(const RecordListItem& record)
+{
+    ui->listWidget_subList->clear();
+    ui->label_meeting_creator->clear();
+    ui->label_meeting_num->setText(record.confID);
+    ui->label_meeting_time->setText(record.startTime);
+    ui->label_meeting_title->setText(record.subject);
+    const QString url = ServiceAddress::api(kFilesPath, {record.confUUID});
+    if (url.isEmpty()) {
+        APP_LOG(LOG_ERROR, QStringLiteral("recording without confUUID: nothing to ask"));
+        m_opening = false;
+        return;
+    }
+    // Every end of the request comes back, so that the list takes clicks again.
+    QVariantMap* option = RequestOptions().failuresToOwner().set(kConfUuidKey, record.confUUID).set(kConfIdKey, record.confID).release();
+    m_request->post(url, QJsonObject(), kFilesTag, option);
+}
+
+void RecordCloud::handleFiles(const HttpAnswer& answer)
+{
+    m_opening = false;
+    if (!answer.ok()) {
+        APP_LOG(LOG_DEBUG, answer.loggedMsg());
+        AnswerFailure::showBox(answer, DialogHost::window(), translateText(QStringLiteral("确认")));
+        return;
+    }
+    const QString confUUID = answer.options().value(kConfUuidKey).toString();
+    const QString confID = answer.options().value(kConfIdKey).toString();
+    const QJsonObject& json = answer.json();
+    const QString meetingId = json.value(QStringLiteral("meetingId")).toString();
+    const QString linkType = json.value(QStringLiteral("linkType")).toString();
+    const QJsonArray files = json.value(QStringLiteral("records")).toArray();
+    ui->listWidget_subList->clear();
+    if (files.size() <= 1) {
+        playRecord(meetingId, 0, linkType, confUUID, confID);
+        return;
+    }
+    ui->stackedWidget->setCurrentWidget(ui->page_3);
+    ui->lineEdit_search->hide();
+    ui->label_meeting_creator->setText(json.value(QStringLiteral("creatorName")).toString());
+    for (const QJsonValue& value : files) {
+        auto* item = new QListWidgetItem(ui->listWidget_subList);
+        // Enabled only, so that clicks reach the page; nothing is selected.
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setSizeHint(kRowSize);
+        auto* row = new RecordIVideoItem(VideoFileRecord::fromJson(value.toObject()), this);
+        row->setMeetingId(meetingId);
+        row->setLinkType(linkType);
+        row->setRecording(confUUID, confID);
+        ui->listWidget_subList->setItemWidget(item, row);
+    }
+}
+
+void RecordCloud::on_listWidget_subList_itemClicked(QListWidgetItem* item)
+{
+    auto* row = item ? qobject_cast<RecordIVideoItem*>(ui->listWidget_subList->itemWidget(item)) : nullptr;
+    if (!row)
+        return;
+    playRecord(row->meetingId(), row->videoFile().index, row->linkType(), row->confUUID(), row->confID());
+}
+
+void RecordCloud::playRecord(const QString& id, int index, const QString& linkType, const QString& confUUID, const QString& confID)
+{
+    if (linkType != QLatin1String("H5")) {
+        requestNonce(confUUID, confID);
+        return;
+    }
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    // The link signs the user in with the access token: it goes to an https AI-page host only.
+    const QString link = ServiceAddress::aiVideoAddress(DataCenter::instance()->serverInfo.aiHost, id, index,
+                                                        user ? user->accessToken : QString(), user ? user->xlocation : QString(), confUUID);
+    if (link.isEmpty()) {
+        APP_LOG(LOG_ERROR, QStringLiteral("recording: no https AI-page host or no meeting id, nothing opened"));
+        return;
+    }
+    Utils::openUrl(link, DialogHost::window());
+}
+
+void RecordCloud::requestNonce(const QString& confUUID, const QString& confID)
+{
+    QVariantMap* option = RequestOptions().failuresToOwner().set(kConfUuidKey, confUUID).set(kConfIdKey, confID).release();
+    m_request->post(ServiceAddress::api(kNoncePath), QJsonObject(), kNonceTag, option);
+}
+
+void RecordCloud::handleNonce(const HttpAnswer& answer)
+{
+    m_opening = false;
+    if (!answer.ok()) {
+        APP_LOG(LOG_DEBUG, answer.loggedMsg());
+        AnswerFailure::showBox(answer, DialogHost::window(), translateText(QStringLiteral("确认")));
+        return;
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("recording: portal nonce arrived"));
+    const LoginInfoBean* user = DataCenter::instance()->userInfo;
+    const QString portal = user ? user->portalAddress() : QString();
+    // The nonce is a login: it goes to an https portal only.
+    if (!ServiceAddress::isHttps(portal)) {
+        APP_LOG(LOG_ERROR, QStringLiteral("recording portal: no https portal address, nothing opened"));
+        return;
+    }
+    const QString link = ServiceAddress::portalLink(
+        portal, {{QStringLiteral("lang"), QStringLiteral("zh-CN")},
+                 {QStringLiteral("customer"), QStringLiteral("norvane")},
+                 {QStringLiteral("redirect"), QStringLiteral("user_mmr_record")},
+                 {QStringLiteral("nonce"), answer.json().value(QStringLiteral("nonce")).toString()},
+                 {QStringLiteral("conferenceUUID"), answer.options().value(kConfUuidKey).toString()},
+                 {QStringLiteral("conferenceId"), answer.options().value(kConfIdKey).toString()}});
+    // Utils::openUrl logs the address with the nonce masked.
+    Utils::openUrl(link, DialogHost::window());
+}
+
+void RecordCloud::on_pushButton_back_clicked()
+{
+    ui->stackedWidget->setCurrentWidget(ui->page_2);
+    ui->lineEdit_search->show();
+    flushList();
+}
+
+void RecordCloud::on_listWidget_clickNoDataItem() { SidePanel::hideAll(); }

@@ -1,15 +1,80 @@
 #pragma once
 
+#include "Record/RecordListItem.h"
+#include "Tools/list/ListPager.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
-// The cloud-recordings page. For now it only records the calls the meeting space makes on it; the list
-// arrives with the recordings area.
+#include <memory>
+
+namespace Ui {
+class RecordCloud;
+}
+class HttpAnswer;
+class HttpRequrest;
+class QListWidgetItem;
+
+// The cloud-recordings tab of the meeting space: the user's recordings, newest first, under day
+// headers, paged as the list is scrolled and searched over subject, number and organiser. A click opens
+// a recording in the browser: on the AI video page, or on the web portal signed in with a one-time
+// nonce; a recording of several files first lists its files, and a click on one opens it.
+//
+// Every reload and every change of the search text is a new load: answers of older loads are dropped,
+// one next page is asked at a time, and an empty page ends paging. One recording opens at a time; every
+// end of its request (failures the request layer tells included) frees the list again. The recording a
+// link names travels with the requests and rows built for it.
 class RecordCloud : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RecordCloud(QWidget* parent = nullptr);
+    static constexpr int RecordKind = 2;
+    static const QString kListTag;   // "RECORDLIST"
+    static const QString kFilesTag;  // "RECORD_VIDEO_LIST"
+    static const QString kNonceTag;  // "MAKE_NEW_NONCE"
 
-    // Resets the page and asks for the first page of recordings; quiet keeps a network failure silent.
+    explicit RecordCloud(QWidget* parent = nullptr);
+    ~RecordCloud() override;
+
+    // Empties the page and asks for the first page of recordings; quiet keeps a failure silent.
     void refresh(bool quiet);
+    // The next page of the current load, when one is due.
+    void loadNextPage();
+
+    const QList<RecordListItem>& records() const { return m_records; }
+    const ListPager& pager() const { return m_pager; }
+    // A recording is being opened: clicks on the list wait for its end.
+    bool isOpening() const { return m_opening; }
+
+public slots:
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+    void searchBtnClickSlot(const QString& key);
+    void flushList();
+    void on_listWidget_itemClicked(QListWidgetItem* item);
+    void on_listWidget_subList_itemClicked(QListWidgetItem* item);
+    void on_pushButton_back_clicked();
+    void on_listWidget_clickNoDataItem();
+
+private:
+    void resetList();
+    void startLoad(const QString& searchKey);
+    void sendList(bool quiet, bool withKey, bool loading);
+    void handleList(const HttpAnswer& answer);
+    void handleFiles(const HttpAnswer& answer);
+    void handleNonce(const HttpAnswer& answer);
+    QWidget* makeRow(QListWidgetItem* item);
+    void requestFiles(const RecordListItem& record);
+    // Opens one file of a recording: on the AI video page for "H5", else through the portal.
+    void playRecord(const QString& id, int index, const QString& linkType, const QString& confUUID, const QString& confID);
+    void requestNonce(const QString& confUUID, const QString& confID);
+
+    std::unique_ptr<Ui::RecordCloud> ui;
+    HttpRequrest* m_request = nullptr;
+    ListPager m_pager{10};
+    QString m_searchKey;
+    QList<RecordListItem> m_records;
+    bool m_opening = false;
 };

@@ -3,6 +3,7 @@
 #include "LocalService.h"
 #include "MeetHistoryPaths.h"
 #include "RecordedRequest.h"
+#include "RecordPaths.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
 #include "SessionPaths.h"
@@ -101,12 +102,20 @@ void HomePaths::install(LocalService& service)
             known = customer == QLatin1String("norvane") && !uuid.isEmpty()
                     && MeetHistoryPaths::find(s->data(), uuid).value(QStringLiteral("confUUID")).toString() == uuid;
         } else if (redirect == QLatin1String("user_mmr_record")) {
-            // The recordings of a meeting, by its confUUID and number; this link names no customer.
-            const QJsonObject row = MeetHistoryPaths::find(s->data(), r.queryValue(QStringLiteral("conferenceUUID")));
+            // The recordings of a meeting, by its confUUID and number: an ended meeting's link names no
+            // customer; the cloud-recordings page's link names it and a recording of that list.
+            const QString uuid = r.queryValue(QStringLiteral("conferenceUUID"));
+            const QString number = r.queryValue(QStringLiteral("conferenceId"));
             const bool withCustomer = std::any_of(r.queryItems.begin(), r.queryItems.end(),
                                                   [](const QPair<QString, QString>& item) { return item.first == QLatin1String("customer"); });
-            known = !row.isEmpty() && !withCustomer
-                    && row.value(QStringLiteral("conferenceId")).toString() == r.queryValue(QStringLiteral("conferenceId"));
+            if (withCustomer) {
+                const QJsonObject recording = RecordPaths::find(s->data(), uuid);
+                known = customer == QLatin1String("norvane") && !recording.isEmpty()
+                        && recording.value(QStringLiteral("confID")).toString() == number;
+            } else {
+                const QJsonObject row = MeetHistoryPaths::find(s->data(), uuid);
+                known = !row.isEmpty() && row.value(QStringLiteral("conferenceId")).toString() == number;
+            }
         }
         if (!known || r.queryValue(QStringLiteral("lang")) != QLatin1String("zh-CN"))
             return html(400, page("refused", "Bad request"));

@@ -22,6 +22,7 @@
 #include "OneTimeTokens.h"
 #include "QrCodes.h"
 #include "QrLoginPaths.h"
+#include "RecordPaths.h"
 #include "RegisterPaths.h"
 #include "ReportPaths.h"
 #include "SeedData.h"
@@ -439,6 +440,7 @@ LocalService::LocalService(const Options& options)
     MeetAgendaPaths::install(*this);
     MeetBookingPaths::install(*this);
     SeminarPaths::install(*this);
+    RecordPaths::install(*this);
 }
 
 LocalService::LocalService()

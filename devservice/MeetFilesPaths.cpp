@@ -3,6 +3,7 @@
 #include "LocalService.h"
 #include "MeetHistoryPaths.h"
 #include "RecordedRequest.h"
+#include "RecordPaths.h"
 #include "SeedData.h"
 #include "ServiceCrypto.h"
 #include "SessionPaths.h"
@@ -97,10 +98,16 @@ void MeetFilesPaths::install(LocalService& service)
         const QString refused = aiRefusal(s->data(), r);
         if (!refused.isEmpty())
             return html(401, QStringLiteral("refused"), refused);
-        const QJsonObject row = MeetHistoryPaths::findByMeetingId(s->data(), valueAfter(r, QStringLiteral("/aivideo/")));
+        // An ended meeting's recording, else one of the cloud-recordings list.
+        const QString meetingId = valueAfter(r, QStringLiteral("/aivideo/"));
+        QJsonObject row = MeetHistoryPaths::findByMeetingId(s->data(), meetingId);
+        QJsonArray records = row.value(kDetail).toObject().value(QStringLiteral("records")).toArray();
+        if (row.isEmpty()) {
+            row = RecordPaths::findByMeetingId(s->data(), meetingId);
+            records = RecordPaths::filesOf(row);
+        }
         if (row.isEmpty() || r.queryValue(QStringLiteral("confUUID")) != row.value(QStringLiteral("confUUID")).toString())
             return html(404, QStringLiteral("refused"), QStringLiteral("录像不存在"));
-        const QJsonArray records = row.value(kDetail).toObject().value(QStringLiteral("records")).toArray();
         for (const QJsonValue& record : records) {
             if (QString::number(record.toObject().value(QStringLiteral("index")).toInt()) == r.queryValue(QStringLiteral("index")))
                 return html(200, QStringLiteral("aivideo"), record.toObject().value(QStringLiteral("fileName")).toString());

@@ -2,7 +2,8 @@
 
 class LocalService;
 
-// What the detail of an ended meeting opens, over the history rows of MeetHistoryPaths:
+// What the detail of an ended meeting and the cloud-recordings page open, over the history rows of
+// MeetHistoryPaths and the recordings of RecordPaths:
 //   GET "/aisub/<meetingId>?Authorization=&xlocation=" (the AI subtitle record) and
 //   GET "/aivideo/<meetingId>?index=&Authorization=&xlocation=&confUUID=" (a cloud recording file): pages that
 //   answer 200 only for a signed-in user's token with that user's xlocation, a known meeting and, for a

@@ -34,7 +34,7 @@ void DayList::setRowMaker(RowMaker maker) { m_rowMaker = std::move(maker); }
 void DayList::appendRows(const QVector<Row>& rows)
 {
     for (const Row& row : rows) {
-        if (row.day.isValid() && row.day != m_lastDay) {
+        if ((row.day.isValid() || m_undatedHeaders) && row.day != m_lastDay) {
             auto* header = new QListWidgetItem;
             header->setData(KindRole, HeaderKind);
             header->setData(PayloadRole, row.day);

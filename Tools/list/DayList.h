@@ -52,6 +52,9 @@ public:
     // The pager (not owned) that decides whether another page may be asked for; without one the list
     // asks whenever a trigger fires. Reset it before the pager goes.
     void setPager(const ListPager* pager) { m_pager = pager; }
+    // Off by default: rows without a valid day go under the last header. On: such a row that follows a
+    // dated header gets a header of its own, made for the invalid day.
+    void setUndatedHeaders(bool on) { m_undatedHeaders = on; }
 
     void appendRows(const QVector<Row>& rows);
     // Takes a row out with its widget, and its day header when no row of that day stays under it; the
@@ -112,6 +115,7 @@ private:
     QSize m_headerSize{200, 22};
     const ListPager* m_pager = nullptr;
     QDate m_lastDay;
+    bool m_undatedHeaders = false;
     // Per row: its height, and its top in content coordinates (one entry more: the content's bottom).
     QVector<int> m_heights;
     QVector<int> m_tops;

@@ -1,5 +1,5 @@
-// The agenda and the history of ended meetings, each fed list answers of 100 meetings, as the service
-// sends them, up to 10,000 meetings:
+// The agenda, the history of ended meetings and the cloud recordings, each fed list answers of 100 rows,
+// as the service sends them, up to 10,000 rows:
 //  - BM_AppendAt100 / BM_AppendAt9900: one answer of 100 meetings handled (parsed, grouped under day
 //    headers, appended) and laid out and painted, with 100 or 9,900 meetings listed before
 //    (target: ratio at most 1.5);
@@ -7,11 +7,14 @@
 //    (target: ratio at most 2);
 //  - BM_HistoryAppendAt100 / BM_HistoryAppendAt9900 and BM_HistoryScrollAt100 / BM_HistoryScrollAt10000:
 //    the same on the history's video tab, whose rows are ItemEnd widgets (same targets);
+//  - BM_RecordAppendAt100 / BM_RecordAppendAt9900 and BM_RecordScrollAt100 / BM_RecordScrollAt10000:
+//    the same on the cloud-recordings page, whose rows are ItemRecord widgets (same targets);
 //  - BM_PlainScrollAt10000: the same step on a plain QListWidget of 10,000 text items, for comparison.
 // The medians of interleaved repetitions, their ratios and the agenda's live row widgets are printed at
 // the end. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "Meet/MeetHistory.h"
 #include "Meet/MeetPlan.h"
+#include "Record/RecordCloud.h"
 #include "Tools/list/DayList.h"
 #include "Tools/list/ListPager.h"
 
@@ -79,6 +82,37 @@ const QVector<QByteArray>& answers(bool ended)
     return ended ? past : coming;
 }
 
+// The recordings' answer of page `page`: 100 recordings, eight to a day, every seventh still being made.
+QByteArray recordAnswer(int page)
+{
+    QJsonArray data;
+    const int first = (page - 1) * kPage;
+    for (int i = first; i < first + kPage; ++i) {
+        const QDateTime start = QDateTime(QDate(2031, 1, 1), QTime(8, 0)).addDays(-i / kPerDay).addSecs(-3600 * (i % kPerDay));
+        data.append(QJsonObject{{"confUUID", QStringLiteral("rec0%1").arg(i, 28, 10, QLatin1Char('0'))},
+                                {"confID", QString::number(98000000 + i)},
+                                {"subject", QStringLiteral("项目周会 %1").arg(i)},
+                                {"startTime", start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                                {"scheduserName", QStringLiteral("王晓明")},
+                                {"url", QJsonArray{QStringLiteral("https://media.example/%1.mp4").arg(i)}},
+                                {"isDecodeFinish", i % 7 != 0},
+                                {"linkType", "H5"}});
+    }
+    return QJsonDocument(QJsonObject{{"code", 0}, {"page", page}, {"pageSize", kPage}, {"total", first + kPage}, {"data", data}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QVector<QByteArray>& recordAnswers()
+{
+    static const QVector<QByteArray> pages = [] {
+        QVector<QByteArray> list;
+        for (int page = 1; page <= kMost / kPage + 1; ++page)
+            list.append(recordAnswer(page));
+        return list;
+    }();
+    return pages;
+}
+
 void settle()
 {
     QCoreApplication::processEvents();
@@ -91,18 +125,25 @@ template <class Page> struct Tag;
 template <> struct Tag<MeetPlan>
 {
     static QString of() { return QStringLiteral("PAGE"); }
-    static constexpr bool ended = false;
+    static const QVector<QByteArray>& pages() { return answers(false); }
     static DayList* list(MeetPlan* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
 };
 template <> struct Tag<MeetHistory>
 {
     static QString of() { return MeetHistory::listTag(MeetHistory::VideoTab); }
-    static constexpr bool ended = true;
+    static const QVector<QByteArray>& pages() { return answers(true); }
     // Its own list, not the one of the favourites page it holds.
     static DayList* list(MeetHistory* page)
     {
         return page->findChild<QWidget*>(QStringLiteral("page_history"))->findChild<DayList*>(QStringLiteral("listWidget"));
     }
+};
+
+template <> struct Tag<RecordCloud>
+{
+    static QString of() { return RecordCloud::kListTag; }
+    static const QVector<QByteArray>& pages() { return recordAnswers(); }
+    static DayList* list(RecordCloud* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
 };
 
 template <class Page> class FedList
@@ -121,7 +162,7 @@ public:
     void feed(int page)
     {
         QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
-        plan->handleHttpResponse(0, answers(Tag<Page>::ended).at(page - 1), Tag<Page>::of(), options);
+        plan->handleHttpResponse(0, Tag<Page>::pages().at(page - 1), Tag<Page>::of(), options);
     }
 
     void fill(int meetings)
@@ -138,6 +179,7 @@ public:
 };
 using FedAgenda = FedList<MeetPlan>;
 using FedHistory = FedList<MeetHistory>;
+using FedRecords = FedList<RecordCloud>;
 
 template <class Fed> void appendAt(benchmark::State& state, int before)
 {
@@ -192,6 +234,10 @@ void BM_HistoryAppendAt100(benchmark::State& state) { appendAt<FedHistory>(state
 void BM_HistoryAppendAt9900(benchmark::State& state) { appendAt<FedHistory>(state, kMost - kPage); }
 void BM_HistoryScrollAt100(benchmark::State& state) { scrollAt<FedHistory>(state, 100); }
 void BM_HistoryScrollAt10000(benchmark::State& state) { scrollAt<FedHistory>(state, kMost); }
+void BM_RecordAppendAt100(benchmark::State& state) { appendAt<FedRecords>(state, 100); }
+void BM_RecordAppendAt9900(benchmark::State& state) { appendAt<FedRecords>(state, kMost - kPage); }
+void BM_RecordScrollAt100(benchmark::State& state) { scrollAt<FedRecords>(state, 100); }
+void BM_RecordScrollAt10000(benchmark::State& state) { scrollAt<FedRecords>(state, kMost); }
 
 void BM_PlainScrollAt10000(benchmark::State& state)
 {
@@ -213,6 +259,10 @@ BENCHMARK(BM_HistoryAppendAt100)->Unit(benchmark::kMicrosecond)->Iterations(8);
 BENCHMARK(BM_HistoryAppendAt9900)->Unit(benchmark::kMicrosecond)->Iterations(8);
 BENCHMARK(BM_HistoryScrollAt100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryScrollAt10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordAppendAt100)->Unit(benchmark::kMicrosecond)->Iterations(8);
+BENCHMARK(BM_RecordAppendAt9900)->Unit(benchmark::kMicrosecond)->Iterations(8);
+BENCHMARK(BM_RecordScrollAt100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordScrollAt10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainScrollAt10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -239,6 +289,15 @@ int main(int argc, char** argv)
         historyWidgets = history.list->rowWidgetCount();
         std::printf("history of %d meetings in %d list items: %d live row widgets\n", int(history.plan->records().size()),
                     history.list->count(), historyWidgets);
+    }
+    settle();
+    int recordWidgets = 0;
+    {
+        FedRecords records;
+        records.fill(kMost);
+        recordWidgets = records.list->rowWidgetCount();
+        std::printf("recordings: %d recordings in %d list items: %d live row widgets\n", int(records.plan->records().size()),
+                    records.list->count(), recordWidgets);
     }
     settle();
 
@@ -272,5 +331,18 @@ int main(int argc, char** argv)
                     "plain QListWidget of %d text items %.1f us\n",
                     kMost, historyScroll10000, historyScroll100, historyScroll10000 / historyScroll100, kMost, plain);
     std::printf("history: live row widgets at %d meetings: %d\n", kMost, historyWidgets);
+
+    const double recordAppend100 = reporter.median("BM_RecordAppendAt100");
+    const double recordAppend9900 = reporter.median("BM_RecordAppendAt9900");
+    const double recordScroll100 = reporter.median("BM_RecordScrollAt100");
+    const double recordScroll10000 = reporter.median("BM_RecordScrollAt10000");
+    if (recordAppend100 > 0 && recordAppend9900 > 0)
+        std::printf("recordings: answer of %d at %d recordings %.1f us, at 100 %.1f us, ratio %.2f (target at most 1.5)\n", kPage,
+                    kMost - kPage, recordAppend9900, recordAppend100, recordAppend9900 / recordAppend100);
+    if (recordScroll100 > 0 && recordScroll10000 > 0)
+        std::printf("recordings: scroll step at the bottom of %d recordings %.1f us, of 100 %.1f us, ratio %.2f (target at most 2); "
+                    "plain QListWidget of %d text items %.1f us\n",
+                    kMost, recordScroll10000, recordScroll100, recordScroll10000 / recordScroll100, kMost, plain);
+    std::printf("recordings: live row widgets at %d recordings: %d\n", kMost, recordWidgets);
     return 0;
 }

@@ -1,5 +1,5 @@
 // The meeting space: tab switching, which list page exists, the calls made on them and in which order,
-// the right-hand margins and title per tab, and the painted top line.
+// the right-hand margins and title per tab, the recordings page's reload, and the painted top line.
 #include "Main/MainRoomPage.h"
 #include "Meet/MeetHistory.h"
 #include "platform/bridge/StandInCalls.h"
@@ -17,7 +17,6 @@ namespace {
 const QString kReset = QStringLiteral("MeetHistory::resetTabs");
 const QString kInit = QStringLiteral("MeetHistory::initData(false)");
 const QString kHide = QStringLiteral("MeetHistory::hideDetail");
-const QString kRefresh = QStringLiteral("RecordCloud::refresh(false)");
 
 QPushButton* button(MainRoomPage& page, const char* name) { return page.findChild<QPushButton*>(name); }
 QLabel* title(MainRoomPage& page) { return page.findChild<QLabel*>("labelRightTitle"); }
@@ -73,7 +72,7 @@ private slots:
         QTest::addColumn<QList<bool>>("newRecordPage");
 
         const QStringList hist = {kReset, kInit, kHide};
-        const QStringList rec = {kRefresh, kHide};
+        const QStringList rec = {kHide};
         QTest::newRow("recordings twice refresh the same page")
             << QStringList{"btnMyRecord", "btnMyRecord"} << QList<QStringList>{rec, rec}
             << QStringList{"record", "record"} << QList<bool>{true, false};
@@ -101,6 +100,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QPointer<MeetHistory> history = page.historyPage();
         QPointer<RecordCloud> lastRecord;
+        int lastGeneration = 0;
         for (int i = 0; i < steps.size(); ++i) {
             StandInCalls::clear();
             if (steps[i] == "show")
@@ -131,6 +131,11 @@ private slots:
                 QCOMPARE(title(page)->text(), QStringLiteral("我的录像"));
                 QCOMPARE(rightMargins(page), QMargins(0, 0, 0, 24));
                 QCOMPARE(page.recordPage() != lastRecord.data(), newRecordPage[i]);
+                // Each choice of the tab reloads the page: a new load from page 1.
+                const ListPager& pager = page.recordPage()->pager();
+                QCOMPARE(pager.generation(), newRecordPage[i] ? 1 : lastGeneration + 1);
+                QCOMPARE(pager.page(), 1);
+                lastGeneration = pager.generation();
                 lastRecord = page.recordPage();
             }
             QCOMPARE(stack(page)->count(), shown[i] == "history" ? 1 : 2);

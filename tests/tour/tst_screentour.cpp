@@ -43,6 +43,7 @@
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
+#include "Record/RecordCloud.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
 #include "Settings/AboutUs.h"
@@ -63,6 +64,7 @@
 #include "Settings/SettingsUnRegister.h"
 #include "ShownToUser.h"
 #include "StaticFiles.h"
+#include "Tools/list/DayList.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/HoleWidget.h"
@@ -167,7 +169,8 @@ private:
             {"history_minutes", [](TstScreenTour& t) { return t.historyMinutes(); }},
             {"history_face_to_face", [](TstScreenTour& t) { return t.homeTab("btn_tab1"); }},
             {"collected_meetings", [](TstScreenTour& t) { return t.homeTab("btn_tab2"); }},
-            {"recordings", [](TstScreenTour& t) { return t.homeTab("btnMyRecord"); }},
+            {"recordings", [](TstScreenTour& t) { return t.recordings(); }},
+            {"recording_files", [](TstScreenTour& t) { return t.recordingFiles(); }},
             {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
             {"frequent_contact_card", [](TstScreenTour& t) { return t.frequentContactCard(); }},
             {"frequent_contact_edit", [](TstScreenTour& t) { return t.cardEditPage<DetailContact>(); }},
@@ -678,6 +681,34 @@ private:
         if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
+    }
+
+    // The meeting space's recordings tab with the first page of the seeded recordings.
+    QWidget* recordings()
+    {
+        if (!homeTab("btnMyRecord"))
+            return nullptr;
+        RecordCloud* page = home()->roomPage() ? home()->roomPage()->recordPage() : nullptr;
+        return page && QTest::qWaitFor([page] { return page->records().size() >= 10; }, 10000) ? m_main.get() : nullptr;
+    }
+
+    // A seeded recording of three files clicked: the view of its video files.
+    QWidget* recordingFiles()
+    {
+        RecordCloud* page = home()->roomPage() ? home()->roomPage()->recordPage() : nullptr;
+        auto* list = page && page->isVisible() ? page->findChild<DayList*>(QStringLiteral("listWidget")) : nullptr;
+        if (!list)
+            return nullptr;
+        for (int i = 0; i < list->count(); ++i) {
+            const int index = list->item(i)->data(DayList::PayloadRole).toInt();
+            if (list->kind(i) != RecordCloud::RecordKind || page->records().value(index).confID != QLatin1String("98000003"))
+                continue;
+            list->scrollToItem(list->item(i));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+            break;
+        }
+        auto* files = page->findChild<QListWidget*>(QStringLiteral("listWidget_subList"));
+        return QTest::qWaitFor([files] { return files->isVisible() && files->count() == 3; }, 10000) ? m_main.get() : nullptr;
     }
 
     // A click on `name` inside `parent`; false when it is not on screen.

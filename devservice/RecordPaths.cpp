@@ -1,0 +1,182 @@
+#include "RecordPaths.h"
+
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "SeedData.h"
+#include "SessionPaths.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("records");
+const QString kFiles = QStringLiteral("files");
+const QString kUrlsPrefix = QStringLiteral("/middle/meeting/record/download/urls/");
+
+QString text(const QDateTime& wall) { return wall.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
+
+bool matches(const QJsonObject& row, const QString& key)
+{
+    if (key.isEmpty())
+        return true;
+    for (const char* field : {"subject", "confID", "scheduserName"}) {
+        if (row.value(QLatin1String(field)).toString().contains(key, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QJsonObject listElement(QJsonObject row)
+{
+    row.remove(kFiles);
+    return row;
+}
+
+QJsonObject file(const QString& uuid, int index, int duration)
+{
+    return {{QStringLiteral("index"), index},
+            {QStringLiteral("fileName"), QStringLiteral("录制文件 %1.mp4").arg(index + 1)},
+            {QStringLiteral("duration"), duration},
+            {QStringLiteral("beginTime"), 1000 * index},
+            {QStringLiteral("endTime"), 1000 * index + duration},
+            {QStringLiteral("fileSize"), 1048576 * (index + 1)},
+            {QStringLiteral("playUrl"), QStringLiteral("https://media.norvane.example/%1/%2.mp4").arg(uuid).arg(index)}};
+}
+
+ScriptedAnswer listAnswer(const SeedData& data, const RecordedRequest& r)
+{
+    const QJsonObject body = r.json();
+    if (body.value(QStringLiteral("sortType")).toString() != QLatin1String("DSC_StartTIME"))
+        return ScriptedAnswer::error(400, 400, QStringLiteral("参数错误"));
+    const int page = std::max(1, body.value(QStringLiteral("page")).toInt(1));
+    const int size = std::max(1, body.value(QStringLiteral("pageSize")).toInt(10));
+    const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
+    QList<QJsonObject> hits;
+    const QJsonObject all = data.section(kSection);
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QJsonObject row = it.value().toObject();
+        if (matches(row, key))
+            hits.append(row);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("startTime")).toString() > b.value(QStringLiteral("startTime")).toString();
+    });
+    QJsonArray rows;
+    for (int i = (page - 1) * size; i < hits.size() && i < page * size; ++i)
+        rows.append(listElement(hits.at(i)));
+    return ScriptedAnswer::ok({{QStringLiteral("page"), page},
+                               {QStringLiteral("pageSize"), size},
+                               {QStringLiteral("total"), hits.size()},
+                               {QStringLiteral("data"), rows}});
+}
+
+} // namespace
+
+QJsonObject RecordPaths::row(const QString& confUUID, const QString& number, const QString& subject, const QString& start,
+                             const QString& owner, const QJsonArray& files, const QString& linkType)
+{
+    QJsonArray urls;
+    int seconds = 0;
+    for (const QJsonValue& f : files) {
+        urls.append(f.toObject().value(QStringLiteral("playUrl")));
+        seconds += f.toObject().value(QStringLiteral("duration")).toInt();
+    }
+    return {{QStringLiteral("confUUID"), confUUID},
+            {QStringLiteral("confID"), number},
+            {QStringLiteral("subject"), subject},
+            {QStringLiteral("startTime"), start},
+            {QStringLiteral("scheduserName"), owner},
+            {QStringLiteral("rcdTime"), seconds},
+            {QStringLiteral("rcdSize"), 1048576 * files.size()},
+            {QStringLiteral("url"), urls},
+            {QStringLiteral("isDecodeFinish"), true},
+            {QStringLiteral("linkType"), linkType},
+            {kFiles, QJsonObject{{QStringLiteral("meetingId"), QStringLiteral("r%1").arg(confUUID.right(6))},
+                                 {QStringLiteral("records"), files},
+                                 {QStringLiteral("linkType"), linkType},
+                                 {QStringLiteral("creatorName"), owner}}}};
+}
+
+QJsonObject RecordPaths::defaults(const QString& owner, const QDateTime& now)
+{
+    static const char* const subjects[] = {"项目周会", "产品评审", "客户演示", "技术分享", "季度总结", "培训课程", "预算讨论"};
+    const QDateTime wallNow = now.toUTC().addSecs(8 * 3600);
+    QJsonObject rows;
+    for (int n = 1; n <= 35; ++n) {
+        const QDate day = wallNow.date().addDays(-((n - 1) / 3 + 1));
+        const int hour = QVector<int>{17, 14, 10}.at((n - 1) % 3);
+        const QString uuid = QStringLiteral("rec0%1").arg(n, 28, 10, QLatin1Char('0'));
+        QJsonArray files;
+        QList<int> durations;
+        switch (n) {
+        case 3:
+            durations = {59, 3600, 5025};
+            break;
+        case 4:
+            durations = {1800};
+            break;
+        case 5:
+            break;
+        default:
+            durations = n % 2 ? QList<int>{2400} : QList<int>{1500, 900};
+        }
+        for (int i = 0; i < durations.size(); ++i)
+            files.append(file(uuid, i, durations.at(i)));
+        QJsonObject r = row(uuid, QString::number(98000000 + n), QStringLiteral("%1 %2").arg(QString::fromUtf8(subjects[n % 7])).arg(n),
+                            text(QDateTime(day, QTime(hour, n % 2 ? 0 : 30))), owner, files,
+                            n == 2 ? QStringLiteral("PORTAL") : QStringLiteral("H5"));
+        if (n == 1)
+            r.insert(QStringLiteral("isDecodeFinish"), false);
+        rows.insert(uuid, r);
+    }
+    return rows;
+}
+
+QJsonObject RecordPaths::find(const SeedData& data, const QString& confUUID)
+{
+    return confUUID.isEmpty() ? QJsonObject() : data.section(kSection).value(confUUID).toObject();
+}
+
+QJsonObject RecordPaths::findByMeetingId(const SeedData& data, const QString& meetingId)
+{
+    if (meetingId.isEmpty())
+        return {};
+    const QJsonObject all = data.section(kSection);
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QJsonObject row = it.value().toObject();
+        if (row.value(kFiles).toObject().value(QStringLiteral("meetingId")).toString() == meetingId)
+            return row;
+    }
+    return {};
+}
+
+QJsonArray RecordPaths::filesOf(const QJsonObject& row) { return row.value(kFiles).toObject().value(QStringLiteral("records")).toArray(); }
+
+void RecordPaths::install(LocalService& service)
+{
+    LocalService* s = &service;
+    if (s->data().section(kSection).isEmpty()) {
+        const QString owner = s->data().section(QStringLiteral("user")).value(QStringLiteral("username")).toString();
+        s->data().setSection(kSection, defaults(owner));
+    }
+
+    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/record/list"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        return listAnswer(s->data(), r);
+    });
+
+    s->setHandler(QStringLiteral("POST"), kUrlsPrefix + QStringLiteral("*"), [s](const RecordedRequest& r) {
+        if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
+            return *refused;
+        // The confUUID as one encoded segment: a value holding "/" stays whole.
+        const QString uuid = QUrl::fromPercentEncoding(r.target.mid(kUrlsPrefix.size()).toUtf8());
+        const QJsonObject row = find(s->data(), uuid);
+        if (row.isEmpty())
+            return ScriptedAnswer::error(400, 400, QStringLiteral("录制不存在"));
+        return ScriptedAnswer::ok(row.value(kFiles).toObject());
+    });
+}
