@@ -60,6 +60,7 @@ const QString kTop = QStringLiteral("0");
 const QString kNoDepartment = QStringLiteral("-1");
 const QString kSearchIcon = QStringLiteral(":/res/main/meet/meet_plan/search.png");
 constexpr int kShownStep = 3;
+constexpr int kContactRowHeight = 54;
 
 const QString kConfirmFull = QStringLiteral("width: 80px;height: 36px;background: #0894F7;border-radius: 4px;font-size: 14px;font-weight: 400;"
                                             "color: #FFFFFF;line-height: 22px;");
@@ -93,9 +94,9 @@ AddrBookMultiSelect::AddrBookMultiSelect(QWidget* parent, int maxHeight, int wid
     : QWidget(parent), ui(std::make_unique<Ui::AddrBookMultiSelectClass>())
 {
     ui->setupUi(this);
+    // The form's width (the rows are laid out for it); callers that want another one resize the panel.
+    Q_UNUSED(width)
     setMaximumHeight(maxHeight);
-    // The form's width unless the caller sizes the panel itself.
-    resize(width > 0 ? width : this->width(), height());
     if (embedded) {
         Utils::setFramelessShadow(this, 40, -1, 0, QColor(198, 213, 238, 127));
         ui->head_close->hide();
@@ -358,7 +359,8 @@ void AddrBookMultiSelect::setUpRow(AddrBookSelectItemContact* row, QListWidgetIt
     }
     if (member.userId.isEmpty())
         row->setDisabled();
-    item->setSizeHint(QSize(300, 45));
+    // The row's form needs 54 px: at 45 its name and number would be cut.
+    item->setSizeHint(QSize(300, kContactRowHeight));
 }
 
 void AddrBookMultiSelect::selectionStep(QListWidgetItem* item, AddrBookSelectItemContact* row, const CMember& member, const QString& category,

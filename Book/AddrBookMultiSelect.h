@@ -68,6 +68,10 @@ public:
     quint64 navigationStep() const { return m_step; }
     MListWidget* listWidget() const;
 
+    // Select-all switched by the user (connected to the check box's signal by hand: the box has no
+    // "stateChanged" for the form's automatic connection).
+    void on_checkBox_all_stateChanged(bool checked);
+
 signals:
     void selectMemberSignal(QList<CMember> members);
     void closeSignal();
@@ -77,7 +81,6 @@ public slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
     void scrollChanged(int value);
     void departmentBtnClick(const QString& key, const QVariant& data);
-    void on_checkBox_all_stateChanged(bool checked);
     void listWidgetItemClickedSlot(QListWidgetItem* item);
     void on_checkResult_clicked();
     void searchBtnClickSignal(const QString& text);

@@ -245,6 +245,8 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kGroupPrefix);
     if (seg.size() < 2 || seg.at(0).isEmpty())
         return refusal(QStringLiteral("群组不存在"));
+    if (seg == QStringList{QStringLiteral("0"), QStringLiteral("user"), QStringLiteral("list")})
+        return ContactSearchPaths::allGroupsPage(s, r);
     const Asker asker = askerOf(s, r);
     std::lock_guard<std::mutex> lock(sectionMutex());
     QJsonObject contacts = s->data().section(kSection);

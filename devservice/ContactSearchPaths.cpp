@@ -51,7 +51,37 @@ QJsonArray matching(const QJsonArray& people, const QString& keyword)
     return out;
 }
 
+// The members of every group `userId` belongs to, each with its group's id and name.
+QJsonArray membersOfGroups(const QJsonObject& contacts, const QString& userId)
+{
+    QJsonArray out;
+    for (const QJsonValue& g : contacts.value(QStringLiteral("groups")).toArray()) {
+        const QJsonObject group = g.toObject();
+        const QJsonArray members = group.value(QStringLiteral("members")).toArray();
+        bool belongs = false;
+        for (const QJsonValue& m : members)
+            belongs = belongs || text(m.toObject(), "userId") == userId;
+        if (!belongs)
+            continue;
+        for (const QJsonValue& m : members) {
+            QJsonObject member = m.toObject();
+            member.insert(QStringLiteral("groupId"), text(group, "groupId"));
+            member.insert(QStringLiteral("groupName"), text(group, "groupName"));
+            out.append(member);
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+ScriptedAnswer ContactSearchPaths::allGroupsPage(LocalService* s, const RecordedRequest& r)
+{
+    const QJsonObject asker = s->data().recordForToken(r.bearerToken());
+    const QJsonArray all = membersOfGroups(s->data().section(kSection), text(asker, "userId"));
+    const QString keyword = r.json().value(QStringLiteral("keyword")).toString().trimmed();
+    return ScriptedAnswer::json(ContactDirectoryPaths::page(keyword.isEmpty() ? all : matching(all, keyword), r.json()));
+}
 
 ScriptedAnswer ContactSearchPaths::search(LocalService* s, const RecordedRequest& r)
 {
@@ -64,24 +94,7 @@ ScriptedAnswer ContactSearchPaths::search(LocalService* s, const RecordedRequest
     if (!excluded.contains(QStringLiteral("PRIVATE"))) {
         frequent = matching(contacts.value(QStringLiteral("frequent")).toObject().value(text(asker, "account")).toArray(), keyword);
     }
-    QJsonArray groupMembers;
-    if (!excluded.contains(QStringLiteral("GROUP")) && !keyword.isEmpty()) {
-        for (const QJsonValue& g : contacts.value(QStringLiteral("groups")).toArray()) {
-            const QJsonObject group = g.toObject();
-            const QJsonArray members = group.value(QStringLiteral("members")).toArray();
-            bool belongs = false;
-            for (const QJsonValue& m : members)
-                belongs = belongs || text(m.toObject(), "userId") == text(asker, "userId");
-            if (!belongs)
-                continue;
-            for (const QJsonValue& m : matching(members, keyword)) {
-                QJsonObject member = m.toObject();
-                member.insert(QStringLiteral("groupId"), text(group, "groupId"));
-                member.insert(QStringLiteral("groupName"), text(group, "groupName"));
-                groupMembers.append(member);
-            }
-        }
-    }
+    const QJsonArray groupMembers = excluded.contains(QStringLiteral("GROUP")) ? QJsonArray() : matching(membersOfGroups(contacts, text(asker, "userId")), keyword);
     const QJsonArray own = matching(membersOf(contacts, {text(asker, "enterpriseId")}), keyword);
     QSet<QString> reached;
     for (const QJsonValue& g : contacts.value(QStringLiteral("orgGroups")).toArray()) {

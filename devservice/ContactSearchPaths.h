@@ -18,10 +18,14 @@ class ScriptedAnswer;
 //     (directory members, then the "network" people of users in other enterprises), or "{}" for nobody.
 //   "/middle/contact/private/<groupId>/user/list" {"page", "pageSize", "keyword"?}: one page of the asker's
 //     frequent contacts whose name or number holds the keyword; a group other than "0" answers 400.
+//   "/middle/contact/group/0/user/list" {"page", "pageSize", "keyword"?}: one page of the members of every
+//     group the asker belongs to, each with "groupId" and "groupName", whose name or number holds the
+//     keyword (a person in two groups is listed twice).
 class ContactSearchPaths
 {
 public:
     static ScriptedAnswer search(LocalService* s, const RecordedRequest& r);
     static ScriptedAnswer simpleInfo(LocalService* s, const RecordedRequest& r, const QString& number);
+    static ScriptedAnswer allGroupsPage(LocalService* s, const RecordedRequest& r);
     static ScriptedAnswer frequentPage(LocalService* s, const RecordedRequest& r, const QString& groupId);
 };

@@ -559,7 +559,7 @@ private slots:
         QVERIFY(picker->isVisible());
         QCOMPARE(StandInCalls::calls().first(), QStringLiteral("AddrBookMultiSelect::resetData(false)"));
         QVERIFY(meetsdkcontrol::calls("SetTransparentWnd").empty());
-        QCOMPARE(picker->size(), QSize(375, 500));
+        QCOMPARE(picker->size(), QSize(379, 500));
     }
 
     // Sharing stops: the picker and the panel close (the opener hears of it); sharing starts: nothing.
