@@ -253,6 +253,9 @@ void AddrBookMultiSelect::setStandaloneWindow()
     setWindowTitle(translateText(QStringLiteral("Tessaly")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    // A window has its own frame, and the panel's shadow effect would make every repaint render the
+    // whole list again (with thousands of rows, each page appended cost more than the one before).
+    setGraphicsEffect(nullptr);
     m_standalone = true;
 }
 
