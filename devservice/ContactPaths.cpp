@@ -1,6 +1,7 @@
 #include "ContactPaths.h"
 
 #include "ContactDirectoryPaths.h"
+#include "ContactSearchPaths.h"
 #include "ContactSeed.h"
 #include "LocalService.h"
 #include "RecordedRequest.h"
@@ -72,6 +73,10 @@ QString nameProblem(const QString& name)
 ScriptedAnswer memberInfo(LocalService* s, const RecordedRequest& r)
 {
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kUserPrefix);
+    if (seg == QStringList{QStringLiteral("search")})
+        return ContactSearchPaths::search(s, r);
+    if (seg.size() == 3 && seg.at(1) == QLatin1String("simple") && seg.at(2) == QLatin1String("info"))
+        return ContactSearchPaths::simpleInfo(s, r, seg.at(0));
     if (!seg.isEmpty() && seg.last() == QLatin1String("list"))
         return ContactDirectoryPaths::members(s, r);
     if (seg.size() != 4 || seg.at(3) != QLatin1String("info") || seg.at(0).isEmpty() || seg.at(1).isEmpty() || seg.at(2).isEmpty())
@@ -170,6 +175,8 @@ ScriptedAnswer addFrequent(LocalService* s, const RecordedRequest& r)
 ScriptedAnswer editFrequent(LocalService* s, const RecordedRequest& r)
 {
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kPrivatePrefix);
+    if (seg.size() == 3 && seg.at(1) == QLatin1String("user") && seg.at(2) == QLatin1String("list"))
+        return ContactSearchPaths::frequentPage(s, r, seg.at(0));
     if (seg.size() != 4 || seg.at(1) != QLatin1String("user") || seg.at(3) != QLatin1String("edit"))
         return refusal(QStringLiteral("参数错误"));
     if (seg.at(0) != QLatin1String("0"))
@@ -238,6 +245,8 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kGroupPrefix);
     if (seg.size() < 2 || seg.at(0).isEmpty())
         return refusal(QStringLiteral("群组不存在"));
+    if (seg == QStringList{QStringLiteral("0"), QStringLiteral("user"), QStringLiteral("list")})
+        return ContactSearchPaths::allGroupsPage(s, r);
     const Asker asker = askerOf(s, r);
     std::lock_guard<std::mutex> lock(sectionMutex());
     QJsonObject contacts = s->data().section(kSection);

@@ -7,9 +7,14 @@
 // slot (no network), events processed so that the list's layout counts:
 //  - BM_DirectoryPage1: the first page;
 //  - BM_DirectoryPage60: the 60th, with 59 pages already shown.
+// The contact picker in mode 4 with a department of 5,000 members, answers handed to its answer slot
+// page by page (no network), events processed:
+//  - BM_PickerPage1 / BM_PickerPage100: appending the first page, and the 100th with 99 shown;
+//  - BM_PickerSelectAll50 / BM_PickerSelectAll5000: select-all over 50 and over 5,000 rows, compared per row.
 // The medians of interleaved repetitions and their ratios are printed at the end (targets: at most 1.5
-// for the search, at most 2 for the directory). Runs on the offscreen platform unless QT_QPA_PLATFORM
+// for the search, at most 2 for the directory and for each picker figure). Runs on the offscreen platform unless QT_QPA_PLATFORM
 // says otherwise.
+#include "Book/AddrBookMultiSelect.h"
 #include "Book/BookCompanyGroup.h"
 #include "Book/EnterpriseContactBean.h"
 #include "Book/GroupBean.h"
@@ -17,6 +22,7 @@
 #include "Book/SearchListWidget.h"
 #include "Tools/list/MListWidget.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/widgets/CheckBox.h"
 
 #include "../support/MedianReporter.h"
 
@@ -193,6 +199,110 @@ void BM_DirectoryPage60(benchmark::State& state) { directoryPage(state, kDirecto
 BENCHMARK(BM_DirectoryPage1)->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_DirectoryPage60)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
+constexpr int kPickerPages = 100;
+
+// Page `n` of a department of 5,000 for the picker: meeting-capable members with a corporation id.
+QByteArray pickerPage(int n)
+{
+    QJsonArray results;
+    for (int i = 0; i < kPageSize; ++i) {
+        const int id = (n - 1) * kPageSize + i + 1;
+        results.append(QJsonObject{{QStringLiteral("userId"), QString::number(200000 + id)},
+                                   {QStringLiteral("userName"), QStringLiteral("车间员工%1").arg(id)},
+                                   {QStringLiteral("mobile"), QStringLiteral("136%1").arg(200000 + id, 8, 10, QLatin1Char('0'))},
+                                   {QStringLiteral("corpId"), QStringLiteral("C2004")},
+                                   {QStringLiteral("departmentName"), QStringLiteral("一车间")},
+                                   {QStringLiteral("isInvite"), true},
+                                   {QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("DESKTOP_CLIENT")}}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("page"), n},
+                                     {QStringLiteral("pageSize"), kPageSize},
+                                     {QStringLiteral("total"), kPickerPages * kPageSize},
+                                     {QStringLiteral("results"), results}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QList<QByteArray>& pickerPages()
+{
+    static const QList<QByteArray> pages = [] {
+        QList<QByteArray> out;
+        for (int n = 1; n <= kPickerPages; ++n)
+            out << pickerPage(n);
+        return out;
+    }();
+    return pages;
+}
+
+// As the in-meeting invite panel opens it: a window of its own.
+std::unique_ptr<AddrBookMultiSelect> openPicker()
+{
+    auto picker = std::make_unique<AddrBookMultiSelect>(nullptr, 640, 375, false);
+    picker->setStandaloneWindow();
+    picker->resize(379, 640);
+    picker->show();
+    picker->resetData(false);
+    picker->setMode(4);
+    settle();
+    return picker;
+}
+
+void feedPickerPage(AddrBookMultiSelect& picker, int n)
+{
+    picker.handleHttpResponse(0, pickerPages().at(n - 1), QStringLiteral("MEMBERS"), {{RequestOption::Carried, picker.navigationStep()}});
+    QCoreApplication::processEvents();
+}
+
+void pickerPage(benchmark::State& state, int n)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<AddrBookMultiSelect> picker = openPicker();
+        for (int k = 1; k < n; ++k)
+            feedPickerPage(*picker, k);
+        settle();
+        state.ResumeTiming();
+        feedPickerPage(*picker, n);
+        state.PauseTiming();
+        state.counters["rows"] = picker->listWidget()->count();
+        picker.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PickerPage1(benchmark::State& state) { pickerPage(state, 1); }
+void BM_PickerPage100(benchmark::State& state) { pickerPage(state, kPickerPages); }
+
+BENCHMARK(BM_PickerPage1)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_PickerPage100)->Unit(benchmark::kMicrosecond)->Iterations(1);
+
+// Select-all over the rows of `pages` pages, as the user's click on the box.
+void pickerSelectAll(benchmark::State& state, int pages)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<AddrBookMultiSelect> picker = openPicker();
+        for (int k = 1; k <= pages; ++k)
+            feedPickerPage(*picker, k);
+        settle();
+        auto* box = picker->findChild<CheckBox*>(QStringLiteral("checkBox_all"));
+        state.ResumeTiming();
+        box->checkButton()->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["rows"] = picker->listWidget()->count();
+        picker.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PickerSelectAll50(benchmark::State& state) { pickerSelectAll(state, 1); }
+void BM_PickerSelectAll5000(benchmark::State& state) { pickerSelectAll(state, kPickerPages); }
+
+BENCHMARK(BM_PickerSelectAll50)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_PickerSelectAll5000)->Unit(benchmark::kMicrosecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,5 +331,20 @@ int main(int argc, char** argv)
                     last / first);
     else
         std::printf("directory ratio: both benchmarks must run\n");
+
+    const double pickerFirst = reporter.median("BM_PickerPage1");
+    const double pickerLast = reporter.median("BM_PickerPage100");
+    if (pickerFirst > 0 && pickerLast > 0)
+        std::printf("picker member page: page %d %.1f us, page 1 %.1f us, ratio %.2f (target at most 2)\n", kPickerPages, pickerLast,
+                    pickerFirst, pickerLast / pickerFirst);
+    else
+        std::printf("picker page ratio: both benchmarks must run\n");
+    const double fewRows = reporter.median("BM_PickerSelectAll50") / kPageSize;
+    const double manyRows = reporter.median("BM_PickerSelectAll5000") / (kPickerPages * kPageSize);
+    if (fewRows > 0 && manyRows > 0)
+        std::printf("picker select-all per row: 5000 rows %.3f us, 50 rows %.3f us, ratio %.2f (target at most 2)\n", manyRows, fewRows,
+                    manyRows / fewRows);
+    else
+        std::printf("picker select-all ratio: both benchmarks must run\n");
     return 0;
 }

@@ -65,6 +65,7 @@
 #include "ShownToUser.h"
 #include "StaticFiles.h"
 #include "Tools/list/DayList.h"
+#include "Tools/list/MListWidget.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/HoleWidget.h"
@@ -198,6 +199,7 @@ private:
             {"message_box", [](TstScreenTour& t) { return t.messageBox(); }},
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
+            {"contact_picker", [](TstScreenTour& t) { return t.contactPicker(); }},
             {"information_window", [](TstScreenTour& t) { return t.informationWindow(); }},
             {"about", [](TstScreenTour& t) { return t.aboutPage(); }},
             {"update_offer", [](TstScreenTour& t) { return t.updateOffer(); }},
@@ -936,8 +938,34 @@ private:
         return m_main->inviteWindow();
     }
 
+    // The invite panel's contact picker, opened at the user's department.
+    QWidget* contactPicker()
+    {
+        InvitaPerson* panel = m_main->inviteWindow();
+        if (!panel || !clickIn(panel, "pushButton_book"))
+            return nullptr;
+        AddrBookMultiSelect* picker = panel->contactPicker();
+        if (!picker || !QTest::qWaitForWindowExposed(picker))
+            return nullptr;
+        // The user's group and its members.
+        picker->selectFirstClick(1);
+        settle();
+        QListWidget* rows = picker->listWidget();
+        for (int i = 0; i < rows->count(); ++i) {
+            QWidget* row = rows->itemWidget(rows->item(i));
+            if (row && row->objectName().startsWith(QLatin1String("group$$$"))) {
+                picker->listWidgetItemClickedSlot(rows->item(i));
+                break;
+            }
+        }
+        settle();
+        return picker;
+    }
+
     QWidget* informationWindow()
     {
+        if (m_main->inviteWindow() && m_main->inviteWindow()->contactPicker())
+            m_main->inviteWindow()->contactPicker()->hide();
         if (m_main->inviteWindow())
             m_main->inviteWindow()->hide();
         if (!engineButton("info"))
