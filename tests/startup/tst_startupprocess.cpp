@@ -238,7 +238,10 @@ private slots:
         QVERIFY2(client->state() == QProcess::Running, "the program ended");
         QVERIFY2(seen.geometry.isValid(), "no splash seen");
         QVERIFY2(seen.goneAfterFinishMs >= 0, "the splash stayed");
-        QVERIFY2(seen.goneAfterFinishMs >= 180 && seen.goneAfterFinishMs < 3000, QByteArray::number(seen.goneAfterFinishMs));
+        // Not before the splash's 200 ms, and soon after them: the upper bound only tells a splash that stays
+        // from one that goes, and holds when the program and this watch (X queries and log reads every 15 ms)
+        // run late on a busy machine, where 3 s did not.
+        QVERIFY2(seen.goneAfterFinishMs >= 180 && seen.goneAfterFinishMs < 10000, QByteArray::number(seen.goneAfterFinishMs));
         QCOMPARE(seen.geometry.center(), QRect(0, 0, 1920, 1080).center());
 
         // The start-up's lines, in order, once each.
