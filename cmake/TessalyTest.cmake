@@ -56,10 +56,12 @@ function(tessaly_add_test name)
   if(T_MEMCHECK AND TESSALY_VALGRIND)
     add_test(NAME ${name}_memcheck
              COMMAND ${TESSALY_VALGRIND} -q --error-exitcode=9 --leak-check=no $<TARGET_FILE:${name}> ${T_MEMCHECK})
-    math(EXPR _memcheck_timeout "300 * ${TESSALY_TEST_TIMEOUT_SCALE}")
-    # Under valgrind the client and the in-process service both run many times slower, and on a busy
-    # machine the first request's TLS set-up alone outlasted four times the usual wait.
+    math(EXPR _memcheck_timeout "600 * ${TESSALY_TEST_TIMEOUT_SCALE}")
+    math(EXPR _memcheck_function_timeout "${_memcheck_timeout} * 1000")
+    # Under valgrind the client and the in-process service both run many times slower, all their threads
+    # on one core by turns. On a busy machine the first request's TLS set-up alone outlasted four times the
+    # usual wait, and with a load average of 60 eight times (240 s); the time limits grow alike.
     set_tests_properties(${name}_memcheck PROPERTIES TIMEOUT ${_memcheck_timeout}
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>;TESSALY_TEST_WAIT_SCALE=8;QTEST_FUNCTION_TIMEOUT=${_function_timeout}")
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>;TESSALY_TEST_WAIT_SCALE=16;QTEST_FUNCTION_TIMEOUT=${_memcheck_function_timeout}")
   endif()
 endfunction()

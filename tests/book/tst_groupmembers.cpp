@@ -78,6 +78,7 @@ class TstGroupMembers : public QObject
     std::atomic<bool> holding{false};
     std::atomic<int> heldPage{0};
     QString heldPath;
+    QString heldKeyword; // null: any keyword
 
     LocalService& service() { return f.service.service; }
 
@@ -104,10 +105,11 @@ class TstGroupMembers : public QObject
         return QTest::qWaitFor([this] { return pending() == 0; }, TestWaits::kEventMs);
     }
 
-    void hold(const QString& path, int pageNumber)
+    void hold(const QString& path, int pageNumber, const QString& keyword = QString())
     {
         heldPath = path;
         heldPage = pageNumber;
+        heldKeyword = keyword;
         holding = true;
     }
 
@@ -139,7 +141,8 @@ private slots:
         host->show();
         host->raise();
         service().setRule([this](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
-            if (!holding || r.path != heldPath || r.json().value(QStringLiteral("page")).toInt() != heldPage)
+            if (!holding || r.path != heldPath || r.json().value(QStringLiteral("page")).toInt() != heldPage ||
+                (!heldKeyword.isNull() && r.json().value(QStringLiteral("keyword")).toString() != heldKeyword))
                 return std::nullopt;
             for (int i = 0; i < 2000 && holding && !service().isStopping(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -232,7 +235,8 @@ private slots:
         } else {
             holding = false;
             QTRY_COMPARE(userIds().size(), 4);
-            hold(listPath(QStringLiteral("g-team")), 1);
+            // Only the search that is left is held: the next one is answered at once.
+            hold(listPath(QStringLiteral("g-team")), 1, QStringLiteral("张三"));
             list->searchMembers(QStringLiteral("张三"));
             QVERIFY(service().waitForRequest(listPath(QStringLiteral("g-team")), TestWaits::kEventMs, 1));
             list->searchMembers(QStringLiteral(" 李四 "));

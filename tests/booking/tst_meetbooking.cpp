@@ -474,8 +474,12 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(bool, sent);
         QFETCH(QString, focus);
+        // The focus checks need the booking window to be the application's active window. Waiting for
+        // QTest::qWaitForWindowActive is not enough: it counts any window of the main window's family as
+        // the booking window's (QWindow::isActive follows transient parents), such as the loading window
+        // that the settings request showed and hid, and the activation asked for here may still be queued.
         book()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(book()));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(book()));
         const QDateTime now = aheadOnTheMinute();
         setClock(now);
         QDateTime start = wall56(now).addSecs(600);

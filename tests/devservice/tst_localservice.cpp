@@ -552,10 +552,14 @@ void TestLocalService::brokenExchanges()
 void TestLocalService::delayedAnswerArrivesLate()
 {
     const QString path = QStringLiteral("/middle/slow");
-    service_->script(path, ScriptedAnswer::ok().delayed(3000));
+    // The client's time limit covers its TLS set-up as well, which on a busy machine outlasted a limit of
+    // 300 ms: the request then never reached the service and left its scripted answer to the next one.
+    // So the client waits long enough for its request to be taken, and the answer is held far longer.
+    service_->script(path, ScriptedAnswer::ok().delayed(120000));
     CurlOptions o;
-    o.timeoutMs = 300;
+    o.timeoutMs = 5000;
     QCOMPARE(curlExchange(*service_, path, o).code, CURLE_OPERATION_TIMEDOUT);
+    QCOMPARE(service_->requestCount(path), 1);
 
     service_->script(path, ScriptedAnswer::ok({{QStringLiteral("late"), true}}).delayed(200));
     QElapsedTimer timer;

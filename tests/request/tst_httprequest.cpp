@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 using QueryItems = QList<QPair<QString, QString>>;
 
 namespace {
@@ -64,6 +66,8 @@ class TstHttpRequest : public QObject
 private:
     RequestTestService m_service;
     int m_baseThreads = 0;
+    // A slow request whose body says "held" is answered only once this is cleared.
+    std::atomic<bool> m_slowHeld{false};
 
 private slots:
     void initTestCase()
@@ -74,7 +78,13 @@ private slots:
         m_service.service.setHandler(QStringLiteral("POST"), kPath, [](const RecordedRequest& r) {
             return ScriptedAnswer::json(QJsonObject{{QStringLiteral("echo"), r.json()}});
         });
-        m_service.service.setHandler(QStringLiteral("POST"), QStringLiteral("/middle/test/slow"), [](const RecordedRequest& r) {
+        m_service.service.setHandler(QStringLiteral("POST"), QStringLiteral("/middle/test/slow"), [this](const RecordedRequest& r) {
+            if (r.json().value(QStringLiteral("held")).toBool()) {
+                QElapsedTimer held;
+                held.start();
+                while (m_slowHeld && held.elapsed() < 4 * TestWaits::kEventMs)
+                    QThread::msleep(10);
+            }
             return ScriptedAnswer::json(QJsonObject{{QStringLiteral("echo"), r.json()}}).delayed(r.json().value(QStringLiteral("ms")).toInt());
         });
         // Warm up: the logger's and the service's threads exist from here on.
@@ -87,6 +97,7 @@ private slots:
 
     void init()
     {
+        m_slowHeld = false; // releases what a failed function held
         m_service.service.clearScripts();
         m_service.service.clearRequests();
     }
@@ -132,12 +143,16 @@ private slots:
         RequestContext ctx;
         ctx.module = QStringLiteral("addrbook");
         ctx.tag = QStringLiteral("search");
-        requester.post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 600}}, ctx, nullptr);
+        // The slow answer is held until the quick one is in: 600 ms alone did not keep them apart on a busy
+        // machine, where both answers had come before the first look.
+        m_slowHeld = true;
+        requester.post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 600}, {QStringLiteral("held"), true}}, ctx, nullptr);
         requester.post(m_service.url(QStringLiteral("/middle/test/slow")), QJsonObject{{QStringLiteral("ms"), 0}}, ctx, nullptr);
         QCOMPARE(requester.pendingCount(), 2);
         QTRY_COMPARE(inbox.answers.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(inbox.answers.at(0).body).object().value(QStringLiteral("echo")).toObject().value(QStringLiteral("ms")).toInt(), 0);
         QCOMPARE(requester.pendingCount(), 1);
+        m_slowHeld = false;
         QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 2, TestWaits::kEventMs);
         QCOMPARE(QJsonDocument::fromJson(inbox.answers.at(1).body).object().value(QStringLiteral("echo")).toObject().value(QStringLiteral("ms")).toInt(), 600);
         QCOMPARE(requester.pendingCount(), 0);

@@ -181,7 +181,7 @@ SplashSeen watchSplash(const ClientHome& home, QProcess* client)
     QElapsedTimer clock;
     clock.start();
     QDateTime endTime;
-    while (clock.elapsed() < 40000 && client->state() == QProcess::Running) {
+    while (clock.elapsed() < 3 * TestWaits::kEventMs && client->state() == QProcess::Running) {
         bool splashShown = false;
         for (const XWindow& w : windowsOf(client->processId())) {
             if (w.geometry.width() == 380 && w.geometry.height() > 640) {
@@ -238,7 +238,10 @@ private slots:
         QVERIFY2(client->state() == QProcess::Running, "the program ended");
         QVERIFY2(seen.geometry.isValid(), "no splash seen");
         QVERIFY2(seen.goneAfterFinishMs >= 0, "the splash stayed");
-        QVERIFY2(seen.goneAfterFinishMs >= 180 && seen.goneAfterFinishMs < 3000, QByteArray::number(seen.goneAfterFinishMs));
+        // Not before the splash's 200 ms. The upper bound only tells a splash that stays from one that goes:
+        // the usual bound of a wait for an event, since on a busy machine the program and this watch (an X query
+        // program started and the log read at each look) run late; 3 s and 10 s did not hold.
+        QVERIFY2(seen.goneAfterFinishMs >= 180 && seen.goneAfterFinishMs < TestWaits::kEventMs, QByteArray::number(seen.goneAfterFinishMs));
         QCOMPARE(seen.geometry.center(), QRect(0, 0, 1920, 1080).center());
 
         // The start-up's lines, in order, once each.
@@ -329,7 +332,8 @@ private slots:
 
         auto client = home.start();
         const SplashSeen seen = watchSplash(home, client.get());
-        QVERIFY2(seen.goneAfterFinishMs >= 600 && seen.goneAfterFinishMs < 4000, QByteArray::number(seen.goneAfterFinishMs));
+        // After the splash's 650 ms with a stored login; the upper bound as in freshStart.
+        QVERIFY2(seen.goneAfterFinishMs >= 600 && seen.goneAfterFinishMs < TestWaits::kEventMs, QByteArray::number(seen.goneAfterFinishMs));
         // Hidden until the passive check has passed (only shown windows are listed), then the home page.
         QVERIFY(QTest::qWaitFor([&] {
             for (const XWindow& w : windowsOf(client->processId()))

@@ -779,7 +779,8 @@ private:
             }
             return page && !page->findChild<WebCover*>() && m_service.service.requestCount(QLatin1String(path)) > asked;
         };
-        if (!QTest::qWaitFor(loaded, 20000))
+        // A web page starts the web engine's processes: on a busy machine that outlasted 20 s.
+        if (!QTest::qWaitFor(loaded, 3 * TestWaits::kEventMs))
             return nullptr;
         return page;
     }

@@ -35,6 +35,9 @@
 #include <memory>
 
 namespace {
+// The slider's page starts the web engine's processes: on a busy machine that outlasted the usual bound
+// (as in tst_captchaweb).
+const int kPageLoadMs = 2 * TestWaits::kEventMs;
 const QString kSend = QStringLiteral("/middle/auth/login/verify/send");
 const QString kLogin = QStringLiteral("/middle/auth/verify/login");
 const QString kRegisterCode = QStringLiteral("/middle/auth/v2/app/register/validate");
@@ -79,13 +82,13 @@ private:
     bool solveSlider()
     {
         CaptchaWeb* captcha = nullptr;
-        if (!QTest::qWaitFor([&captcha] { return (captcha = shownCaptcha()) != nullptr; }, TestWaits::kEventMs))
+        if (!QTest::qWaitFor([&captcha] { return (captcha = shownCaptcha()) != nullptr; }, kPageLoadMs))
             return false;
         auto* view = static_cast<QWebEngineView*>(captcha->findChild<QWebWidget*>(QStringLiteral("widget"))->cefView());
         QWebEnginePage* page = view->page();
         const auto eval = [page](const QString& code) { return WebTestKit::eval(page, code).toString(); };
         if (!QTest::qWaitFor([&] { return eval(QStringLiteral("document.body ? document.body.getAttribute('data-state') : ''")) == QLatin1String("ready"); },
-                             TestWaits::kEventMs))
+                             kPageLoadMs))
             return false;
         const QString id = eval(QStringLiteral("document.getElementById('board').getAttribute('data-id')"));
         bool ok = false;

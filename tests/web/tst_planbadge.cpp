@@ -41,12 +41,14 @@ private:
 
     LocalService& service() { return m_fixture.service.service; }
 
-    // The page shown has loaded the service's `path` for the logged-in user.
+    // The page shown has loaded the service's `path` for the logged-in user. The first page starts the
+    // web engine's processes, many times the work of a request: on a busy machine that outlasted the usual bound.
     bool pageLoaded(DialogPay* page, const QString& path)
     {
-        if (!QTest::qWaitFor([page] { return page->findChild<WebCover*>() == nullptr; }, TestWaits::kEventMs))
+        const int bound = 3 * TestWaits::kEventMs;
+        if (!QTest::qWaitFor([page] { return page->findChild<WebCover*>() == nullptr; }, bound))
             return false;
-        const auto request = service().waitForRequest(path, TestWaits::kEventMs);
+        const auto request = service().waitForRequest(path, bound);
         return request && request->queryValue(QStringLiteral("token")) == m_fixture.user.accessToken;
     }
 
