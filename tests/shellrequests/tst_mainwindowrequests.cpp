@@ -12,6 +12,7 @@
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
+#include "SessionStart.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
@@ -385,6 +386,7 @@ private slots:
         m_window->requestLoginInfo();
         QVERIFY(m_service.service.waitForRequest(kInfo, TestWaits::kEventMs));
         QTRY_COMPARE(ShownToUser::openBoxTitles(), boxes);
+        QVERIFY(SessionStart::waitRun());
         waitIdle(m_window);
         QCOMPARE(dc()->loginStatus(), status);
         const QString now = ConfigFile::instance()->value(kLoginKey);
