@@ -542,7 +542,11 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
         if (!hasUserRecord())
             return;
         userInfo->parseUserFunction(obj);
-        saveLoginInfoToFile(userInfo->toJson());
+        {
+            // The first answer of every session: the GUI thread does not wait for the disk.
+            const ConfigFile::Batch write(ConfigFile::instance(), ConfigFile::Write::InBackground);
+            saveLoginInfoToFile(userInfo->toJson());
+        }
         emit onLoginResult(0);
         emit flushAIWidget();
     } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {

@@ -16,12 +16,12 @@
 
 namespace {
 
-// The stored name and login go to disk in one write of the settings file: each write waits for the disk,
-// and this runs on the GUI thread.
+// The stored name and login go to disk in one write of the settings file, made by a worker thread: a
+// write waits for the disk, and this runs on the GUI thread.
 void storeLogin(const LoginInfoBean& record, const QByteArray& json, const LoginCompletion::Page& page)
 {
     ConfigFile* config = ConfigFile::instance();
-    const ConfigFile::Batch oneWrite(config);
+    const ConfigFile::Batch oneWrite(config, ConfigFile::Write::InBackground);
     const QString loginName = page.loginNameIsAccount ? record.account : page.loginName;
     if (page.dropStoredPassword && config->value(QStringLiteral("General/login_name")) != loginName)
         config->remove(QStringLiteral("General/lodin_password"));
