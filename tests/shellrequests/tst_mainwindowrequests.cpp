@@ -386,8 +386,8 @@ private slots:
         m_window->requestLoginInfo();
         QVERIFY(m_service.service.waitForRequest(kInfo, TestWaits::kEventMs));
         QTRY_COMPARE(ShownToUser::openBoxTitles(), boxes);
-        QVERIFY(SessionStart::waitRun());
         waitIdle(m_window);
+        QVERIFY(SessionStart::waitRun());
         QCOMPARE(dc()->loginStatus(), status);
         const QString now = ConfigFile::instance()->value(kLoginKey);
         if (stored == QLatin1String("kept")) {
