@@ -241,6 +241,27 @@ private slots:
         QVERIFY(m_user.userFunction.showAiAssistant); // the refreshed permissions arrived
     }
 
+    // A logout while the start's steps run drops those not yet run: no heartbeat, crash upload or engine
+    // login for a session that has ended; a start after it comes up in full.
+    void logoutDropsTheStepsLeft()
+    {
+        putDump(QStringLiteral("left.dmp"));
+        dc()->startSession([&] { dc()->appLogoutCommon({}); }, false);
+        QVERIFY(SessionStart::waitRun());
+        QCOMPARE(dc()->heartbeatTimerId, 0);
+        QVERIFY(dc()->sessionThread.isNull());
+        QVERIFY(meetsdkcontrol::calls("Login").empty());
+        QCOMPARE(dc()->loginStatus(), 2);
+        QVERIFY(QFile::exists(CrashFile::reportsFolder() + QStringLiteral("left.dmp")));
+
+        m_user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
+        dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
+        QVERIFY(dc()->heartbeatTimerId != 0);
+        QCOMPARE(meetsdkcontrol::calls("Login").size(), size_t(1));
+        QTRY_VERIFY(!QFile::exists(CrashFile::reportsFolder() + QStringLiteral("left.dmp")));
+    }
+
     void imAndEngineAddresses_data()
     {
         QTest::addColumn<QString>("imUserId");
