@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QThreadPool>
 
 namespace {
 
@@ -72,42 +73,87 @@ void ConfigFile::change(const QString& what, const std::function<int(IniParser&)
             unsaved.append(what);
             return;
         } else if (loaded) {
-            // A missing folder is made user-only; a failure there shows up as the save's own error.
-            PrivateFiles::makeFolder(QFileInfo(filePath).path());
-            if (parser->save() != IniParser::Ok)
-                error = parser->lastError();
+            error = saveNumbered(++saves);
         }
     }
     if (!error.isEmpty())
         APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));
 }
 
-ConfigFile::Batch::Batch(ConfigFile* config) : m_config(config)
+ConfigFile::Batch::Batch(ConfigFile* config, Write write) : m_config(config), m_write(write)
 {
     QWriteLocker locker(&m_config->lock);
     ++m_config->batches;
 }
 
-ConfigFile::Batch::~Batch() { m_config->endBatch(); }
+ConfigFile::Batch::~Batch() { m_config->endBatch(m_write); }
 
-void ConfigFile::endBatch()
+QByteArray ConfigFile::saveNumbered(quint64 number)
+{
+    return writeNumbered(number, filePath, parser->text());
+}
+
+QByteArray ConfigFile::writeNumbered(quint64 number, const QString& path, const QByteArray& content)
+{
+    QMutexLocker fileLocker(&fileMutex);
+    quint64& last = written[path];
+    if (number < last)
+        return QByteArray();
+    // A missing folder is made user-only; a failure there shows up as the write's own error.
+    PrivateFiles::makeFolder(QFileInfo(path).path());
+    QByteArray error;
+    if (IniParser::writeText(QDir::toNativeSeparators(path), content, &error) != IniParser::Ok)
+        return error;
+    last = number;
+    return QByteArray();
+}
+
+void ConfigFile::endBatch(Write write)
 {
     QByteArray error;
     QString what;
+    quint64 number = 0;
+    QString path;
+    QByteArray content;
     {
         QWriteLocker locker(&lock);
         if (--batches > 0 || unsaved.isEmpty())
             return;
         what = unsaved.join(QStringLiteral(", "));
         unsaved.clear();
-        if (loaded) {
-            PrivateFiles::makeFolder(QFileInfo(filePath).path());
-            if (parser->save() != IniParser::Ok)
-                error = parser->lastError();
+        if (!loaded)
+            return;
+        number = ++saves;
+        if (write == Write::Now) {
+            error = saveNumbered(number);
+        } else {
+            path = filePath;
+            content = parser->text();
         }
+    }
+    if (write == Write::InBackground) {
+        {
+            QMutexLocker pendingLocker(&pendingMutex);
+            ++pending;
+        }
+        QThreadPool::globalInstance()->start([this, number, path, content, what] {
+            const QByteArray failure = writeNumbered(number, path, content);
+            if (!failure.isEmpty())
+                APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(failure)));
+            QMutexLocker pendingLocker(&pendingMutex);
+            if (--pending == 0)
+                pendingDone.wakeAll();
+        });
     }
     if (!error.isEmpty())
         APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));
+}
+
+void ConfigFile::waitForWrites()
+{
+    QMutexLocker pendingLocker(&pendingMutex);
+    while (pending > 0)
+        pendingDone.wait(&pendingMutex);
 }
 
 void ConfigFile::setValue(const QString& key, const QString& value)

@@ -8,6 +8,7 @@
 #include "Main/EngineReactions.h"
 #include "Main/MainAiPage.h"
 #include "Main/MainWindow.h"
+#include "Main/SessionSteps.h"
 #include "Meet/Meet.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/EngineInvoker.h"
@@ -25,6 +26,7 @@
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/LocalRecordScan.h"
+#include "Tools/util/StepQueue.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -174,6 +176,8 @@ void DataCenter::killHeartbeat()
 void DataCenter::appLogoutCommon(std::function<void()> continuation)
 {
     const LogoutDepth::Scope running;
+    // A session start still under way goes no further.
+    SessionSteps::queue()->clear();
     logoutInProgress = 1;
     setLoginStatus(2);
     ImSDK::instance()->logout();
@@ -251,17 +255,8 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
         APP_LOG(LOG_ERROR, QStringLiteral("startSession without a user record"));
         return;
     }
-    loginImChannel();
-
-    EngineInvoker* engine = EngineInvoker::instance();
-    const LoginSdkMeetingData& addresses = userInfo->sdkMeetingData;
-    if (!addresses.sdkDomain.isEmpty())
-        engine->setServerAddress(addresses.sdkDomain, 443);
-    if (!addresses.sdkDomain.isEmpty() && !addresses.globalGuaranteedIp.isEmpty())
-        engine->setGlobalGuaranteedIpAddresses(addresses.sdkDomain, addresses.globalGuaranteedIp);
-    if (!addresses.confCtrlAddress.isEmpty())
-        engine->setGuaranteedIpAddresses(addresses.confCtrlAddress);
-
+    // What the engine gets is the record's as it is now.
+    const LoginSdkMeetingData addresses = userInfo->sdkMeetingData;
     SdkLoginParam param;
     param.userSig = userInfo->userSig;
     param.userId = userInfo->userId;
@@ -271,36 +266,51 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     param.account = userInfo->account;
     param.corpId = userInfo->corpId;
 
-    setLoginStatus(1);
-    requestAssist();
-    if (mainWindow)
-        mainWindow->switchToHome(openJoinPanel);
-
-    // A session that starts while an older heartbeat still runs keeps one heartbeat, not two.
-    killHeartbeat();
-    heartbeatTimerId = startTimer(m_heartbeatPeriodMs, Qt::CoarseTimer);
-    sendHeartbeat();
-
+    // Each step is one event-loop turn; a logout (appLogoutCommon) drops the steps not yet run.
+    StepQueue* steps = SessionSteps::queue();
+    steps->append([this, addresses] {
+        loginImChannel();
+        EngineInvoker* engine = EngineInvoker::instance();
+        if (!addresses.sdkDomain.isEmpty())
+            engine->setServerAddress(addresses.sdkDomain, 443);
+        if (!addresses.sdkDomain.isEmpty() && !addresses.globalGuaranteedIp.isEmpty())
+            engine->setGlobalGuaranteedIpAddresses(addresses.sdkDomain, addresses.globalGuaranteedIp);
+        if (!addresses.confCtrlAddress.isEmpty())
+            engine->setGuaranteedIpAddresses(addresses.confCtrlAddress);
+    });
+    steps->append([this, openJoinPanel] {
+        setLoginStatus(1);
+        requestAssist();
+        if (mainWindow)
+            mainWindow->switchToHome(openJoinPanel);
+    });
+    steps->append([this] {
+        // A session that starts while an older heartbeat still runs keeps one heartbeat, not two.
+        killHeartbeat();
+        heartbeatTimerId = startTimer(m_heartbeatPeriodMs, Qt::CoarseTimer);
+        sendHeartbeat();
+    });
     if (onDone)
-        onDone();
-    emit updateRollNotice();
-    if (meetPage)
-        meetPage->requestScheduleHint();
-    Settings::updateTabsIfMade();
-    startCrashUpload();
-    JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
-    joinHandler->setUserInfoTimerActive(true);
-
-    engine->login(param, [](int code) {
-        JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();
-        if (code != 0)
-            APP_LOG(LOG_ERROR, QStringLiteral("meeting sdk login faield. code=%1").arg(code));
-        // The entry buttons come on whatever the engine answered: a start or join checks the engine itself.
-        handler->setEnterMeetingEnabled(true);
-        handler->onSdkLoginResult(code);
-    }, 0);
-
-    showPlanReminders();
+        steps->append(std::move(onDone));
+    steps->append([this] {
+        emit updateRollNotice();
+        if (meetPage)
+            meetPage->requestScheduleHint();
+        Settings::updateTabsIfMade();
+    });
+    steps->append([this] { startCrashUpload(); });
+    steps->append([] { JoinMeetingDlgHandler::instance()->setUserInfoTimerActive(true); });
+    steps->append([param] {
+        EngineInvoker::instance()->login(param, [](int code) {
+            JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();
+            if (code != 0)
+                APP_LOG(LOG_ERROR, QStringLiteral("meeting sdk login faield. code=%1").arg(code));
+            // The entry buttons come on whatever the engine answered: a start or join checks the engine itself.
+            handler->setEnterMeetingEnabled(true);
+            handler->onSdkLoginResult(code);
+        }, 0);
+    });
+    steps->append([this] { showPlanReminders(); });
 }
 
 void DataCenter::showPlanReminders()
@@ -532,7 +542,11 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
         if (!hasUserRecord())
             return;
         userInfo->parseUserFunction(obj);
-        saveLoginInfoToFile(userInfo->toJson());
+        {
+            // The first answer of every session: the GUI thread does not wait for the disk.
+            const ConfigFile::Batch write(ConfigFile::instance(), ConfigFile::Write::InBackground);
+            saveLoginInfoToFile(userInfo->toJson());
+        }
         emit onLoginResult(0);
         emit flushAIWidget();
     } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {

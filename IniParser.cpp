@@ -170,7 +170,14 @@ QByteArray IniParser::text() const
 
 int IniParser::saveAs(const QString& target)
 {
-    const QByteArray content = text();
+    QByteArray error;
+    if (writeText(target, text(), &error) != Ok)
+        return fail(WriteFailed, error);
+    return Ok;
+}
+
+int IniParser::writeText(const QString& target, const QByteArray& content, QByteArray* error)
+{
     // The old file is replaced only by a complete new one.
     QSaveFile file(target);
     // The settings file holds the stored login: the user's alone, also when an earlier version left it open.
@@ -179,7 +186,8 @@ int IniParser::saveAs(const QString& target)
         file.setPermissions(PrivateFiles::kFilePermissions); // best effort, as on a file system without modes
     if (!opened || file.write(content) != content.size()
         || !file.commit()) {
-        return fail(WriteFailed, "cannot write " + target.toUtf8() + ": " + file.errorString().toUtf8());
+        *error = "cannot write " + target.toUtf8() + ": " + file.errorString().toUtf8();
+        return WriteFailed;
     }
     return Ok;
 }

@@ -47,6 +47,8 @@ public:
     // the old one only when it is complete. 0, or 10 when nothing was written.
     int save();
     int saveAs(const QString& path);
+    // Writes `content` to `path` the same way; 0, or 10 with the reason in `error`.
+    static int writeText(const QString& path, const QByteArray& content, QByteArray* error);
     // The file text that a save writes.
     QByteArray text() const;
 

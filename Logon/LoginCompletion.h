@@ -34,6 +34,8 @@ public:
     };
 
     // Runs the sequence for a success answer. False when nothing happened: a user is logged in already
-    // (a late or second answer; one session at a time) or the page's token guard refused the answer.
+    // or a session is starting (a late or second answer; one session at a time) or the page's token guard
+    // refused the answer. The record becomes current at once; storing, the trace ids, the session start
+    // and `after` follow in that order in later event-loop turns (SessionSteps).
     static bool run(const QJsonObject& user, const QString& traceId, const Page& page);
 };

@@ -41,37 +41,57 @@ void TransferThreads::setIdleTask(std::function<void()> task)
 void TransferThreads::run(Job job, Lane lane)
 {
     std::vector<std::thread> ended;
+    std::thread starter;  // done starting the shared threads
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         ended = takeEnded();
-        if (!m_started && !m_stopping) {
+        if (!m_started && !m_stopping)
             startShared();
-            // The first exchange too goes to a shared thread.
-            m_firstIdle.wait(lock, [this] { return !m_idle.empty(); });
-        }
+        else if (!m_starting && !m_stopping && m_starter.joinable())
+            starter = std::move(m_starter);
         if (lane == Lane::Short && !m_stopping && !m_idle.empty()) {
             Slot* slot = m_idle.back();
             m_idle.pop_back();
             slot->job = std::move(job);
             slot->hasJob = true;
             slot->wake.notify_one();
+        } else if (lane == Lane::Short && !m_stopping && m_starting) {
+            // The first exchanges too go to shared threads, without waiting here for them to start.
+            m_waiting.push_back(std::move(job));
         } else {
             startOwn(std::move(job));
         }
     }
     for (std::thread& thread : ended)
         thread.join();
+    if (starter.joinable())
+        starter.join();
 }
 
 void TransferThreads::startShared()
 {
     m_started = true;
+    m_starting = true;
     m_shared.reserve(SharedThreads);
-    for (int i = 0; i < SharedThreads; ++i) {
+    for (int i = 0; i < SharedThreads; ++i)
         m_slots.push_back(std::make_unique<Slot>());
-        Slot* slot = m_slots.back().get();
-        m_shared.emplace_back([this, slot] { sharedLoop(*slot); });
+    m_starter = std::thread([this] { starterLoop(); });
+}
+
+void TransferThreads::starterLoop()
+{
+    nameThisThread("transfer start");
+    for (int i = 0; i < SharedThreads; ++i) {
+        Slot* slot = m_slots[size_t(i)].get();
+        std::thread thread([this, slot] { sharedLoop(*slot); });
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_shared.push_back(std::move(thread));
+        // stop() joins what is in m_shared from now on, and nothing more is started.
+        if (m_stopping)
+            break;
     }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_starting = false;
 }
 
 void TransferThreads::sharedLoop(Slot& slot)
@@ -108,8 +128,13 @@ void TransferThreads::sharedLoop(Slot& slot)
 
 void TransferThreads::makeAvailable(Slot& slot)
 {
+    if (!m_waiting.empty() && !m_stopping) {
+        slot.job = std::move(m_waiting.front());
+        m_waiting.erase(m_waiting.begin());
+        slot.hasJob = true;
+        return;
+    }
     m_idle.push_back(&slot);
-    m_firstIdle.notify_all();
 }
 
 void TransferThreads::waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock)
@@ -198,6 +223,16 @@ void TransferThreads::stop()
         m_stopping = true;
         for (auto& running : m_running)
             running.second();
+        // Exchanges still waiting for a shared thread run on threads of their own, cancelled at their start.
+        for (Job& job : m_waiting)
+            startOwn(std::move(job));
+        m_waiting.clear();
+    }
+    // The starter starts no thread after it has seen the stop.
+    if (m_starter.joinable())
+        m_starter.join();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
         shared.swap(m_shared);
         for (auto& slot : m_slots)
             slot->wake.notify_all();

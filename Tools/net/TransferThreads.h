@@ -12,10 +12,12 @@
 // The threads that requests run their transfers on. Starting a thread for every request made each one
 // wait for the thread and pay a cold first transfer; these threads live as long as the program.
 //
-// Short exchanges share a small fixed set of threads, all started together on first use (so the number
-// of threads stays the same afterwards). An exchange goes to the thread that became idle last, which is
-// still warm (often still busy delivering the outcome that prompted this exchange). A short exchange that finds none of them idle gets a
-// thread of its own rather than wait behind another one. A long exchange (an upload, one without a time
+// Short exchanges share a small fixed set of threads, all started on first use by a thread of their own
+// (starting a thread costs the caller most of a millisecond; the first request need not wait for eight),
+// so the number of threads stays the same afterwards. An exchange goes to the thread that became idle
+// last, which is still warm (often still busy delivering the outcome that prompted this exchange). A
+// short exchange that comes while they start waits for the first one free; one that finds none of them
+// idle later gets a thread of its own rather than wait behind another one. A long exchange (an upload, one without a time
 // limit) always gets a thread of its own, so that it never holds up the short ones. Threads of their own
 // end with their exchange.
 //
@@ -68,7 +70,9 @@ private:
     };
 
     TransferThreads();
+    // Starts the starter thread, which starts the shared threads. Called with the lock held.
     void startShared();
+    void starterLoop();
     void sharedLoop(Slot& slot);
     // Waits for work once the thread is on the idle stack. Called and returns with `lock` held.
     void waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock);
@@ -87,7 +91,9 @@ private:
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::vector<std::thread> m_shared;
     std::vector<Slot*> m_idle;  // idle shared threads, the one idle last at the back
-    std::condition_variable m_firstIdle;
+    std::thread m_starter;
+    bool m_starting = false;       // the shared threads are being started
+    std::vector<Job> m_waiting;    // short exchanges that came meanwhile, for the first shared thread free
     bool m_started = false;
     bool m_stopping = false;
     bool m_idleTaskRunning = false;

@@ -4,7 +4,7 @@
 // the page reports the login done; the longest gap between its ticks, less the interval, is the stall.
 // Also the longest stall in the seconds before the click, while the start's background work (the device
 // id) runs. Each login runs in a fresh child process (the device id is computed once per process).
-// Target: at most 16 ms (one frame) in both.
+// The slowest event deliveries of each login go to stderr. Target: at most 16 ms (one frame) in both.
 #include "DataCenter.h"
 #include "../support/Median.h"
 #include "Logon/LogonVerification.h"
@@ -22,11 +22,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,11 +76,67 @@ private:
     qint64 m_worstNs = 0;
 };
 
-// One first login in this process; prints "<stall before the click> <stall of the login>" in ms.
+// Thread CPU time in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Times the GUI thread's event deliveries while on, so that a stall can be traced to its event: the
+// slowest ones (wall clock and this thread's CPU, the difference being waits for the disk or the CPU)
+// are printed on stderr.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool on = false;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!on || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        const QByteArray what = QByteArray(receiver->metaObject()->className()) + " event " + QByteArray::number(event->type());
+        const double cpu = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        ++m_depth;
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (ms >= 2.0)
+            m_slow.push_back({ms, threadCpuMs() - cpu, m_depth, what});
+        return done;
+    }
+
+    void printSlowest(int count)
+    {
+        std::sort(m_slow.begin(), m_slow.end(), [](const Delivery& a, const Delivery& b) { return a.ms > b.ms; });
+        for (size_t i = 0; i < m_slow.size() && i < size_t(count); ++i)
+            std::fprintf(stderr, "  %6.1f ms (CPU %5.1f ms) nested %d: %s\n", m_slow[i].ms, m_slow[i].cpuMs, m_slow[i].depth,
+                         m_slow[i].what.constData());
+        m_slow.clear();
+    }
+
+private:
+    struct Delivery
+    {
+        double ms;
+        double cpuMs;
+        int depth;
+        QByteArray what;
+    };
+    std::vector<Delivery> m_slow;
+    int m_depth = 0;
+};
+
+// One first login in this process; prints "<stall before the click> <stall of the login>" in ms, and
+// the slowest event deliveries of the login on stderr.
 int runChild(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     RequestTestService env;
     QString error;
     if (!env.startSession(&error, true) || !MeetEngineStandIn::start()) {
@@ -106,9 +164,12 @@ int runChild(int argc, char** argv)
 
     QSignalSpy navigation(&page, &LoginBasePage::pushButtonClicked);
     meter.start();
+    app.on = true;
     QTest::mouseClick(login, Qt::LeftButton);
     const bool done = QTest::qWaitFor([&navigation] { return !navigation.isEmpty(); }, 20000);
     const double during = meter.stopMs();
+    app.on = false;
+    app.printSlowest(5);
     if (!done || navigation.at(0).at(0).toInt() != 6) {
         std::fprintf(stderr, "the login did not complete\n");
         return 1;

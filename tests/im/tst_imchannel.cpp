@@ -9,8 +9,10 @@
 #include "QsLog/Logger.h"
 #include "MeetEngineStandIn.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QNetworkProxy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -394,6 +396,56 @@ private slots:
         QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
         QTRY_COMPARE(AppLog::count(QStringLiteral("quitGroup success. id=meeting-5.")), 1);
         logoutIm();
+    }
+
+    // The stand-in trusts the system's CAs and the CA file it is given, with the peer always verified:
+    // a service whose CA is in neither is refused before it hears a request, until its CA is added to
+    // that file; a transfer given another file trusts that file's CAs only.
+    void trustFollowsTheCaFile()
+    {
+        useRecord();
+        logoutIm();
+        LocalService::Options options = RequestTestService::options();
+        QTemporaryDir strangerCerts;
+        options.certDir = strangerCerts.path();
+        LocalService stranger(options);
+        QString error;
+        QVERIFY2(stranger.start(&error), qPrintable(error));
+        QTemporaryDir dir;
+        const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
+        QVERIFY(QFile::copy(service().caFile(), caFile));
+        const auto logInAtStranger = [&](const QString& ca) {
+            v2timSetService(stranger.baseUrl().toStdString(), ca.toStdString());
+            DataCenter::instance()->imLoginErrorCode = 0;
+            v2timClearRecordedCalls();
+            ImSDK::instance()->login(ImSDK::identityOf(m_user));
+        };
+        const auto refused = [&] {
+            // The login and its one retry fail without a word reaching the stranger.
+            const int heard = stranger.requestCount();
+            QTRY_COMPARE(logins(), 2);
+            QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
+            QTRY_COMPARE(DataCenter::instance()->imLoginErrorCode, int(V2TIM_ERR_NET_UNREACHABLE));
+            QVERIFY(!ImSDK::instance()->isLoggedIn());
+            QCOMPARE(stranger.requestCount(), heard);
+        };
+
+        logInAtStranger(caFile);
+        refused();
+        if (QTest::currentTestFailed())
+            return;
+        QFile file(caFile);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("\n" + stranger.caPem()) > 0);
+        file.close();
+        logInAtStranger(caFile);
+        QTRY_VERIFY(ImSDK::instance()->isLoggedIn());
+        QVERIFY(stranger.waitForRequest(QStringLiteral("/devservice/im/login"), TestWaits::kEventMs));
+        logoutIm();
+        // Another file, without the stranger's CA: refused again.
+        logInAtStranger(service().caFile());
+        refused();
+        v2timSetService(std::string(), std::string());
     }
 
     void sdkLogLevels()

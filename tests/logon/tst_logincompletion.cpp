@@ -16,6 +16,7 @@
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
+#include "SessionStart.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
@@ -244,6 +245,7 @@ private slots:
         QStringList seen;
         const LoginInfoBean* before = dc()->userInfo;
         QVERIFY(LoginCompletion::run(answer, traceId, pageOf(Variant(variant), kNumber, &seen)));
+        QVERIFY(SessionStart::waitRun());
 
         // The new record is DataCenter's; the replaced one goes with the next event loop turn.
         QVERIFY(dc()->userInfo && dc()->userInfo != before);

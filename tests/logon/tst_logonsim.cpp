@@ -13,6 +13,7 @@
 #include "MeetSdkAgent.h"
 #include "platform/os/UrlOpener.h"
 #include "RequestTestService.h"
+#include "SessionStart.h"
 #include "ShownToUser.h"
 #include "SimPageDriver.h"
 #include "Tools/util/DeviceInfo.h"
@@ -284,6 +285,7 @@ private slots:
         m_sim.tick();
         m_sim.tick(); // 56: the record
         QTRY_COMPARE(dc()->loginStatus(), 1);
+        QVERIFY(SessionStart::waitRun());
         QCOMPARE(codes(spy), QList<int>{6});
         QVERIFY(!m_sim.timer()->isActive());
         QVERIFY(ShownToUser::toasts().contains(QStringLiteral("登录成功")));

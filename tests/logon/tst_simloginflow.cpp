@@ -14,6 +14,7 @@
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
 #include "RequestTestService.h"
+#include "SessionStart.h"
 #include "ShownToUser.h"
 #include "SimPageDriver.h"
 #include "Tools/widgets/CLineEdit.h"
@@ -105,6 +106,7 @@ private slots:
 
         // The page's own countdown polls every 2 s until the record comes.
         QTRY_COMPARE_WITH_TIMEOUT(dc()->loginStatus(), 1, TestWaits::kEventMs);
+        QVERIFY(SessionStart::waitRun());
         QCOMPARE(navigation.count(), 1);
         QCOMPARE(navigation.first().at(0).toInt(), 6);
         QVERIFY(ShownToUser::toasts().contains(QStringLiteral("登录成功")));

@@ -2,8 +2,10 @@
 // share a context kept apart, cancellation, an owner destroyed mid-request (waiting for its own requests
 // only), uploads beside short requests, the query of a GET, uploads and the reachability probe.
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/TransferThreads.h"
 #include "AppLog.h"
 #include "RequestTestService.h"
+#include "ThreadNames.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -87,10 +89,11 @@ private slots:
             }
             return ScriptedAnswer::json(QJsonObject{{QStringLiteral("echo"), r.json()}}).delayed(r.json().value(QStringLiteral("ms")).toInt());
         });
-        // Warm up: the logger's and the service's threads exist from here on.
+        // Warm up: the logger's, the service's and the shared transfer threads exist from here on.
         HttpRequrest warm;
         warm.post(m_service.url(kPath), QJsonObject(), QStringLiteral("warm"), true);
         QTRY_COMPARE(warm.pendingCount(), 0);
+        QTRY_COMPARE(ThreadNames::count(QStringLiteral("transfer")), TransferThreads::SharedThreads);
         QTest::qWait(100);
         m_baseThreads = RequestTestService::threadCount();
     }

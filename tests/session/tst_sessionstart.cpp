@@ -16,6 +16,7 @@
 #include "RequestTestService.h"
 #include "Settings/DialogPay.h"
 #include "Settings/Settings.h"
+#include "SessionStart.h"
 #include "SettingsWindowView.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -204,6 +205,7 @@ private slots:
                               .arg(dc()->heartbeatTimerId != 0);
             seenByDone << sessionCalls();
         }, false);
+        QVERIFY(SessionStart::waitRun());
         QCOMPARE(seenByDone.value(0), QStringLiteral("status=1 logout=0 heartbeat=1"));
         // The continuation runs before the rest of the start.
         QCOMPARE(seenByDone.size(), 1);
@@ -239,6 +241,27 @@ private slots:
         QVERIFY(m_user.userFunction.showAiAssistant); // the refreshed permissions arrived
     }
 
+    // A logout while the start's steps run drops those not yet run: no heartbeat, crash upload or engine
+    // login for a session that has ended; a start after it comes up in full.
+    void logoutDropsTheStepsLeft()
+    {
+        putDump(QStringLiteral("left.dmp"));
+        dc()->startSession([&] { dc()->appLogoutCommon({}); }, false);
+        QVERIFY(SessionStart::waitRun());
+        QCOMPARE(dc()->heartbeatTimerId, 0);
+        QVERIFY(dc()->sessionThread.isNull());
+        QVERIFY(meetsdkcontrol::calls("Login").empty());
+        QCOMPARE(dc()->loginStatus(), 2);
+        QVERIFY(QFile::exists(CrashFile::reportsFolder() + QStringLiteral("left.dmp")));
+
+        m_user.fromJson(SeedData::defaults().value(QStringLiteral("user")).toObject());
+        dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
+        QVERIFY(dc()->heartbeatTimerId != 0);
+        QCOMPARE(meetsdkcontrol::calls("Login").size(), size_t(1));
+        QTRY_VERIFY(!QFile::exists(CrashFile::reportsFolder() + QStringLiteral("left.dmp")));
+    }
+
     void imAndEngineAddresses_data()
     {
         QTest::addColumn<QString>("imUserId");
@@ -270,6 +293,7 @@ private slots:
         m_user.sdkMeetingData.globalGuaranteedIp = globalIp;
         m_user.sdkMeetingData.confCtrlAddress = confCtrl;
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QCOMPARE(imLogins(), QStringList{QStringLiteral("1400000001|%1|local-im-signature").arg(imUser)});
         QCOMPARE(MeetEngineStandIn::calls({QStringLiteral("SetServerAddress"), QStringLiteral("SetGlobalGuaranteedIpAddresses"),
                                            QStringLiteral("SetGuaranteedIpAddresses")}),
@@ -296,6 +320,7 @@ private slots:
         meetsdkcontrol::script("Login", script);
         const int logged = AppLog::count(QStringLiteral("meeting sdk login faield. code=1234"));
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QStringList seen;
         for (const QString& call : StandInCalls::calls()) {
             if (call.startsWith(QLatin1String("entry buttons")))
@@ -328,6 +353,7 @@ private slots:
         setIot(expire, expiring);
         const int before = AppLog::lines().size();
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QStringList seen;
         const QStringList lines = AppLog::lines().mid(before);
         for (const QString& line : lines) {
@@ -373,6 +399,7 @@ private slots:
     {
         dc()->setHeartbeatPeriod(700);
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QVERIFY(m_service.service.waitForRequest(kAlive, TestWaits::kEventMs));
         QTRY_VERIFY_WITH_TIMEOUT(m_service.service.requestCount(kAlive) >= 5, TestWaits::kEventMs);
         // Three periods between the second beat and the fifth, measured where they arrive; the first one
@@ -395,6 +422,7 @@ private slots:
         dc()->setHeartbeatPeriod(300);
         dc()->startSession({}, false);
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         waitIdle();
         m_service.service.clearRequests();
         QElapsedTimer clock;
@@ -433,6 +461,7 @@ private slots:
                                              .delayed(5000));
         QSignalSpy refreshed(dc(), &DataCenter::onLoginResult);
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QTRY_COMPARE(refreshed.size(), 1);
         if (!storedLogin)
             ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
@@ -463,12 +492,17 @@ private slots:
         const int before = RequestTestService::threadCount();
         const QString token = m_user.accessToken;
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QVERIFY(!dc()->sessionThread.isNull());
         QPointer<QThread> first = dc()->sessionThread;
         // The record changes on the GUI thread while the upload runs: the upload keeps its copy.
         m_user.accessToken = QStringLiteral("changed-after-start");
         QVERIFY(m_service.service.waitForRequest(kCrash, TestWaits::kEventMs));
+        // The second start's own requests carry the valid token again: a 401 between its steps would log
+        // out and drop the rest of them.
+        m_user.accessToken = token;
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QCOMPARE(dc()->sessionThread.data(), first.data());
         QCOMPARE(threadsNamed(kUploadThread), 1);
         QCOMPARE(AppLog::count(QStringLiteral("crash upload still running; no second one")) >= 1, true);
@@ -491,6 +525,7 @@ private slots:
         putDump(QStringLiteral("stuck.dmp"));
         m_service.service.script(kCrash, ScriptedAnswer::ok().delayed(20000));
         dc()->startSession({}, false);
+        QVERIFY(SessionStart::waitRun());
         QVERIFY(m_service.service.waitForRequest(kCrash, TestWaits::kEventMs));
         QPointer<QThread> thread = dc()->sessionThread;
         QVERIFY(thread);

@@ -250,6 +250,25 @@ private slots:
         QVERIFY(readFile(path).endsWith("[Other]\nCN=US\n"));
     }
 
+    // A batch written in the background: its changes read back at once and reach the file from a worker
+    // thread. Writes made one after another, in the background or not, leave the file with the last
+    // state, never an older one that a slower write would bring back.
+    void backgroundWritesKeepTheirOrder()
+    {
+        loadText("[General]\nlogin_name=alice\n");
+        for (int i = 0; i < 40; ++i) {
+            {
+                const ConfigFile::Batch batch(config, ConfigFile::Write::InBackground);
+                config->setValue(QStringLiteral("General/login_name"), QStringLiteral("bg%1").arg(i));
+            }
+            QCOMPARE(config->value(QStringLiteral("General/login_name")), QStringLiteral("bg%1").arg(i));
+            if (i % 3 == 2)
+                config->setValue(QStringLiteral("General/round"), QString::number(i));
+        }
+        config->waitForWrites();
+        QCOMPARE(readFile(path), QByteArray("[General]\nlogin_name=bg39\nround=38\n"));
+    }
+
     // A batch whose changes were made to an earlier file does not write the file loaded since.
     void reloadInsideBatchDropsItsChanges()
     {

@@ -12,6 +12,7 @@
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
+#include "SessionStart.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
@@ -386,6 +387,7 @@ private slots:
         QVERIFY(m_service.service.waitForRequest(kInfo, TestWaits::kEventMs));
         QTRY_COMPARE(ShownToUser::openBoxTitles(), boxes);
         waitIdle(m_window);
+        QVERIFY(SessionStart::waitRun());
         QCOMPARE(dc()->loginStatus(), status);
         const QString now = ConfigFile::instance()->value(kLoginKey);
         if (stored == QLatin1String("kept")) {

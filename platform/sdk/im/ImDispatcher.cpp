@@ -1,5 +1,7 @@
 #include "ImDispatcher.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 ImDispatcher::ImDispatcher() : m_thread([this] { run(); }) {}
@@ -41,6 +43,7 @@ void ImDispatcher::openGate(const Gate& gate)
 
 void ImDispatcher::run()
 {
+    pthread_setname_np(pthread_self(), "im sdk");
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (m_stop)

@@ -1,5 +1,7 @@
 #include "ImServiceClient.h"
 
+#include "ImTrustStore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -27,14 +29,6 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString systemBundle()
-{
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (info && info->cainfo && *info->cainfo)
-        return QString::fromLocal8Bit(info->cainfo);
-    return QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
 }
 
 // One value of an installation line: key="value" with \\, \" and \n escapes, or a bare value.
@@ -126,18 +120,8 @@ ImServiceClient::Reply ImServiceClient::post(const QString& path, const QJsonObj
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(std::min(timeoutMs, 10000)));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     // The installation's CA is trusted in addition to the system's, never instead of verification.
-    QByteArray bundle;
-    if (!m_caFile.isEmpty()) {
-        bundle = readFile(systemBundle());
-        if (!bundle.isEmpty() && !bundle.endsWith('\n'))
-            bundle += '\n';
-        bundle += readFile(m_caFile);
-        curl_blob blob{const_cast<char*>(bundle.constData()), size_t(bundle.size()), CURL_BLOB_COPY};
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
-    }
+    ImTrustStore::apply(c, m_caFile);
     if (abort) {
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);

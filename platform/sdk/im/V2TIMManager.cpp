@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace {
 
 std::string str(const V2TIMString& s) { return std::string(s.CString(), s.Size()); }
@@ -566,7 +568,11 @@ void Manager::startPolling()
     m_pollStop = false;
     m_pollRunning = true;
     const uint64_t generation = ++m_pollGeneration;
-    m_poller = std::thread([this, generation] { pollLoop(generation); });
+    m_poller = std::thread([this, generation] {
+        // Named, so that /proc and the idle benchmark tell its CPU apart from the GUI thread's.
+        pthread_setname_np(pthread_self(), "im poll");
+        pollLoop(generation);
+    });
 }
 
 void Manager::stopPolling()
