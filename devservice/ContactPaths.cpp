@@ -1,6 +1,7 @@
 #include "ContactPaths.h"
 
 #include "ContactDirectoryPaths.h"
+#include "ContactSearchPaths.h"
 #include "ContactSeed.h"
 #include "LocalService.h"
 #include "RecordedRequest.h"
@@ -74,6 +75,10 @@ QString nameProblem(const QString& name)
 ScriptedAnswer memberInfo(LocalService* s, const RecordedRequest& r)
 {
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kUserPrefix);
+    if (seg == QStringList{QStringLiteral("search")})
+        return ContactSearchPaths::search(s, r);
+    if (seg.size() == 3 && seg.at(1) == QLatin1String("simple") && seg.at(2) == QLatin1String("info"))
+        return ContactSearchPaths::simpleInfo(s, r, seg.at(0));
     if (!seg.isEmpty() && seg.last() == QLatin1String("list"))
         return ContactDirectoryPaths::members(s, r);
     if (seg.size() != 4 || seg.at(3) != QLatin1String("info") || seg.at(0).isEmpty() || seg.at(1).isEmpty() || seg.at(2).isEmpty())
@@ -235,6 +240,8 @@ ScriptedAnswer createGroup(LocalService* s, const RecordedRequest& r)
 ScriptedAnswer editFrequent(LocalService* s, const RecordedRequest& r)
 {
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kPrivatePrefix);
+    if (seg.size() == 3 && seg.at(1) == QLatin1String("user") && seg.at(2) == QLatin1String("list"))
+        return ContactSearchPaths::frequentPage(s, r, seg.at(0));
     if (seg.size() != 4 || seg.at(1) != QLatin1String("user") || seg.at(3) != QLatin1String("edit"))
         return refusal(QStringLiteral("参数错误"));
     if (seg.at(0) != QLatin1String("0"))

@@ -8,6 +8,7 @@ class LocalService;
 // The contact paths over the "contacts" section (ContactSeed), for the signed-in account. Paths are split
 // on the target as sent (the directory's paths are in ContactDirectoryPaths) and each segment is percent-decoded alone, so an id holding "/", "?", "#" or "%"
 // arrives whole. Changes stay in the section (and so in the kept state). Refusals answer 400 with a "msg".
+// The searches, the network-wide lookup and the frequent-contact list are ContactSearchPaths'.
 //   "/middle/contact/user/<orgGroupId>/<enterpriseId>/<userId>/info" {}: the directory member at the top
 //     level, "inPrivateAddressBook" telling whether he is among the asker's frequent contacts; orgGroupId
 //     "0" is the asker's own enterprise, another one an enterprise group holding the enterprise.

@@ -179,6 +179,17 @@ QJsonArray alliance()
     return ids;
 }
 
+// A user of an enterprise nobody here reaches, for the network-wide lookup of a number.
+QJsonArray network()
+{
+    QJsonObject far = ContactSeed::person(QStringLiteral("远方用户"), QStringLiteral("90001"), QStringLiteral("13700090001"), kDesktop);
+    far.insert(QStringLiteral("corpId"), QStringLiteral("C9001"));
+    far.insert(QStringLiteral("isInvite"), false);
+    far.insert(QStringLiteral("enterpriseId"), QStringLiteral("E9001"));
+    far.insert(QStringLiteral("enterpriseName"), QStringLiteral("远山集团"));
+    return {far};
+}
+
 } // namespace
 
 QJsonObject ContactSeed::person(const QString& name, const QString& userId, const QString& mobile, const QString& type)
@@ -220,6 +231,7 @@ QJsonObject ContactSeed::defaults()
     return {{QStringLiteral("frequent"), QJsonObject{{QStringLiteral("13800000001"), frequent()}, {QStringLiteral("13900000002"), QJsonArray{}}}},
             {QStringLiteral("groups"), groups()},
             {QStringLiteral("enterprises"), enterprises()},
+            {QStringLiteral("network"), network()},
             {QStringLiteral("orgGroups"), QJsonArray{QJsonObject{{QStringLiteral("orgGroupId"), QStringLiteral("OG1")},
                                                                  {QStringLiteral("orgGroupName"), QStringLiteral("合作企业群")},
                                                                  {QStringLiteral("enterpriseIds"),

@@ -13,7 +13,8 @@
 //   "enterprises": {"enterpriseId", "enterpriseName", "departments": [{"departmentId", "departmentName",
 //     "parentId", "members": [...], "memberCount": N generated members after them, named after "memberName"
 //     (default "市场部员工%1") with userIds from "memberBase" + 1 (default 50000)}]};
-//   "orgGroups": enterprise groups {"orgGroupId", "orgGroupName", "enterpriseIds"}.
+//   "orgGroups": enterprise groups {"orgGroupId", "orgGroupName", "enterpriseIds"};
+//   "network": people of enterprises outside the asker's reach, found only by their number.
 class ContactSeed
 {
 public:

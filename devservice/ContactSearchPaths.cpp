@@ -1,0 +1,130 @@
+#include "ContactSearchPaths.h"
+
+#include "ContactDirectoryPaths.h"
+#include "ContactSeed.h"
+#include "LocalService.h"
+#include "RecordedRequest.h"
+#include "ScriptedAnswer.h"
+#include "SeedData.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+const QString kSection = QStringLiteral("contacts");
+
+QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+
+bool matches(const QJsonObject& person, const QString& keyword)
+{
+    return text(person, "userName").contains(keyword) || text(person, "mobile").contains(keyword);
+}
+
+// Every directory member of the enterprises named, in seeded order.
+QJsonArray membersOf(const QJsonObject& contacts, const QSet<QString>& enterpriseIds)
+{
+    QJsonArray out;
+    for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray()) {
+        const QJsonObject enterprise = e.toObject();
+        if (!enterpriseIds.contains(text(enterprise, "enterpriseId")))
+            continue;
+        for (const QJsonValue& d : enterprise.value(QStringLiteral("departments")).toArray()) {
+            for (const QJsonValue& m : ContactSeed::departmentMembers(enterprise, d.toObject()))
+                out.append(m);
+        }
+    }
+    return out;
+}
+
+QJsonArray matching(const QJsonArray& people, const QString& keyword)
+{
+    QJsonArray out;
+    if (keyword.isEmpty())
+        return out;
+    for (const QJsonValue& v : people) {
+        if (matches(v.toObject(), keyword))
+            out.append(v);
+    }
+    return out;
+}
+
+} // namespace
+
+ScriptedAnswer ContactSearchPaths::search(LocalService* s, const RecordedRequest& r)
+{
+    const QJsonObject asker = s->data().recordForToken(r.bearerToken());
+    const QString keyword = r.json().value(QStringLiteral("keyword")).toString().trimmed();
+    const QJsonArray excluded = r.json().value(QStringLiteral("excludeRange")).toArray();
+    const QJsonObject contacts = s->data().section(kSection);
+
+    QJsonArray frequent;
+    if (!excluded.contains(QStringLiteral("PRIVATE"))) {
+        frequent = matching(contacts.value(QStringLiteral("frequent")).toObject().value(text(asker, "account")).toArray(), keyword);
+    }
+    QJsonArray groupMembers;
+    if (!excluded.contains(QStringLiteral("GROUP")) && !keyword.isEmpty()) {
+        for (const QJsonValue& g : contacts.value(QStringLiteral("groups")).toArray()) {
+            const QJsonObject group = g.toObject();
+            const QJsonArray members = group.value(QStringLiteral("members")).toArray();
+            bool belongs = false;
+            for (const QJsonValue& m : members)
+                belongs = belongs || text(m.toObject(), "userId") == text(asker, "userId");
+            if (!belongs)
+                continue;
+            for (const QJsonValue& m : matching(members, keyword)) {
+                QJsonObject member = m.toObject();
+                member.insert(QStringLiteral("groupId"), text(group, "groupId"));
+                member.insert(QStringLiteral("groupName"), text(group, "groupName"));
+                groupMembers.append(member);
+            }
+        }
+    }
+    const QJsonArray own = matching(membersOf(contacts, {text(asker, "enterpriseId")}), keyword);
+    QSet<QString> reached;
+    for (const QJsonValue& g : contacts.value(QStringLiteral("orgGroups")).toArray()) {
+        for (const QJsonValue& id : g.toObject().value(QStringLiteral("enterpriseIds")).toArray())
+            reached.insert(id.toString());
+    }
+    reached.remove(text(asker, "enterpriseId"));
+    const QJsonArray partners = matching(membersOf(contacts, reached), keyword);
+    return ScriptedAnswer::json(QJsonObject{{QStringLiteral("privateGroupUserList"), frequent},
+                                            {QStringLiteral("userList"), own},
+                                            {QStringLiteral("groupUserList"), groupMembers},
+                                            {QStringLiteral("orgGroupUserList"), partners}});
+}
+
+ScriptedAnswer ContactSearchPaths::simpleInfo(LocalService* s, const RecordedRequest&, const QString& number)
+{
+    const QJsonObject contacts = s->data().section(kSection);
+    QSet<QString> all;
+    for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray())
+        all.insert(text(e.toObject(), "enterpriseId"));
+    QJsonArray people = membersOf(contacts, all);
+    for (const QJsonValue& v : contacts.value(QStringLiteral("network")).toArray())
+        people.append(v);
+    for (const QJsonValue& v : people) {
+        const QJsonObject person = v.toObject();
+        if (!number.isEmpty() && text(person, "mobile") == number) {
+            QJsonObject out;
+            for (const char* key : {"userId", "userName", "mobile", "email", "corpId", "businessTypes", "enterpriseId", "enterpriseName", "isInvite"}) {
+                if (person.contains(QLatin1String(key)))
+                    out.insert(QLatin1String(key), person.value(QLatin1String(key)));
+            }
+            return ScriptedAnswer::json(out);
+        }
+    }
+    return ScriptedAnswer::json(QJsonObject());
+}
+
+ScriptedAnswer ContactSearchPaths::frequentPage(LocalService* s, const RecordedRequest& r, const QString& groupId)
+{
+    if (groupId != QLatin1String("0"))
+        return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("400")}, {QStringLiteral("msg"), QStringLiteral("分组不存在")}}, 400);
+    const QJsonObject asker = s->data().recordForToken(r.bearerToken());
+    const QJsonArray frequent = s->data().section(kSection).value(QStringLiteral("frequent")).toObject().value(text(asker, "account")).toArray();
+    const QString keyword = r.json().value(QStringLiteral("keyword")).toString().trimmed();
+    return ScriptedAnswer::json(ContactDirectoryPaths::page(keyword.isEmpty() ? frequent : matching(frequent, keyword), r.json()));
+}
