@@ -106,7 +106,7 @@ QJsonArray enterprises()
                                  uninvitable,
                                  staff(QStringLiteral("李无企"), QStringLiteral("21002"), QStringLiteral("13700021002"), QStringLiteral("测试"), kDesktop, none),
                                  staff(QStringLiteral("赵前台"), QStringLiteral("21003"), QStringLiteral("13700021003"), QStringLiteral("前台"), QStringLiteral("FRONTDESK_HUB"), QStringLiteral("C1001"))};
-        return crowd(QStringLiteral("D1005"), QStringLiteral("测试组"), QStringLiteral("D1001"), members, 291, 90000);
+        return crowd(QStringLiteral("D1005"), QStringLiteral("测试组"), QStringLiteral("D1001"), members, 291, 91000);
     };
     const QJsonArray own{
         department(QStringLiteral("D1001"), QStringLiteral("研发部"), QString(), rnd),
