@@ -204,14 +204,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     </message>
 </context>
 <context>
-    <name>AddrBookMultiSelect</name>
+    <name>AddrBookMultiSelectClass</name>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
+        <source>已选择：0/500</source>
+        <translation>Selected: 0/500</translation>
     </message>
 </context>
 <context>

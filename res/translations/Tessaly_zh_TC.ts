@@ -204,14 +204,10 @@
     </message>
 </context>
 <context>
-    <name>AddrBookMultiSelect</name>
+    <name>AddrBookMultiSelectClass</name>
     <message>
-        <source>取消</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>確定</translation>
+        <source>已选择：0/500</source>
+        <translation>已選擇：0/500</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // QR codes and the saved card read back by zbarimg, the copied invitation, and inviting contacts through
 // the picker into the meeting engine stand-in (batches, participants left out, failures).
 #include "Book/AddrBookMultiSelect.h"
+#include "Book/AddrBookSelectItemContact.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
@@ -10,13 +11,19 @@
 #include "platform/bridge/StandInCalls.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
+#include "Tools/list/MListWidget.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/QBkgLabel.h"
 #include "Video/InvitaPerson.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,6 +65,33 @@ QList<CMember> contacts(const QString& prefix, int count)
     for (int i = 0; i < count; ++i)
         list << contact(QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')));
     return list;
+}
+
+// Lists `listed` in the picker as one page of members (as the service answers it), switches select-all
+// on and confirms; returns the ids of the rows shown locked.
+QStringList chooseAll(AddrBookMultiSelect* picker, const QList<CMember>& listed)
+{
+    QJsonArray rows;
+    for (const CMember& m : listed)
+        rows.append(QJsonObject{{"userId", m.userId},
+                                {"userName", m.userName},
+                                {"mobile", m.mobile},
+                                {"corpId", m.corpId},
+                                {"isInvite", true},
+                                {"businessTypes", QJsonArray::fromStringList(m.businessTypes)}});
+    const QJsonObject page{{"page", 1}, {"pageSize", 50}, {"total", rows.size()}, {"results", rows}};
+    picker->handleHttpResponse(0, QJsonDocument(page).toJson(), QStringLiteral("MEMBERS"),
+                               {{RequestOption::Carried, picker->navigationStep()}});
+    QStringList locked;
+    MListWidget* list = picker->listWidget();
+    for (int i = 0; i < list->count(); ++i) {
+        auto* row = qobject_cast<AddrBookSelectItemContact*>(list->itemWidget(list->item(i)));
+        if (row && row->checkState() == CheckBox::CheckedDisabled)
+            locked << row->userId();
+    }
+    QTest::mouseClick(picker->findChild<CheckBox*>(QStringLiteral("checkBox_all"))->checkButton(), Qt::LeftButton);
+    QTest::mouseClick(picker->findChild<QAbstractButton*>(QStringLiteral("checkResult")), Qt::LeftButton);
+    return locked;
 }
 
 // The account ids of every entry of the recorded AddAttendee calls, and the entry count of each call.
@@ -377,7 +411,7 @@ private slots:
     void invite_data()
     {
         QTest::addColumn<int>("participants"); // in the meeting: p000, p001, ...
-        QTest::addColumn<int>("stillSelected"); // of them, left selected in the picker
+        QTest::addColumn<int>("stillSelected"); // of them, listed in the picker (locked there)
         QTest::addColumn<int>("newContacts");   // c000, c001, ... added to the selection
         QTest::addColumn<int>("failingBatch");  // the batch whose result is an error; -1 none
         QTest::addColumn<QList<int>>("batches");
@@ -392,9 +426,10 @@ private slots:
         QTest::newRow("last batch fails") << 0 << 0 << 201 << 1 << QList<int>{200, 1} << false;
     }
 
-    // The contacts button opens the picker with the participants selected; the confirmed choice closes
-    // the panel and goes to the engine without those already in the meeting. Success is told only
-    // when the engine took every batch; a failure shows the engine's own error.
+    // The contacts button opens the picker with the participants present (locked wherever they are
+    // listed); the confirmed choice closes the panel and goes to the engine without those already in
+    // the meeting. A choice of nobody new confirms nothing. Success is told only when the engine took
+    // every batch; a failure shows the engine's own error.
     void invite()
     {
         QFETCH(int, participants);
@@ -434,12 +469,12 @@ private slots:
         meetsdkcontrol::clearCalls();
         QSignalSpy hidden(m_panel.get(), &InvitaPerson::hideSignal);
         const QList<CMember> fresh = contacts(QStringLiteral("c"), newContacts);
-        picker->setSelectedMembers(present.mid(0, stillSelected) + fresh, {});
-        QTest::mouseClick(picker->findChild<QAbstractButton*>("pushButton_confirm"), Qt::LeftButton);
+        QCOMPARE(chooseAll(picker, present.mid(0, stillSelected) + fresh), presentIds.mid(0, stillSelected));
 
-        QVERIFY(!picker->isVisible());
-        QVERIFY(!m_panel->isVisible());
-        QCOMPARE(hidden.count(), 1);
+        const bool confirmed = newContacts > 0;
+        QCOMPARE(picker->isVisible(), !confirmed);
+        QCOMPARE(m_panel->isVisible(), !confirmed);
+        QCOMPARE(hidden.count(), confirmed ? 1 : 0);
         QList<int> counts;
         const QStringList sent = sentAccountIds(&counts);
         QCOMPARE(counts, batches);
@@ -460,8 +495,7 @@ private slots:
         QVERIFY(picker && picker->selection().isEmpty());
         meetsdkcontrol::setAttendees({participant(QStringLiteral("c001"))});
         meetsdkcontrol::clearCalls();
-        picker->setSelectedMembers(contacts(QStringLiteral("c"), 3), {});
-        QTest::mouseClick(picker->findChild<QAbstractButton*>("pushButton_confirm"), Qt::LeftButton);
+        QCOMPARE(chooseAll(picker, contacts(QStringLiteral("c"), 3)), QStringList());
         QList<int> counts;
         QCOMPARE(sentAccountIds(&counts), (QStringList{"c000", "c002"}));
     }
@@ -480,8 +514,7 @@ private slots:
         AddrBookMultiSelect* picker = m_panel->contactPicker();
         QVERIFY(picker && picker->selection().isEmpty());
         meetsdkcontrol::clearCalls();
-        picker->setSelectedMembers(contacts(QStringLiteral("c"), 2), {});
-        QTest::mouseClick(picker->findChild<QAbstractButton*>("pushButton_confirm"), Qt::LeftButton);
+        QCOMPARE(chooseAll(picker, contacts(QStringLiteral("c"), 2)), QStringList());
         QList<int> counts;
         QCOMPARE(sentAccountIds(&counts), (QStringList{"c000", "c001"}));
     }
@@ -526,7 +559,7 @@ private slots:
         QVERIFY(picker->isVisible());
         QCOMPARE(StandInCalls::calls().first(), QStringLiteral("AddrBookMultiSelect::resetData(false)"));
         QVERIFY(meetsdkcontrol::calls("SetTransparentWnd").empty());
-        QCOMPARE(picker->size(), QSize(500, 375));
+        QCOMPARE(picker->size(), QSize(375, 500));
     }
 
     // Sharing stops: the picker and the panel close (the opener hears of it); sharing starts: nothing.
