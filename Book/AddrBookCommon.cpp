@@ -353,7 +353,6 @@ void AddrBookCommon::on_pushButton_add_clicked()
 {
     m_picker->resetData(true);
     QList<CMember> start;
-    m_pickerStart.clear();
     for (ItemContact* row : qAsConst(m_rows)) {
         if (!row)
             continue;
@@ -363,7 +362,6 @@ void AddrBookCommon::on_pushButton_add_clicked()
         m.mobile = c.mobile;
         m.userId = c.userId;
         start << m;
-        m_pickerStart.insert(c.mobile);
     }
     m_picker->setSelectedMembers(start, {});
     m_picker->setMode(0);
@@ -375,12 +373,9 @@ void AddrBookCommon::on_pushButton_add_clicked()
 
 void AddrBookCommon::selectMemberSlot(QList<CMember> members)
 {
-    // The picker hands back the rows it started with: they are frequent contacts already, and the
-    // service refuses a whole addition that names one again.
+    // The picker hands back only those it did not start with: the listed rows stay out.
     QJsonArray added;
     for (const CMember& m : qAsConst(members)) {
-        if (m_pickerStart.contains(m.mobile))
-            continue;
         added.append(QJsonObject{{QStringLiteral("mobile"), m.mobile},
                                  {QStringLiteral("email"), QString()},
                                  {QStringLiteral("name"), m.userName},

@@ -87,6 +87,4 @@ private:
     ListPager m_pager{50};
     bool m_editMode = false;
     SelectionOrder m_selected;
-    // The numbers of the rows handed to the picker as its start: those come back and are listed already.
-    QSet<QString> m_pickerStart;
 };

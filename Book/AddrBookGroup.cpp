@@ -223,7 +223,7 @@ void AddrBookGroup::showAddContactsSlot(QMap<QString, GroupBean>* members, int c
     }
     m_picker->setSelectedMembers(selected, {});
     m_picker->setMode(2);
-    m_picker->setMemberLimit(count, false, AddrBookGroupContactList::kMaxMembers);
+    m_picker->setExistingMemberCount(count);
     showPicker(380);
 }
 

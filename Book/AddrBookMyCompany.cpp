@@ -81,6 +81,10 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
     ui->label->setText(translateText(QStringLiteral("我的公司")));
     ui->pushButton_invite->setText(translateText(QStringLiteral("一键发会")));
     ui->pushButton_cancel->setText(translateText(QStringLiteral("取消")));
+    // 50 px holds "取消"; a longer translation widens the button rather than losing letters.
+    const int cancelWidth = qMax(50, ui->pushButton_cancel->sizeHint().width());
+    ui->pushButton_cancel->setMinimumWidth(cancelWidth);
+    ui->pushButton_cancel->setMaximumWidth(cancelWidth);
     ui->label_3->setText(translateText(QStringLiteral("用户名称")));
     ui->label_4->setText(translateText(QStringLiteral("用户号码")));
     ui->label_5->setText(translateText(QStringLiteral("暂无人员信息")));

@@ -639,8 +639,7 @@ private slots:
         QVERIFY(!common()->row(QStringLiteral("m0004")) && !common()->row(QStringLiteral("m0001")));
     }
 
-    // Added contacts go with an empty "email" and the group "0"; those the picker started with are
-    // frequent contacts already and are not sent again.
+    // The picker starts from the listed rows; what it hands back goes with an empty "email" and the group "0".
     void frequentAdd()
     {
         setFrequent({frequentContact(1), frequentContact(2)});
@@ -654,9 +653,7 @@ private slots:
         added.userId = QStringLiteral("20001");
         added.userName = QStringLiteral("张三");
         added.mobile = QStringLiteral("13700020001");
-        QList<CMember> picked = picker->selection();
-        picked.insert(1, added);
-        emit picker->selectMemberSignal(picked);
+        emit picker->selectMemberSignal({added});
         QTRY_VERIFY(service().requestCount(QStringLiteral("/middle/contact/private/user/add")) > 0);
         QTRY_COMPARE(ShownToUser::toasts(), QStringList{"添加成功"});
         QCOMPARE(service().requests(QStringLiteral("/middle/contact/private/user/add")).at(0).json(),
