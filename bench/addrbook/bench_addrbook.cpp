@@ -42,6 +42,7 @@
 #include <QScrollBar>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -255,17 +256,29 @@ std::unique_ptr<AddrBookMyCompany> companyLevel(int pages)
     return page;
 }
 
+// Pages built once per size for the whole run (building 10,000 rows is what takes long); released before
+// the application goes.
+std::map<int, std::unique_ptr<AddrBookMyCompany>> builtLevels;
+std::map<int, std::unique_ptr<AddrBookCommon>> builtFrequent;
+
+// The level is built once per size; each iteration appends the next page and takes it out again untimed.
+AddrBookMyCompany& builtLevel(int rows)
+{
+    std::unique_ptr<AddrBookMyCompany>& level = builtLevels[rows];
+    if (!level)
+        level = companyLevel(rows / kPageSize);
+    return *level;
+}
+
 void companyAppend(benchmark::State& state, int rows)
 {
+    AddrBookMyCompany& page = builtLevel(rows);
     for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<AddrBookMyCompany> page = companyLevel(rows / kPageSize);
-        state.ResumeTiming();
-        page->handleHttpResponse(0, largeLevel().at(rows / kPageSize), QStringLiteral("MEMBERS"), generationOf(page->pager()));
+        page.handleHttpResponse(0, largeLevel().at(rows / kPageSize), QStringLiteral("MEMBERS"), generationOf(page.pager()));
         QCoreApplication::processEvents();
         state.PauseTiming();
-        state.counters["rows"] = page->listWidget()->count();
-        page.reset();
+        state.counters["rows"] = page.listWidget()->count();
+        page.listWidget()->model()->removeRows(rows, page.listWidget()->count() - rows);
         settle();
         state.ResumeTiming();
     }
@@ -298,8 +311,8 @@ void BM_PlainAppendAt9950(benchmark::State& state) { plainAppend(state, kLargeLe
 // A step up and back down at the bottom of a level whose members are all listed: nothing more is asked.
 void companyScroll(benchmark::State& state, int rows)
 {
-    std::unique_ptr<AddrBookMyCompany> page = companyLevel(rows / kPageSize);
-    QScrollBar* bar = page->listWidget()->verticalScrollBar();
+    AddrBookMyCompany& page = builtLevel(rows);
+    QScrollBar* bar = page.listWidget()->verticalScrollBar();
     bar->setValue(bar->maximum());
     settle();
     for (auto _ : state) {
@@ -308,7 +321,7 @@ void companyScroll(benchmark::State& state, int rows)
         bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = page->listWidget()->count();
+    state.counters["rows"] = page.listWidget()->count();
 }
 
 void BM_CompanyScrollAt100(benchmark::State& state) { companyScroll(state, 100); }
@@ -340,16 +353,18 @@ std::unique_ptr<AddrBookCommon> frequentContacts(int rows)
 
 void selectAll(benchmark::State& state, int rows)
 {
-    std::unique_ptr<AddrBookCommon> page = frequentContacts(rows);
+    std::unique_ptr<AddrBookCommon>& page = builtFrequent[rows];
+    if (!page)
+        page = frequentContacts(rows);
     for (auto _ : state) {
         page->checkboxAllSlot(true);
         state.PauseTiming();
+        state.counters["selected"] = page->selectedIds().size();
         page->checkboxAllSlot(false);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["rows"] = page->listWidget()->count();
-    state.counters["selected_after"] = page->selectedIds().size();
 }
 
 void BM_SelectAll100(benchmark::State& state) { selectAll(state, 100); }
@@ -405,5 +420,7 @@ int main(int argc, char** argv)
     ratio("plain QListWidget baseline, 50 rows appended at 9950 vs at 50", "BM_PlainAppendAt9950", "BM_PlainAppendAt50", 1, "-");
     ratio("company scroll step at the bottom of 10000 rows vs 100", "BM_CompanyScrollAt10000", "BM_CompanyScrollAt100", 1, "2");
     ratio("frequent contacts select-all per row, 10000 vs 100", "BM_SelectAll10000", "BM_SelectAll100", double(kLargeLevel) / 100, "2");
+    builtLevels.clear();
+    builtFrequent.clear();
     return 0;
 }
