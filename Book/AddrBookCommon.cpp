@@ -205,11 +205,16 @@ void AddrBookCommon::readPage(const QJsonObject& answer)
     if (!results.isEmpty()) {
         ui->stackedWidget->setCurrentIndex(0);
         ui->pushButton_edit->setEnabled(true);
+        QList<EnterpriseContactBean> fresh;
         for (const QJsonValue& v : results) {
             EnterpriseContactBean contact(v.toObject());
+            // A row listed already (pages shifted on the service between two requests).
+            if (m_rows.contains(contact.memberId))
+                continue;
             contact.groupName = translateText(QStringLiteral("常用联系人"));
-            addRow(contact);
+            fresh << contact;
         }
+        addRows(fresh);
         if (m_selected.size() < ui->listWidget->count())
             ui->checkBox->setState(CheckBox::Unchecked, false);
     } else if (ui->listWidget->count() == 0) {
@@ -218,29 +223,35 @@ void AddrBookCommon::readPage(const QJsonObject& answer)
     }
 }
 
-void AddrBookCommon::addRow(const EnterpriseContactBean& contact)
+void AddrBookCommon::addRows(const QList<EnterpriseContactBean>& contacts)
 {
-    const QString key = contact.memberId;
-    // A row listed already (pages shifted on the service between two requests).
-    if (m_rows.contains(key))
-        return;
-    auto* item = new QListWidgetItem();
-    item->setSizeHint(QSize(600, 55));
-    ui->listWidget->addItem(item);
-    auto* row = new ItemContact(ui->listWidget);
-    connect(row, &ItemContact::checkBoxSelectSignal, this, &AddrBookCommon::onRowChecked);
-    connect(this, &AddrBookCommon::currentPageAllCheck, row, &ItemContact::checkBoxChecked);
-    row->setCheckBoxVisible(m_editMode);
-    row->setObjectName(QStringLiteral("item_%1").arg(key));
-    row->setContact(key, contact);
-    if (m_editMode) {
-        if (m_selected.contains(key))
-            row->checkBoxChecked(true);
-        if (contact.userId.isEmpty())
-            row->setCheckState(CheckBox::UncheckedDisabled);
+    // The page's items go in as one insertion: the view lays the whole list out again for each insertion.
+    const int first = ui->listWidget->count();
+    QStringList blanks;
+    blanks.reserve(contacts.size());
+    for (int i = 0; i < contacts.size(); ++i)
+        blanks << QString();
+    ui->listWidget->insertItems(first, blanks);
+    for (int i = 0; i < contacts.size(); ++i) {
+        const EnterpriseContactBean& contact = contacts.at(i);
+        const QString key = contact.memberId;
+        QListWidgetItem* item = ui->listWidget->item(first + i);
+        item->setSizeHint(QSize(600, 55));
+        auto* row = new ItemContact(ui->listWidget);
+        connect(row, &ItemContact::checkBoxSelectSignal, this, &AddrBookCommon::onRowChecked);
+        connect(this, &AddrBookCommon::currentPageAllCheck, row, &ItemContact::checkBoxChecked);
+        row->setCheckBoxVisible(m_editMode);
+        row->setObjectName(QStringLiteral("item_%1").arg(key));
+        row->setContact(key, contact);
+        if (m_editMode) {
+            if (m_selected.contains(key))
+                row->checkBoxChecked(true);
+            if (contact.userId.isEmpty())
+                row->setCheckState(CheckBox::UncheckedDisabled);
+        }
+        ui->listWidget->setItemWidget(item, row);
+        m_rows.insert(key, row);
     }
-    ui->listWidget->setItemWidget(item, row);
-    m_rows.insert(key, row);
 }
 
 void AddrBookCommon::on_listWidget_itemClicked(QListWidgetItem* item)

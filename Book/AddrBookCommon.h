@@ -70,7 +70,7 @@ private:
     void requestContacts(bool nextPage);
     void loadNextPage() { requestContacts(true); }
     void readPage(const QJsonObject& answer);
-    void addRow(const EnterpriseContactBean& contact);
+    void addRows(const QList<EnterpriseContactBean>& contacts);
     void clearRows();
     void showEmpty();
     void updateDeleteButton();
