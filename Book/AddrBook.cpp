@@ -1,128 +1,317 @@
 #include "Book/AddrBook.h"
 
-#include "Book/AddrBookGroupContactList.h"
-#include "Book/AddrBookGroupList.h"
+#include "Book/AddrBookCommon.h"
+#include "Book/AddrBookGroup.h"
+#include "Book/AddrBookMyCompany.h"
+#include "Book/AddrBookTools.h"
 #include "Book/BookCompanyGroup.h"
 #include "Book/ContactCall.h"
+#include "Book/ContactMultiSelectEmpty.h"
 #include "Book/SearchBook.h"
 #include "Book/SearchContactDetail.h"
 #include "Book/SearchListWidget.h"
+#include "Book/SignedInUser.h"
 #include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestContext.h"
+#include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/LineEditWithIcon.h"
+#include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
+#include "ui_AddrBook.h"
+
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
+const QString kModule = QStringLiteral("VID_ADDRBOOK");
+const QString kList = QStringLiteral("LIST");
+const QString kNetwork = QStringLiteral("GLOBALSEARCH_NETWORK");
 const QString kLeave = QStringLiteral("GROUP_LEAVE");
+const QString kSearchKey = QStringLiteral("book_search_key");
+const QString kSearchIcon = QStringLiteral(":/res/main/meet/meet_plan/search.png");
 constexpr int kCardWidth = 375;
+
+void hideFloatWidgets()
+{
+    if (MainWindow* main = DataCenter::instance()->mainWindow)
+        main->hideFloatWidgets();
+}
+
+bool mayViewEnterprise()
+{
+    const LoginInfoBean* user = SignedInUser::record();
+    return user && user->userFunction.canEnterpriseContacts;
+}
+
+template <class T>
+QList<T> readList(const QJsonObject& answer, const char* key)
+{
+    QList<T> out;
+    for (const QJsonValue& v : answer.value(QLatin1String(key)).toArray())
+        out << T(v.toObject());
+    return out;
+}
 } // namespace
 
-AddrBook::AddrBook(QWidget* parent) : QWidget(parent)
+AddrBook::AddrBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AddrBookClass>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("AddrBook"));
     // The page covers the home page's other pages in the same stack.
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#AddrBook{background-color:#FFFFFF;}"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
-    m_left = new QStackedWidget(this);
-    m_left->setObjectName(QStringLiteral("stackedWidget_left"));
-    m_left->setFixedWidth(236);
-    m_searchBook = new SearchBook(m_left);
-    m_searchList = new SearchListWidget(m_left);
-    m_left->addWidget(m_searchBook);
-    m_left->addWidget(m_searchList);
-    layout->addWidget(m_left);
-
-    auto* divider = new QFrame(this);
-    divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background-color: rgba(142,152,180,0.25);"));
-    layout->addWidget(divider);
-
-    m_content = new QStackedWidget(this);
-    m_content->setObjectName(QStringLiteral("stackedWidget_content"));
-    m_blank = new QWidget(m_content);
-    m_content->addWidget(m_blank);
-    layout->addWidget(m_content, 1);
-
-    connect(m_searchBook, &SearchBook::btnClickedSignal, this, &AddrBook::searchBookClickedSlot);
-    connect(m_searchList, &SearchListWidget::searchGlobalDetailWidgetSignal, this, &AddrBook::searchGlobalDetailWidgetSlot);
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBook::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBook::handleHttpResponse);
+
+    ui->widget_search->setIcon(kSearchIcon);
+    ui->widget_search->setPlaceholderText(translateText(QStringLiteral("请输入用户名或3位以上号码")));
+    ui->widget_search->lineEdit()->setMaxLength(20);
+    connect(ui->widget_search, &LineEditWithIcon::textChangedSingal, this, &AddrBook::searchBtnTextChangeSlot);
+    connect(ui->widget_search, &LineEditWithIcon::returnPressedSignal, this, &AddrBook::searchBtnTextChangeSlot);
+
+    m_searchBook = new SearchBook(ui->stackedWidgetLeft);
+    connect(m_searchBook, &SearchBook::btnClickedSignal, this, &AddrBook::searchBookClickedSlot);
+    ui->stackedWidgetLeft->addWidget(m_searchBook);
+    m_searchList = new SearchListWidget(ui->stackedWidgetLeft);
+    connect(m_searchList, &SearchListWidget::searchGlobalDetailWidgetSignal, this, &AddrBook::searchGlobalDetailWidgetSlot);
+    connect(m_searchList, &SearchListWidget::searchGlobalUnique, this, &AddrBook::searchNetwork);
+    ui->stackedWidgetLeft->addWidget(m_searchList);
+    m_emptyResult = new ContactMultiSelectEmpty(ui->stackedWidgetLeft);
+    ui->stackedWidgetLeft->addWidget(m_emptyResult);
+    ui->stackedWidgetLeft->setCurrentIndex(Navigation);
+
+    m_commonPage = new AddrBookCommon(this);
+    ui->stackedWidget->addWidget(m_commonPage);
+
+    m_searchTimer = new QTimer(this);
+    // The delay is the user's: a coarse timer may end it early.
+    m_searchTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_searchTimer, &QTimer::timeout, this, &AddrBook::searchContacts);
 }
+
+AddrBook::~AddrBook() = default;
+
+LineEditWithIcon* AddrBook::searchBox() const { return ui->widget_search; }
+QStackedWidget* AddrBook::leftStack() const { return ui->stackedWidgetLeft; }
+QStackedWidget* AddrBook::contentStack() const { return ui->stackedWidget; }
+AddrBookGroupList* AddrBook::groupList() const { return m_groupPage ? m_groupPage->groupList() : nullptr; }
+AddrBookGroupContactList* AddrBook::memberList() const { return m_groupPage ? m_groupPage->memberList() : nullptr; }
 
 void AddrBook::resetView()
 {
     StandInCalls::record(QStringLiteral("AddrBook::resetView"));
-    m_left->setCurrentWidget(m_searchBook);
+    ui->stackedWidgetLeft->setCurrentIndex(Navigation);
+    ui->stackedWidget->setCurrentIndex(0);
     m_searchBook->setCurrentEntry(0);
-    m_content->setCurrentWidget(m_blank);
+    ui->widget_search->clear();
+    m_commonPage->resetView();
+}
+
+void AddrBook::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_searchCardPlace)
+        m_searchCardPlace->place();
+}
+
+void AddrBook::showContent(QWidget* page)
+{
+    if (ui->stackedWidget->indexOf(page) < 0)
+        ui->stackedWidget->addWidget(page);
+    ui->stackedWidget->setCurrentWidget(page);
 }
 
 void AddrBook::searchBookClickedSlot(int index)
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
-    StandInCalls::record(QStringLiteral("AddrBook::searchBookClickedSlot(%1)").arg(index));
-    // Until the address-book pages come, the personal groups and the enterprise groups show here.
-    if (index == 1)
-        showGroups();
-    else if (index == 4)
-        showCompanyGroups();
-    else
-        m_content->setCurrentWidget(m_blank);
+    hideFloatWidgets();
+    switch (index) {
+    case 0:
+        m_commonPage->resetView();
+        ui->stackedWidget->setCurrentIndex(0);
+        break;
+    case 1:
+        if (!m_groupPage) {
+            m_groupPage = new AddrBookGroup(this);
+            ui->stackedWidget->insertWidget(1, m_groupPage);
+        }
+        m_groupPage->resetView();
+        showContent(m_groupPage);
+        break;
+    case 2:
+        if (!m_companyPage) {
+            m_companyPage = new AddrBookMyCompany(this);
+            ui->stackedWidget->insertWidget(qMin(2, ui->stackedWidget->count()), m_companyPage);
+        }
+        showContent(m_companyPage);
+        m_companyPage->resetView();
+        m_companyPage->loadCompany();
+        break;
+    case 3:
+        if (!m_departmentPage) {
+            m_departmentPage = new AddrBookMyCompany(this);
+            ui->stackedWidget->insertWidget(qMin(3, ui->stackedWidget->count()), m_departmentPage);
+        }
+        showContent(m_departmentPage);
+        m_departmentPage->resetView();
+        m_departmentPage->setDepartmentMode(true);
+        m_departmentPage->loadDepartment();
+        break;
+    case 4:
+        if (!m_enterpriseGroupPage) {
+            m_enterpriseGroupPage = new BookCompanyGroup(this);
+            ui->stackedWidget->addWidget(m_enterpriseGroupPage);
+        }
+        showContent(m_enterpriseGroupPage);
+        m_enterpriseGroupPage->resetData();
+        m_enterpriseGroupPage->showEnterpriseGroups();
+        break;
+    default:
+        break;
+    }
 }
 
-void AddrBook::showGroups()
+void AddrBook::searchBtnTextChangeSlot(QString text)
 {
-    if (!m_groupsPage) {
-        // The group list, and in its place the members of a clicked group; the category goes back.
-        auto* stack = new QStackedWidget(m_content);
-        stack->setObjectName(QStringLiteral("groupsPage"));
-        stack->setContentsMargins(24, 12, 0, 0);
-        m_groupsPage = stack;
-        m_groupList = new AddrBookGroupList(stack);
-        m_memberList = new AddrBookGroupContactList(stack);
-        stack->addWidget(m_groupList);
-        stack->addWidget(m_memberList);
-        connect(m_groupList, &AddrBookGroupList::itemClicked, m_memberList, [this, stack](const QString& id, const QString& name, bool leader) {
-            stack->setCurrentWidget(m_memberList);
-            m_memberList->setGroup(id, name, leader);
-        });
-        m_content->addWidget(m_groupsPage);
+    const QString trimmed = text.trimmed();
+    hideFloatWidgets();
+    if (trimmed.isEmpty()) {
+        // Back to the navigation at once; what is still out for the old text is no longer shown.
+        m_searchList->clearResults();
+        ui->stackedWidgetLeft->setCurrentIndex(Navigation);
+        ui->widget_search->setIcon(kSearchIcon);
+        m_request->cancel(kModule, kList);
+        m_lastKeyword.clear();
+        m_lookups.invalidate();
+        return;
     }
-    static_cast<QStackedWidget*>(m_groupsPage)->setCurrentWidget(m_groupList);
-    m_content->setCurrentWidget(m_groupsPage);
-    m_groupList->requestGroups(false);
+    if (Utils::isDigitsOnly(trimmed, 2))
+        return;
+    m_searchTimer->stop();
+    m_searchTimer->start(kSearchDelayMs);
 }
 
-void AddrBook::showCompanyGroups()
+void AddrBook::searchContacts()
 {
-    if (!m_companyGroup) {
-        m_companyGroup = new BookCompanyGroup(m_content);
-        m_content->addWidget(m_companyGroup);
+    m_searchTimer->stop();
+    // The text when the delay ends counts, not the one that started it.
+    const QString keyword = ui->widget_search->text().trimmed();
+    if (keyword.isEmpty())
+        return;
+    m_request->cancel(kModule, kList);
+    m_lookups.invalidate();
+    m_lastKeyword = keyword;
+    RequestContext context;
+    context.module = kModule;
+    context.tag = kList;
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/contact/user/search")), QJsonObject{{QStringLiteral("keyword"), keyword}}, context,
+                    RequestOptions().noLoading().set(kSearchKey, keyword).release());
+    APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》开始"));
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员请求"));
+}
+
+void AddrBook::searchNetwork(const QString& number)
+{
+    // The number the row carries, whole and as one path segment; anything but a phone number stays home.
+    if (!AddrBookTools::isPhoneNumber(number))
+        return;
+    const QString url = ServiceAddress::current().path(QStringLiteral("/middle/contact/user")).segment(number).path(QStringLiteral("/simple/info")).toString();
+    if (url.isEmpty())
+        return;
+    m_request->post(url, QJsonObject{}, kNetwork, RequestOptions().stamp(m_lookups).carry(number).release());
+}
+
+void AddrBook::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    // A search for an older keyword, or a lookup for a number the field no longer holds.
+    if (options.contains(kSearchKey) && options.value(kSearchKey).toString() != m_lastKeyword)
+        return;
+    if (answer.is(kNetwork) && (!m_lookups.isCurrent(options) || ui->widget_search->text().trimmed() != options.value(RequestOption::Carried).toString()))
+        return;
+    if (!answer.ok()) {
+        APP_LOG(LOG_ERROR, answer.loggedMsg());
+        AnswerFailure::showBox(answer);
+        if (answer.is(kList))
+            APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》失败"));
+        return;
     }
-    m_content->setCurrentWidget(m_companyGroup);
-    m_companyGroup->resetData();
-    m_companyGroup->showEnterpriseGroups();
+    if (answer.is(kList)) {
+        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员成功"));
+        APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》完成"));
+        showSearchAnswer(answer.json(), options.value(kSearchKey).toString());
+    } else if (answer.is(kNetwork)) {
+        showNetworkAnswer(body, answer.json());
+    } else if (answer.is(kLeave)) {
+        if (m_searchCard)
+            m_searchCard->close();
+        Utils::showToast(translateText(QStringLiteral("退出成功")), DialogHost::window());
+        refreshPages();
+    }
+}
+
+void AddrBook::showSearchAnswer(const QJsonObject& answer, const QString& keyword)
+{
+    const QList<EnterpriseContactBean> frequent = readList<EnterpriseContactBean>(answer, "privateGroupUserList");
+    QList<EnterpriseContactBean> enterprise = readList<EnterpriseContactBean>(answer, "userList");
+    const QList<GroupBean> group = readList<GroupBean>(answer, "groupUserList");
+    QList<EnterpriseContactBean> enterpriseGroup = readList<EnterpriseContactBean>(answer, "orgGroupUserList");
+    if (!mayViewEnterprise()) {
+        enterprise.clear();
+        enterpriseGroup.clear();
+    }
+    if (!frequent.isEmpty() || !enterprise.isEmpty() || !group.isEmpty() || !enterpriseGroup.isEmpty()) {
+        ui->stackedWidgetLeft->setCurrentIndex(Results);
+        m_searchList->setSearchData(keyword, frequent, enterprise, group, enterpriseGroup);
+    } else if (AddrBookTools::isPhoneNumber(keyword)) {
+        ui->stackedWidgetLeft->setCurrentIndex(Results);
+        m_searchList->showGlobalSearchItem(keyword);
+    } else {
+        showNoResult();
+    }
+}
+
+void AddrBook::showNetworkAnswer(const QByteArray& body, const QJsonObject& answer)
+{
+    Q_UNUSED(body);
+    // "{}" in any spacing: nobody has that number.
+    if (answer.isEmpty()) {
+        showNoResult();
+        return;
+    }
+    EnterpriseContactBean contact(answer);
+    if (contact.userName.isEmpty())
+        contact.userName = contact.mobile;
+    const LoginInfoBean* user = SignedInUser::record();
+    if (!user || contact.enterpriseId != user->enterpriseId)
+        contact.isInvite = true;
+    ui->stackedWidgetLeft->setCurrentIndex(Results);
+    m_searchList->showGlobalSearchResult(contact);
+}
+
+void AddrBook::showNoResult()
+{
+    m_emptyResult->setText(translateText(QStringLiteral("搜索无结果")));
+    ui->stackedWidgetLeft->setCurrentIndex(NoResult);
 }
 
 void AddrBook::createSearchCard()
@@ -130,15 +319,14 @@ void AddrBook::createSearchCard()
     m_searchCard = new SearchContactDetail(this);
     m_searchCardPlace = new SidePanel(m_searchCard, this, kCardWidth);
     m_searchCardPlace->useHostHeight();
-    connect(m_searchCard, &SearchContactDetail::CreateCall, this, &AddrBook::callContact);
-    connect(m_searchCard, &SearchContactDetail::LeaveGroup, this, &AddrBook::leaveGroup);
-    connect(m_searchCard, &SearchContactDetail::refreshDataListSignal, this,
-            [] { StandInCalls::record(QStringLiteral("AddrBook::refreshSearch")); });
+    connect(m_searchCard, &SearchContactDetail::CreateCall, this, &AddrBook::confirmVideoCall);
+    connect(m_searchCard, &SearchContactDetail::LeaveGroup, this, &AddrBook::confirmLeaveGroup);
+    connect(m_searchCard, &SearchContactDetail::refreshDataListSignal, this, &AddrBook::refreshPages);
 }
 
 void AddrBook::searchGlobalDetailWidgetSlot(QVariant contact, AddrBookContactType type)
 {
-    SidePanel::hideAll();
+    hideFloatWidgets();
     if (!m_searchCard)
         createSearchCard();
     const EnterpriseContactBean record = type == GroupContact ? EnterpriseContactBean(contact.value<GroupBean>())
@@ -148,19 +336,26 @@ void AddrBook::searchGlobalDetailWidgetSlot(QVariant contact, AddrBookContactTyp
     m_searchCard->setData(record, type);
 }
 
-void AddrBook::callContact(const EnterpriseContactBean& contact)
+void AddrBook::confirmVideoCall(const EnterpriseContactBean& contact)
 {
+    m_callContact = contact;
     QPointer<SearchContactDetail> card(m_searchCard);
+    QPointer<AddrBook> guard(this);
     ContactCall::ask(
-        this, [contact] { ContactCall::start(contact); },
+        this,
+        [guard] {
+            if (guard)
+                ContactCall::start(guard->m_callContact);
+        },
         [card] {
             if (card)
                 card->releaseCall();
         });
 }
 
-void AddrBook::leaveGroup(const EnterpriseContactBean& contact)
+void AddrBook::confirmLeaveGroup(const EnterpriseContactBean& contact)
 {
+    // The group id from the service goes into the path as one segment.
     const QString url =
         ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(contact.groupId).path(QStringLiteral("/user/leave")).toString();
     if (url.isEmpty())
@@ -176,17 +371,10 @@ void AddrBook::leaveGroup(const EnterpriseContactBean& contact)
         DialogHost::window(), true, false);
 }
 
-void AddrBook::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+void AddrBook::refreshPages()
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (answer.is(kLeave)) {
-        if (m_searchCard)
-            m_searchCard->close();
-        Utils::showToast(translateText(QStringLiteral("退出成功")), DialogHost::window());
-    }
+    searchBtnTextChangeSlot(ui->widget_search->text());
+    m_commonPage->resetView();
+    if (m_groupPage)
+        m_groupPage->resetView();
 }

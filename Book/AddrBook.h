@@ -2,6 +2,7 @@
 
 #include "Book/AddrBookContactType.h"
 #include "Book/EnterpriseContactBean.h"
+#include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,58 +10,101 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class AddrBookClass;
+}
+class AddrBookCommon;
+class AddrBookGroup;
 class AddrBookGroupContactList;
 class AddrBookGroupList;
+class AddrBookMyCompany;
 class BookCompanyGroup;
+class ContactMultiSelectEmpty;
 class HttpRequrest;
+class LineEditWithIcon;
 class QStackedWidget;
+class QTimer;
 class SearchBook;
 class SearchContactDetail;
 class SearchListWidget;
 class SidePanel;
 
-// The address book page of the home page: the category column (or, while searching, the grouped search
-// results) at its left; the content pages come with the address-book area.
+// The address book of the home page: the search field over the category column (or, while searching,
+// the grouped results or "no result"), and the content page of the chosen category. It searches every
+// contact source a second after the last key, looks a phone number up in the whole service when no list
+// holds it, and opens the card of a hit with its two actions: leaving a personal group and a video call.
 class AddrBook : public QWidget
 {
     Q_OBJECT
 public:
     explicit AddrBook(QWidget* parent = nullptr);
-    // Back to the first tab with nothing selected.
+    ~AddrBook() override;
+    // Back to the navigation, the frequent contacts and an empty search field.
     void resetView();
 
+    // Left-column views.
+    enum LeftView { Navigation = 0, Results = 1, NoResult = 2 };
+    static constexpr int kSearchDelayMs = 1000;
+
+    LineEditWithIcon* searchBox() const;
+    QStackedWidget* leftStack() const;
+    QStackedWidget* contentStack() const;
     SearchBook* searchBook() const { return m_searchBook; }
     SearchListWidget* searchList() const { return m_searchList; }
+    ContactMultiSelectEmpty* emptyResult() const { return m_emptyResult; }
+    QTimer* searchTimer() const { return m_searchTimer; }
     // The card of a clicked search hit; null until the first click.
     SearchContactDetail* searchCard() const { return m_searchCard; }
-    // The content pages of the personal groups and of the enterprise groups; null until first chosen.
-    AddrBookGroupList* groupList() const { return m_groupList; }
-    AddrBookGroupContactList* memberList() const { return m_memberList; }
-    BookCompanyGroup* companyGroup() const { return m_companyGroup; }
+    // The content pages; null until their entry is first chosen (the frequent contacts exist at once).
+    AddrBookCommon* commonPage() const { return m_commonPage; }
+    AddrBookGroup* groupPage() const { return m_groupPage; }
+    AddrBookMyCompany* companyPage() const { return m_companyPage; }
+    AddrBookMyCompany* departmentPage() const { return m_departmentPage; }
+    BookCompanyGroup* companyGroup() const { return m_enterpriseGroupPage; }
+    // The personal groups page's two lists; null until that page exists.
+    AddrBookGroupList* groupList() const;
+    AddrBookGroupContactList* memberList() const;
 
 public slots:
     void searchBookClickedSlot(int index);
+    void searchBtnTextChangeSlot(QString text);
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
     // Opens the card of a clicked search hit at the page's right edge.
     void searchGlobalDetailWidgetSlot(QVariant contact, AddrBookContactType type);
-    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void searchContacts();
+    void searchNetwork(const QString& number);
+    void showSearchAnswer(const QJsonObject& answer, const QString& keyword);
+    void showNetworkAnswer(const QByteArray& body, const QJsonObject& answer);
+    void showNoResult();
     void createSearchCard();
-    void callContact(const EnterpriseContactBean& contact);
-    void leaveGroup(const EnterpriseContactBean& contact);
-    void showGroups();
-    void showCompanyGroups();
+    void confirmLeaveGroup(const EnterpriseContactBean& contact);
+    void confirmVideoCall(const EnterpriseContactBean& contact);
+    void refreshPages();
+    void showContent(QWidget* page);
 
+    std::unique_ptr<Ui::AddrBookClass> ui;
     HttpRequrest* m_request = nullptr;
-    SearchContactDetail* m_searchCard = nullptr;
-    SidePanel* m_searchCardPlace = nullptr;
-    QStackedWidget* m_left = nullptr;
     SearchBook* m_searchBook = nullptr;
     SearchListWidget* m_searchList = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QWidget* m_blank = nullptr;
-    QWidget* m_groupsPage = nullptr;
-    AddrBookGroupList* m_groupList = nullptr;
-    AddrBookGroupContactList* m_memberList = nullptr;
-    BookCompanyGroup* m_companyGroup = nullptr;
+    ContactMultiSelectEmpty* m_emptyResult = nullptr;
+    AddrBookCommon* m_commonPage = nullptr;
+    AddrBookGroup* m_groupPage = nullptr;
+    AddrBookMyCompany* m_companyPage = nullptr;
+    AddrBookMyCompany* m_departmentPage = nullptr;
+    BookCompanyGroup* m_enterpriseGroupPage = nullptr;
+    SearchContactDetail* m_searchCard = nullptr;
+    SidePanel* m_searchCardPlace = nullptr;
+    QTimer* m_searchTimer = nullptr;
+    EnterpriseContactBean m_callContact;
+    // The keyword of the search request out; an answer for another one is stale.
+    QString m_lastKeyword;
+    // The network lookup out; a clear or a new search makes its answer stale.
+    AnswerSequence m_lookups{QStringLiteral("networkLookup")};
 };

@@ -63,9 +63,14 @@ struct Place
     QString problem;
 };
 
-Place placeOf(LocalService* s, const RecordedRequest& r, const QStringList& seg)
+Place placeOf(LocalService* s, const RecordedRequest& r, QStringList seg)
 {
     Place p;
+    // The address-book pages name the asker's own enterprise as "<departmentId>/list" or "0/0/...".
+    if (seg.size() == 2 && !seg.at(0).isEmpty())
+        seg = QStringList{QStringLiteral("0"), askerEnterprise(s, r), seg.at(0), seg.at(1)};
+    else if (seg.size() >= 3 && seg.at(0) == QLatin1String("0") && seg.at(1) == QLatin1String("0"))
+        seg[1] = askerEnterprise(s, r);
     if ((seg.size() != 3 && seg.size() != 4) || seg.last() != QLatin1String("list") || seg.at(0).isEmpty() || seg.at(1).isEmpty()) {
         p.problem = QStringLiteral("参数错误");
         return p;

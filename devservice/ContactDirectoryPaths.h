@@ -19,6 +19,8 @@ class ScriptedAnswer;
 //     subtree); no department or "0" means the enterprise's top departments;
 //   "/middle/contact/user/<orgGroupId>/<enterpriseId>[/<departmentId>]/list" {"page", "pageSize"}: one
 //     page of the department's own members; none at the top level.
+//   The asker's own enterprise also as "/middle/contact/department/<departmentId>/list" and
+//     "/middle/contact/user/0/0/<departmentId>/list" (orgGroupId and enterpriseId "0").
 class ContactDirectoryPaths
 {
 public:

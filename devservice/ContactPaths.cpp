@@ -18,6 +18,8 @@ const QString ContactPaths::kPrivatePrefix = QStringLiteral("/middle/contact/pri
 const QString ContactPaths::kGroupPrefix = QStringLiteral("/middle/contact/group/");
 const QString ContactPaths::kAdd = QStringLiteral("/middle/contact/private/user/add");
 const QString ContactPaths::kGroupList = QStringLiteral("/middle/contact/group/list");
+const QString ContactPaths::kDelete = QStringLiteral("/middle/contact/private/user/delete");
+const QString ContactPaths::kGroupAdd = QStringLiteral("/middle/contact/group/add");
 
 namespace {
 
@@ -170,6 +172,69 @@ ScriptedAnswer addFrequent(LocalService* s, const RecordedRequest& r)
     contacts.insert(QStringLiteral("frequent"), frequentByAccount);
     s->data().setSection(kSection, contacts);
     return ScriptedAnswer::ok();
+}
+
+// Removes frequent contacts by "memberId"; an unknown id is refused and nothing is removed.
+ScriptedAnswer deleteFrequent(LocalService* s, const RecordedRequest& r)
+{
+    const QJsonArray ids = r.json().value(QStringLiteral("ids")).toArray();
+    if (ids.isEmpty())
+        return refusal(QStringLiteral("参数错误"));
+    const Asker asker = askerOf(s, r);
+    std::lock_guard<std::mutex> lock(sectionMutex());
+    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject frequentByAccount = contacts.value(QStringLiteral("frequent")).toObject();
+    QJsonArray frequent = frequentByAccount.value(asker.account).toArray();
+    for (const QJsonValue& id : ids) {
+        const int at = indexOf(frequent, "memberId", id.toString());
+        if (at < 0)
+            return refusal(QStringLiteral("联系人不存在"));
+        frequent.removeAt(at);
+    }
+    frequentByAccount.insert(asker.account, frequent);
+    contacts.insert(QStringLiteral("frequent"), frequentByAccount);
+    s->data().setSection(kSection, contacts);
+    return ScriptedAnswer::ok();
+}
+
+// A new group led by the asker, holding him and the listed people (once each, in the order sent).
+ScriptedAnswer createGroup(LocalService* s, const RecordedRequest& r)
+{
+    const QString name = r.json().value(QStringLiteral("groupName")).toString().trimmed();
+    if (name.isEmpty())
+        return refusal(QStringLiteral("名称不能为空"));
+    if (name.size() > ContactPaths::kMaxGroupNameLength)
+        return refusal(QStringLiteral("群名称不能超过20个字符"));
+    const Asker asker = askerOf(s, r);
+    std::lock_guard<std::mutex> lock(sectionMutex());
+    QJsonObject contacts = s->data().section(kSection);
+    QJsonArray groups = contacts.value(QStringLiteral("groups")).toArray();
+    const QJsonObject record = s->data().recordForToken(r.bearerToken());
+    QJsonArray members{ContactSeed::person(text(record, "username"), asker.userId, asker.account, QStringLiteral("DESKTOP_CLIENT"))};
+    for (const QJsonValue& v : r.json().value(QStringLiteral("groupUserList")).toArray()) {
+        const QJsonObject one = v.toObject();
+        const QString userId = text(one, "userId");
+        const QString mobile = text(one, "mobile");
+        if (mobile.isEmpty() && userId.isEmpty())
+            return refusal(QStringLiteral("参数错误"));
+        if ((!userId.isEmpty() && indexOf(members, "userId", userId) >= 0) || (!mobile.isEmpty() && indexOf(members, "mobile", mobile) >= 0))
+            continue;
+        members.append(ContactSeed::person(text(one, "userName"), userId.isEmpty() ? QStringLiteral("u") + mobile : userId, mobile,
+                                           QStringLiteral("DESKTOP_CLIENT")));
+    }
+    if (members.size() > ContactPaths::kMaxGroupMembers)
+        return refusal(QStringLiteral("群成员不能超过300人"));
+    int next = groups.size() + 1;
+    while (indexOf(groups, "groupId", QStringLiteral("g-new-%1").arg(next)) >= 0)
+        ++next;
+    const QString groupId = QStringLiteral("g-new-%1").arg(next);
+    groups.append(QJsonObject{{QStringLiteral("groupId"), groupId},
+                              {QStringLiteral("groupName"), name},
+                              {QStringLiteral("leaderId"), asker.userId},
+                              {QStringLiteral("members"), members}});
+    contacts.insert(QStringLiteral("groups"), groups);
+    s->data().setSection(kSection, contacts);
+    return ScriptedAnswer::ok(QJsonObject{{QStringLiteral("groupId"), groupId}});
 }
 
 ScriptedAnswer editFrequent(LocalService* s, const RecordedRequest& r)
@@ -393,6 +458,8 @@ void ContactPaths::install(LocalService& service)
     };
     s->setHandler(post, kUserPrefix + QLatin1Char('*'), guarded(&memberInfo));
     s->setHandler(post, kAdd, guarded(&addFrequent));
+    s->setHandler(post, kDelete, guarded(&deleteFrequent));
+    s->setHandler(post, kGroupAdd, guarded(&createGroup));
     s->setHandler(post, kPrivatePrefix + QLatin1Char('*'), guarded(&editFrequent));
     s->setHandler(post, kGroupPrefix + QLatin1Char('*'), guarded(&groupPath));
     s->setHandler(post, kGroupList, guarded(&groupList));

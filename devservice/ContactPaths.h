@@ -15,9 +15,13 @@ class LocalService;
 //   "/middle/contact/private/user/add" {"privateGroupUserAddList": [{"mobile", "email", "name", "groupId"}]}:
 //     new frequent contacts; a number already there, a name over 30 characters or a group other than "0"
 //     is refused and nothing is added.
+//   "/middle/contact/private/user/delete" {"ids": [memberId]}: removes frequent contacts; an unknown id is
+//     refused and nothing is removed.
 //   "/middle/contact/private/<groupId>/user/<memberId>/edit" {"mobile", "userName"}: renames a frequent contact.
 //   "/middle/contact/group/list" {"page", "pageSize"}: {"createGroupList", "joinGroupList"} of {"groupId",
 //     "groupName", "isLeader"}, the groups the asker leads and those he only belongs to;
+//   "/middle/contact/group/add" {"groupName", "groupUserList": [{"mobile", "userId", "userName"}]}: a new
+//     group led by the asker, him first; {"groupId"} of it. A blank name or one over 20 characters is refused.
 //   "/middle/contact/group/<groupId>/edit" {"groupName"}, ".../delete" {}: by the leader only;
 //   ".../user/list" {"page", "pageSize", "keyword"}: {"page", "pageSize", "total", "results"}, the keyword
 //     matching name or number;
@@ -43,6 +47,8 @@ public:
     static const QString kGroupPrefix;   // "/middle/contact/group/"
     static const QString kAdd;           // "/middle/contact/private/user/add"
     static const QString kGroupList;     // "/middle/contact/group/list"
+    static const QString kDelete;        // "/middle/contact/private/user/delete"
+    static const QString kGroupAdd;      // "/middle/contact/group/add"
     static constexpr int kMaxNameLength = 30;
     static constexpr int kMaxGroupNameLength = 20;
     static constexpr int kMaxGroupMembers = 300;

@@ -90,22 +90,35 @@ QJsonArray enterprises()
     QJsonObject dollars = staff(QStringLiteral("郑$$$十一"), QStringLiteral("20009"), QStringLiteral("13700020009"), QStringLiteral("设计"), QStringLiteral("MINDREL_APP"), QStringLiteral("C1001"));
     dollars.insert(QStringLiteral("isInvite"), false);
     dollars.insert(QStringLiteral("email"), QStringLiteral("ab@example.invalid"));
-    const QJsonArray own{
-        department(QStringLiteral("D1001"), QStringLiteral("研发部"), QString(), rnd),
-        department(QStringLiteral("D1002"), QStringLiteral("客户端组"), QStringLiteral("D1001"), QJsonArray{named}),
-        department(QStringLiteral("D1003"), QStringLiteral("桌面端小组"), QStringLiteral("D1002"), QJsonArray{dollars}),
-        department(QStringLiteral("D1004"), QStringLiteral("市场部"), QString(), QJsonArray{}, 3000)};
-    auto partner = [](const QString& id, const QString& name, int first) {
-        return enterprise(id, name,
-                          QJsonArray{department(id + QStringLiteral("-D1"), QStringLiteral("综合部"), QString(),
-                                                generated(QStringLiteral("%1员工%2").arg(name, QStringLiteral("%1")), first, 5))});
-    };
-    // A partner with a deep tree and departments of thousands, each with its own generated people.
+    // Departments with their own generated people; a partner has a deep tree and departments of thousands.
     auto crowd = [](const QString& id, const QString& name, const QString& parent, const QJsonArray& members, int count, int base) {
         QJsonObject d = department(id, name, parent, members, count);
         d.insert(QStringLiteral("memberBase"), base);
         d.insert(QStringLiteral("memberName"), name + QStringLiteral("员工%1"));
         return d;
+    };
+    // The user's second department, a leaf: 250 colleagues who can be invited (every seventh generated one
+    // has no meeting business type), some who cannot, and the user himself.
+    auto testTeam = [&crowd, &none] {
+        QJsonObject uninvitable = staff(QStringLiteral("钱多多"), QStringLiteral("21001"), QStringLiteral("13700021001"), QStringLiteral("测试"), kDesktop, QStringLiteral("C1001"));
+        uninvitable.insert(QStringLiteral("isInvite"), false);
+        const QJsonArray members{staff(QStringLiteral("本地测试用户"), QStringLiteral("10001"), QStringLiteral("13800000001"), QStringLiteral("工程师"), kDesktop, QStringLiteral("C1001")),
+                                 uninvitable,
+                                 staff(QStringLiteral("李无企"), QStringLiteral("21002"), QStringLiteral("13700021002"), QStringLiteral("测试"), kDesktop, none),
+                                 staff(QStringLiteral("赵前台"), QStringLiteral("21003"), QStringLiteral("13700021003"), QStringLiteral("前台"), QStringLiteral("FRONTDESK_HUB"), QStringLiteral("C1001"))};
+        return crowd(QStringLiteral("D1005"), QStringLiteral("测试组"), QStringLiteral("D1001"), members, 291, 91000);
+    };
+    const QJsonArray own{
+        department(QStringLiteral("D1001"), QStringLiteral("研发部"), QString(), rnd),
+        department(QStringLiteral("D1002"), QStringLiteral("客户端组"), QStringLiteral("D1001"), QJsonArray{named}),
+        department(QStringLiteral("D1003"), QStringLiteral("桌面端小组"), QStringLiteral("D1002"), QJsonArray{dollars}),
+        department(QStringLiteral("D1004"), QStringLiteral("市场部"), QString(), QJsonArray{}, 3000),
+        testTeam(),
+        crowd(QStringLiteral("D1006"), QStringLiteral("行政部"), QString(), {}, 120, 95000)};
+    auto partner = [](const QString& id, const QString& name, int first) {
+        return enterprise(id, name,
+                          QJsonArray{department(id + QStringLiteral("-D1"), QStringLiteral("综合部"), QString(),
+                                                generated(QStringLiteral("%1员工%2").arg(name, QStringLiteral("%1")), first, 5))});
     };
     const QJsonArray works{
         crowd(QStringLiteral("W-D1"), QStringLiteral("生产部"), QString(),
@@ -150,6 +163,9 @@ QJsonArray frequent()
                                             i % 7 == 0 ? QStringLiteral("PRIVATE_DIALPLAN") : kDesktop);
         if (i % 11 == 0)
             c.insert(QStringLiteral("isInvite"), false);
+        // Added by number only: the service knows no user behind it.
+        if (i % 13 == 0)
+            c.remove(QStringLiteral("userId"));
         add(c);
     }
     return out;

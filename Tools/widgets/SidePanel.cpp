@@ -37,7 +37,7 @@ void SidePanel::place()
     const int height = (window && !m_hostHeight) ? window->height() : (m_host ? m_host->height() : m_panel->height());
     m_panel->resize(m_width, height);
     const int hostWidth = m_host ? m_host->width() : m_panel->width();
-    m_panel->move(hostWidth - m_panel->width(), 1);
+    m_panel->move(hostWidth - m_panel->width() + m_overhang, 1);
 }
 
 void SidePanel::hide()

@@ -22,6 +22,8 @@ public:
     void place();
     // Panels that belong to one page rather than to the window take the page's height.
     void useHostHeight() { m_hostHeight = true; }
+    // Panels that reach `pixels` past the host's right edge (their own frame lies there).
+    void setOverhang(int pixels) { m_overhang = pixels; }
     void hide();
 
     QWidget* panel() const { return m_panel; }
@@ -37,4 +39,5 @@ private:
     QPointer<QWidget> m_host;
     int m_width;
     bool m_hostHeight = false;
+    int m_overhang = 0;
 };

@@ -11,16 +11,25 @@
 // page by page (no network), events processed:
 //  - BM_PickerPage1 / BM_PickerPage100: appending the first page, and the 100th with 99 shown;
 //  - BM_PickerSelectAll50 / BM_PickerSelectAll5000: select-all over 50 and over 5,000 rows, compared per row.
+// The company and department page with 10,000 members of a department arriving in answers of 50, and the
+// frequent contacts' select-all, answers handed to the pages' answer slots (no network):
+//  - BM_CompanyAppendAt50 / BM_CompanyAppendAt9950: one member page appended to 50 or to 9,950 rows;
+//  - BM_PlainAppendAt50 / BM_PlainAppendAt9950: the same 50 rows into a plain QListWidget, the baseline;
+//  - BM_CompanyScrollAt100 / BM_CompanyScrollAt10000: a scroll step at the bottom of a fully listed level;
+//  - BM_SelectAll100 / BM_SelectAll10000: select-all over 100 or 10,000 frequent contacts, per row.
 // The medians of interleaved repetitions and their ratios are printed at the end (targets: at most 1.5
-// for the search, at most 2 for the directory and for each picker figure). Runs on the offscreen platform unless QT_QPA_PLATFORM
+// for the search, at most 2 for the directory and each picker figure, the page cases as printed). Runs on the offscreen platform unless QT_QPA_PLATFORM
 // says otherwise.
+#include "Book/AddrBookCommon.h"
 #include "Book/AddrBookMultiSelect.h"
+#include "Book/AddrBookMyCompany.h"
 #include "Book/BookCompanyGroup.h"
 #include "Book/EnterpriseContactBean.h"
 #include "Book/GroupBean.h"
 #include "Book/SearchContactMore.h"
 #include "Book/SearchListWidget.h"
 #include "Tools/list/MListWidget.h"
+#include "Tools/list/ListPager.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/widgets/CheckBox.h"
 
@@ -33,9 +42,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -303,6 +315,179 @@ void BM_PickerSelectAll5000(benchmark::State& state) { pickerSelectAll(state, kP
 BENCHMARK(BM_PickerSelectAll50)->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_PickerSelectAll5000)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
+constexpr int kLargeLevel = 10000;
+
+// Member page `n` of a department of `total`, 50 a page.
+QByteArray departmentMembers(int n, int total)
+{
+    QJsonArray results;
+    for (int i = 0; i < kPageSize && (n - 1) * kPageSize + i < total; ++i) {
+        const int id = (n - 1) * kPageSize + i + 1;
+        results.append(QJsonObject{{QStringLiteral("userId"), QString::number(200000 + id)},
+                                   {QStringLiteral("userName"), QStringLiteral("部门员工%1").arg(id)},
+                                   {QStringLiteral("mobile"), QStringLiteral("135%1").arg(200000 + id, 8, 10, QLatin1Char('0'))},
+                                   {QStringLiteral("corpId"), QStringLiteral("C1001")},
+                                   {QStringLiteral("isInvite"), true},
+                                   {QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("DESKTOP_CLIENT")}}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("page"), n},
+                                     {QStringLiteral("pageSize"), kPageSize},
+                                     {QStringLiteral("total"), total},
+                                     {QStringLiteral("results"), results}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QList<QByteArray>& largeLevel()
+{
+    static const QList<QByteArray> pages = [] {
+        QList<QByteArray> out;
+        for (int n = 1; n <= kLargeLevel / kPageSize; ++n)
+            out << departmentMembers(n, kLargeLevel);
+        return out;
+    }();
+    return pages;
+}
+
+QVariantMap generationOf(const ListPager& pager) { return {{ListPager::kGenerationKey, pager.generation()}}; }
+
+// The department page at a department of 10,000 with `pages` member pages listed.
+std::unique_ptr<AddrBookMyCompany> companyLevel(int pages)
+{
+    auto page = std::make_unique<AddrBookMyCompany>();
+    page->resize(847, 640);
+    page->show();
+    page->setDepartmentMode(true);
+    page->departmentBtnClick(QStringLiteral("D-BENCH"));
+    page->handleHttpResponse(0, "[]", QStringLiteral("DEPARTMENTS"), generationOf(page->pager()));
+    for (int n = 1; n <= pages; ++n)
+        page->handleHttpResponse(0, largeLevel().at(n - 1), QStringLiteral("MEMBERS"), generationOf(page->pager()));
+    settle();
+    return page;
+}
+
+// Pages built once per size for the whole run (building 10,000 rows is what takes long); released before
+// the application goes.
+std::map<int, std::unique_ptr<AddrBookMyCompany>> builtLevels;
+std::map<int, std::unique_ptr<AddrBookCommon>> builtFrequent;
+
+// The level is built once per size; each iteration appends the next page and takes it out again untimed.
+AddrBookMyCompany& builtLevel(int rows)
+{
+    std::unique_ptr<AddrBookMyCompany>& level = builtLevels[rows];
+    if (!level)
+        level = companyLevel(rows / kPageSize);
+    return *level;
+}
+
+void companyAppend(benchmark::State& state, int rows)
+{
+    AddrBookMyCompany& page = builtLevel(rows);
+    for (auto _ : state) {
+        page.handleHttpResponse(0, largeLevel().at(rows / kPageSize), QStringLiteral("MEMBERS"), generationOf(page.pager()));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["rows"] = page.listWidget()->count();
+        page.listWidget()->model()->removeRows(rows, page.listWidget()->count() - rows);
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CompanyAppendAt50(benchmark::State& state) { companyAppend(state, 50); }
+void BM_CompanyAppendAt9950(benchmark::State& state) { companyAppend(state, kLargeLevel - kPageSize); }
+
+// The same rows as plain items of a plain list: what any list pays for its rows.
+void plainAppend(benchmark::State& state, int rows)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QListWidget list;
+        list.resize(847, 560);
+        list.show();
+        for (int i = 0; i < rows; ++i)
+            list.addItem(QStringLiteral("部门员工%1").arg(i));
+        settle();
+        state.ResumeTiming();
+        for (int i = 0; i < kPageSize; ++i)
+            list.addItem(QStringLiteral("部门员工%1").arg(rows + i));
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_PlainAppendAt50(benchmark::State& state) { plainAppend(state, 50); }
+void BM_PlainAppendAt9950(benchmark::State& state) { plainAppend(state, kLargeLevel - kPageSize); }
+
+// A step up and back down at the bottom of a level whose members are all listed: nothing more is asked.
+void companyScroll(benchmark::State& state, int rows)
+{
+    AddrBookMyCompany& page = builtLevel(rows);
+    QScrollBar* bar = page.listWidget()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
+    for (auto _ : state) {
+        bar->setValue(bar->maximum() - bar->singleStep());
+        QCoreApplication::processEvents();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = page.listWidget()->count();
+}
+
+void BM_CompanyScrollAt100(benchmark::State& state) { companyScroll(state, 100); }
+void BM_CompanyScrollAt10000(benchmark::State& state) { companyScroll(state, kLargeLevel); }
+
+// Frequent contacts, `rows` of them, in pages of 50 and in edit mode.
+std::unique_ptr<AddrBookCommon> frequentContacts(int rows)
+{
+    auto page = std::make_unique<AddrBookCommon>();
+    page->resize(610, 640);
+    page->show();
+    page->resetView();
+    for (int n = 1; (n - 1) * kPageSize < rows; ++n) {
+        QJsonDocument doc = QJsonDocument::fromJson(departmentMembers(n, rows));
+        QJsonObject answer = doc.object();
+        QJsonArray results = answer.value(QStringLiteral("results")).toArray();
+        for (int i = 0; i < results.size(); ++i) {
+            QJsonObject c = results.at(i).toObject();
+            c.insert(QStringLiteral("memberId"), QStringLiteral("m%1").arg((n - 1) * kPageSize + i + 1, 6, 10, QLatin1Char('0')));
+            results.replace(i, c);
+        }
+        answer.insert(QStringLiteral("results"), results);
+        page->handleHttpResponse(0, QJsonDocument(answer).toJson(QJsonDocument::Compact), QStringLiteral("LIST"), generationOf(page->pager()));
+    }
+    page->on_pushButton_edit_clicked();
+    settle();
+    return page;
+}
+
+void selectAll(benchmark::State& state, int rows)
+{
+    std::unique_ptr<AddrBookCommon>& page = builtFrequent[rows];
+    if (!page)
+        page = frequentContacts(rows);
+    for (auto _ : state) {
+        page->checkboxAllSlot(true);
+        state.PauseTiming();
+        state.counters["selected"] = page->selectedIds().size();
+        page->checkboxAllSlot(false);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = page->listWidget()->count();
+}
+
+void BM_SelectAll100(benchmark::State& state) { selectAll(state, 100); }
+void BM_SelectAll10000(benchmark::State& state) { selectAll(state, kLargeLevel); }
+
+BENCHMARK(BM_CompanyAppendAt50)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_CompanyAppendAt9950)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_PlainAppendAt50)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_PlainAppendAt9950)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_CompanyScrollAt100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompanyScrollAt10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectAll100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectAll10000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -332,6 +517,19 @@ int main(int argc, char** argv)
     else
         std::printf("directory ratio: both benchmarks must run\n");
 
+    auto ratio = [&reporter](const char* what, const char* big, const char* small, double scale, const char* target) {
+        const double b = reporter.median(big);
+        const double a = reporter.median(small);
+        if (a > 0 && b > 0)
+            std::printf("%s: %.1f us against %.1f us, ratio %.2f (target at most %s)\n", what, b, a, b / a / scale, target);
+        else
+            std::printf("%s: both benchmarks must run\n", what);
+    };
+    ratio("company member page appended at 9950 rows vs at 50", "BM_CompanyAppendAt9950", "BM_CompanyAppendAt50", 1, "1.5");
+    ratio("plain QListWidget baseline, 50 rows appended at 9950 vs at 50", "BM_PlainAppendAt9950", "BM_PlainAppendAt50", 1, "-");
+    ratio("company scroll step at the bottom of 10000 rows vs 100", "BM_CompanyScrollAt10000", "BM_CompanyScrollAt100", 1, "2");
+    ratio("frequent contacts select-all per row, 10000 vs 100", "BM_SelectAll10000", "BM_SelectAll100", double(kLargeLevel) / 100, "2");
+
     const double pickerFirst = reporter.median("BM_PickerPage1");
     const double pickerLast = reporter.median("BM_PickerPage100");
     if (pickerFirst > 0 && pickerLast > 0)
@@ -346,5 +544,7 @@ int main(int argc, char** argv)
                     manyRows / fewRows);
     else
         std::printf("picker select-all ratio: both benchmarks must run\n");
+    builtLevels.clear();
+    builtFrequent.clear();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "platform/bridge/EngineResultStore.h"
 #include "TestWaits.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTest>
 
@@ -62,6 +64,23 @@ struct MeetEngineStandIn
             std::memcpy(&e, entries.data() + at, sizeof(e));
             out << QStringList{field(e.name, sizeof(e.name)), field(e.accountId, sizeof(e.accountId)), field(e.corpId, sizeof(e.corpId))}
                        .join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // The "btype" each attendee of the last engine create carries, in their order; empty before one.
+    static QStringList lastCreateAttendeeTypes()
+    {
+        const auto creates = meetsdkcontrol::calls("CreateConf");
+        if (creates.empty() || creates.back().blocks.size() < 2)
+            return {};
+        const std::vector<char>& entries = creates.back().blocks.at(1);
+        QStringList out;
+        for (size_t at = 0; at + sizeof(meetsdkagent::MeetAttendeeEntry) <= entries.size(); at += sizeof(meetsdkagent::MeetAttendeeEntry)) {
+            meetsdkagent::MeetAttendeeEntry e{};
+            std::memcpy(&e, entries.data() + at, sizeof(e));
+            const QByteArray field(e.extendedField, int(strnlen(e.extendedField, sizeof(e.extendedField))));
+            out << QJsonDocument::fromJson(field).object().value(QStringLiteral("btype")).toVariant().toString();
         }
         return out;
     }

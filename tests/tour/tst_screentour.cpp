@@ -9,13 +9,16 @@
 #include "Book/AddrBookGroupContactList.h"
 #include "Book/AddrBookGroupList.h"
 #include "Book/AddrBookMultiSelect.h"
+#include "Book/AddrBookMyCompany.h"
 #include "Book/BookCompanyGroup.h"
 #include "Book/CMember.h"
 #include "Book/DetailContact.h"
 #include "Book/DetailContact1.h"
 #include "Book/DetailContactEdit.h"
+#include "Book/ItemContact.h"
 #include "Book/SearchBook.h"
 #include "Book/SearchContactDetail.h"
+#include "Book/SearchListWidget.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/CaptchaImpl.h"
@@ -69,6 +72,8 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/HoleWidget.h"
+#include "Tools/widgets/LineEditWithIcon.h"
+#include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -182,6 +187,9 @@ private:
             {"personal_groups", [](TstScreenTour& t) { return t.personalGroups(); }},
             {"group_members", [](TstScreenTour& t) { return t.groupMembers(); }},
             {"enterprise_groups", [](TstScreenTour& t) { return t.enterpriseGroups(); }},
+            {"address_book_search", [](TstScreenTour& t) { return t.addressBookSearch(); }},
+            {"company_page", [](TstScreenTour& t) { return t.companyPage(); }},
+            {"department_one_click", [](TstScreenTour& t) { return t.departmentOneClick(); }},
             {"settings_general", [](TstScreenTour& t) { return t.settingsPage(0); }},
             {"settings_recording", [](TstScreenTour& t) { return t.settingsPage(1); }},
             {"my_info", [](TstScreenTour& t) { return t.myInfoCard(); }},
@@ -605,6 +613,66 @@ private:
         if (!QTest::qWaitFor([page] { return page->level() == TypeEnterprises && page->listWidget()->count() > 0; }, 10000))
             return nullptr;
         return m_main.get();
+    }
+
+    // The search field filled: the grouped results a second later.
+    QWidget* addressBookSearch()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible())
+            return nullptr;
+        SidePanel::hideAll();
+        book->searchBox()->lineEdit()->setText(QStringLiteral("钱"));
+        if (!QTest::qWaitFor([book] { return book->leftStack()->currentIndex() == AddrBook::Results && book->searchList()->list()->count() > 0; }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // The tour's user joins the seeded enterprise in its leaf department, on the service and in his record.
+    void joinEnterprise()
+    {
+        m_service.service.data().updateAccount(kSimNumber, QJsonObject{{QStringLiteral("enterpriseId"), QStringLiteral("E1001")},
+                                                                        {QStringLiteral("enterpriseName"), QStringLiteral("本地测试企业")},
+                                                                        {QStringLiteral("departmentId"), QStringLiteral("D1005")},
+                                                                        {QStringLiteral("departmentName"), QStringLiteral("测试组")}});
+        dc()->userInfo->enterpriseId = QStringLiteral("E1001");
+        dc()->userInfo->enterpriseName = QStringLiteral("本地测试企业");
+        dc()->userInfo->departmentId = QStringLiteral("D1005");
+        dc()->userInfo->departmentName = QStringLiteral("测试组");
+    }
+
+    // "我的公司": the enterprise's top departments.
+    QWidget* companyPage()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible())
+            return nullptr;
+        joinEnterprise();
+        book->searchBox()->clear();
+        book->searchBook()->setCurrentEntry(2);
+        book->searchBookClickedSlot(2);
+        AddrBookMyCompany* page = book->companyPage();
+        if (!page || !QTest::qWaitFor([page] { return page->listWidget()->count() > 0; }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // "我的部门" in selection for the one-click meeting, two colleagues ticked.
+    QWidget* departmentOneClick()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible())
+            return nullptr;
+        book->searchBook()->setCurrentEntry(3);
+        book->searchBookClickedSlot(3);
+        AddrBookMyCompany* page = book->departmentPage();
+        if (!page || !QTest::qWaitFor([page] { return page->listWidget()->count() > 0; }, 10000) || !clickIn(page, "pushButton_invite"))
+            return nullptr;
+        for (const char* id : {"91001", "91002"}) {
+            if (ItemContact* row = page->memberRow(QString::fromLatin1(id)))
+                row->toggleCheck();
+        }
+        return page->selectedContacts().size() == 2 ? m_main.get() : nullptr;
     }
 
     // A directory member found by the search, opened as the search list's click opens it.

@@ -1,0 +1,568 @@
+#include "Book/AddrBookMyCompany.h"
+
+#include "Book/AddrBookTools.h"
+#include "Book/ContactCall.h"
+#include "Book/DetailContact1.h"
+#include "Book/DirBottons.h"
+#include "Book/DirButton.h"
+#include "Book/ItemContact.h"
+#include "Book/ItemGroup.h"
+#include "Book/SignedInUser.h"
+#include "DataCenter.h"
+#include "Logon/LoginInfoBean.h"
+#include "Main/MainWindow.h"
+#include "QsLog/Logger.h"
+#include "QsLog/qvmSDKLog.h"
+#include "Tools/net/AnswerFailure.h"
+#include "Tools/net/HttpAnswer.h"
+#include "Tools/net/HttpRequrest.h"
+#include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/ArrowLabel.h"
+#include "Tools/widgets/CheckBox.h"
+#include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/SidePanel.h"
+#include "Tools/widgets/TipsWidgetSingle.h"
+#include "translation/translateText.h"
+#include "Video/JoinMeetingDlgHandler.h"
+
+#include "ui_AddrBookMyCompany.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScrollBar>
+
+namespace {
+const QString kDepartments = QStringLiteral("DEPARTMENTS");
+const QString kMembers = QStringLiteral("MEMBERS");
+const QString kDepartmentHalf = QStringLiteral("department");
+const QString kMembersHalf = QStringLiteral("members");
+const QString kTop = QStringLiteral("0");
+const QString kDepartmentKind = QStringLiteral("department");
+const QString kContactKind = QStringLiteral("contact");
+const QString kEnterprise = QStringLiteral("ENTERPRISE");
+constexpr int kCardWidth = 375;
+constexpr int kRowHeight = 54;
+
+void hideFloatWidgets()
+{
+    if (MainWindow* main = DataCenter::instance()->mainWindow)
+        main->hideFloatWidgets();
+}
+
+bool inMeeting() { return DataCenter::instance()->isInMeeting(); }
+} // namespace
+
+AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AddrBookMyCompanyClass>())
+{
+    ui->setupUi(this);
+    ui->listWidget->setFocusPolicy(Qt::NoFocus);
+    m_request = new HttpRequrest(this);
+    connect(m_request, &HttpRequrest::response, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
+    connect(m_request, &HttpRequrest::requestFail, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
+    connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &AddrBookMyCompany::scrollChanged);
+    connect(ui->company_name, &DirBottons::buttonClickSignal, this, [this](const QString& key) { departmentBtnClick(key); });
+    connect(ui->checkBox_all, &CheckBox::checkedSignal, this, &AddrBookMyCompany::on_checkBox_all_stateChanged);
+    connect(DataCenter::instance(), &DataCenter::enterMeetingBtnEnable, this, &AddrBookMyCompany::enterMeetingBtnEnableSlot);
+    ui->company_name->m_fontSize = 14;
+    ui->company_name->setBarWidth(623);
+
+    m_memberCard = new DetailContact1(this);
+    m_cardPlace = new SidePanel(m_memberCard, this, kCardWidth);
+    m_cardPlace->useHostHeight();
+    ui->pushButton_invite->hide();
+    resetView();
+    ui->label_buddle->setTipText(translateText(QStringLiteral("一键发会时仅支持邀请200人，入会后可继续添加与会人")), 230, 90,
+                                 QStringLiteral(":/res/main/addrBook/tips_department.png"), 3);
+    ui->verticalLayout_widget_cancel->hide();
+    ui->widget_bottom->hide();
+    ui->pushButton_leftMargin->hide();
+    ui->label->setText(translateText(QStringLiteral("我的公司")));
+    ui->pushButton_invite->setText(translateText(QStringLiteral("一键发会")));
+    ui->pushButton_cancel->setText(translateText(QStringLiteral("取消")));
+    // 50 px holds "取消"; a longer translation widens the button rather than losing letters.
+    const int cancelWidth = qMax(50, ui->pushButton_cancel->sizeHint().width());
+    ui->pushButton_cancel->setMinimumWidth(cancelWidth);
+    ui->pushButton_cancel->setMaximumWidth(cancelWidth);
+    ui->label_3->setText(translateText(QStringLiteral("用户名称")));
+    ui->label_4->setText(translateText(QStringLiteral("用户号码")));
+    ui->label_5->setText(translateText(QStringLiteral("暂无人员信息")));
+    ui->pushButton_submit->setText(translateText(QStringLiteral("确定")));
+    ui->checkBox_all->setText(translateText(QStringLiteral("全选")));
+    updateSelectedCount();
+}
+
+AddrBookMyCompany::~AddrBookMyCompany() = default;
+
+QListWidget* AddrBookMyCompany::listWidget() const { return ui->listWidget; }
+
+ItemContact* AddrBookMyCompany::memberRow(const QString& userId) const
+{
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
+        QListWidgetItem* item = ui->listWidget->item(i);
+        if (item->data(KindRole).toString() == kContactKind && item->data(IdRole).toString() == userId)
+            return qobject_cast<ItemContact*>(ui->listWidget->itemWidget(item));
+    }
+    return nullptr;
+}
+
+void AddrBookMyCompany::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_cardPlace->place();
+}
+
+void AddrBookMyCompany::resetView()
+{
+    m_currentDepartmentId = kTop;
+    m_pager.restart();
+    m_awaitingBoth = false;
+    m_answersReceived = 0;
+    m_pendingAnswers.clear();
+    ui->listWidget->clear();
+    ui->stackedWidget->setCurrentIndex(1);
+    ui->company_name->clear();
+    ui->widget_4->hide();
+    ui->line_2->hide();
+    m_selectedContacts.clear();
+    m_memberCard->hide();
+    ui->pushButton_invite->hide();
+    ui->verticalLayout_widget_cancel->hide();
+    ui->widget_bottom->hide();
+    ui->pushButton_leftMargin->hide();
+    m_selecting = false;
+}
+
+void AddrBookMyCompany::beginNavigation(const QString& departmentId)
+{
+    m_currentDepartmentId = departmentId;
+    m_pager.restart();
+    m_firstMemberPage = true;
+    ui->listWidget->clear();
+    ui->listWidget->scrollToTop();
+    ui->stackedWidget->setCurrentIndex(1);
+    m_awaitingBoth = true;
+    // The top of the enterprise has departments only: its member half counts as there.
+    m_answersReceived = departmentId == kTop ? 1 : 0;
+    m_pendingAnswers.clear();
+}
+
+void AddrBookMyCompany::loadCompany()
+{
+    APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录：我的公司页面渲染=====》开始"));
+    ui->pushButton_invite->hide();
+    ui->widget_bottom->hide();
+    ui->pushButton_leftMargin->hide();
+    const LoginInfoBean* user = SignedInUser::record();
+    auto* root = new DirButton();
+    root->setText(user ? user->enterpriseName : QString());
+    root->setKey(kTop);
+    ui->company_name->updateButtons(root);
+    beginNavigation(kTop);
+    requestDepartments();
+    requestMembers();
+}
+
+void AddrBookMyCompany::loadDepartment()
+{
+    ui->label->setText(translateText(QStringLiteral("我的部门")));
+    ui->pushButton_invite->hide();
+    ui->pushButton_invite->setEnabled(true);
+    ui->widget_bottom->hide();
+    ui->pushButton_leftMargin->hide();
+    ui->checkBox_all->setState(CheckBox::Unchecked, false);
+    m_selectedContacts.clear();
+    updateSelectedCount();
+    ui->widget_4->show();
+    ui->line_2->show();
+    APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录：我的部门页面渲染=====》开始"));
+    const LoginInfoBean* user = SignedInUser::record();
+    const QString id = user ? user->departmentId : QString();
+    auto* root = new DirButton();
+    root->setText(user ? user->departmentName : QString());
+    root->setKey(id);
+    ui->company_name->updateButtons(root);
+    beginNavigation(id);
+    requestDepartments();
+    requestMembers();
+}
+
+void AddrBookMyCompany::requestDepartments()
+{
+    ui->widget_4->hide();
+    ui->line_2->hide();
+    // The id from the service goes into the path as one segment.
+    const QString url =
+        ServiceAddress::current().path(QStringLiteral("/middle/contact/department")).segment(m_currentDepartmentId).path(QStringLiteral("/list")).toString();
+    if (url.isEmpty())
+        return;
+    // Failures the request layer tells itself still come back: the pair must not wait for ever.
+    QVariantMap* options = RequestOptions().failuresToOwner().release();
+    options->insert(ListPager::kGenerationKey, m_pager.generation());
+    m_request->post(url, QJsonObject{}, kDepartments, options);
+    APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》开始"));
+}
+
+void AddrBookMyCompany::requestMembers()
+{
+    if (m_currentDepartmentId == kTop)
+        return;
+    const QString url = ServiceAddress::current()
+                            .path(QStringLiteral("/middle/contact/user/0/0"))
+                            .segment(m_currentDepartmentId)
+                            .path(QStringLiteral("/list"))
+                            .toString();
+    if (url.isEmpty())
+        return;
+    QVariantMap* options = RequestOptions().failuresToOwner().release();
+    m_pager.begin(*options);
+    m_request->post(url, QJsonObject{{QStringLiteral("page"), m_pager.page()}, {QStringLiteral("pageSize"), m_pager.pageSize()}}, kMembers, options);
+    APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》开始"));
+}
+
+void AddrBookMyCompany::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    const HttpAnswer answer(code, body, tag, options);
+    // An answer for a level the user has left.
+    if (!m_pager.isCurrent(options))
+        return;
+    if (!answer.ok()) {
+        if (!answer.toldByRequestLayer()) {
+            APP_LOG(LOG_ERROR, answer.loggedMsg());
+            AnswerFailure::showBox(answer);
+        }
+        if (answer.is(kDepartments)) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
+            storeHalf(kDepartmentHalf, QJsonDocument());
+        } else if (answer.is(kMembers)) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
+            // The page asked stays the next one.
+            m_pager.fail();
+            if (m_awaitingBoth)
+                storeHalf(kMembersHalf, QJsonDocument());
+        }
+        return;
+    }
+    if (answer.is(kDepartments)) {
+        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]app查询部门列表请求完成"));
+        APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》完成"));
+        storeHalf(kDepartmentHalf, QJsonDocument(answer.dataArray()));
+    } else if (answer.is(kMembers)) {
+        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]查询成员列表请求完成"));
+        APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》完成"));
+        if (m_awaitingBoth) {
+            storeHalf(kMembersHalf, QJsonDocument(answer.json()));
+        } else {
+            appendMembers(QJsonDocument(answer.json()));
+            if (ui->listWidget->count() > 0)
+                ui->stackedWidget->setCurrentIndex(0);
+        }
+    }
+    APP_LOG(LOG_INFO, m_departmentMode ? QStringLiteral("use time:通讯录：我的部门页面渲染=====》完成") : QStringLiteral("use time:通讯录：我的公司页面渲染=====》完成"));
+}
+
+void AddrBookMyCompany::storeHalf(const QString& key, const QJsonDocument& doc)
+{
+    if (!m_awaitingBoth)
+        return;
+    m_pendingAnswers.insert(key, doc);
+    ++m_answersReceived;
+    joinAnswers();
+}
+
+void AddrBookMyCompany::joinAnswers()
+{
+    if (m_answersReceived != 2)
+        return;
+    APP_LOG(LOG_INFO, QStringLiteral("http two requeset process."));
+    m_awaitingBoth = false;
+    m_answersReceived = 0;
+    const QJsonDocument departments = m_pendingAnswers.value(kDepartmentHalf);
+    const QJsonDocument members = m_pendingAnswers.value(kMembersHalf);
+    m_pendingAnswers.clear();
+    const QJsonArray rows = departments.array();
+    ui->widget_4->setVisible(rows.isEmpty());
+    ui->line_2->setVisible(rows.isEmpty());
+    // Sub-departments first, whichever half came first.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject d = rows.at(i).toObject();
+        addDepartmentRow(i, d.value(QStringLiteral("departmentId")).toString(), d.value(QStringLiteral("departmentName")).toString());
+    }
+    appendMembers(members);
+    ui->stackedWidget->setCurrentIndex(ui->listWidget->count() > 0 ? 0 : 1);
+}
+
+void AddrBookMyCompany::appendMembers(const QJsonDocument& answer)
+{
+    const QJsonObject page = answer.object();
+    const QJsonArray results = page.value(QStringLiteral("results")).toArray();
+    if (!page.isEmpty())
+        m_pager.accept(page.value(QStringLiteral("page")).toInt(), results.size(), page.value(QStringLiteral("total")).toInt());
+    // The level's first page decides "一键发会"; later pages leave it as it is.
+    if (m_departmentMode && m_firstMemberPage) {
+        m_firstMemberPage = false;
+        const bool show = !results.isEmpty() && !m_selecting && ui->listWidget->count() == 0;
+        ui->pushButton_invite->setVisible(show);
+        if (show)
+            ui->pushButton_invite->setEnabled(!inMeeting());
+    }
+    if (results.isEmpty()) {
+        if (ui->listWidget->count() == 0)
+            ui->stackedWidget->setCurrentIndex(1);
+        return;
+    }
+    ui->checkBox_all->setState(CheckBox::Unchecked, false);
+    ui->stackedWidget->setCurrentIndex(0);
+    // The page's items go in as one insertion: the view lays the whole list out again for each insertion.
+    const int first = ui->listWidget->count();
+    QStringList blanks;
+    blanks.reserve(results.size());
+    for (int i = 0; i < results.size(); ++i)
+        blanks << QString();
+    ui->listWidget->insertItems(first, blanks);
+    for (int i = 0; i < results.size(); ++i) {
+        const EnterpriseContactBean contact(results.at(i).toObject());
+        QListWidgetItem* item = ui->listWidget->item(first + i);
+        item->setSizeHint(QSize(600, kRowHeight));
+        item->setData(KindRole, kContactKind);
+        item->setData(IdRole, contact.userId);
+        item->setData(NameRole, contact.isInvite);
+        auto* row = new ItemContact(ui->listWidget);
+        row->setFixedHeight(kRowHeight);
+        row->setContact(contact.userId, contact);
+        row->setCheckBoxVisible(m_selecting);
+        row->setObjectName(QStringLiteral("contact$$$%1$$$%2").arg(contact.userId, contact.isInvite ? QStringLiteral("true") : QStringLiteral("false")));
+        if (m_departmentMode) {
+            if (!contact.isInvite || !AddrBookTools::hasMeetingBusinessType(contact.businessTypes) || contact.corpId.isEmpty())
+                row->setUncheckedDisabled();
+            else if (isSelf(contact))
+                row->setCheckedDisabled();
+            else if (m_selectedContacts.contains(contact.userId))
+                row->checkBoxChecked(true);
+            QPointer<ItemContact> guard(row);
+            connect(row, &ItemContact::checkBoxSelectSignal, this,
+                    [this, guard, contact](const QString&, bool checked) { rowChecked(guard, contact, checked); });
+        }
+        ui->listWidget->setItemWidget(item, row);
+    }
+}
+
+bool AddrBookMyCompany::isSelf(const EnterpriseContactBean& contact) const
+{
+    const LoginInfoBean* user = SignedInUser::record();
+    return user && contact.userId == user->userId && contact.mobile == user->account;
+}
+
+void AddrBookMyCompany::addDepartmentRow(int at, const QString& id, const QString& name)
+{
+    auto* item = new QListWidgetItem();
+    item->setSizeHint(QSize(600, kRowHeight));
+    // Kind, id and name stay in the item: a name may hold anything, the separator of the object name too.
+    item->setData(KindRole, kDepartmentKind);
+    item->setData(IdRole, id);
+    item->setData(NameRole, name);
+    ui->listWidget->insertItem(at, item);
+    auto* row = new ItemGroup(ui->listWidget);
+    row->setIcon(QStringLiteral(":/res/main/addrBook/department.png"));
+    row->setText(name);
+    row->setObjectName(QStringLiteral("department$$$%1$$$%2").arg(id, name));
+    ui->listWidget->setItemWidget(item, row);
+}
+
+void AddrBookMyCompany::scrollChanged(int value)
+{
+    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_awaitingBoth)
+        return;
+    // One page out at a time, and nothing once the level's members are all listed.
+    if (m_currentDepartmentId != kTop && m_pager.canLoadMore())
+        loadNextPage();
+}
+
+void AddrBookMyCompany::on_listWidget_itemClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    hideFloatWidgets();
+    const QString kind = item->data(KindRole).toString();
+    const QString id = item->data(IdRole).toString();
+    if (kind == kDepartmentKind) {
+        const QString name = item->data(NameRole).toString();
+        auto* crumb = new DirButton();
+        crumb->setKey(id);
+        crumb->setText(QStringLiteral(">%1").arg(name));
+        beginNavigation(id);
+        ui->company_name->updateButtons(crumb);
+        requestDepartments();
+        requestMembers();
+        return;
+    }
+    if (kind != kContactKind)
+        return;
+    auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(item));
+    if (!row)
+        return;
+    if (m_selecting) {
+        row->toggleCheck();
+        return;
+    }
+    if (!item->data(NameRole).toBool()) {
+        ui->listWidget->clearSelection();
+        Utils::showToast(translateText(QStringLiteral("您的权限不足")), DialogHost::window());
+        return;
+    }
+    EnterpriseContactBean contact = row->contact();
+    // The card asks the member's details within the user's own enterprise.
+    contact.orgGroupId = kTop;
+    if (const LoginInfoBean* user = SignedInUser::record()) {
+        contact.enterpriseId = user->enterpriseId;
+        contact.enterpriseName = user->enterpriseName;
+    }
+    m_memberCard->setEditVisible(false);
+    m_cardPlace->place();
+    m_memberCard->raise();
+    m_memberCard->setContact(contact);
+}
+
+void AddrBookMyCompany::departmentBtnClick(QString key)
+{
+    if (m_departmentMode) {
+        if (m_selecting)
+            on_pushButton_cancel_clicked();
+        ui->pushButton_invite->hide();
+    }
+    beginNavigation(key);
+    requestDepartments();
+    requestMembers();
+}
+
+void AddrBookMyCompany::on_listWidget_clickNoDataItem() { hideFloatWidgets(); }
+
+void AddrBookMyCompany::on_pushButton_invite_clicked()
+{
+    ui->pushButton_invite->hide();
+    ui->pushButton_leftMargin->show();
+    ui->widget_bottom->show();
+    ui->verticalLayout_widget_cancel->show();
+    ui->checkBox_all->setState(CheckBox::Unchecked, false);
+    m_selectedContacts.clear();
+    updateSelectedCount();
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
+        if (auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(ui->listWidget->item(i))))
+            row->setCheckBoxVisible(true);
+    }
+    m_selecting = true;
+}
+
+void AddrBookMyCompany::on_pushButton_cancel_clicked()
+{
+    ui->pushButton_invite->show();
+    ui->pushButton_leftMargin->hide();
+    ui->widget_bottom->hide();
+    ui->verticalLayout_widget_cancel->hide();
+    ui->checkBox_all->setState(CheckBox::Unchecked, false);
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
+        if (auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(ui->listWidget->item(i)))) {
+            row->setCheckBoxVisible(false);
+            row->checkBoxChecked(false);
+        }
+    }
+    m_selecting = false;
+}
+
+bool AddrBookMyCompany::isSelectionFull()
+{
+    if (m_selectedContacts.size() < kMaxSelected)
+        return false;
+    Utils::showToast(translateText(QStringLiteral("您当前添加的人数已超上限")), DialogHost::window());
+    return true;
+}
+
+void AddrBookMyCompany::updateSelectedCount()
+{
+    ui->select_count->setText(translateText(QStringLiteral("已选择: %1")).arg(m_selectedContacts.size()));
+}
+
+void AddrBookMyCompany::rowChecked(const QPointer<ItemContact>& row, EnterpriseContactBean contact, bool checked)
+{
+    APP_LOG(LOG_DEBUG, QStringLiteral("member %1 checked %2").arg(contact.userId).arg(checked));
+    if (checked) {
+        if (isSelectionFull()) {
+            if (row)
+                row->checkBoxChecked(false);
+            return;
+        }
+        contact.contactFrom = kEnterprise;
+        m_selectedContacts.insert(contact.userId, contact);
+    } else {
+        m_selectedContacts.remove(contact.userId);
+        ui->checkBox_all->setState(CheckBox::Unchecked, false);
+    }
+    updateSelectedCount();
+}
+
+void AddrBookMyCompany::on_checkBox_all_stateChanged(bool on)
+{
+    const LoginInfoBean* user = SignedInUser::record();
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
+        QListWidgetItem* item = ui->listWidget->item(i);
+        if (item->data(KindRole).toString() != kContactKind)
+            continue;
+        auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(item));
+        if (!row)
+            continue;
+        if (on && isSelectionFull()) {
+            ui->checkBox_all->setState(CheckBox::Unchecked, false);
+            break;
+        }
+        EnterpriseContactBean contact = row->contact();
+        const bool self = user && (contact.userId == user->userId || contact.mobile == user->account);
+        const int state = row->checkState();
+        if (self || !contact.isInvite || state == CheckBox::UncheckedDisabled || state == CheckBox::CheckedDisabled)
+            continue;
+        contact.contactFrom = kEnterprise;
+        row->checkBoxChecked(on);
+        if (on) {
+            if (!m_selectedContacts.contains(contact.userId))
+                m_selectedContacts.insert(contact.userId, contact);
+        } else {
+            m_selectedContacts.remove(contact.userId);
+        }
+    }
+    updateSelectedCount();
+}
+
+void AddrBookMyCompany::enterMeetingBtnEnableSlot(bool enable)
+{
+    if (m_departmentMode)
+        ui->pushButton_invite->setEnabled(enable);
+}
+
+void AddrBookMyCompany::on_pushButton_submit_clicked()
+{
+    qvmSDKLog::write(QStringLiteral("[CONFERENCE_INVITE][AddrBookMyCompany][on_pushButton_submit_clicked]点击邀请按钮"));
+    if (inMeeting()) {
+        TipsWidgetSingle::instance()->showTipsWithCallback(QString(), translateText(QStringLiteral("您已经在会议中")), translateText(QStringLiteral("确认")),
+                                                           QString(), nullptr, DialogHost::window());
+        return;
+    }
+    QPointer<AddrBookMyCompany> guard(this);
+    TipsWidgetSingle::instance()->showTipsWithCallback(
+        QString(), translateText(QStringLiteral("您是否确认邀请参会人并快速发会？")), translateText(QStringLiteral("取消")),
+        translateText(QStringLiteral("确定")),
+        [guard](int button) {
+            if (guard && button == 1)
+                guard->startMeeting();
+        },
+        DialogHost::window(), true, false);
+}
+
+void AddrBookMyCompany::startMeeting()
+{
+    const LoginInfoBean* user = SignedInUser::record();
+    if (!user)
+        return;
+    // The colleagues in ascending userId, the user last; with nobody chosen the user alone.
+    JoinMeetingDlgHandler::instance()->createMeetingWithMembers(ContactCall::param(*user, m_selectedContacts.values(), ContactCall::UserPlace::Last));
+    on_pushButton_cancel_clicked();
+}

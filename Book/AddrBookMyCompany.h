@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Book/EnterpriseContactBean.h"
+#include "Book/ItemContact.h"
+#include "Tools/list/ListPager.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class AddrBookMyCompanyClass;
+}
+class DetailContact1;
+class HttpRequrest;
+class QListWidget;
+class QListWidgetItem;
+class SidePanel;
+
+// The enterprise directory from the top of the user's enterprise ("我的公司") or from his own department
+// ("我的部门"): each level lists its sub-departments, then its members 50 at a time as the user scrolls,
+// with a breadcrumb back up and the member card. Every navigation is a new load whose requests carry it:
+// answers of a level the user has left are dropped. In department mode "一键发会" picks up to 199
+// colleagues across departments and starts a meeting of them and the user.
+class AddrBookMyCompany : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AddrBookMyCompany(QWidget* parent = nullptr);
+    ~AddrBookMyCompany() override;
+
+    void resetView();
+    void loadCompany();
+    void setDepartmentMode(bool on) { m_departmentMode = on; }
+    void loadDepartment();
+
+    // What a list row is, kept in its item.
+    enum RowRole { KindRole = Qt::UserRole + 1, IdRole, NameRole };
+    static constexpr int kMaxSelected = 199;
+
+    bool isDepartmentMode() const { return m_departmentMode; }
+    bool isSelecting() const { return m_selecting; }
+    QString currentDepartmentId() const { return m_currentDepartmentId; }
+    const QMap<QString, EnterpriseContactBean>& selectedContacts() const { return m_selectedContacts; }
+    const ListPager& pager() const { return m_pager; }
+    QListWidget* listWidget() const;
+    DetailContact1* card() const { return m_memberCard; }
+    ItemContact* memberRow(const QString& userId) const;
+
+    // True, with the toast, when the selection holds the most a one-click meeting takes.
+    bool isSelectionFull();
+    void updateSelectedCount();
+
+public slots:
+    void on_listWidget_itemClicked(QListWidgetItem* item);
+    void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
+    void scrollChanged(int value);
+    void departmentBtnClick(QString key);
+    void on_listWidget_clickNoDataItem();
+    void on_checkBox_all_stateChanged(bool on);
+    void enterMeetingBtnEnableSlot(bool enable);
+    void on_pushButton_invite_clicked();
+    void on_pushButton_cancel_clicked();
+    void on_pushButton_submit_clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A new level: earlier answers go stale, the list empties and both halves are awaited.
+    void beginNavigation(const QString& departmentId);
+    void requestDepartments();
+    void requestMembers();
+    void loadNextPage() { requestMembers(); }
+    void storeHalf(const QString& key, const QJsonDocument& doc);
+    void joinAnswers();
+    void appendMembers(const QJsonDocument& answer);
+    void addDepartmentRow(int at, const QString& id, const QString& name);
+    void addMemberRow(const EnterpriseContactBean& contact);
+    void rowChecked(const QPointer<ItemContact>& row, EnterpriseContactBean contact, bool checked);
+    void startMeeting();
+    bool isSelf(const EnterpriseContactBean& contact) const;
+
+    std::unique_ptr<Ui::AddrBookMyCompanyClass> ui;
+    HttpRequrest* m_request = nullptr;
+    QString m_currentDepartmentId;
+    ListPager m_pager{50};
+    DetailContact1* m_memberCard = nullptr;
+    SidePanel* m_cardPlace = nullptr;
+    bool m_departmentMode = false;
+    bool m_awaitingBoth = false;
+    int m_answersReceived = 0;
+    QMap<QString, QJsonDocument> m_pendingAnswers;
+    // The level's first page of members is still to come: it decides "一键发会".
+    bool m_firstMemberPage = true;
+    QMap<QString, EnterpriseContactBean> m_selectedContacts;
+    bool m_selecting = false;
+};
