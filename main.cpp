@@ -157,5 +157,7 @@ int main(int argc, char** argv)
     DeviceInfo::prefetch();
     const int code = app.exec();
     delete window.data();
+    // Settings saved in the background reach the disk before the process ends.
+    ConfigFile::instance()->waitForWrites();
     return code;
 }
