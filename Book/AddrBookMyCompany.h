@@ -58,13 +58,16 @@ public:
     bool isSelectionFull();
     void updateSelectedCount();
 
+    // Select-all switched by the user (connected to the check box's signal by hand: the box has no
+    // "stateChanged" for the form's automatic connection).
+    void on_checkBox_all_stateChanged(bool on);
+
 public slots:
     void on_listWidget_itemClicked(QListWidgetItem* item);
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
     void scrollChanged(int value);
     void departmentBtnClick(QString key);
     void on_listWidget_clickNoDataItem();
-    void on_checkBox_all_stateChanged(bool on);
     void enterMeetingBtnEnableSlot(bool enable);
     void on_pushButton_invite_clicked();
     void on_pushButton_cancel_clicked();

@@ -527,7 +527,7 @@ private slots:
         picker->setSelectedMembers({member("u0002")}, {member("u0003")});
         picker->setMemberLimit(5, true, 200);
         QVERIFY(entry(2));
-        QCOMPARE(rows(), (QStringList{"department:D1001:研发部", "department:D1004:市场部"}));
+        QCOMPARE(rows(), (QStringList{"department:D1001:研发部", "department:D1004:市场部", "department:D1006:行政部"}));
         QJsonArray listed{person(kOwnId, "我"), person("u0001", "甲"), person("u0002", "乙"), person("u0003", "丙"),
                           person("u0004", "丁", {{"isInvite", false}}), person("u0005", "戊", {{"corpId", QJsonValue::Null}}), person("u0006", "己")};
         feed(QStringLiteral("MEMBERS"), page(listed));
@@ -584,7 +584,7 @@ private slots:
                                     << QStringList{"通讯录=", ">本地测试企业="} << QStringList{"department:D1001:研发部", "department:D1004:市场部"};
         QTest::newRow("my department") << 3 << QStringList{"/middle/contact/department/0/E1001/D1001/list", "/middle/contact/user/0/E1001/D1001/list"}
                                        << QJsonObject{{"page", 1}, {"pageSize", 50}} << QStringList{"通讯录=", ">研发部="}
-                                       << QStringList{"department:D1002:客户端组", "c:10001:2", "c:20001:0"};
+                                       << QStringList{"department:D1002:客户端组", "department:D1005:测试组", "c:10001:2", "c:20001:0"};
         QTest::newRow("enterprise groups") << 4 << QStringList{"/middle/contact/orgGroup/list"} << QJsonObject{} << QStringList{"通讯录=", ">企业群组=1"}
                                            << QStringList{"department:OG1:合作企业群", "department:OG/2?#:行业联盟"};
     }
