@@ -24,6 +24,7 @@
 #include "ContactSeed.h"
 #include "DataCenter.h"
 #include "Find.h"
+#include "HeldRequests.h"
 #include "LoggedInFixture.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
@@ -50,10 +51,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 const QString kSearch = QStringLiteral("/middle/contact/user/search");
@@ -93,8 +91,7 @@ class TstAddrBookPages : public QObject
     LoggedInFixture f;
     std::unique_ptr<QWidget> host;
     AddrBook* book = nullptr;
-    std::atomic<bool> holding{false};
-    QString heldKeyword;
+    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     static LoginInfoBean* user() { return DataCenter::instance()->userInfo; }
@@ -203,18 +200,12 @@ private slots:
         host->setGeometry(0, 0, 896, 640);
         host->show();
         host->raise();
-        service().setRule([this](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
-            if (!holding || r.path != kSearch || r.json().value(QStringLiteral("keyword")).toString() != heldKeyword)
-                return std::nullopt;
-            for (int i = 0; i < 2000 && holding && !service().isStopping(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return std::nullopt;
-        });
+        held = std::make_unique<HeldRequests>(service());
     }
 
     void init()
     {
-        holding = false;
+        held->release();
         service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
         service().clearScripts();
         user()->userFunction.canEnterpriseContacts = true;
@@ -228,7 +219,7 @@ private slots:
 
     void cleanup()
     {
-        holding = false;
+        held->release();
         QTRY_COMPARE(pending(), 0);
         delete book;
         book = nullptr;
@@ -237,7 +228,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        service().setRule({});
+        held.reset();
         host.reset();
         f.stop();
     }
@@ -300,14 +291,13 @@ private slots:
     // The answer for an older keyword, still out when a newer search is sent, is never shown.
     void olderAnswerDropped()
     {
-        heldKeyword = QStringLiteral("张");
-        holding = true;
+        held->hold(kSearch, [](const QJsonObject& body) { return body.value(QStringLiteral("keyword")).toString() == QStringLiteral("张"); });
         type(QStringLiteral("张"));
         QTRY_VERIFY(!book->searchTimer()->isActive() && pending() > 0);
         type(QStringLiteral("三"));
         QTRY_VERIFY(book->searchList()->keyword() == QStringLiteral("张三") && !resultRows().isEmpty());
         const QStringList shown = resultRows();
-        holding = false;
+        held->release();
         QTRY_COMPARE(keywords().size(), 2);
         QVERIFY(searchSettled());
         QCOMPARE(resultRows(), shown);

@@ -9,6 +9,7 @@
 #include "Book/ItemContact.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
+#include "HeldRequests.h"
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "ShownToUser.h"
@@ -23,10 +24,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 const QString kGroups = QStringLiteral("/middle/contact/orgGroup/list");
@@ -41,8 +39,7 @@ class TstCompanyDirectory : public QObject
     LoggedInFixture f;
     std::unique_ptr<QWidget> host;
     BookCompanyGroup* page = nullptr;
-    std::atomic<bool> holding{false};
-    QString heldPath;
+    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     QListWidget* list() const { return page->listWidget(); }
@@ -115,18 +112,12 @@ private slots:
         host->setGeometry(0, 0, 900, 640);
         host->show();
         host->raise();
-        service().setRule([this](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
-            if (!holding || r.path != heldPath)
-                return std::nullopt;
-            for (int i = 0; i < 2000 && holding && !service().isStopping(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return std::nullopt;
-        });
+        held = std::make_unique<HeldRequests>(service());
     }
 
     void init()
     {
-        holding = false;
+        held->release();
         service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
         service().clearScripts();
         page = new BookCompanyGroup(host.get());
@@ -137,7 +128,7 @@ private slots:
 
     void cleanup()
     {
-        holding = false;
+        held->release();
         QTRY_COMPARE(pending(), 0);
         delete page;
         page = nullptr;
@@ -146,7 +137,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        service().setRule({});
+        held.reset();
         host.reset();
         f.stop();
     }
@@ -218,14 +209,13 @@ private slots:
     {
         QFETCH(bool, holdDepartments);
         QVERIFY(walk({"OG1", "E2004"}));
-        heldPath = holdDepartments ? departments("OG1/E2004/W-D1") : members("OG1/E2004/W-D1");
-        holding = true;
+        held->hold(holdDepartments ? departments("OG1/E2004/W-D1") : members("OG1/E2004/W-D1"));
         QVERIFY(open("W-D1"));
         const QString other = holdDepartments ? members("OG1/E2004/W-D1") : departments("OG1/E2004/W-D1");
         QVERIFY(service().waitForRequest(other, TestWaits::kEventMs));
         QTest::qWait(300);
         QCOMPARE(rows(), QStringList{});
-        holding = false;
+        held->release();
         QVERIFY(settled());
         QCOMPARE(rows(), (QStringList{"department:W-D11:一车间", "department:W-D12:二车间", "contact:80001:true"}));
     }
@@ -267,14 +257,14 @@ private slots:
     void leftLevelDropped()
     {
         QVERIFY(walk({"OG1", "E2004", "W-D1"}));
-        heldPath = members("OG1/E2004/W-D12");
-        holding = true;
+        const QString heldPath = members("OG1/E2004/W-D12");
+        held->hold(heldPath);
         QVERIFY(open("W-D12"));
         QVERIFY(service().waitForRequest(heldPath, TestWaits::kEventMs));
         const QStringList parent{"department:W-D11:一车间", "department:W-D12:二车间", "contact:80001:true"};
         page->findChild<DirBottons*>()->buttons().at(3)->click();
         QTRY_COMPARE(rows(), parent);
-        holding = false;
+        held->release();
         QVERIFY(settled());
         QCoreApplication::processEvents();
         QCOMPARE(rows(), parent);
@@ -302,8 +292,7 @@ private slots:
         QVERIFY(open("W-D11") && settled());
         QCOMPARE(memberRows(), 50);
         const QString path = members("OG1/E2004/W-D11");
-        heldPath = path;
-        holding = true;
+        held->hold(path);
         for (int i = 0; i < 5; ++i) {
             scrollToEnd();
             QCoreApplication::processEvents();
@@ -311,7 +300,7 @@ private slots:
         QVERIFY(service().waitForRequest(path, TestWaits::kEventMs, 1));
         QTest::qWait(200);
         QCOMPARE(service().requestCount(path), 2);
-        holding = false;
+        held->release();
         QVERIFY(settled());
         QCOMPARE(memberRows(), 100);
         QStringList ids = rows();

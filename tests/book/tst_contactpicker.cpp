@@ -16,6 +16,7 @@
 #include "Book/SearchContactTitle.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
+#include "HeldRequests.h"
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "ShownToUser.h"
@@ -43,10 +44,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -99,8 +97,7 @@ class TstContactPicker : public QObject
     LoggedInFixture f;
     std::unique_ptr<QWidget> host;
     AddrBookMultiSelect* picker = nullptr;
-    std::atomic<bool> holding{false};
-    QString heldPath;
+    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     MListWidget* list() const { return picker->listWidget(); }
@@ -255,18 +252,12 @@ private slots:
         host->setGeometry(0, 0, 900, 640);
         host->show();
         host->raise();
-        service().setRule([this](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
-            if (!holding || r.path != heldPath)
-                return std::nullopt;
-            for (int i = 0; i < 2000 && holding && !service().isStopping(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return std::nullopt;
-        });
+        held = std::make_unique<HeldRequests>(service());
     }
 
     void init()
     {
-        holding = false;
+        held->release();
         f.user.userFunction.canEnterpriseContacts = true;
         f.user.trialFlag = 0;
         LoggedInFixture::dc()->languageCode = QStringLiteral("zh-CN");
@@ -283,7 +274,7 @@ private slots:
 
     void cleanup()
     {
-        holding = false;
+        held->release();
         QTRY_COMPARE(pending(), 0);
         delete spy;
         delete picker;
@@ -293,7 +284,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        service().setRule({});
+        held.reset();
         host.reset();
         f.stop();
     }
@@ -682,15 +673,15 @@ private slots:
         QVERIFY(entry(2));
         QVERIFY(open("D1004") && settled());
         QCOMPARE(contactRows().size(), 50);
-        holding = true;
-        heldPath = QStringLiteral("/middle/contact/user/0/E1001/D1004/list");
+        const QString heldPath = QStringLiteral("/middle/contact/user/0/E1001/D1004/list");
+        held->hold(heldPath);
         service().clearRequests();
         scrollToEnd();
         scrollToEnd();
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         QCOMPARE(service().requests(heldPath).first().json(), (QJsonObject{{"page", 2}, {"pageSize", 50}}));
         QVERIFY(!breadcrumb()->isEnabled());
-        holding = false;
+        held->release();
         QVERIFY(settled());
         QCOMPARE(contactRows().size(), 100);
         QVERIFY(breadcrumb()->isEnabled());
@@ -756,8 +747,8 @@ private slots:
         QFETCH(QString, leave);
         open(4);
         QVERIFY(entry(2));
-        holding = true;
-        heldPath = QStringLiteral("/middle/contact/user/0/E1001/D1001/list");
+        const QString heldPath = QStringLiteral("/middle/contact/user/0/E1001/D1001/list");
+        held->hold(heldPath);
         QVERIFY(open("D1001"));
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         QVERIFY(!breadcrumb()->isEnabled());
@@ -767,7 +758,7 @@ private slots:
         } else {
             QVERIFY(open("D1002"));
         }
-        holding = false;
+        held->release();
         QVERIFY(settled());
         const QStringList shown = rows();
         QVERIFY2(!shown.contains(QStringLiteral("c:20001:0")), qPrintable(shown.join(',')));
@@ -995,12 +986,12 @@ private slots:
     void olderKeywordDropped()
     {
         open(4);
-        holding = true;
-        heldPath = QStringLiteral("/middle/contact/user/search");
+        const QString heldPath = QStringLiteral("/middle/contact/user/search");
+        held->hold(heldPath);
         type(QStringLiteral("张三"));
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         type(QStringLiteral("李四"));
-        holding = false;
+        held->release();
         QTRY_COMPARE(service().requestCount(heldPath), 2);
         QVERIFY(settled());
         QCOMPARE(contactRows().first()->member().userName, QStringLiteral("李四"));
@@ -1060,13 +1051,13 @@ private slots:
     {
         open(4);
         QVERIFY(search(QStringLiteral("13700090001")));
-        holding = true;
-        heldPath = QStringLiteral("/middle/contact/user/13700090001/simple/info");
+        const QString heldPath = QStringLiteral("/middle/contact/user/13700090001/simple/info");
+        held->hold(heldPath);
         clickItem(0);
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         type(QString());
         picker->selectFirstClick(4);
-        holding = false;
+        held->release();
         QVERIFY(settled());
         QVERIFY(!rows().contains(QStringLiteral("c:90001:0")));
     }

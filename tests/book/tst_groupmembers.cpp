@@ -5,6 +5,7 @@
 #include "Book/AddrBookGroupContactList.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
+#include "HeldRequests.h"
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
@@ -25,10 +26,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -75,10 +73,7 @@ class TstGroupMembers : public QObject
     std::unique_ptr<QWidget> host;
     AddrBookGroupContactList* list = nullptr;
     // Requests whose body matches are held by the service until released.
-    std::atomic<bool> holding{false};
-    std::atomic<int> heldPage{0};
-    QString heldPath;
-    QString heldKeyword; // null: any keyword
+    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
 
@@ -105,13 +100,7 @@ class TstGroupMembers : public QObject
         return QTest::qWaitFor([this] { return pending() == 0; }, TestWaits::kEventMs);
     }
 
-    void hold(const QString& path, int pageNumber, const QString& keyword = QString())
-    {
-        heldPath = path;
-        heldPage = pageNumber;
-        heldKeyword = keyword;
-        holding = true;
-    }
+    void hold(const QString& path, int pageNumber, const QString& keyword = QString()) { held->hold(path, HeldRequests::page(pageNumber, keyword)); }
 
     QPushButton* button(const char* name) const { return list->findChild<QPushButton*>(QString::fromLatin1(name)); }
     CheckBox* allBox() const { return list->findChild<QWidget*>(QStringLiteral("buttom_widget"))->findChild<CheckBox*>(QStringLiteral("checkBox")); }
@@ -140,19 +129,12 @@ private slots:
         host->setGeometry(0, 0, 700, 600);
         host->show();
         host->raise();
-        service().setRule([this](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
-            if (!holding || r.path != heldPath || r.json().value(QStringLiteral("page")).toInt() != heldPage ||
-                (!heldKeyword.isNull() && r.json().value(QStringLiteral("keyword")).toString() != heldKeyword))
-                return std::nullopt;
-            for (int i = 0; i < 2000 && holding && !service().isStopping(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return std::nullopt;
-        });
+        held = std::make_unique<HeldRequests>(service());
     }
 
     void init()
     {
-        holding = false;
+        held->release();
         service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
         service().clearScripts();
         list = new AddrBookGroupContactList(host.get());
@@ -163,7 +145,7 @@ private slots:
 
     void cleanup()
     {
-        holding = false;
+        held->release();
         QTRY_COMPARE(pending(), 0);
         delete list;
         list = nullptr;
@@ -172,7 +154,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        service().setRule({});
+        held.reset();
         host.reset();
         f.stop();
     }
@@ -193,7 +175,7 @@ private slots:
         QVERIFY(service().waitForRequest(listPath(QStringLiteral("g-299")), TestWaits::kEventMs, 1));
         QTest::qWait(200);
         scrollToEnd();
-        holding = false;
+        held->release();
         QTRY_COMPARE(list->rows().size(), 100);
         while (list->rows().size() < 299) {
             const int before = list->rows().size();
@@ -233,7 +215,7 @@ private slots:
             list->setGroup(QStringLiteral("g-empty"), QStringLiteral("空群"), true);
             QTRY_COMPARE(userIds(), QStringList{"10001"});
         } else {
-            holding = false;
+            held->release();
             QTRY_COMPARE(userIds().size(), 4);
             // Only the search that is left is held: the next one is answered at once.
             hold(listPath(QStringLiteral("g-team")), 1, QStringLiteral("张三"));
@@ -242,7 +224,7 @@ private slots:
             list->searchMembers(QStringLiteral(" 李四 "));
             QTRY_COMPARE(userIds(), QStringList{"20002"});
         }
-        holding = false;
+        held->release();
         QTRY_COMPARE(pending(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(userIds(), switchGroup ? QStringList{"10001"} : QStringList{"20002"});

@@ -10,6 +10,7 @@
 #include "ContactSeed.h"
 #include "DataCenter.h"
 #include "Find.h"
+#include "HeldRequests.h"
 #include "LoggedInFixture.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
@@ -28,10 +29,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 QString departments(const QString& id) { return QStringLiteral("/middle/contact/department/%1/list").arg(id); }
@@ -59,8 +57,7 @@ class TstMyCompanyPage : public QObject
     LoggedInFixture f;
     std::unique_ptr<QWidget> host;
     AddrBookMyCompany* page = nullptr;
-    std::atomic<bool> holding{false};
-    QString heldPath;
+    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     QListWidget* list() const { return page->listWidget(); }
@@ -164,18 +161,12 @@ private slots:
         host->setGeometry(0, 0, 900, 640);
         host->show();
         host->raise();
-        service().setRule([this](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
-            if (!holding || r.path != heldPath)
-                return std::nullopt;
-            for (int i = 0; i < 2000 && holding && !service().isStopping(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return std::nullopt;
-        });
+        held = std::make_unique<HeldRequests>(service());
     }
 
     void init()
     {
-        holding = false;
+        held->release();
         service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
         service().clearScripts();
         page = new AddrBookMyCompany(host.get());
@@ -186,7 +177,7 @@ private slots:
 
     void cleanup()
     {
-        holding = false;
+        held->release();
         QTRY_COMPARE(pending(), 0);
         delete page;
         page = nullptr;
@@ -195,7 +186,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        service().setRule({});
+        held.reset();
         host.reset();
         f.stop();
     }
@@ -280,22 +271,21 @@ private slots:
     // Answers of a level the user has left are dropped, whichever half was still out.
     void staleNavigation_data()
     {
-        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("path");
         QTest::newRow("members") << members("D1002");
         QTest::newRow("departments") << departments("D1002");
     }
 
     void staleNavigation()
     {
-        QFETCH(QString, held);
+        QFETCH(QString, path);
         QVERIFY(company() && open("D1001") && settled());
-        heldPath = held;
-        holding = true;
+        held->hold(path);
         QVERIFY(open("D1002"));
-        QVERIFY(service().waitForRequest(held, TestWaits::kEventMs));
+        QVERIFY(service().waitForRequest(path, TestWaits::kEventMs));
         page->findChild<DirBottons*>()->buttons().at(0)->click();
         QTRY_COMPARE(rows(), (QStringList{"department:D1001", "department:D1004", "department:D1006"}));
-        holding = false;
+        held->release();
         QVERIFY(settled());
         QCOMPARE(rows(), (QStringList{"department:D1001", "department:D1004", "department:D1006"}));
         QCOMPARE(page->currentDepartmentId(), QStringLiteral("0"));
