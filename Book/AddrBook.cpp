@@ -232,9 +232,7 @@ void AddrBook::searchContacts()
 void AddrBook::searchNetwork(const QString& number)
 {
     // The number the row carries, whole and as one path segment; anything but a phone number stays home.
-    if (!AddrBookTools::isPhoneNumber(number))
-        return;
-    const QString url = ServiceAddress::current().path(QStringLiteral("/middle/contact/user")).segment(number).path(QStringLiteral("/simple/info")).toString();
+    const QString url = AddrBookTools::numberLookupAddress(number);
     if (url.isEmpty())
         return;
     m_request->post(url, QJsonObject{}, kNetwork, RequestOptions().stamp(m_lookups).carry(number).release());
@@ -260,7 +258,7 @@ void AddrBook::handleHttpResponse(int code, QByteArray body, QString tag, QVaria
         APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》完成"));
         showSearchAnswer(answer.json(), options.value(kSearchKey).toString());
     } else if (answer.is(kNetwork)) {
-        showNetworkAnswer(body, answer.json());
+        showNetworkAnswer(answer.json());
     } else if (answer.is(kLeave)) {
         if (m_searchCard)
             m_searchCard->close();
@@ -290,9 +288,8 @@ void AddrBook::showSearchAnswer(const QJsonObject& answer, const QString& keywor
     }
 }
 
-void AddrBook::showNetworkAnswer(const QByteArray& body, const QJsonObject& answer)
+void AddrBook::showNetworkAnswer(const QJsonObject& answer)
 {
-    Q_UNUSED(body);
     // "{}" in any spacing: nobody has that number.
     if (answer.isEmpty()) {
         showNoResult();

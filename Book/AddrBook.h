@@ -81,7 +81,7 @@ private:
     void searchContacts();
     void searchNetwork(const QString& number);
     void showSearchAnswer(const QJsonObject& answer, const QString& keyword);
-    void showNetworkAnswer(const QByteArray& body, const QJsonObject& answer);
+    void showNetworkAnswer(const QJsonObject& answer);
     void showNoResult();
     void createSearchCard();
     void confirmLeaveGroup(const EnterpriseContactBean& contact);

@@ -1142,10 +1142,9 @@ void AddrBookMultiSelect::hideLastMoreSeparator()
 void AddrBookMultiSelect::lookUpNumber(const QString& number, const QString& tag)
 {
     // Only a number goes into the path, as one encoded segment.
-    if (!AddrBookTools::isPhoneNumber(number))
-        return;
-    post(ServiceAddress::current().path(QStringLiteral("/middle/contact/user")).segment(number).path(QStringLiteral("/simple/info")).toString(), QJsonObject{},
-         tag);
+    const QString url = AddrBookTools::numberLookupAddress(number);
+    if (!url.isEmpty())
+        post(url, QJsonObject{}, tag);
 }
 
 void AddrBookMultiSelect::showNetworkAnswer(const HttpAnswer& answer)

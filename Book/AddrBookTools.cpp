@@ -1,5 +1,6 @@
 #include "Book/AddrBookTools.h"
 
+#include "Tools/net/ServiceAddress.h"
 #include "translation/translateText.h"
 
 #include <QJsonDocument>
@@ -76,6 +77,13 @@ bool AddrBookTools::isPhoneNumber(const QString& text)
 {
     static const QRegularExpression phone(QStringLiteral("^\\d{10,20}$"));
     return phone.match(text).hasMatch();
+}
+
+QString AddrBookTools::numberLookupAddress(const QString& number)
+{
+    if (!isPhoneNumber(number))
+        return QString();
+    return ServiceAddress::current().path(QStringLiteral("/middle/contact/user")).segment(number).path(QStringLiteral("/simple/info")).toString();
 }
 
 QString AddrBookTools::businessTypeToBtype(const QString& code)

@@ -19,6 +19,9 @@ public:
     static bool hasMeetingBusinessType(const QStringList& businessTypes);
     // The whole text is 10 to 20 digits.
     static bool isPhoneNumber(const QString& text);
+    // The service address that looks up who has `number` ("/middle/contact/user/{number}/simple/info"),
+    // the number as one encoded segment; empty unless `number` is a phone number.
+    static QString numberLookupAddress(const QString& number);
 
     // Code to btype and back; "" when the table has no such row. Exact, case-sensitive matches.
     static QString businessTypeToBtype(const QString& code);
