@@ -11,7 +11,35 @@ const QString BodyCipher::dkeyOption = QStringLiteral("dkey");
 
 namespace {
 constexpr int kKeyLength = 16; // AES-128
+
+// Well-formed UTF-8 by its byte structure (lead bytes and their continuation bytes).
+bool isUtf8Text(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        int follow = 0;
+        if (lead < 0x80)
+            continue;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            follow = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            follow = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            follow = 3;
+        else
+            return false;
+        if (end - p < follow)
+            return false;
+        for (; follow > 0; --follow, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return false;
+        }
+    }
+    return true;
 }
+} // namespace
 
 QString BodyCipher::makeKey(const QDateTime& at)
 {
@@ -40,5 +68,11 @@ QByteArray BodyCipher::decrypt(const QByteArray& data, const QVariantMap& option
     // that happened to decipher under zero bytes would reach the owner as garbage.
     if (key.isEmpty())
         return data;
-    return aesEcbDecrypt(data, key, kKeyLength);
+    const QByteArray plain = aesEcbDecrypt(data, key, kKeyLength);
+    // The service enciphers text. A plain answer whose length is a multiple of the block size deciphers
+    // under a wrong key with a valid-looking padding one time in about 256: the result is then bytes that
+    // are not text, while the answer as received is.
+    if (!isUtf8Text(plain) && isUtf8Text(data))
+        return data;
+    return plain;
 }

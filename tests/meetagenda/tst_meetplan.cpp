@@ -433,7 +433,10 @@ private slots:
         service().script(kDetail, ScriptedAnswer::ok(late).delayed(3000));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
         QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 1));
-        m_page->on_listWidget_itemClicked(list()->item(2));
+        // Near midnight the two running meetings sit under different days: found by number.
+        const int second = shownRows(list()).indexOf(QStringLiteral("R 92345678"));
+        QVERIFY(second > 1);
+        m_page->on_listWidget_itemClicked(list()->item(second));
         QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 2));
         QVERIFY(settled());
         QTRY_VERIFY(panel->isVisible());

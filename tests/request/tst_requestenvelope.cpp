@@ -204,6 +204,26 @@ private slots:
         QCOMPARE(failed.at(0).body, QByteArray("<html>Bad Gateway</html>"));
     }
 
+    // A plain text answer of whole blocks deciphers under about one key in 256 with a padding that looks
+    // valid; what comes out is no text, and the answer is handed on as received.
+    void plainTextOfWholeBlocksIsNotDeciphered()
+    {
+        const QByteArray plain = QByteArray("x").repeated(1 << 16);
+        int lookalikes = 0;
+        for (int i = 0; i < 16384 && lookalikes < 3; ++i) {
+            const QString key = BodyCipher::makeKey(QDateTime::currentDateTime());
+            if (aesEcbDecrypt(plain, key, 16) == plain)
+                continue; // the usual case: the padding is refused
+            ++lookalikes;
+            QCOMPARE(BodyCipher::decrypt(plain, QVariantMap{{BodyCipher::aesKeyOption, key}}), plain);
+            // An enciphered answer under that key still comes apart.
+            QVariantMap option;
+            const QByteArray cipher = BodyCipher::encryptUnder(plain, &option, key, QString());
+            QCOMPARE(BodyCipher::decrypt(cipher, option), plain);
+        }
+        QCOMPARE(lookalikes, 3);
+    }
+
     void brokenAnswers_data()
     {
         QTest::addColumn<int>("kind"); // 0 dropped, 1 garbage wire, 2 garbage body, 3 wrong key
