@@ -1,5 +1,7 @@
 #include "Tools/list/ListPager.h"
 
+#include "Tools/net/RequestOptions.h"
+
 #include <QtGlobal>
 
 const QString ListPager::kGenerationKey = QStringLiteral("_list_generation_");
@@ -22,6 +24,10 @@ void ListPager::begin(QVariantMap& option)
 {
     m_inFlight = true;
     option.insert(kGenerationKey, m_generation);
+    // Every outcome comes back to the list, also a dropped connection or a 403/404 that the request layer
+    // tells the user itself: otherwise the request would stay out and no further page be asked for.
+    option.insert(RequestOption::TransferFailToOwner, true);
+    option.insert(RequestOption::Status403404ToOwner, true);
 }
 
 bool ListPager::isCurrent(const QVariantMap& option) const

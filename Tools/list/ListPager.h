@@ -20,7 +20,8 @@ public:
     void restart();
     // Whether the next page may be asked for now: one was answered, none is out and the end is not reached.
     bool canLoadMore() const;
-    // Marks a request of the current generation as out; `option` receives its generation.
+    // Marks a request of the current generation as out; `option` receives its generation, and the
+    // switches that bring every failure of the request back to its owner.
     void begin(QVariantMap& option);
     // Whether an answer with this option map belongs to the current generation.
     bool isCurrent(const QVariantMap& option) const;

@@ -266,6 +266,38 @@ private slots:
         QCOMPARE(listRequests(kVideo).size(), 1);
     }
 
+    // A next page that fails (the connection dropped, a status the request layer tells the user itself)
+    // frees the list: the next scroll to the end asks that page again.
+    void failedNextPageIsAskedAgain_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 dropped, 1 404, 2 service error
+        QTest::newRow("dropped connection") << 0;
+        QTest::newRow("404") << 1;
+        QTest::newRow("service error") << 2;
+    }
+    void failedNextPageIsAskedAgain()
+    {
+        QFETCH(int, kind);
+        const ScriptedAnswer failures[] = {ScriptedAnswer::dropConnection(), ScriptedAnswer::status(404, "not here", "text/plain"),
+                                           ScriptedAnswer::error(500, 500, QStringLiteral("busy"))};
+        QVERIFY(reloaded());
+        QCOMPARE(m_page->records().size(), 10);
+        service().script(kVideo, failures[kind]);
+        scrollToEnd();
+        QVERIFY(service().waitForRequest(kVideo, TestWaits::kEventMs, 1));
+        QVERIFY(settled());
+        QCOMPARE(m_page->records().size(), 10);
+        QVERIFY(!m_page->pager().inFlight());
+
+        service().clearScripts();
+        scrollToEnd();
+        m_page->loadNextPage();
+        QVERIFY(service().waitForRequest(kVideo, TestWaits::kEventMs, 2));
+        QVERIFY(settled());
+        QCOMPARE(listRequests(kVideo).at(2).json().value("page").toInt(), 2);
+        QCOMPARE(m_page->records().size(), 20);
+    }
+
     // A search over subject, number and creator pages with its key; a reload empties the box.
     void search()
     {
