@@ -381,7 +381,9 @@ def ai_frames(p, w, h, colour):
             size = w * fs * grow
             body += glyph("star", w * fx - size / 2, h * fy - size / 2 + size * 0.1, size, "#FFC46B", 0.4 + 0.6 * grow)
         frames.append(svg(w, h, body, gradient("g", mix(colour, "#FFFFFF", 0.2), colour)))
-    return frames, 120
+    # One sweep of the sparkles, then a rest on the first frame: an entry that is always on screen draws
+    # about three frames a second instead of eight.
+    return frames, [2000] + [120] * (len(frames) - 1)
 
 
 KINDS = {
