@@ -24,11 +24,6 @@ public:
     int reloads() const { return generation() - m_generation; }
     // The agenda's list requests the service received since.
     int requests() const { return allRequests() - m_requests; }
-    static const QString& listPath()
-    {
-        static const QString path = QStringLiteral("/middle/meeting/list");
-        return path;
-    }
 
 private:
     int generation() const
@@ -40,10 +35,10 @@ private:
     int allRequests() const
     {
         int n = 0;
-        for (const RecordedRequest& r : m_service.requests(listPath())) {
+        for (const RecordedRequest& r : m_service.requests(QStringLiteral("/middle/meeting/list"))) {
             const QJsonObject body = r.json();
-            n += body.value(QStringLiteral("page")).toInt() == 1 && body.value(QStringLiteral("pageSize")).toInt() != 1
-                 && !body.contains(QStringLiteral("searchKey"));
+            n += body.value(QStringLiteral("page")).toInt() == 1 &&
+                 body.value(QStringLiteral("pageSize")).toInt() != 1 && !body.contains(QStringLiteral("searchKey"));
         }
         return n;
     }
