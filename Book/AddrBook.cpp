@@ -14,7 +14,6 @@
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/AnswerFailure.h"
@@ -119,7 +118,6 @@ AddrBookGroupContactList* AddrBook::memberList() const { return m_groupPage ? m_
 
 void AddrBook::resetView()
 {
-    StandInCalls::record(QStringLiteral("AddrBook::resetView"));
     ui->stackedWidgetLeft->setCurrentIndex(Navigation);
     ui->stackedWidget->setCurrentIndex(0);
     m_searchBook->setCurrentEntry(0);

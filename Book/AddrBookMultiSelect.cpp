@@ -14,7 +14,6 @@
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/list/MListWidget.h"
@@ -174,7 +173,6 @@ void AddrBookMultiSelect::hideEvent(QHideEvent* event)
 
 void AddrBookMultiSelect::resetData(bool inviteOnly)
 {
-    StandInCalls::record(QStringLiteral("AddrBookMultiSelect::resetData(%1)").arg(inviteOnly ? "true" : "false"));
     m_selected.clear();
     beginStep();
     m_searchMode = false;
@@ -205,7 +203,6 @@ void AddrBookMultiSelect::resetData(bool inviteOnly)
 
 void AddrBookMultiSelect::setMode(int mode)
 {
-    StandInCalls::record(QStringLiteral("AddrBookMultiSelect::setMode(%1)").arg(mode));
     m_mode = mode;
     ui->label_bubble->show();
     ui->checkResult->setStyleSheet(kConfirmDimmed);

@@ -4,7 +4,6 @@
 #include "DataCenter.h"
 #include "Meet/MeetData.h"
 #include "Meet/MeetSeminar.h"
-#include "platform/bridge/StandInCalls.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -77,7 +76,6 @@ void MeetBook::showPage(int page)
 
 void MeetBook::resetForm()
 {
-    StandInCalls::record(QStringLiteral("MeetBook::resetForm"));
     // 1-2
     setWindowTitle(tr("预约会议"));
     setButtonText(tr("预约会议"));
@@ -92,8 +90,6 @@ void MeetBook::resetForm()
 
 void MeetBook::loadMeeting(const QString& meetingId, const QString& seminarFlag, bool bookAgain)
 {
-    StandInCalls::record(QStringLiteral("MeetBook::loadMeeting(%1,%2,%3)")
-                             .arg(meetingId, seminarFlag, bookAgain ? QStringLiteral("true") : QStringLiteral("false")));
     if (!bookAgain) {
         setWindowTitle(tr("编辑预约会议"));
         setButtonText(tr("确认编辑"));

@@ -9,7 +9,6 @@
 #include "Meet/MeetingDetailReply.h"
 #include "Meet/MeetTools.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/list/DayList.h"
@@ -177,13 +176,11 @@ void MeetHistory::on_btn_tab2_clicked()
 
 void MeetHistory::resetTabs()
 {
-    StandInCalls::record(QStringLiteral("MeetHistory::resetTabs"));
     selectTab(VideoTab);
 }
 
 void MeetHistory::hideDetail()
 {
-    StandInCalls::record(QStringLiteral("MeetHistory::hideDetail"));
     if (m_detail && m_detail->isVisible())
         m_detail->hide();
     if (m_collect && m_collect->detailPanel())
@@ -192,7 +189,6 @@ void MeetHistory::hideDetail()
 
 void MeetHistory::initData(bool quiet)
 {
-    StandInCalls::record(QStringLiteral("MeetHistory::initData(%1)").arg(quiet ? QStringLiteral("true") : QStringLiteral("false")));
     m_detailAnswers.invalidate();
     if (m_detail)
         m_detail->hide();

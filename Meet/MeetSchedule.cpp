@@ -4,7 +4,6 @@
 #include "DataCenter.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetPlan.h"
-#include "platform/bridge/StandInCalls.h"
 #include "Tools/util/AppResources.h"
 
 MeetSchedule::MeetSchedule(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MeetSchedule>())
@@ -21,13 +20,11 @@ MeetSchedule::~MeetSchedule() = default;
 
 void MeetSchedule::refreshList()
 {
-    StandInCalls::record(QStringLiteral("MeetSchedule::refreshList"));
     m_plan->reload();
 }
 
 void MeetSchedule::refreshIfPlan(const QString& type)
 {
-    StandInCalls::record(QStringLiteral("MeetSchedule::refreshIfPlan(%1)").arg(type));
     if (type == QLatin1String("PLAN"))
         m_plan->reload();
 }

@@ -4,7 +4,6 @@
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
-#include "platform/bridge/StandInCalls.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/IOTInfo.h"
@@ -69,7 +68,6 @@ SettingsProfile* MyInfo::profileDialog() const { return m_profile.data(); }
 
 void MyInfo::updateUI()
 {
-    StandInCalls::record(QStringLiteral("MyInfo::updateUI"));
     const LoginInfoBean* user = AccountRecord::loggedInUser();
     if (!user)
         return;

@@ -4,9 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Calls that reached the placeholder pages which still stand in for their area (the address book, the
-// booking and history windows, the settings window, ...), in the order they came, so that call sequences
-// across them can be checked. Nothing is kept unless a test turns recording on: the running program's
+// Calls noted in the order they came, so that a test can check a sequence across several objects (the
+// tests' own hooks note them). Nothing is kept unless a test turns recording on: the running program's
 // list never grows.
 class StandInCalls
 {

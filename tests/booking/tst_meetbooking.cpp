@@ -1,3 +1,4 @@
+#include "AgendaLoads.h"
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/AddrBookTools.h"
 #include "Book/CMember.h"
@@ -12,7 +13,6 @@
 #include "Meet/MeetSchedule.h"
 #include "Meet/PersonInfo.h"
 #include "MeetBookingPaths.h"
-#include "platform/bridge/StandInCalls.h"
 #include "SeedMeetings.h"
 #include "ScriptedAnswer.h"
 #include "ShownToUser.h"
@@ -201,7 +201,6 @@ private:
 private slots:
     void initTestCase()
     {
-        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_env.start(&error), qPrintable(error));
         m_env.logIn();
@@ -232,7 +231,6 @@ private slots:
         m_env.window->homePage()->switchPage(Tessaly::MeetPage);
         openBook();
         service().clearRequests();
-        StandInCalls::clear();
     }
 
     void cleanup()
@@ -403,6 +401,7 @@ private slots:
         QCOMPARE(book()->windowTitle(), QStringLiteral("编辑预约会议"));
         QCOMPARE(book()->button()->text(), QStringLiteral("确认编辑"));
         part("widget_record_parent")->show();
+        const AgendaLoads agenda(service(), m_env.window->homePage());
         QTest::mouseClick(book()->button(), Qt::LeftButton);
         const QJsonObject body = bodyAt(kModify);
         QCOMPARE(service().requestCount(kCreate), 0);
@@ -424,8 +423,9 @@ private slots:
         QCOMPARE(roles.first(), kSelf + QStringLiteral("=1"));
         for (const QString& r : roles.mid(1))
             QVERIFY2(r.endsWith(QLatin1String("=0")), qPrintable(r));
-        // The service took the change and the booking went on to the agenda.
-        QTRY_VERIFY(StandInCalls::calls().contains(QStringLiteral("MeetSchedule::refreshIfPlan(PLAN)")));
+        // The service took the change and the booking went on to the agenda, which shows and reloads for it.
+        QTRY_COMPARE(agenda.reloads(), 2);
+        QTRY_COMPARE(agenda.requests(), 2);
         QVERIFY(form()->attendees().isEmpty());
     }
 
@@ -746,8 +746,11 @@ private slots:
         emit form()->contactPicker()->selectMemberSignal({member("20001", "张三")});
         const QDate day = wall56(QDateTime::currentDateTimeUtc()).date().addDays(1);
         setStart(day.toString(QStringLiteral("yyyy/MM/dd")), QStringLiteral("09:30"));
+        const AgendaLoads agenda(service(), m_env.window->homePage());
         QTest::mouseClick(book()->button(), Qt::LeftButton);
-        QTRY_VERIFY(StandInCalls::calls().contains(QStringLiteral("MeetSchedule::refreshIfPlan(PLAN)")));
+        // The agenda shows and reloads for the booking.
+        QTRY_COMPARE(agenda.reloads(), 2);
+        QTRY_COMPARE(agenda.requests(), 2);
         QVERIFY(!book()->isVisible());
         QVERIFY(form()->attendees().isEmpty());
         QCOMPARE(m_env.window->homePage()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentWidget(),
@@ -780,12 +783,15 @@ private slots:
         const QString path = create ? kCreate : kModify;
         service().script(path, ScriptedAnswer::json(QJsonObject{{"code", "E1001"}, {"msg", "预约失败测试"}}, 400));
         QSignalSpy errors(form(), &MeetData::requestError);
+        const AgendaLoads agenda(service(), m_env.window->homePage());
         QTest::mouseClick(book()->button(), Qt::LeftButton);
         QTRY_COMPARE(errors.count(), 1);
         QTRY_COMPARE(ShownToUser::openBoxTitle(), QStringLiteral("预约失败测试"));
         QCOMPARE(ShownToUser::openBox()->parentWidget(), static_cast<QWidget*>(book()));
         QVERIFY(book()->isVisible());
-        QCOMPARE(StandInCalls::calls().contains(QStringLiteral("MeetSchedule::refreshIfPlan(PLAN)")), false);
+        // The agenda stays as it was.
+        QCOMPARE(agenda.reloads(), 0);
+        QCOMPARE(agenda.requests(), 0);
         if (create) {
             const auto report = service().waitForRequest(kFailureReport);
             QVERIFY(report);

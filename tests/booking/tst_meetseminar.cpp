@@ -1,8 +1,11 @@
+#include "AgendaLoads.h"
 #include "AppLog.h"
 #include "Book/AddrBookMultiSelect.h"
+#include "Book/AddrBookSelectItemContact.h"
 #include "Book/CMember.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Find.h"
 #include "InstallationSettings.h"
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
@@ -13,7 +16,7 @@
 #include "Meet/MeetData.h"
 #include "Meet/MeetSeminar.h"
 #include "Meet/PersonInfo.h"
-#include "platform/bridge/StandInCalls.h"
+#include "PickerPage.h"
 #include "ScriptedAnswer.h"
 #include "SeedMeetings.h"
 #include "ShownToUser.h"
@@ -23,6 +26,7 @@
 #include "Tools/calendar/MeetTime.h"
 #include "Tools/crypto/CryptoRSA.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/LineEdit.h"
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/QContextMenuEdit.h"
@@ -227,7 +231,6 @@ private:
 private slots:
     void initTestCase()
     {
-        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_env.start(&error), qPrintable(error));
         m_env.logIn();
@@ -262,7 +265,6 @@ private slots:
         m_env.window->homePage()->switchPage(Tessaly::MeetPage);
         openNew();
         service().clearRequests();
-        StandInCalls::clear();
         ShownToUser::clear();
     }
 
@@ -303,6 +305,7 @@ private slots:
         part<QCheckBox>("audio_open")->setChecked(mute);
         part<QCheckBox>("watermark")->setChecked(watermark);
         QSignalSpy answers(form()->requester(), &HttpRequrest::response);
+        const AgendaLoads agenda(service(), m_env.window->homePage());
         QTest::mouseClick(book()->button(), Qt::LeftButton);
         QVERIFY(!book()->isVisible()); // hidden while the request runs
         const QJsonObject body = bodyAt(kNew);
@@ -326,10 +329,12 @@ private slots:
                                     {"waitingRoom", false},
                                     {"creatorCanVideo", false},
                                     {"creatorCanSpeak", false}}));
-        // The service took it: the window closed and the user went to the agenda.
+        // The service took it: the window closed and the user went to the agenda, which shows and reloads
+        // for the booking.
         QTRY_COMPARE(answers.count(), 1);
         QCOMPARE(answers.first().at(2).toString(), QStringLiteral("BOOKING_MEET_NEW"));
-        QTRY_VERIFY(StandInCalls::calls().contains(QStringLiteral("MeetSchedule::refreshIfPlan(PLAN)")));
+        QTRY_COMPARE(agenda.reloads(), 2);
+        QTRY_COMPARE(agenda.requests(), 2);
         QVERIFY(form()->guests().isEmpty());
     }
 
@@ -362,6 +367,7 @@ private slots:
         QCOMPARE(AppLog::leaks(AppLog::lines(), kSeminarPassword), QStringList());
 
         QSignalSpy answers(form()->requester(), &HttpRequrest::response);
+        const AgendaLoads agenda(service(), m_env.window->homePage());
         QTest::mouseClick(book()->button(), Qt::LeftButton);
         const QJsonObject body = bodyAt(at(kSeminar), 1);
         QCOMPARE(service().requestCount(kNew), 0);
@@ -374,7 +380,8 @@ private slots:
         QTRY_COMPARE(answers.count(), 1);
         QCOMPARE(answers.first().at(2).toString(), QStringLiteral("BOOKING_MEET"));
         QCOMPARE(answers.first().at(0).toInt(), 0);
-        QTRY_VERIFY(StandInCalls::calls().contains(QStringLiteral("MeetSchedule::refreshIfPlan(PLAN)")));
+        QTRY_COMPARE(agenda.reloads(), 2);
+        QTRY_COMPARE(agenda.requests(), 2);
         QCOMPARE(AppLog::leaks(AppLog::lines(), kSeminarPassword), QStringList());
     }
 
@@ -656,9 +663,16 @@ private slots:
         // The picker joins the main window's side panels once, however often it opens.
         const int panels = m_env.window->floatWidgets()->count();
         QTest::mouseClick(part<QPushButton>("add_meet_btn"), Qt::LeftButton);
+        // A contact the service does not mark invitable may be a guest; what is chosen there and not
+        // confirmed goes with the next opening.
+        AddrBookMultiSelect* picker = form()->contactPicker();
+        const QString uninvitable = QStringLiteral("20009");
+        PickerPage::show(picker, {PickerPage::member(uninvitable, false)});
+        QTest::mouseClick(PickerPage::row(picker, uninvitable)->checkBox()->checkButton(), Qt::LeftButton);
+        QCOMPARE(PickerPage::row(picker, uninvitable)->checkState(), int(CheckBox::Checked));
+        QCOMPARE(Find::text(picker, QStringLiteral("select_count")), QStringLiteral("已选择: 1"));
         QTest::mouseClick(part<QPushButton>("add_meet_btn"), Qt::LeftButton);
         QCOMPARE(m_env.window->floatWidgets()->count(), panels + 1);
-        AddrBookMultiSelect* picker = form()->contactPicker();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->memberLimit(), 200);
         QCOMPARE(picker->existingCount(), 2);
@@ -668,7 +682,10 @@ private slots:
         for (const CMember& m : picker->selection())
             locked << m.userId;
         QCOMPARE(locked, (QStringList{kSelf, "20001"}));
-        QCOMPARE(StandInCalls::calls().filter("AddrBookMultiSelect").first(), QStringLiteral("AddrBookMultiSelect::resetData(false)"));
+        QCOMPARE(picker->listWidget()->count(), 0);
+        QCOMPARE(Find::text(picker, QStringLiteral("select_count")), QStringLiteral("已选择: 0"));
+        PickerPage::show(picker, {PickerPage::member(uninvitable, false)});
+        QCOMPARE(PickerPage::row(picker, uninvitable)->checkState(), int(CheckBox::Unchecked));
         // Already guests (the user too) are skipped; a contact without a user id is kept.
         CMember noId = member(QString(), QStringLiteral("外部来宾"));
         emit picker->selectMemberSignal({member("20001", "张三"), member(kSelf, "我"), member("20005", "赵六", "VIVID_ROOM"), noId});

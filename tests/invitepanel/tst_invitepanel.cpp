@@ -7,8 +7,8 @@
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
+#include "PickerPage.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
 #include "Tools/list/MListWidget.h"
@@ -182,7 +182,6 @@ private:
 private slots:
     void initTestCase()
     {
-        StandInCalls::setRecording(true);
         TestEnv::prepare();
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         QVERIFY(MeetEngineStandIn::start());
@@ -446,12 +445,15 @@ private slots:
         meetsdkcontrol::setAttendees(records);
 
         open(1, false);
-        StandInCalls::clear();
         click("pushButton_book");
         AddrBookMultiSelect* picker = m_panel->contactPicker();
         QVERIFY(picker);
         QVERIFY(picker->isVisible());
-        QCOMPARE(StandInCalls::calls(), (QStringList{"AddrBookMultiSelect::resetData(true)", "AddrBookMultiSelect::setMode(4)"}));
+        // Opened afresh (nothing listed from an earlier opening) for inviting during a meeting: no tip on a
+        // limit.
+        QCOMPARE(picker->listWidget()->count(), 0);
+        QCOMPARE(picker->mode(), 4);
+        QVERIFY(!picker->findChild<QWidget*>(QStringLiteral("label_bubble"))->isVisibleTo(picker));
         QStringList selectedIds;
         for (const CMember& m : picker->selection())
             selectedIds << m.userId;
@@ -484,6 +486,10 @@ private slots:
         QCOMPARE(sent, freshIds);
         QCOMPARE(ShownToUser::toasts().contains(QStringLiteral("邀请成功，待对方接听入会")), success);
         QCOMPARE(meetsdkcontrol::calls("ShowToast").size(), size_t(failingBatch >= 0 ? 1 : 0));
+
+        // Outside a webinar a contact the service does not mark invitable is listed but cannot be chosen.
+        PickerPage::show(picker, {PickerPage::member(QStringLiteral("u0009"), false)});
+        QCOMPARE(PickerPage::row(picker, QStringLiteral("u0009"))->checkState(), int(CheckBox::UncheckedDisabled));
     }
 
     // A contact who joined while the picker was open is not called either.
@@ -551,13 +557,16 @@ private slots:
         click("pushButton_book");
         AddrBookMultiSelect* picker = m_panel->contactPicker();
         QVERIFY(picker);
+        PickerPage::show(picker, {PickerPage::member(QStringLiteral("u0009"), true)});
         picker->close();
         meetsdkcontrol::clearCalls();
-        StandInCalls::clear();
         click("pushButton_book");
         QCOMPARE(m_panel->contactPicker(), picker);
         QVERIFY(picker->isVisible());
-        QCOMPARE(StandInCalls::calls().first(), QStringLiteral("AddrBookMultiSelect::resetData(false)"));
+        // Opened afresh; in a webinar a contact the service does not mark invitable may be chosen too.
+        QCOMPARE(picker->listWidget()->count(), 0);
+        PickerPage::show(picker, {PickerPage::member(QStringLiteral("u0009"), false)});
+        QCOMPARE(PickerPage::row(picker, QStringLiteral("u0009"))->checkState(), int(CheckBox::Unchecked));
         QVERIFY(meetsdkcontrol::calls("SetTransparentWnd").empty());
         QCOMPARE(picker->size(), QSize(379, 500));
     }

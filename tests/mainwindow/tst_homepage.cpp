@@ -1,14 +1,21 @@
 // The home page: its page routing, navigation column, "more" menu, avatar and the windows it owns
 // (offscreen), and its requests (portal nonce, help documents) over TLS against the local service.
+#include "AgendaLoads.h"
 #include "AppLog.h"
+#include "Book/AddrBook.h"
+#include "Book/AddrBookCommon.h"
+#include "Book/SearchBook.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Find.h"
 #include "HomePaths.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
+#include "Main/MainRoomPage.h"
 #include "Main/Tessaly.h"
+#include "Meet/DetailEnd.h"
 #include "Meet/Meet.h"
+#include "Meet/MeetHistory.h"
 #include "Meet/MeetSchedule.h"
 #include "platform/bridge/QWebWidget.h"
 #include "platform/bridge/StandInCalls.h"
@@ -18,11 +25,14 @@
 #include "Settings/MyInfo.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsNormal.h"
-#include "SettingsWindowView.h"
 #include "Settings/UploadLogWidget.h"
+#include "SettingsWindowView.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/ButtonWithIcon.h"
+#include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/RoundShadowMenuFt.h"
 #include "translation/LanguageSetup.h"
 #include "translation/translateText.h"
@@ -39,10 +49,6 @@
 #include <QUrlQuery>
 
 #include <memory>
-
-namespace {
-int callCount(const QString& call) { return StandInCalls::calls().count(call); }
-}
 
 class TstHomePage : public QObject
 {
@@ -121,24 +127,21 @@ private slots:
         QTest::addColumn<int>("lastResult");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("checked");
-        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("agendaReloads");
+        QTest::addColumn<int>("historyLoads");
+        QTest::addColumn<int>("bookResets"); // each reloads the frequent contacts
         QTest::addColumn<bool>("meetRefreshed");
 
-        QTest::newRow("0") << QList<int>{0} << 0 << "Meet" << "pushButton_meeting" << QStringList{} << true;
-        QTest::newRow("1") << QList<int>{1} << 0 << "MeetSchedule" << "pushButton_agenda"
-                           << QStringList{"MeetSchedule::refreshList"} << false;
-        QTest::newRow("1 twice") << QList<int>{1, 1} << 0 << "MeetSchedule" << "pushButton_agenda"
-                                 << QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshList"} << false;
+        QTest::newRow("0") << QList<int>{0} << 0 << "Meet" << "pushButton_meeting" << 0 << 0 << 0 << true;
+        QTest::newRow("1") << QList<int>{1} << 0 << "MeetSchedule" << "pushButton_agenda" << 1 << 0 << 0 << false;
+        QTest::newRow("1 twice") << QList<int>{1, 1} << 0 << "MeetSchedule" << "pushButton_agenda" << 2 << 0 << 0 << false;
         // The meeting space opens on its history tab; its first refresh on showing adds nothing.
-        QTest::newRow("2") << QList<int>{2} << 0 << "MainRoomPage" << "pushButton_record"
-                           << QStringList{"MeetHistory::resetTabs", "MeetHistory::initData(false)", "MeetHistory::hideDetail"}
-                           << false;
-        QTest::newRow("5 changes nothing") << QList<int>{1, 5} << 5 << "MeetSchedule" << "pushButton_agenda"
-                                           << QStringList{"MeetSchedule::refreshList"} << false;
-        QTest::newRow("showBook from the agenda") << QList<int>{1, -1} << 0 << "AddrBook" << "pushButton_meeting"
-                                                  << QStringList{"MeetSchedule::refreshList", "AddrBook::resetView"} << false;
-        QTest::newRow("back to 0 after the book") << QList<int>{-1, -1, 0} << 0 << "Meet" << "pushButton_meeting"
-                                                  << QStringList{"AddrBook::resetView", "AddrBook::resetView"} << true;
+        QTest::newRow("2") << QList<int>{2} << 0 << "MainRoomPage" << "pushButton_record" << 0 << 1 << 0 << false;
+        QTest::newRow("5 changes nothing") << QList<int>{1, 5} << 5 << "MeetSchedule" << "pushButton_agenda" << 1 << 0 << 0 << false;
+        QTest::newRow("showBook from the agenda") << QList<int>{1, -1} << 0 << "AddrBook" << "pushButton_meeting" << 1 << 0 << 1
+                                                  << false;
+        QTest::newRow("back to 0 after the book") << QList<int>{-1, -1, 0} << 0 << "Meet" << "pushButton_meeting" << 0 << 0 << 2
+                                                  << true;
     }
 
     void routing()
@@ -147,9 +150,12 @@ private slots:
         QFETCH(int, lastResult);
         QFETCH(QString, current);
         QFETCH(QString, checked);
-        QFETCH(QStringList, calls);
+        QFETCH(int, agendaReloads);
+        QFETCH(int, historyLoads);
+        QFETCH(int, bookResets);
         QFETCH(bool, meetRefreshed);
         m_home->meetPage()->setNetErrorVisible(true); // until the meeting page refreshes
+        const AgendaLoads agenda(m_service.service, m_home.get());
         int result = -100;
         for (int n : numbers) {
             if (n == -1) {
@@ -162,8 +168,30 @@ private slots:
         QCOMPARE(result, lastResult);
         QCOMPARE(currentClass(), current);
         QCOMPARE(checkedButton(), checked);
-        QCOMPARE(StandInCalls::calls(), calls);
         QCOMPARE(!m_home->meetPage()->isNetErrorVisible(), meetRefreshed);
+        // Each agenda reload asks the service for the list's first page.
+        QCOMPARE(agenda.reloads(), agendaReloads);
+        QTRY_COMPARE(agenda.requests(), agendaReloads);
+        // The meeting space shows the history's first tab, loaded once, without a meeting's detail.
+        QCOMPARE(m_home->roomPage() != nullptr, historyLoads > 0);
+        if (MainRoomPage* room = m_home->roomPage()) {
+            MeetHistory* history = room->historyPage();
+            QCOMPARE(history->pager().generation(), historyLoads);
+            QCOMPARE(history->tabMode(), int(MeetHistory::VideoTab));
+            QVERIFY(history->tabButton(MeetHistory::VideoTab)->isChecked());
+            QVERIFY(!history->tabButton(MeetHistory::FaceToFaceTab)->isChecked());
+            QVERIFY(!history->tabButton(MeetHistory::CollectTab)->isChecked());
+            QVERIFY(history->detailPage()->isHidden());
+        }
+        // The address book is back at its navigation with the frequent contacts and an empty search.
+        QCOMPARE(m_home->addrBook() != nullptr, bookResets > 0);
+        if (AddrBook* book = m_home->addrBook()) {
+            QCOMPARE(book->commonPage()->pager().generation(), bookResets);
+            QCOMPARE(book->leftStack()->currentIndex(), int(AddrBook::Navigation));
+            QCOMPARE(book->contentStack()->currentWidget(), static_cast<QWidget*>(book->commonPage()));
+            QVERIFY(book->searchBox()->text().isEmpty());
+            QVERIFY(book->searchBook()->entry(0)->isChecked());
+        }
         // Each page once, at its position; the meeting page stays first.
         QCOMPARE(QString::fromLatin1(stack()->widget(0)->metaObject()->className()), QStringLiteral("Meet"));
         QSet<QString> seen;
@@ -381,9 +409,20 @@ private slots:
         QCOMPARE(card->coverOwner(), m_home.get());
         QCOMPARE(card->pos(), avatar->mapToGlobal(QPoint(0, 0)) + QPoint(50, -20));
         QVERIFY(card->isVisible());
+        auto shownUser = [card] {
+            return QStringList{Find::text(card, QStringLiteral("username")), Find::text(card, QStringLiteral("account"))};
+        };
+        QCOMPARE(shownUser(), (QStringList{m_user.username, QStringLiteral("账号：") + Utils::maskText(m_user.account)}));
+        // Every opening fills the card from the user's record of the moment.
+        const QScopeGuard restore([this, name = m_user.username, account = m_user.account] {
+            m_user.username = name;
+            m_user.account = account;
+        });
+        m_user.username = QStringLiteral("改名后");
+        m_user.account = QStringLiteral("13900001234");
         QTest::mouseClick(avatar, Qt::LeftButton);
         QCOMPARE(m_home->myInfo(), card);
-        QCOMPARE(callCount(QStringLiteral("MyInfo::updateUI")), 2);
+        QCOMPARE(shownUser(), (QStringList{QStringLiteral("改名后"), QStringLiteral("账号：139****1234")}));
     }
 
     void uploadLogWindow_data()

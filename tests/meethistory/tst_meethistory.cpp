@@ -10,8 +10,8 @@
 #include "Meet/MeetHistory.h"
 #include "MeetHistoryPaths.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
+#include "ScriptedAnswer.h"
 #include "SeedData.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -113,7 +113,6 @@ private:
 private slots:
     void initTestCase()
     {
-        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
         m_user.fromJson(service().data().section(QStringLiteral("user")));
@@ -134,7 +133,6 @@ private slots:
         service().data().setSection(QStringLiteral("history"), m_seeded);
         service().clearScripts();
         service().clearRequests();
-        StandInCalls::clear();
         ShownToUser::clear();
     }
 
@@ -384,17 +382,31 @@ private slots:
         QCOMPARE(service().requestCount(kDetail), 3);
     }
 
-    // The engine's history notice, from its own thread, reloads quietly two seconds later.
+    // The engine's history notice, from its own thread, reloads quietly two seconds later: a new load from
+    // page 1 whose failure the user is not told of, unlike that of a reload the user asked for.
     void engineNoticeReloads()
     {
         QVERIFY(reloaded());
+        const int loads = m_page->pager().generation();
+        const ScriptedAnswer missing = ScriptedAnswer::status(404, "not here", "text/plain");
+        service().script(kVideo, missing);
         std::unique_ptr<QThread> thread(QThread::create([] { emit EngineSignals::instance()->notify_meetHistoryListFlush(); }));
         thread->start();
         thread->wait();
         QTest::qWait(1000);
         QCOMPARE(service().requestCount(kVideo), 1);
         QTRY_COMPARE_WITH_TIMEOUT(service().requestCount(kVideo), 2, TestWaits::kEventMs);
-        QVERIFY(StandInCalls::calls().contains(QStringLiteral("MeetHistory::initData(true)")));
+        QCOMPARE(m_page->pager().generation(), loads + 1);
+        QCOMPARE(listRequests(kVideo).last().json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"searchKey", ""}}));
+        QVERIFY(settled());
+        QVERIFY(!m_page->pager().inFlight()); // the failure came back to the list
+        QCOMPARE(ShownToUser::toasts(), QStringList());
+        QCOMPARE(ShownToUser::openBoxTitles(), QStringList());
+
+        service().script(kVideo, missing);
+        QVERIFY(reloaded());
+        QCOMPARE(service().requestCount(kVideo), 3);
+        QCOMPARE(ShownToUser::toasts().size(), 1);
     }
 
     // On the online tab a removed favourite keeps its row.

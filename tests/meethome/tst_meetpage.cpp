@@ -1,8 +1,10 @@
 // The meeting page inside the main window (offscreen): its answers from the local service over TLS, the
 // deferred pending-meeting check, the router, the pop-up panels, the booking menu, the seminar portal and
 // the rights updates. The engine's notifications come through the meeting stand-in's control header.
+#include "AgendaLoads.h"
 #include "AppLog.h"
 #include "Book/AddrBook.h"
+#include "Book/AddrBookCommon.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
@@ -17,13 +19,13 @@
 #include "Meet/MeetTools.h"
 #include "MeetEngineStandIn.h"
 #include "MeetHomePaths.h"
-#include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
 #include "RequestTestService.h"
 #include "ScriptedAnswer.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/DropEditor.h"
+#include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/ScrollLabel.h"
 
@@ -120,7 +122,6 @@ private:
 private slots:
     void initTestCase()
     {
-        StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());
@@ -162,7 +163,6 @@ private slots:
         m_service.service.data().setSection(QStringLiteral("rollNotice"), QJsonObject());
         m_opened.clear();
         closeBoxes();
-        StandInCalls::clear();
     }
 
     // The service's list: running and coming meetings (booked ones included), paged, in the form the
@@ -341,42 +341,40 @@ private slots:
     void routing_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("loaded"); // the form that loads the meeting args[1]: "video", "seminar" or none
+        QTest::addColumn<bool>("bookAgain");
+        QTest::addColumn<int>("agendaReloads");
         QTest::addColumn<QString>("title"); // of the booking window; empty: not opened
         QTest::addColumn<int>("formPage");
         QTest::addColumn<bool>("fastShown");
         QTest::addColumn<int>("homePage");
-        const QString reset = QStringLiteral("MeetBook::resetForm");
-        QTest::newRow("MEET_BOOK seminar") << QStringList{"MEET_BOOK", "m-1", "x", "1"}
-                                           << QStringList{reset, reset, "MeetBook::loadMeeting(m-1,1,true)"}
+        QTest::newRow("MEET_BOOK seminar") << QStringList{"MEET_BOOK", "m-1", "x", "1"} << "seminar" << true << 0
                                            << "预约会议" << 1 << false << 0;
-        QTest::newRow("MEET_BOOK video") << QStringList{"MEET_BOOK", "m-2", "", "0"}
-                                         << QStringList{reset, reset, "MeetBook::loadMeeting(m-2,0,true)"}
+        QTest::newRow("MEET_BOOK video") << QStringList{"MEET_BOOK", "m-2", "", "0"} << "video" << true << 0
                                          << "预约会议" << 0 << false << 0;
-        QTest::newRow("PLAN_MEET_EDIT seminar") << QStringList{"PLAN_MEET_EDIT", "m-3", "", "1"}
-                                                << QStringList{reset, reset, "MeetBook::loadMeeting(m-3,1,false)"}
+        QTest::newRow("PLAN_MEET_EDIT seminar") << QStringList{"PLAN_MEET_EDIT", "m-3", "", "1"} << "seminar" << false << 0
                                                 << "编辑预约会议" << 1 << false << 0;
-        QTest::newRow("PLAN_MEET_EDIT video") << QStringList{"PLAN_MEET_EDIT", "m-4", "", "0"}
-                                              << QStringList{reset, reset, "MeetBook::loadMeeting(m-4,0,false)"}
+        QTest::newRow("PLAN_MEET_EDIT video") << QStringList{"PLAN_MEET_EDIT", "m-4", "", "0"} << "video" << false << 0
                                               << "编辑预约会议" << 0 << false << 0;
-        QTest::newRow("FAST") << QStringList{"FAST", "", "周会 & 复盘", ""} << QStringList{} << "" << -1 << true << 0;
-        QTest::newRow("PLAN") << QStringList{"PLAN", "", "", ""}
-                              << QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshIfPlan(PLAN)"} << ""
-                              << -1 << false << 1;
-        QTest::newRow("empty type") << QStringList{"", "m-5", "", "1"} << QStringList{} << "" << -1 << false << 0;
-        QTest::newRow("unknown type") << QStringList{"BOOK", "m-6", "", "1"} << QStringList{} << "" << -1 << false << 0;
+        QTest::newRow("FAST") << QStringList{"FAST", "", "周会 & 复盘", ""} << "" << false << 0 << "" << -1 << true << 0;
+        // The agenda shows (one reload) and is asked to reload for "PLAN" (another).
+        QTest::newRow("PLAN") << QStringList{"PLAN", "", "", ""} << "" << false << 2 << "" << -1 << false << 1;
+        QTest::newRow("empty type") << QStringList{"", "m-5", "", "1"} << "" << false << 0 << "" << -1 << false << 0;
+        QTest::newRow("unknown type") << QStringList{"BOOK", "m-6", "", "1"} << "" << false << 0 << "" << -1 << false << 0;
     }
     void routing()
     {
         QFETCH(QStringList, args);
-        QFETCH(QStringList, calls);
+        QFETCH(QString, loaded);
+        QFETCH(bool, bookAgain);
+        QFETCH(int, agendaReloads);
         QFETCH(QString, title);
         QFETCH(int, formPage);
         QFETCH(bool, fastShown);
         QFETCH(int, homePage);
         QPointer<MeetBook> bookBefore = meet()->bookWindow();
+        const AgendaLoads agenda(m_service.service, home());
         meet()->switch_tab_meetting_slot(args[0], args[1], args[2], args[3]);
-        QCOMPARE(StandInCalls::calls(), calls);
         MeetBook* book = meet()->bookWindow();
         if (title.isEmpty()) {
             QVERIFY(!book || !book->isVisible());
@@ -387,6 +385,28 @@ private slots:
             QCOMPARE(book->windowTitle(), title);
             QCOMPARE(book->formPage(), formPage);
         }
+        if (!loaded.isEmpty()) {
+            // Both forms were emptied, then one loads the meeting: its detail goes to the service.
+            const QString id = args[1];
+            QCOMPARE(book->videoForm()->meetingId(), loaded == "video" ? id : QString());
+            QCOMPARE(book->seminarForm()->meetingId(), loaded == "seminar" ? id : QString());
+            QCOMPARE(loaded == "video" ? book->videoForm()->isBookAgain() : book->seminarForm()->isBookAgain(), bookAgain);
+            QString path = QStringLiteral("/middle/meeting/manage/") + id;
+            QJsonObject body{{"meetingId", id}};
+            if (loaded == "video") {
+                path = bookAgain ? QStringLiteral("/middle/meeting/history/detail/v2") : QStringLiteral("/middle/meeting/detail");
+                body = QJsonObject{{bookAgain ? "confUUID" : "conferenceId", id}, {"page", 1}, {"pageSize", 200}};
+            }
+            const auto detail = m_service.service.waitForRequest(path, TestWaits::kEventMs);
+            QVERIFY(detail);
+            QCOMPARE(detail->json(), body);
+        } else if (book) {
+            // No form took the meeting.
+            QVERIFY(args[1].isEmpty() || book->videoForm()->meetingId() != args[1]);
+            QVERIFY(args[1].isEmpty() || book->seminarForm()->meetingId() != args[1]);
+        }
+        QCOMPARE(agenda.reloads(), agendaReloads);
+        QTRY_COMPARE(agenda.requests(), agendaReloads);
         QCOMPARE(meet()->fastPanel && meet()->fastPanel->isVisible(), fastShown);
         if (fastShown) // a fresh form with the caption as its subject
             QCOMPARE(fastSubject()->text(), args[2]);
@@ -399,9 +419,12 @@ private slots:
     // "立即加入" on the pending bar asks for the agenda the same way.
     void pendingBarJoin()
     {
+        const AgendaLoads agenda(m_service.service, home());
         QTest::mouseClick(part<QPushButton>("pushButton_6"), Qt::LeftButton);
-        QCOMPARE(StandInCalls::calls(),
-                 (QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshIfPlan(PLAN)"}));
+        QCOMPARE(agenda.reloads(), 2);
+        QTRY_COMPARE(agenda.requests(), 2);
+        QCOMPARE(home()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentWidget(),
+                 static_cast<QWidget*>(home()->agendaPage()));
     }
 
     void closeWidget_data()
@@ -474,28 +497,35 @@ private slots:
         meet()->switch_tab_meetting_slot("PLAN_MEET_EDIT", "m-7", "", "1");
         MeetBook* book = meet()->bookWindow();
         QCOMPARE(book->windowTitle(), QStringLiteral("编辑预约会议"));
-        StandInCalls::clear();
+        QCOMPARE(book->seminarForm()->meetingId(), QStringLiteral("m-7"));
         QTest::mouseClick(part<QPushButton>("btnPlanLeft"), Qt::LeftButton);
         QCOMPARE(meet()->bookWindow(), book);
-        QCOMPARE(StandInCalls::calls(), QStringList{"MeetBook::resetForm"});
+        // An empty form for a new booking, nothing loaded.
+        QVERIFY(book->seminarForm()->meetingId().isEmpty());
+        QVERIFY(book->videoForm()->meetingId().isEmpty());
         QCOMPARE(book->windowTitle(), QStringLiteral("预约会议"));
         QCOMPARE(book->formPage(), 0);
-        // The window's routing reaches the page, once.
-        StandInCalls::clear();
+        auto* bookSubject = book->videoForm()->findChild<DropEditor*>(QStringLiteral("lineEdit_title"));
+        const QString freshBookSubject = bookSubject->text();
+        QVERIFY(!freshBookSubject.isEmpty());
+        // The window's routing reaches the page, once: the agenda shows and reloads for "PLAN".
         QTest::mouseClick(part<QPushButton>("book"), Qt::LeftButton);
-        StandInCalls::clear();
+        const AgendaLoads agenda(m_service.service, home());
         emit book->notify_tab_meetting_signal("PLAN", "", "", "");
-        QCOMPARE(StandInCalls::calls(), (QStringList{"MeetSchedule::refreshList", "MeetSchedule::refreshIfPlan(PLAN)"}));
+        QCOMPARE(agenda.reloads(), 2);
+        QTRY_COMPARE(agenda.requests(), 2);
         showPage(0);
 
         // Showing the page again resets panels that exist and a hidden booking window.
         book->hide();
         QTest::keyClicks(joinNumber(join)->lineEdit(), QStringLiteral("987654321"));
         fastSubject()->lineEdit()->setText(QStringLiteral("改过的主题"));
+        bookSubject->setText(QStringLiteral("改过的会议主题"));
         meet()->setNetErrorVisible(true);
-        StandInCalls::clear();
         showPage(0);
-        QCOMPARE(StandInCalls::calls(), QStringList{"MeetBook::resetForm"});
+        QCOMPARE(bookSubject->text(), freshBookSubject);
+        QCOMPARE(book->windowTitle(), QStringLiteral("预约会议"));
+        QCOMPARE(book->formPage(), 0);
         QVERIFY(!meet()->isNetErrorVisible());
         QVERIFY(joinNumber(join)->text().isEmpty());
         QCOMPARE(fastSubject()->text(), freshSubject);
@@ -524,10 +554,16 @@ private slots:
         QVERIFY(part("join")->isEnabled() && part("fast")->isEnabled());
 
         // The contacts button opens the address book.
+        const int bookLoads = home()->addrBook() ? home()->addrBook()->commonPage()->pager().generation() : 0;
         QTest::mouseClick(part<QPushButton>("contact"), Qt::LeftButton);
-        QCOMPARE(StandInCalls::calls().count("AddrBook::resetView"), 1);
         QCOMPARE(home()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentWidget(),
                  static_cast<QWidget*>(home()->addrBook()));
+        // Reset once: at its navigation with the frequent contacts, loaded again.
+        AddrBook* addrBook = home()->addrBook();
+        QCOMPARE(addrBook->commonPage()->pager().generation(), bookLoads + 1);
+        QCOMPARE(addrBook->leftStack()->currentIndex(), int(AddrBook::Navigation));
+        QCOMPARE(addrBook->contentStack()->currentWidget(), static_cast<QWidget*>(addrBook->commonPage()));
+        QVERIFY(addrBook->searchBox()->text().isEmpty());
         showPage(0);
 
         QTest::mouseClick(part<QPushButton>("join"), Qt::LeftButton);

@@ -1,8 +1,10 @@
-// The meeting space: tab switching, which list page exists, the calls made on them and in which order,
-// the right-hand margins and title per tab, the recordings page's reload, and the painted top line.
+// The meeting space: tab switching, which list page exists, what each switch does to the history page
+// (its first tab, its load, its detail pages), the right-hand margins and title per tab, the recordings
+// page's reload, and the painted top line.
 #include "Main/MainRoomPage.h"
+#include "Meet/DetailEnd.h"
+#include "Meet/MeetCollect.h"
 #include "Meet/MeetHistory.h"
-#include "platform/bridge/StandInCalls.h"
 #include "Record/RecordCloud.h"
 
 #include "TestEnv.h"
@@ -14,10 +16,6 @@
 #include <QTest>
 
 namespace {
-const QString kReset = QStringLiteral("MeetHistory::resetTabs");
-const QString kInit = QStringLiteral("MeetHistory::initData(false)");
-const QString kHide = QStringLiteral("MeetHistory::hideDetail");
-
 QPushButton* button(MainRoomPage& page, const char* name) { return page.findChild<QPushButton*>(name); }
 QLabel* title(MainRoomPage& page) { return page.findChild<QLabel*>("labelRightTitle"); }
 QStackedWidget* stack(MainRoomPage& page) { return page.findChild<QStackedWidget*>("stackedWidget"); }
@@ -26,20 +24,45 @@ QMargins rightMargins(MainRoomPage& page)
     return page.findChild<QWidget*>("widgetRightBottom")->layout()->contentsMargins();
 }
 void click(MainRoomPage& page, const char* name) { QTest::mouseClick(button(page, name), Qt::LeftButton); }
+
+// Loads of the history's list so far: each starts a new generation of its pager.
+int loads(MeetHistory* history) { return history->pager().generation(); }
+
+// The history page as a user may leave it: on another tab than the first, with the detail of an ended
+// meeting open on both the history and the favourites page.
+void leaveOnOtherTab(MeetHistory* history)
+{
+    history->tabButton(MeetHistory::FaceToFaceTab)->click();
+    QCOMPARE(history->tabMode(), int(MeetHistory::FaceToFaceTab));
+    history->detailPage()->show();
+    history->collectPage()->detailPanel()->show();
+}
+
+// The history page on its first tab, only that one checked.
+bool onFirstTab(MeetHistory* history)
+{
+    return history->tabMode() == MeetHistory::VideoTab && history->tabButton(MeetHistory::VideoTab)->isChecked()
+           && !history->tabButton(MeetHistory::FaceToFaceTab)->isChecked() && !history->tabButton(MeetHistory::CollectTab)->isChecked();
+}
+
+bool detailsHidden(MeetHistory* history)
+{
+    return history->detailPage()->isHidden() && history->collectPage()->detailPanel()->isHidden();
+}
 }
 
 class TstMainRoomPage : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { StandInCalls::setRecording(true); }
-    void init() { StandInCalls::clear(); }
-
     void constructionLoadsHistoryOnce()
     {
         MainRoomPage page;
-        QCOMPARE(StandInCalls::calls(), QStringList({kReset, kInit, kHide}));
-        QVERIFY(page.historyPage());
+        MeetHistory* history = page.historyPage();
+        QVERIFY(history);
+        QCOMPARE(loads(history), 1);
+        QVERIFY(onFirstTab(history));
+        QVERIFY(detailsHidden(history));
         QVERIFY(page.isAncestorOf(page.historyPage()));
         QCOMPARE(stack(page)->currentWidget(), page.historyPage());
         QCOMPARE(stack(page)->indexOf(page.historyPage()), 0);
@@ -52,46 +75,52 @@ private slots:
         QCOMPARE(button(page, "btnHistory")->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(button(page, "btnMyRecord")->autoExclusive());
 
-        // The first selection after construction does not load the history again; later ones do.
-        StandInCalls::clear();
+        // The first selection after construction leaves the history as it is; later ones go back to its
+        // first tab and load it again.
+        leaveOnOtherTab(history);
+        int before = loads(history);
         page.refreshOnShow();
-        QCOMPARE(StandInCalls::calls(), QStringList());
+        QCOMPARE(loads(history), before);
+        QCOMPARE(history->tabMode(), int(MeetHistory::FaceToFaceTab));
         page.refreshOnShow();
-        QCOMPARE(StandInCalls::calls(), QStringList({kReset, kInit}));
+        QCOMPARE(loads(history), before + 1);
+        QVERIFY(onFirstTab(history));
+        leaveOnOtherTab(history);
+        before = loads(history);
         page.refreshOnShow();
-        QCOMPARE(StandInCalls::calls(), QStringList({kReset, kInit, kReset, kInit}));
+        QCOMPARE(loads(history), before + 1);
+        QVERIFY(onFirstTab(history));
     }
 
-    // Each step: the button clicked (or "show" for the home page's selection), the calls it makes, the
-    // tab shown afterwards, whether a new recordings page was built, the margins and the title.
+    // Each step: the button clicked (or "show" for the home page's selection), what it does to the
+    // history page left on another tab with its details open ("none"; "hide" its details; "load": its
+    // first tab, one load and its details hidden), the tab shown afterwards, whether a new recordings
+    // page was built, the margins and the title.
     void tabs_data()
     {
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<QStringList>>("calls");
+        QTest::addColumn<QStringList>("effects");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QList<bool>>("newRecordPage");
 
-        const QStringList hist = {kReset, kInit, kHide};
-        const QStringList rec = {kHide};
         QTest::newRow("recordings twice refresh the same page")
-            << QStringList{"btnMyRecord", "btnMyRecord"} << QList<QStringList>{rec, rec}
+            << QStringList{"btnMyRecord", "btnMyRecord"} << QStringList{"hide", "hide"}
             << QStringList{"record", "record"} << QList<bool>{true, false};
         QTest::newRow("history then recordings builds a new page")
-            << QStringList{"btnMyRecord", "btnHistory", "btnMyRecord"} << QList<QStringList>{rec, hist, rec}
+            << QStringList{"btnMyRecord", "btnHistory", "btnMyRecord"} << QStringList{"hide", "load", "hide"}
             << QStringList{"record", "history", "record"} << QList<bool>{true, false, true};
         QTest::newRow("history while chosen resets and reloads")
-            << QStringList{"btnHistory", "btnHistory"} << QList<QStringList>{hist, hist}
+            << QStringList{"btnHistory", "btnHistory"} << QStringList{"load", "load"}
             << QStringList{"history", "history"} << QList<bool>{false, false};
         QTest::newRow("showing the space from recordings goes back to history")
-            << QStringList{"show", "btnMyRecord", "show"}
-            << QList<QStringList>{{}, rec, QStringList{kReset} + hist} << QStringList{"history", "record", "history"}
-            << QList<bool>{false, true, false};
+            << QStringList{"show", "btnMyRecord", "show"} << QStringList{"none", "hide", "load"}
+            << QStringList{"history", "record", "history"} << QList<bool>{false, true, false};
     }
 
     void tabs()
     {
         QFETCH(QStringList, steps);
-        QFETCH(QList<QStringList>, calls);
+        QFETCH(QStringList, effects);
         QFETCH(QStringList, shown);
         QFETCH(QList<bool>, newRecordPage);
 
@@ -102,12 +131,15 @@ private slots:
         QPointer<RecordCloud> lastRecord;
         int lastGeneration = 0;
         for (int i = 0; i < steps.size(); ++i) {
-            StandInCalls::clear();
+            leaveOnOtherTab(history);
+            const int before = loads(history);
             if (steps[i] == "show")
                 page.refreshOnShow();
             else
                 click(page, steps[i].toLatin1().constData());
-            QCOMPARE(StandInCalls::calls(), calls[i]);
+            QCOMPARE(loads(history), before + (effects[i] == "load" ? 1 : 0));
+            QCOMPARE(onFirstTab(history), effects[i] == "load");
+            QCOMPARE(detailsHidden(history), effects[i] != "none");
             // The history page is made once and kept.
             QCOMPARE(page.historyPage(), history.data());
             if (shown[i] == "history") {
@@ -142,7 +174,7 @@ private slots:
         }
     }
 
-    // Any other tab changes nothing but still hides the history's detail page, as the last call.
+    // Any other tab changes nothing but still hides the history's detail pages.
     void otherTabOnlyHidesDetail_data()
     {
         QTest::addColumn<int>("tab");
@@ -153,11 +185,18 @@ private slots:
     {
         QFETCH(int, tab);
         MainRoomPage page;
+        // A detail page is only open on a page that shows.
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.switchTab(1);
         RecordCloud* record = page.recordPage();
-        StandInCalls::clear();
+        MeetHistory* history = page.historyPage();
+        leaveOnOtherTab(history);
+        const int before = loads(history);
         page.switchTab(tab);
-        QCOMPARE(StandInCalls::calls(), QStringList({kHide}));
+        QVERIFY(detailsHidden(history));
+        QCOMPARE(loads(history), before);
+        QCOMPARE(history->tabMode(), int(MeetHistory::FaceToFaceTab));
         QCOMPARE(page.recordPage(), record);
         QCOMPARE(stack(page)->currentWidget(), record);
         QCOMPARE(rightMargins(page), QMargins(0, 0, 0, 24));
