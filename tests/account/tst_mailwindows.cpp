@@ -5,11 +5,11 @@
 #include "AccountEnv.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
-#include "platform/bridge/StandInCalls.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/BindMailbox.h"
 #include "Settings/BindMailboxChange.h"
 #include "Settings/MyInfo.h"
+#include "StandInCalls.h"
 #include "StoredLogin.h"
 #include "Tools/widgets/DialogHost.h"
 

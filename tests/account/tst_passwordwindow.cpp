@@ -7,10 +7,10 @@
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
-#include "platform/bridge/StandInCalls.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/ModifyPwd.h"
 #include "SettingsWindowView.h"
+#include "StandInCalls.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/PasswordTips.h"
 

@@ -14,7 +14,7 @@
 #include "PellixSDKControl.h"
 #include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
+#include "StandInCalls.h"
 #include "TestEnv.h"
 #include "Video/InvitaPerson.h"
 #include "Video/JoinMeetingDlgHandler.h"

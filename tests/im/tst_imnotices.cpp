@@ -8,11 +8,11 @@
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
-#include "platform/bridge/StandInCalls.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/DialogPay.h"
 #include "ShownToUser.h"
+#include "StandInCalls.h"
 #include "Tools/widgets/TipsWidget.h"
 
 #include <QDate>

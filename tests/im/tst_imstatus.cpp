@@ -7,9 +7,9 @@
 #include "IM/NetworkStatusListener.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
-#include "platform/bridge/StandInCalls.h"
 #include "Settings/CheckUpdates.h"
 #include "ShownToUser.h"
+#include "StandInCalls.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
 

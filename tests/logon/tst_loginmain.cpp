@@ -7,12 +7,12 @@
 #include "Logon/LoginMain.h"
 #include "Logon/LoginPrivacy.h"
 #include "Logon/LoginQRCode.h"
-#include "platform/bridge/StandInCalls.h"
 #include "platform/os/UrlOpener.h"
 #include "RequestTestService.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsNetworkProxy.h"
 #include "SettingsWindowView.h"
+#include "StandInCalls.h"
 #include "TestEnv.h"
 #include "Tools/widgets/CheckBox.h"
 

@@ -8,9 +8,9 @@
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/EngineSignals.h"
-#include "platform/bridge/StandInCalls.h"
 #include "RequestTestService.h"
 #include "Settings/CheckUpdates.h"
+#include "StandInCalls.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 

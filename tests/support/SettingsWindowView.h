@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/bridge/StandInCalls.h"
 #include "Settings/Settings.h"
+#include "StandInCalls.h"
 #include "Tools/widgets/ButtonWithIcon.h"
 
 #include <QEvent>

@@ -1,6 +1,8 @@
-#include "platform/bridge/StandInCalls.h"
+#include "StandInCalls.h"
 
 #include <atomic>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace {
 QMutex g_mutex;
