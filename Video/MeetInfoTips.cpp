@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
+#include "platform/os/WindowOcclusion.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpAnswer.h"
@@ -19,6 +20,7 @@
 #include <QIcon>
 #include <QJsonObject>
 #include <QLayout>
+#include <QWindow>
 
 namespace {
 const char* const kBoardKey = "General/board_text";
@@ -106,11 +108,36 @@ void MeetInfoTips::onClipboardChanged()
 void MeetInfoTips::checkClipboardOnce()
 {
     DataCenter* dc = DataCenter::instance();
+    watchMainWindowCover();
+    // A covered window needs no wake-up a second; uncovering it starts the poll again.
+    if (m_mainCover && m_mainCover->isCovered()) {
+        m_pollTimer->stop();
+        return;
+    }
     if (!dc->clipboardWatch || dc->forcedUpdate || !dc->mainWindow || !dc->mainWindow->isVisible() || !m_checkOnce
         || dc->loginStatus() != 1)
         return;
     setMeetInfoText(m_clipboard ? m_clipboard->text() : QString());
     m_checkOnce = false;
+}
+
+void MeetInfoTips::watchMainWindowCover()
+{
+    QWidget* main = DataCenter::instance()->mainWindow.data();
+    WindowOcclusion* cover = main ? WindowOcclusion::of(main->windowHandle()) : nullptr;
+    if (cover == m_mainCover)
+        return;
+    if (m_mainCover)
+        disconnect(m_mainCover, nullptr, this, nullptr);
+    m_mainCover = cover;
+    if (m_mainCover) {
+        connect(m_mainCover, &WindowOcclusion::coveredChanged, this, [this](bool covered) {
+            if (covered)
+                m_pollTimer->stop();
+            else
+                m_pollTimer->start();
+        });
+    }
 }
 
 void MeetInfoTips::setMeetInfoText(const QString& text)

@@ -13,8 +13,9 @@
 #include <memory>
 
 class HttpRequrest;
-class QJsonObject;
 class QClipboard;
+class QJsonObject;
+class WindowOcclusion;
 
 namespace Ui {
 class MeetInfoTips;
@@ -47,7 +48,8 @@ public slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
     // The clipboard changed: offer its text unless something says to leave it.
     void onClipboardChanged();
-    // Each poll tick: once after a login, look at what is already on the clipboard.
+    // Each poll tick: once after a login, look at what is already on the clipboard. The poll rests while
+    // the main window is wholly covered and runs again when it is uncovered.
     void checkClipboardOnce();
     // No brief answer in time: the prompt takes texts again (a late answer of that request still counts).
     void onBriefTimeout();
@@ -59,6 +61,8 @@ private slots:
 
 private:
     void showCard(const QJsonObject& answer);
+    // Follows whether the main window is covered, from the window it is shown in.
+    void watchMainWindowCover();
     QString timeText(const QString& startTime) const;
 
     std::unique_ptr<Ui::MeetInfoTips> ui;
@@ -70,6 +74,7 @@ private:
     QPointer<QClipboard> m_clipboard;
     QTimer* m_pollTimer = nullptr;    // child
     QTimer* m_briefTimeout = nullptr; // child
+    QPointer<WindowOcclusion> m_mainCover;
     // Moves on each time the kept invitation is replaced; a brief answer counts only for the number it
     // was sent with, so a late answer never shows one meeting while "加入会议" joins another.
     AnswerSequence m_briefs;

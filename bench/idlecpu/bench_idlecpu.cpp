@@ -44,13 +44,14 @@ std::unique_ptr<LocalService> g_service;
 QString g_installation;
 std::map<std::string, double> g_figures;
 
-// CPU time of a process, in nanoseconds, in all and by thread name, from the scheduler's own accounting
+// CPU time of a process's threads, in nanoseconds, by thread id, from the scheduler's own accounting
 // (/proc/<pid>/task/<tid>/schedstat), which counts short runs that tick sampling misses.
-struct CpuTime
+struct ThreadTime
 {
-    long long totalNs = 0;
-    std::map<QString, long long> threads;
+    QString name;
+    long long ns = 0;
 };
+using CpuTime = std::map<QString, ThreadTime>;
 
 CpuTime readCpuTime(qint64 pid)
 {
@@ -61,9 +62,7 @@ CpuTime readCpuTime(qint64 pid)
         QFile comm(base + task + QStringLiteral("/comm"));
         if (!schedstat.open(QIODevice::ReadOnly) || !comm.open(QIODevice::ReadOnly))
             continue;
-        const long long ns = schedstat.readAll().split(' ').value(0).toLongLong();
-        t.totalNs += ns;
-        t.threads[QString::fromUtf8(comm.readAll().trimmed())] += ns;
+        t[task] = {QString::fromUtf8(comm.readAll().trimmed()), schedstat.readAll().split(' ').value(0).toLongLong()};
     }
     return t;
 }
@@ -78,7 +77,8 @@ void pumpFor(int ms)
     }
 }
 
-// Percent of one core over the window; the threads that used at least 1 ms are printed.
+// Percent of one core over the window; the threads that used at least 1 ms are printed. A thread that
+// ended within the window is left out (its time can no longer be read), and one that started counts whole.
 double measure(qint64 pid, const char* label)
 {
     const CpuTime before = readCpuTime(pid);
@@ -87,11 +87,17 @@ double measure(qint64 pid, const char* label)
     pumpFor(kWindowMs);
     const CpuTime after = readCpuTime(pid);
     const double seconds = clock.elapsed() / 1000.0;
-    const double percent = 100.0 * double(after.totalNs - before.totalNs) / 1e9 / seconds;
+    long long total = 0;
+    std::map<QString, long long> byName;
+    for (const auto& [tid, thread] : after) {
+        const auto it = before.find(tid);
+        const long long used = thread.ns - (it == before.end() ? 0 : it->second.ns);
+        total += used;
+        byName[thread.name] += used;
+    }
+    const double percent = 100.0 * double(total) / 1e9 / seconds;
     std::printf("  %-28s %6.2f %% of a core  ms:", label, percent);
-    for (const auto& [name, ns] : after.threads) {
-        const auto it = before.threads.find(name);
-        const long long used = ns - (it == before.threads.end() ? 0 : it->second);
+    for (const auto& [name, used] : byName) {
         if (used >= 1000000)
             std::printf(" %s %lld", qPrintable(name), used / 1000000);
     }

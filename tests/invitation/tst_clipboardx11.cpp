@@ -1,12 +1,15 @@
 // The prompt under a real X server: another process takes the X clipboard with an invitation link, and
 // the brief request for it reaches the local service; "加入会议" then hands the link's number and random
-// value to DataCenter.
+// value to DataCenter. While the main window is wholly covered, the look at the clipboard after a login
+// waits for it to be uncovered, without a poll every second.
 #include "ConfigFile.h"
+#include "CoveringWindow.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
+#include "platform/os/WindowOcclusion.h"
 #include "RequestTestService.h"
 #include "Video/JoinMeetingDlgHandler.h"
 #include "Video/MeetInfoTips.h"
@@ -16,8 +19,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -87,6 +92,40 @@ private slots:
         owner.write("stop\n");
         QVERIFY(owner.waitForFinished(TestWaits::kEventMs));
         QCOMPARE(owner.exitCode(), 0);
+    }
+
+    void lookWaitsWhileCovered()
+    {
+        DataCenter* dc = DataCenter::instance();
+        MeetInfoTips* tips = m_main->homePage()->meetInfoTips();
+        QVERIFY(tips);
+        auto* poll = tips->findChild<QTimer*>(QStringLiteral("pollTimer"));
+        QVERIFY(poll);
+        tips->hide();
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        WindowOcclusion* cover = WindowOcclusion::of(m_main->windowHandle());
+        QVERIFY(cover);
+        QTRY_VERIFY(poll->isActive());
+        m_service.service.clearRequests();
+        const QString brief = QStringLiteral("/middle/meeting/brief");
+        {
+            const CoveringWindow whole(QGuiApplication::primaryScreen()->geometry());
+            QTRY_VERIFY(cover->isCovered());
+            // A copy made while nobody is logged in is looked at after the next login.
+            dc->setLoginStatus(2);
+            QApplication::setActiveWindow(nullptr);
+            QGuiApplication::clipboard()->setText(QStringLiteral("9123 4567"));
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("9123 4567"));
+            dc->setLoginStatus(1);
+            QTRY_VERIFY(!poll->isActive());
+            QCOMPARE(m_service.service.requestCount(brief), 0);
+        }
+        QTRY_COMPARE(m_service.service.requestCount(brief), 1);
+        QCOMPARE(m_service.service.requests(brief).first().json(), QJsonObject({{"conferenceId", "91234567"}, {"password", ""}}));
+        QVERIFY(poll->isActive());
+        QTRY_VERIFY(tips->isVisible());
+        tips->hide();
     }
 };
 
