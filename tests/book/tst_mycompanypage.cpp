@@ -16,6 +16,7 @@
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
+#include "Tools/list/DayList.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -104,6 +105,16 @@ class TstMyCompanyPage : public QObject
             }
         }
         return false;
+    }
+
+    // A member's row widget, its row scrolled into view first: rows have widgets only while in view.
+    ItemContact* shown(const QString& id) const
+    {
+        for (int i = 0; i < list()->count(); ++i) {
+            if (list()->item(i)->data(AddrBookMyCompany::IdRole).toString() == id)
+                list()->scrollToItem(list()->item(i));
+        }
+        return page->memberRow(id);
     }
 
     void scrollToEnd()
@@ -333,7 +344,7 @@ private slots:
         invite->click();
         QVERIFY(page->isSelecting() && !invite->isVisible());
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("widget_bottom"))->isVisible());
-        auto state = [this](const char* id) { return page->memberRow(QString::fromLatin1(id))->checkState(); };
+        auto state = [this](const char* id) { return shown(QString::fromLatin1(id))->checkState(); };
         QCOMPARE(state("10001"), int(CheckBox::CheckedDisabled));   // the user
         QCOMPARE(state("21001"), int(CheckBox::UncheckedDisabled)); // may not be invited
         QCOMPARE(state("21002"), int(CheckBox::UncheckedDisabled)); // no corpId
@@ -381,7 +392,7 @@ private slots:
         QCOMPARE(count(), QStringLiteral("已选择: 199"));
         ShownToUser::clear();
         QVERIFY(open("91291"));
-        QCOMPARE(page->memberRow(QStringLiteral("91291"))->checkState(), int(CheckBox::Unchecked));
+        QCOMPARE(shown(QStringLiteral("91291"))->checkState(), int(CheckBox::Unchecked));
         QCOMPARE(page->selectedContacts().size(), AddrBookMyCompany::kMaxSelected);
         QCOMPARE(ShownToUser::toasts(), QStringList{"您当前添加的人数已超上限"});
 
@@ -397,6 +408,38 @@ private slots:
         QVERIFY(open("91001"));
         QCOMPARE(selectAll()->state(), int(CheckBox::Unchecked));
         QCOMPARE(page->selectedContacts().size(), selected - 1);
+    }
+
+    // A level of 295 members has widgets for the rows in view only. A row that scrolls into view later
+    // shows its member, its box's rule and the selection as they stand; "取消" reaches rows made after it.
+    void rowsInView()
+    {
+        QVERIFY(testTeam());
+        QCOMPARE(memberRows(), 295);
+        auto* rows = qobject_cast<DayList*>(list());
+        QVERIFY(rows);
+        const int fit = list()->viewport()->height() / 54 + 1;
+        QVERIFY2(rows->rowWidgetCount() <= 2 * fit, qPrintable(QString::number(rows->rowWidgetCount())));
+        QVERIFY(!page->memberRow(QStringLiteral("10001")));
+
+        button("pushButton_invite")->click();
+        selectAll()->setState(CheckBox::Checked, true);
+        QCOMPARE(page->selectedContacts().size(), AddrBookMyCompany::kMaxSelected);
+        const QString last = page->selectedContacts().lastKey();
+        ItemContact* row = shown(last);
+        QVERIFY(row && row->checkBox()->isVisibleTo(row));
+        QCOMPARE(row->objectName(), QStringLiteral("contact$$$%1$$$true").arg(last));
+        QCOMPARE(row->contact().userId, last);
+        QCOMPARE(row->checkState(), int(CheckBox::Checked));
+        QCOMPARE(shown(QStringLiteral("91291"))->checkState(), int(CheckBox::Unchecked));
+        QCOMPARE(shown(QStringLiteral("91287"))->checkState(), int(CheckBox::UncheckedDisabled)); // no meeting business type
+        QCOMPARE(shown(QStringLiteral("10001"))->checkState(), int(CheckBox::CheckedDisabled));    // the user
+        QVERIFY2(rows->rowWidgetCount() <= 2 * fit, qPrintable(QString::number(rows->rowWidgetCount())));
+
+        button("pushButton_cancel")->click();
+        row = shown(last);
+        QVERIFY(!row->checkBox()->isVisibleTo(row));
+        QCOMPARE(row->checkState(), int(CheckBox::Unchecked));
     }
 
     // Confirmed: the colleagues in ascending userId, then the user; nobody selected: the user alone;
