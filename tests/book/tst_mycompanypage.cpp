@@ -22,6 +22,9 @@
 #include "Tools/widgets/TipsWidget.h"
 #include "Video/JoinMeetingDlgHandler.h"
 
+#include <QApplication>
+#include <QHoverEvent>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
@@ -266,6 +269,27 @@ private slots:
         QVERIFY(settled());
         QCOMPARE(memberRows(), 100);
         QCOMPARE(service().requests(members("D1006")).at(1).json().value(QStringLiteral("page")).toInt(), 2);
+    }
+
+    // The list still shades a hovered row and a selected one under the row's widget.
+    void rowLooks()
+    {
+        QVERIFY(company() && open("D1006") && settled());
+        QListWidgetItem* item = list()->item(1);
+        const QPoint at(list()->viewport()->width() - 20, list()->visualItemRect(item).center().y());
+        // As the page shows it, over the page's own background.
+        auto colour = [this, at] { return page->grab().toImage().pixelColor(list()->viewport()->mapTo(page, at)); };
+        const QColor plain = colour();
+        QHoverEvent enter(QEvent::HoverMove, at, QPoint(-1, -1));
+        QApplication::sendEvent(list()->viewport(), &enter);
+        const QColor hovered = colour();
+        QHoverEvent leave(QEvent::HoverLeave, QPoint(-1, -1), at);
+        QApplication::sendEvent(list()->viewport(), &leave);
+        QCOMPARE(colour(), plain);
+        item->setSelected(true);
+        const QColor selected = colour();
+        QVERIFY2(hovered != plain && selected != plain && selected != hovered,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(plain.name(), hovered.name(), selected.name())));
     }
 
     // A failed department half still shows the members under the failure's box.
