@@ -501,6 +501,15 @@ private slots:
         for (const QString& a : MeetEngineStandIn::lastCreateAttendees())
             ids << a.section(QLatin1Char('|'), 1, 1);
         QCOMPARE(ids, attendees + QStringList{user()->userId});
+        // Each colleague with his name, corporation and meeting business type ("DESKTOP_CLIENT" is 6), the
+        // user with his own.
+        const QStringList created = MeetEngineStandIn::lastCreateAttendees();
+        const QStringList types = MeetEngineStandIn::lastCreateAttendeeTypes();
+        for (int i = 0; i < attendees.size(); ++i) {
+            QCOMPARE(created.at(i), QStringLiteral("测试组员工%1|%2|C1001").arg(attendees.at(i).toInt() - 91000).arg(attendees.at(i)));
+            QCOMPARE(types.at(i), QStringLiteral("6"));
+        }
+        QCOMPARE(created.last(), user()->username + "|" + user()->userId + "|" + user()->corpId);
         QVERIFY(!page->isSelecting());
         QVERIFY(button("pushButton_invite")->isVisible());
         meetsdkcontrol::reset();
