@@ -31,6 +31,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace {
@@ -58,6 +60,7 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
 {
     ui->setupUi(this);
     ui->listWidget->setFocusPolicy(Qt::NoFocus);
+    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
@@ -105,6 +108,62 @@ ItemContact* AddrBookMyCompany::memberRow(const QString& userId) const
             return qobject_cast<ItemContact*>(ui->listWidget->itemWidget(item));
     }
     return nullptr;
+}
+
+QWidget* AddrBookMyCompany::makeRow(QListWidgetItem* item)
+{
+    const QString id = item->data(IdRole).toString();
+    if (item->data(KindRole).toString() == kDepartmentKind) {
+        const QString name = item->data(NameRole).toString();
+        auto* row = new ItemGroup(ui->listWidget->viewport());
+        row->setIcon(QStringLiteral(":/res/main/addrBook/department.png"));
+        row->setText(name);
+        row->setObjectName(QStringLiteral("department$$$%1$$$%2").arg(id, name));
+        return row;
+    }
+    const EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
+    auto* row = new ItemContact(ui->listWidget->viewport());
+    row->setFixedHeight(kRowHeight);
+    row->setContact(contact.userId, contact);
+    row->setObjectName(QStringLiteral("contact$$$%1$$$%2").arg(contact.userId, contact.isInvite ? QStringLiteral("true") : QStringLiteral("false")));
+    showState(item, row);
+    if (m_departmentMode)
+        connect(row, &ItemContact::checkBoxSelectSignal, this, [this, contact](const QString&, bool checked) { memberChecked(contact, checked); });
+    return row;
+}
+
+int AddrBookMyCompany::lockedState(const EnterpriseContactBean& contact) const
+{
+    if (!m_departmentMode)
+        return CheckBox::Unchecked;
+    if (!contact.isInvite || !AddrBookTools::hasMeetingBusinessType(contact.businessTypes) || contact.corpId.isEmpty())
+        return CheckBox::UncheckedDisabled;
+    if (isSelf(contact))
+        return CheckBox::CheckedDisabled;
+    return CheckBox::Unchecked;
+}
+
+int AddrBookMyCompany::shownState(const QListWidgetItem* item) const
+{
+    const int locked = item->data(LockRole).toInt();
+    if (locked == CheckBox::UncheckedDisabled || locked == CheckBox::CheckedDisabled)
+        return locked;
+    // Out of selection the boxes are hidden and unticked; the selection stays until the next "一键发会".
+    return m_selecting && m_selectedContacts.contains(item->data(IdRole).toString()) ? CheckBox::Checked : CheckBox::Unchecked;
+}
+
+void AddrBookMyCompany::showState(const QListWidgetItem* item, ItemContact* row) const
+{
+    row->setCheckBoxVisible(m_selecting);
+    row->setCheckState(shownState(item));
+}
+
+void AddrBookMyCompany::refreshRows()
+{
+    ui->listWidget->updateRowWidgets([this](QListWidgetItem* item, QWidget* widget) {
+        if (auto* row = qobject_cast<ItemContact*>(widget))
+            showState(item, row);
+    });
 }
 
 void AddrBookMyCompany::resizeEvent(QResizeEvent* event)
@@ -314,37 +373,18 @@ void AddrBookMyCompany::appendMembers(const QJsonDocument& answer)
     }
     ui->checkBox_all->setState(CheckBox::Unchecked, false);
     ui->stackedWidget->setCurrentIndex(0);
-    // The page's items go in as one insertion: the view lays the whole list out again for each insertion.
-    const int first = ui->listWidget->count();
-    QStringList blanks;
-    blanks.reserve(results.size());
-    for (int i = 0; i < results.size(); ++i)
-        blanks << QString();
-    ui->listWidget->insertItems(first, blanks);
-    for (int i = 0; i < results.size(); ++i) {
-        const EnterpriseContactBean contact(results.at(i).toObject());
-        QListWidgetItem* item = ui->listWidget->item(first + i);
+    // Items only, filled before they join the list: the list makes widgets for the rows in view, so a
+    // page costs the same however many rows the level lists already.
+    for (const QJsonValue& value : results) {
+        const EnterpriseContactBean contact(value.toObject());
+        auto* item = new QListWidgetItem();
         item->setSizeHint(QSize(600, kRowHeight));
         item->setData(KindRole, kContactKind);
         item->setData(IdRole, contact.userId);
         item->setData(NameRole, contact.isInvite);
-        auto* row = new ItemContact(ui->listWidget);
-        row->setFixedHeight(kRowHeight);
-        row->setContact(contact.userId, contact);
-        row->setCheckBoxVisible(m_selecting);
-        row->setObjectName(QStringLiteral("contact$$$%1$$$%2").arg(contact.userId, contact.isInvite ? QStringLiteral("true") : QStringLiteral("false")));
-        if (m_departmentMode) {
-            if (!contact.isInvite || !AddrBookTools::hasMeetingBusinessType(contact.businessTypes) || contact.corpId.isEmpty())
-                row->setUncheckedDisabled();
-            else if (isSelf(contact))
-                row->setCheckedDisabled();
-            else if (m_selectedContacts.contains(contact.userId))
-                row->checkBoxChecked(true);
-            QPointer<ItemContact> guard(row);
-            connect(row, &ItemContact::checkBoxSelectSignal, this,
-                    [this, guard, contact](const QString&, bool checked) { rowChecked(guard, contact, checked); });
-        }
-        ui->listWidget->setItemWidget(item, row);
+        item->setData(LockRole, lockedState(contact));
+        item->setData(ContactRole, QVariant::fromValue(contact));
+        ui->listWidget->addItem(item);
     }
 }
 
@@ -363,11 +403,6 @@ void AddrBookMyCompany::addDepartmentRow(int at, const QString& id, const QStrin
     item->setData(IdRole, id);
     item->setData(NameRole, name);
     ui->listWidget->insertItem(at, item);
-    auto* row = new ItemGroup(ui->listWidget);
-    row->setIcon(QStringLiteral(":/res/main/addrBook/department.png"));
-    row->setText(name);
-    row->setObjectName(QStringLiteral("department$$$%1$$$%2").arg(id, name));
-    ui->listWidget->setItemWidget(item, row);
 }
 
 void AddrBookMyCompany::scrollChanged(int value)
@@ -399,11 +434,8 @@ void AddrBookMyCompany::on_listWidget_itemClicked(QListWidgetItem* item)
     }
     if (kind != kContactKind)
         return;
-    auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(item));
-    if (!row)
-        return;
     if (m_selecting) {
-        row->toggleCheck();
+        toggleMember(item);
         return;
     }
     if (!item->data(NameRole).toBool()) {
@@ -411,7 +443,7 @@ void AddrBookMyCompany::on_listWidget_itemClicked(QListWidgetItem* item)
         Utils::showToast(translateText(QStringLiteral("您的权限不足")), DialogHost::window());
         return;
     }
-    EnterpriseContactBean contact = row->contact();
+    EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
     // The card asks the member's details within the user's own enterprise.
     contact.orgGroupId = kTop;
     if (const LoginInfoBean* user = SignedInUser::record()) {
@@ -447,11 +479,8 @@ void AddrBookMyCompany::on_pushButton_invite_clicked()
     ui->checkBox_all->setState(CheckBox::Unchecked, false);
     m_selectedContacts.clear();
     updateSelectedCount();
-    for (int i = 0; i < ui->listWidget->count(); ++i) {
-        if (auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(ui->listWidget->item(i))))
-            row->setCheckBoxVisible(true);
-    }
     m_selecting = true;
+    refreshRows();
 }
 
 void AddrBookMyCompany::on_pushButton_cancel_clicked()
@@ -461,13 +490,8 @@ void AddrBookMyCompany::on_pushButton_cancel_clicked()
     ui->widget_bottom->hide();
     ui->verticalLayout_widget_cancel->hide();
     ui->checkBox_all->setState(CheckBox::Unchecked, false);
-    for (int i = 0; i < ui->listWidget->count(); ++i) {
-        if (auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(ui->listWidget->item(i)))) {
-            row->setCheckBoxVisible(false);
-            row->checkBoxChecked(false);
-        }
-    }
     m_selecting = false;
+    refreshRows();
 }
 
 bool AddrBookMyCompany::isSelectionFull()
@@ -483,45 +507,48 @@ void AddrBookMyCompany::updateSelectedCount()
     ui->select_count->setText(translateText(QStringLiteral("已选择: %1")).arg(m_selectedContacts.size()));
 }
 
-void AddrBookMyCompany::rowChecked(const QPointer<ItemContact>& row, EnterpriseContactBean contact, bool checked)
+void AddrBookMyCompany::toggleMember(const QListWidgetItem* item)
+{
+    const int locked = item->data(LockRole).toInt();
+    if (locked == CheckBox::UncheckedDisabled || locked == CheckBox::CheckedDisabled)
+        return;
+    memberChecked(item->data(ContactRole).value<EnterpriseContactBean>(), !m_selectedContacts.contains(item->data(IdRole).toString()));
+}
+
+void AddrBookMyCompany::memberChecked(EnterpriseContactBean contact, bool checked)
 {
     APP_LOG(LOG_DEBUG, QStringLiteral("member %1 checked %2").arg(contact.userId).arg(checked));
     if (checked) {
-        if (isSelectionFull()) {
-            if (row)
-                row->checkBoxChecked(false);
-            return;
+        // A refused tick: the row shows unticked again below.
+        if (!isSelectionFull()) {
+            contact.contactFrom = kEnterprise;
+            m_selectedContacts.insert(contact.userId, contact);
         }
-        contact.contactFrom = kEnterprise;
-        m_selectedContacts.insert(contact.userId, contact);
     } else {
         m_selectedContacts.remove(contact.userId);
         ui->checkBox_all->setState(CheckBox::Unchecked, false);
     }
     updateSelectedCount();
+    refreshRows();
 }
 
 void AddrBookMyCompany::on_checkBox_all_stateChanged(bool on)
 {
     const LoginInfoBean* user = SignedInUser::record();
     for (int i = 0; i < ui->listWidget->count(); ++i) {
-        QListWidgetItem* item = ui->listWidget->item(i);
+        const QListWidgetItem* item = ui->listWidget->item(i);
         if (item->data(KindRole).toString() != kContactKind)
-            continue;
-        auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(item));
-        if (!row)
             continue;
         if (on && isSelectionFull()) {
             ui->checkBox_all->setState(CheckBox::Unchecked, false);
             break;
         }
-        EnterpriseContactBean contact = row->contact();
+        EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
         const bool self = user && (contact.userId == user->userId || contact.mobile == user->account);
-        const int state = row->checkState();
-        if (self || !contact.isInvite || state == CheckBox::UncheckedDisabled || state == CheckBox::CheckedDisabled)
+        const int locked = item->data(LockRole).toInt();
+        if (self || !contact.isInvite || locked == CheckBox::UncheckedDisabled || locked == CheckBox::CheckedDisabled)
             continue;
         contact.contactFrom = kEnterprise;
-        row->checkBoxChecked(on);
         if (on) {
             if (!m_selectedContacts.contains(contact.userId))
                 m_selectedContacts.insert(contact.userId, contact);
@@ -530,6 +557,7 @@ void AddrBookMyCompany::on_checkBox_all_stateChanged(bool on)
         }
     }
     updateSelectedCount();
+    refreshRows();
 }
 
 void AddrBookMyCompany::enterMeetingBtnEnableSlot(bool enable)

@@ -2,12 +2,12 @@
 
 #include "Book/EnterpriseContactBean.h"
 #include "Book/ItemContact.h"
+#include "Tools/list/DayList.h"
 #include "Tools/list/ListPager.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QMap>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -29,6 +29,10 @@ class SidePanel;
 // with a breadcrumb back up and the member card. Every navigation is a new load whose requests carry it:
 // answers of a level the user has left are dropped. In department mode "一键发会" picks up to 199
 // colleagues across departments and starts a meeting of them and the user.
+//
+// A level may hold thousands of members: the rows are list items that keep their contact and their box's
+// lock, and the list makes row widgets only for the rows in view. Whether a free box is ticked follows
+// the selection, so a row made later shows what the selection says.
 class AddrBookMyCompany : public QWidget
 {
     Q_OBJECT
@@ -41,8 +45,10 @@ public:
     void setDepartmentMode(bool on) { m_departmentMode = on; }
     void loadDepartment();
 
-    // What a list row is, kept in its item.
-    enum RowRole { KindRole = Qt::UserRole + 1, IdRole, NameRole };
+    // What a list row is, kept in its item (after the list's own roles). NameRole holds a member's
+    // isInvite; ContactRole the member's record; LockRole the state a box keeps for good (a CheckBox
+    // state; Unchecked for a box the user may tick).
+    enum RowRole { KindRole = DayList::PayloadRole + 1, IdRole, NameRole, ContactRole, LockRole };
     static constexpr int kMaxSelected = 199;
 
     bool isDepartmentMode() const { return m_departmentMode; }
@@ -52,6 +58,7 @@ public:
     const ListPager& pager() const { return m_pager; }
     QListWidget* listWidget() const;
     DetailContact1* card() const { return m_memberCard; }
+    // The member's row widget while the row is in view; null otherwise.
     ItemContact* memberRow(const QString& userId) const;
 
     // True, with the toast, when the selection holds the most a one-click meeting takes.
@@ -86,8 +93,15 @@ private:
     void joinAnswers();
     void appendMembers(const QJsonDocument& answer);
     void addDepartmentRow(int at, const QString& id, const QString& name);
-    void addMemberRow(const EnterpriseContactBean& contact);
-    void rowChecked(const QPointer<ItemContact>& row, EnterpriseContactBean contact, bool checked);
+    // The widget of a row scrolling into view.
+    QWidget* makeRow(QListWidgetItem* item);
+    int lockedState(const EnterpriseContactBean& contact) const;
+    int shownState(const QListWidgetItem* item) const;
+    void showState(const QListWidgetItem* item, ItemContact* row) const;
+    // The rows in view show the selection and the mode again.
+    void refreshRows();
+    void toggleMember(const QListWidgetItem* item);
+    void memberChecked(EnterpriseContactBean contact, bool checked);
     void startMeeting();
     bool isSelf(const EnterpriseContactBean& contact) const;
 

@@ -426,6 +426,17 @@ void DayList::syncRowWidgets()
     m_syncing = false;
 }
 
+void DayList::updateRowWidgets(const std::function<void(QListWidgetItem*, QWidget*)>& update) const
+{
+    // A copy: an update that scrolls remakes the list of made rows.
+    const QVector<QPersistentModelIndex> rows = m_made;
+    for (const QPersistentModelIndex& made : rows) {
+        QListWidgetItem* it = made.isValid() ? item(made.row()) : nullptr;
+        if (QWidget* widget = it ? itemWidget(it) : nullptr)
+            update(it, widget);
+    }
+}
+
 bool DayList::pagerAllows() const { return !m_pager || m_pager->canLoadMore(); }
 
 void DayList::askIfShort()

@@ -12,7 +12,8 @@
 
 class ListPager;
 
-// The list of the meeting and recording pages: rows grouped under day headers, filled page by page.
+// The list of the meeting and recording pages: rows grouped under day headers, filled page by page; rows
+// without a day and no undated headers make a plain list (the company directory's members).
 // Every row is a list item that carries its kind under Qt::UserRole (a day header is kind 1), its size
 // hint and the page's payload; the row widgets exist only for the rows in view (the page's makers build
 // them as rows scroll in, and they go when rows scroll out), and the list places its rows itself, so
@@ -67,6 +68,9 @@ public:
     int contentHeight() const;
     // Rows that have a widget now.
     int rowWidgetCount() const { return m_made.size(); }
+    // Runs `update` on every row that has a widget now, with its item: for a state the widgets show that
+    // changed outside them. Rows made later take the state from their maker.
+    void updateRowWidgets(const std::function<void(QListWidgetItem* item, QWidget* widget)>& update) const;
 
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;

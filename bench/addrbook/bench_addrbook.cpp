@@ -47,6 +47,7 @@
 #include <QScrollBar>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -479,8 +480,10 @@ void selectAll(benchmark::State& state, int rows)
 void BM_SelectAll100(benchmark::State& state) { selectAll(state, 100); }
 void BM_SelectAll10000(benchmark::State& state) { selectAll(state, kLargeLevel); }
 
-BENCHMARK(BM_CompanyAppendAt50)->Unit(benchmark::kMicrosecond)->Iterations(1);
-BENCHMARK(BM_CompanyAppendAt9950)->Unit(benchmark::kMicrosecond)->Iterations(1);
+// Ten appends a repetition: one append costs a few milliseconds, which one preemption on a loaded machine
+// would otherwise decide.
+BENCHMARK(BM_CompanyAppendAt50)->Unit(benchmark::kMicrosecond)->Iterations(10);
+BENCHMARK(BM_CompanyAppendAt9950)->Unit(benchmark::kMicrosecond)->Iterations(10);
 BENCHMARK(BM_PlainAppendAt50)->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_PlainAppendAt9950)->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_CompanyScrollAt100)->Unit(benchmark::kMicrosecond);
@@ -500,6 +503,10 @@ int main(int argc, char** argv)
     if (!runInterleavedRepetitions(argc, argv, reporter))
         return 1;
 
+    // The ratios hold only as far as the machine let both sides of each run alike.
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     const double few = reporter.median("BM_Hits40");
     const double many = reporter.median("BM_Hits5000");
     if (few > 0 && many > 0)

@@ -57,7 +57,7 @@ private slots:
             row("label_2", "styleSheet", "image: url(:/res/main/meet/meet_plan/nodata.png);");
             row("label_5", "text", "暂无人员信息");
             row("stackedWidget", "currentIndex", mine ? 0 : 1);
-            row("listWidget", "className", mine ? "MListWidget" : "QListWidget");
+            row("listWidget", "className", mine ? "DayList" : "QListWidget");
             for (const char* own : {"pushButton_invite", "verticalLayout_widget_cancel", "pushButton_cancel", "pushButton_leftMargin",
                                     "widget_bottom", "checkBox_all", "label_buddle", "select_count", "pushButton_submit"})
                 row(own, "exists", mine);

@@ -16,11 +16,15 @@
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
+#include "Tools/list/DayList.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Video/JoinMeetingDlgHandler.h"
 
+#include <QApplication>
+#include <QHoverEvent>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
@@ -104,6 +108,16 @@ class TstMyCompanyPage : public QObject
             }
         }
         return false;
+    }
+
+    // A member's row widget, its row scrolled into view first: rows have widgets only while in view.
+    ItemContact* shown(const QString& id) const
+    {
+        for (int i = 0; i < list()->count(); ++i) {
+            if (list()->item(i)->data(AddrBookMyCompany::IdRole).toString() == id)
+                list()->scrollToItem(list()->item(i));
+        }
+        return page->memberRow(id);
     }
 
     void scrollToEnd()
@@ -257,6 +271,27 @@ private slots:
         QCOMPARE(service().requests(members("D1006")).at(1).json().value(QStringLiteral("page")).toInt(), 2);
     }
 
+    // The list still shades a hovered row and a selected one under the row's widget.
+    void rowLooks()
+    {
+        QVERIFY(company() && open("D1006") && settled());
+        QListWidgetItem* item = list()->item(1);
+        const QPoint at(list()->viewport()->width() - 20, list()->visualItemRect(item).center().y());
+        // As the page shows it, over the page's own background.
+        auto colour = [this, at] { return page->grab().toImage().pixelColor(list()->viewport()->mapTo(page, at)); };
+        const QColor plain = colour();
+        QHoverEvent enter(QEvent::HoverMove, at, QPoint(-1, -1));
+        QApplication::sendEvent(list()->viewport(), &enter);
+        const QColor hovered = colour();
+        QHoverEvent leave(QEvent::HoverLeave, QPoint(-1, -1), at);
+        QApplication::sendEvent(list()->viewport(), &leave);
+        QCOMPARE(colour(), plain);
+        item->setSelected(true);
+        const QColor selected = colour();
+        QVERIFY2(hovered != plain && selected != plain && selected != hovered,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(plain.name(), hovered.name(), selected.name())));
+    }
+
     // A failed department half still shows the members under the failure's box.
     void failedDepartments()
     {
@@ -333,7 +368,7 @@ private slots:
         invite->click();
         QVERIFY(page->isSelecting() && !invite->isVisible());
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("widget_bottom"))->isVisible());
-        auto state = [this](const char* id) { return page->memberRow(QString::fromLatin1(id))->checkState(); };
+        auto state = [this](const char* id) { return shown(QString::fromLatin1(id))->checkState(); };
         QCOMPARE(state("10001"), int(CheckBox::CheckedDisabled));   // the user
         QCOMPARE(state("21001"), int(CheckBox::UncheckedDisabled)); // may not be invited
         QCOMPARE(state("21002"), int(CheckBox::UncheckedDisabled)); // no corpId
@@ -381,7 +416,7 @@ private slots:
         QCOMPARE(count(), QStringLiteral("已选择: 199"));
         ShownToUser::clear();
         QVERIFY(open("91291"));
-        QCOMPARE(page->memberRow(QStringLiteral("91291"))->checkState(), int(CheckBox::Unchecked));
+        QCOMPARE(shown(QStringLiteral("91291"))->checkState(), int(CheckBox::Unchecked));
         QCOMPARE(page->selectedContacts().size(), AddrBookMyCompany::kMaxSelected);
         QCOMPARE(ShownToUser::toasts(), QStringList{"您当前添加的人数已超上限"});
 
@@ -397,6 +432,38 @@ private slots:
         QVERIFY(open("91001"));
         QCOMPARE(selectAll()->state(), int(CheckBox::Unchecked));
         QCOMPARE(page->selectedContacts().size(), selected - 1);
+    }
+
+    // A level of 295 members has widgets for the rows in view only. A row that scrolls into view later
+    // shows its member, its box's rule and the selection as they stand; "取消" reaches rows made after it.
+    void rowsInView()
+    {
+        QVERIFY(testTeam());
+        QCOMPARE(memberRows(), 295);
+        auto* rows = qobject_cast<DayList*>(list());
+        QVERIFY(rows);
+        const int fit = list()->viewport()->height() / 54 + 1;
+        QVERIFY2(rows->rowWidgetCount() <= 2 * fit, qPrintable(QString::number(rows->rowWidgetCount())));
+        QVERIFY(!page->memberRow(QStringLiteral("10001")));
+
+        button("pushButton_invite")->click();
+        selectAll()->setState(CheckBox::Checked, true);
+        QCOMPARE(page->selectedContacts().size(), AddrBookMyCompany::kMaxSelected);
+        const QString last = page->selectedContacts().lastKey();
+        ItemContact* row = shown(last);
+        QVERIFY(row && row->checkBox()->isVisibleTo(row));
+        QCOMPARE(row->objectName(), QStringLiteral("contact$$$%1$$$true").arg(last));
+        QCOMPARE(row->contact().userId, last);
+        QCOMPARE(row->checkState(), int(CheckBox::Checked));
+        QCOMPARE(shown(QStringLiteral("91291"))->checkState(), int(CheckBox::Unchecked));
+        QCOMPARE(shown(QStringLiteral("91287"))->checkState(), int(CheckBox::UncheckedDisabled)); // no meeting business type
+        QCOMPARE(shown(QStringLiteral("10001"))->checkState(), int(CheckBox::CheckedDisabled));    // the user
+        QVERIFY2(rows->rowWidgetCount() <= 2 * fit, qPrintable(QString::number(rows->rowWidgetCount())));
+
+        button("pushButton_cancel")->click();
+        row = shown(last);
+        QVERIFY(!row->checkBox()->isVisibleTo(row));
+        QCOMPARE(row->checkState(), int(CheckBox::Unchecked));
     }
 
     // Confirmed: the colleagues in ascending userId, then the user; nobody selected: the user alone;
@@ -434,6 +501,15 @@ private slots:
         for (const QString& a : MeetEngineStandIn::lastCreateAttendees())
             ids << a.section(QLatin1Char('|'), 1, 1);
         QCOMPARE(ids, attendees + QStringList{user()->userId});
+        // Each colleague with his name, corporation and meeting business type ("DESKTOP_CLIENT" is 6), the
+        // user with his own.
+        const QStringList created = MeetEngineStandIn::lastCreateAttendees();
+        const QStringList types = MeetEngineStandIn::lastCreateAttendeeTypes();
+        for (int i = 0; i < attendees.size(); ++i) {
+            QCOMPARE(created.at(i), QStringLiteral("测试组员工%1|%2|C1001").arg(attendees.at(i).toInt() - 91000).arg(attendees.at(i)));
+            QCOMPARE(types.at(i), QStringLiteral("6"));
+        }
+        QCOMPARE(created.last(), user()->username + "|" + user()->userId + "|" + user()->corpId);
         QVERIFY(!page->isSelecting());
         QVERIFY(button("pushButton_invite")->isVisible());
         meetsdkcontrol::reset();
