@@ -557,10 +557,10 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] {
                      output += run.readAll();
                      return output.contains(QStringLiteral("the program started again (pid %1)").arg(againPid).toUtf8());
-                 }, TestWaits::kEventMs), output);
+                 }, TestWaits::kEventMs), output.right(600) + (processRunning(againPid) ? " (the new one runs)" : " (the new one has ended)"));
         QCOMPARE(run.state(), QProcess::Running);
         QVERIFY(processRunning(servicePid));
-        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(againPid).isEmpty(); }, TestWaits::kEventMs), output + runLog());
+        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(againPid).isEmpty(); }, TestWaits::kEventMs), output.right(300) + runLog().right(600));
 
         // The last program of the run ends: so does the run, with its service and temporary folders.
         ::kill(pid_t(againPid), SIGTERM);
