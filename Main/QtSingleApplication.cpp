@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -28,6 +29,18 @@ bool isPrivateFolder(const QString& path)
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// A process that has ended but whose parent has not reaped it yet (a zombie). QLockFile counts it as a
+// live holder, while a restarted instance (waitForRestartMarker) counts it as gone.
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() && text.at(close + 2) == 'Z';
 }
 
 } // namespace
@@ -58,6 +71,15 @@ QtSingleApplication::QtSingleApplication(const QString& id, int& argc, char** ar
     // Only a dead holder makes the lock stale, however long the first instance runs.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
+        // A holder that has ended holds nothing, even before its parent has reaped it.
+        qint64 holder = 0;
+        QString host;
+        QString program;
+        if (m_lock->error() == QLockFile::LockFailedError && m_lock->getLockInfo(&holder, &host, &program)
+            && hasEnded(holder) && m_lock->removeStaleLockFile() && m_lock->tryLock(0)) {
+            listen();
+            return;
+        }
         // Held by a live instance; a lock file that cannot be written at all: run on our own.
         m_primary = m_lock->error() != QLockFile::LockFailedError;
         return;

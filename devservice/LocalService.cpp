@@ -506,8 +506,8 @@ bool LocalService::start(QString* error)
     server->set_keep_alive_timeout(std::max(1, d->options.keepAliveSeconds));
     // The library's default closes a connection after its fifth request.
     server->set_keep_alive_max_count(100000);
-    server->set_read_timeout(5);
-    server->set_write_timeout(5);
+    server->set_read_timeout(std::max(1, d->options.readTimeoutSeconds));
+    server->set_write_timeout(std::max(1, d->options.readTimeoutSeconds));
     // The library's default adds SO_REUSEPORT, which would let a second service share a busy port unnoticed.
     server->set_socket_options([](socket_t sock) {
         int yes = 1;

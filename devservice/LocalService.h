@@ -46,6 +46,8 @@ public:
         // A connection that neither completes a request nor receives answer bytes for this long is cut,
         // so clients that send a byte now and then cannot keep workers for ever.
         int readLimitMs = 15000;
+        // How long a worker waits for the next bytes of a TLS handshake or request, and to send, in seconds.
+        int readTimeoutSeconds = 5;
         int keepAliveSeconds = 5;     // long enough for a page's burst of requests
         bool sessionPaths = true;     // install the handlers of the session paths
         bool requireToken = true;     // paths of a signed-in user answer 401 without a valid bearer token

@@ -1,6 +1,7 @@
 // Two starts of a single-instance program as two processes: what the second hands over arrives unchanged
 // and acknowledged, a stopped first instance makes the second give up after its time-out, a killed one
-// leaves its lock to the next start, and the meeting point is private to the user.
+// leaves its lock to the next start (also before its parent has reaped it), and the meeting point is
+// private to the user.
 #include "Main/QtSingleApplication.h"
 #include "TestEnv.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
@@ -37,6 +39,16 @@ struct Peer
         return out;
     }
 };
+
+// A process that has ended and waits for its parent to reap it (a zombie).
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+}
 
 } // namespace
 
@@ -203,11 +215,37 @@ private slots:
         stop(first);
     }
 
+    void killedFirstInstanceIsTakenOver_data()
+    {
+        QTest::addColumn<bool>("reaped");
+        QTest::newRow("reaped") << true;
+        // Its parent has not collected it yet, as after a restart whose old instance's parent is slow.
+        QTest::newRow("not reaped yet") << false;
+    }
+
     void killedFirstInstanceIsTakenOver()
     {
-        QString socketPath;
-        Peer first = startPrimary(&socketPath);
-        stop(first); // SIGKILL: the lock file and the socket stay behind
+        QFETCH(bool, reaped);
+        Peer holder; // the parent that never reaps the first instance
+        if (reaped) {
+            Peer first = startPrimary();
+            stop(first); // SIGKILL: the lock file and the socket stay behind
+        } else {
+            holder.process = std::make_unique<QProcess>();
+            holder.process->setProcessEnvironment(environment(m_runtime));
+            holder.process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" & echo \"pid $!\"; exec sleep 600"),
+                                                             QStringLiteral(PEER_PROGRAM)});
+            qint64 pid = 0;
+            QVERIFY(QTest::qWaitFor([&] {
+                holder.seen += holder.process->readAllStandardOutput();
+                const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("pid (\\d+)\n")).match(QString::fromUtf8(holder.seen));
+                pid = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+                return pid > 0 && holder.seen.contains("primary ");
+            }, TestWaits::kEventMs));
+            QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+            QTRY_VERIFY(hasEnded(pid));
+            QCOMPARE(::kill(pid_t(pid), 0), 0); // still there to the kernel
+        }
         QVERIFY(QFileInfo::exists(m_runtime + QStringLiteral("/TessalyPeer.lock")));
         Peer next = startPrimary();
         QVERIFY2(next.seen.startsWith("primary "), next.seen);
@@ -215,6 +253,7 @@ private slots:
         QCOMPARE(second({QStringLiteral("to the new one")}, &code).trimmed(), QByteArray("sent 1"));
         QTRY_VERIFY_WITH_TIMEOUT(next.messages().contains(QStringLiteral("to the new one")), TestWaits::kEventMs);
         stop(next);
+        stop(holder);
     }
 
     void meetingPointIsUserOnly_data()

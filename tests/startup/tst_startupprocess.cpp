@@ -365,15 +365,18 @@ private slots:
         auto first = home.start();
         QVERIFY(home.waitFor(QStringLiteral("main_usetime end")));
 
-        // A call-up and a bare start arrive; the second start ends at once with 0 and writes nothing.
+        // A call-up and a bare start arrive; the second start ends with 0 and writes nothing, and the first
+        // instance has its message whole ("db" for a bare start). The first writes its receipt after the
+        // answer the second waits for, so the line shows the second did not end by giving up.
         for (const QStringList& args : {QStringList{kCallUp}, QStringList{}}) {
-            QElapsedTimer clock;
-            clock.start();
+            const QString receipt = QStringLiteral("another start handed over a message of %1 bytes")
+                                        .arg(args.isEmpty() ? 2 : args.first().toUtf8().size());
+            const int before = home.count(receipt);
             auto second = home.start(args);
             QVERIFY(second->waitForFinished(TestWaits::kEventMs));
             QCOMPARE(second->exitStatus(), QProcess::NormalExit);
             QCOMPARE(second->exitCode(), 0);
-            QVERIFY2(clock.elapsed() < 4000, QByteArray::number(clock.elapsed()));
+            QVERIFY2(home.waitFor(receipt, before + 1, TestWaits::kEventMs), qPrintable(receipt));
         }
         QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 2, TestWaits::kEventMs));
         QCOMPARE(home.count(QStringLiteral("app version: ")), 1);
@@ -391,7 +394,7 @@ private slots:
         const qint64 elapsed = clock.elapsed();
         ::kill(firstPid, SIGCONT);
         QCOMPARE(waiting->exitCode(), 0);
-        QVERIFY2(elapsed >= 4900 && elapsed < 12000, QByteArray::number(elapsed));
+        QVERIFY2(elapsed >= 4900 && elapsed < 5000 + TestWaits::kEventMs, QByteArray::number(elapsed));
 
         // After kill -9 the next start is the first instance.
         ::kill(firstPid, SIGKILL);
@@ -459,7 +462,8 @@ private slots:
         QProcess open;
         open.setProcessEnvironment(home.environment());
         open.start(QStringLiteral("xdg-open"), {kCallUp});
-        QVERIFY(open.waitForFinished(30000));
+        // xdg-open runs the program in the foreground after a chain of shell commands to find it.
+        QVERIFY(open.waitForFinished(3 * TestWaits::kEventMs));
         QCOMPARE(open.exitCode(), 0);
         QVERIFY(home.waitFor(QStringLiteral("another start handed over"), 1, TestWaits::kEventMs));
         if (mainWindowPagesBuilt())
@@ -544,15 +548,19 @@ private slots:
         again.setArguments({QStringLiteral("--restarted=%1").arg(clientPid)});
         qint64 againPid = 0;
         QVERIFY(again.startDetached(&againPid));
+        // The new program waits a limited time (10 s) for the old one to end, which a busy machine may
+        // outlast; the run must see both at once. It is held until the old one has ended.
+        ::kill(pid_t(againPid), SIGSTOP);
         ::kill(pid_t(clientPid), SIGTERM);
         QVERIFY(QTest::qWaitFor([&] { return !processRunning(clientPid); }, TestWaits::kEventMs));
+        ::kill(pid_t(againPid), SIGCONT);
         QVERIFY2(QTest::qWaitFor([&] {
                      output += run.readAll();
                      return output.contains(QStringLiteral("the program started again (pid %1)").arg(againPid).toUtf8());
-                 }, TestWaits::kEventMs), output);
+                 }, TestWaits::kEventMs), output.right(600) + (processRunning(againPid) ? " (the new one runs)" : " (the new one has ended)"));
         QCOMPARE(run.state(), QProcess::Running);
         QVERIFY(processRunning(servicePid));
-        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(againPid).isEmpty(); }, TestWaits::kEventMs), output);
+        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(againPid).isEmpty(); }, TestWaits::kEventMs), output.right(300) + runLog().right(600));
 
         // The last program of the run ends: so does the run, with its service and temporary folders.
         ::kill(pid_t(againPid), SIGTERM);

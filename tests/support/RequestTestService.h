@@ -7,6 +7,7 @@
 #include "SeedData.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
+#include "TestWaits.h"
 #include "Tools/widgets/TipsDlg.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -33,6 +34,14 @@ public:
         LocalService::Options o;
         o.rsaKeyFile = keyFile();
         o.rsaBits = 1024; // the service's key size: a wrapped body key is 172 Base64 characters
+        // Where the test runs many times slower (under valgrind), the client's first TLS set-up (its trust
+        // store, then the handshake) outlasts the service's usual wait for the handshake's next bytes, and
+        // the service would cut the connection: its limits grow with the waits, as the client's do.
+        const int scale = TestWaits::kEventMs / 30000;
+        if (scale > 1) {
+            o.readTimeoutSeconds *= scale;
+            o.readLimitMs *= scale;
+        }
         return o;
     }
 

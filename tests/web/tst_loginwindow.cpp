@@ -224,7 +224,12 @@ private slots:
         QTest::keyClicks(childOf<QLineEdit>(page, "lineEdit_num"), number);
         QTest::mouseClick(childOf<QPushButton>(page, "pushButton_verification"), Qt::LeftButton);
         QVERIFY(solveSlider());
-        QTRY_VERIFY_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(), TestWaits::kEventMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(),
+                                  qPrintable(QStringLiteral("slider checks %1, code requests %2, box \"%3\"")
+                                                 .arg(service().requestCount(kSliderCheck))
+                                                 .arg(service().requestCount(kRegisterCode))
+                                                 .arg(ShownToUser::openBoxTitle())),
+                                  TestWaits::kEventMs);
         QCOMPARE(service().requests(kRegisterCode).at(0).account, number);
 
         const QString code = service().codes().lastCode(QStringLiteral("register"), number);
