@@ -2,7 +2,6 @@
 
 #include "DataCenter.h"
 #include "Meet/AiToolTip.h"
-#include "platform/os/WindowOcclusion.h"
 #include "Tools/util/AppResources.h"
 #include "ui_AiFloatWidget.h"
 
@@ -52,20 +51,13 @@ void AiFloatWidget::on_pushButtonAi_clicked()
 void AiFloatWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    WindowOcclusion* occlusion = WindowOcclusion::of(window()->windowHandle());
-    if (occlusion != m_occlusion) {
-        if (m_occlusion)
-            disconnect(m_occlusion, nullptr, this, nullptr);
-        m_occlusion = occlusion;
-        if (m_occlusion)
-            connect(m_occlusion, &WindowOcclusion::coveredChanged, this, &AiFloatWidget::updateAnimation);
-    }
+    m_cover.follow(window()->windowHandle());
     updateAnimation();
 }
 
 void AiFloatWidget::updateAnimation()
 {
-    if (isVisible() && !(m_occlusion && m_occlusion->isCovered()))
+    if (isVisible() && !m_cover.isCovered())
         ui->pushButtonAi->startMovie();
     else
         ui->pushButtonAi->stopMovie();

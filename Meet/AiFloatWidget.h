@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/CoverWatch.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,7 +14,6 @@ class AiFloatWidget;
 
 class AiToolTip;
 class QBkgPushButton;
-class WindowOcclusion;
 
 // The animated AI-assistant entry floating in the meeting page's bottom-right corner, with its hint
 // bubble (a sibling on the same page) while the pointer rests on it. The animation runs only while shown
@@ -47,5 +48,5 @@ private:
     std::unique_ptr<Ui::AiFloatWidget> ui;
     QPointer<AiToolTip> m_tip; // child of this entry's parent
     QString m_imagePath;
-    QPointer<WindowOcclusion> m_occlusion;
+    CoverWatch m_cover{this, [this](bool) { updateAnimation(); }};
 };

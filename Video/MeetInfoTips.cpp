@@ -4,7 +4,6 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
-#include "platform/os/WindowOcclusion.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpAnswer.h"
@@ -110,7 +109,7 @@ void MeetInfoTips::checkClipboardOnce()
     DataCenter* dc = DataCenter::instance();
     watchMainWindowCover();
     // A covered window needs no wake-up a second; uncovering it starts the poll again.
-    if (m_mainCover && m_mainCover->isCovered()) {
+    if (m_mainCover.isCovered()) {
         m_pollTimer->stop();
         return;
     }
@@ -124,20 +123,7 @@ void MeetInfoTips::checkClipboardOnce()
 void MeetInfoTips::watchMainWindowCover()
 {
     QWidget* main = DataCenter::instance()->mainWindow.data();
-    WindowOcclusion* cover = main ? WindowOcclusion::of(main->windowHandle()) : nullptr;
-    if (cover == m_mainCover)
-        return;
-    if (m_mainCover)
-        disconnect(m_mainCover, nullptr, this, nullptr);
-    m_mainCover = cover;
-    if (m_mainCover) {
-        connect(m_mainCover, &WindowOcclusion::coveredChanged, this, [this](bool covered) {
-            if (covered)
-                m_pollTimer->stop();
-            else
-                m_pollTimer->start();
-        });
-    }
+    m_mainCover.follow(main ? main->windowHandle() : nullptr);
 }
 
 void MeetInfoTips::setMeetInfoText(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/CoverWatch.h"
 #include "Tools/net/AnswerSequence.h"
 #include "Tools/widgets/MDialogBase.h"
 #include "Video/InvitationFields.h"
@@ -15,7 +16,6 @@
 class HttpRequrest;
 class QClipboard;
 class QJsonObject;
-class WindowOcclusion;
 
 namespace Ui {
 class MeetInfoTips;
@@ -74,7 +74,13 @@ private:
     QPointer<QClipboard> m_clipboard;
     QTimer* m_pollTimer = nullptr;    // child
     QTimer* m_briefTimeout = nullptr; // child
-    QPointer<WindowOcclusion> m_mainCover;
+    // The poll rests while the main window is covered.
+    CoverWatch m_mainCover{this, [this](bool covered) {
+        if (covered)
+            m_pollTimer->stop();
+        else
+            m_pollTimer->start();
+    }};
     // Moves on each time the kept invitation is replaced; a brief answer counts only for the number it
     // was sent with, so a late answer never shows one meeting while "加入会议" joins another.
     AnswerSequence m_briefs;

@@ -1,6 +1,5 @@
 #include "Tools/widgets/ScrollLabel.h"
 
-#include "platform/os/WindowOcclusion.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -58,7 +57,7 @@ void ScrollLabel::updateScrolling()
 void ScrollLabel::startScrollTimer()
 {
     // A hidden or covered label needs no ticks; showing or uncovering it starts them.
-    if (m_timerId == -1 && m_scrolling && isVisible() && !windowCovered())
+    if (m_timerId == -1 && m_scrolling && isVisible() && !m_cover.isCovered())
         m_timerId = startTimer(m_interval, Qt::CoarseTimer);
 }
 
@@ -145,29 +144,10 @@ void ScrollLabel::resizeEvent(QResizeEvent* event)
 void ScrollLabel::showEvent(QShowEvent* event)
 {
     QLabel::showEvent(event);
-    watchOcclusion();
+    m_cover.follow(window()->windowHandle());
     startScrollTimer();
 }
 
-void ScrollLabel::watchOcclusion()
-{
-    WindowOcclusion* occlusion = WindowOcclusion::of(window()->windowHandle());
-    if (occlusion == m_occlusion)
-        return;
-    if (m_occlusion)
-        disconnect(m_occlusion, nullptr, this, nullptr);
-    m_occlusion = occlusion;
-    if (m_occlusion) {
-        connect(m_occlusion, &WindowOcclusion::coveredChanged, this, [this](bool covered) {
-            if (covered)
-                stopScrollTimer();
-            else
-                startScrollTimer();
-        });
-    }
-}
-
-bool ScrollLabel::windowCovered() const { return m_occlusion && m_occlusion->isCovered(); }
 
 void ScrollLabel::hideEvent(QHideEvent* event)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/os/CoverWatch.h"
+
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 
-class WindowOcclusion;
 
 // A one-line label whose plain text scrolls to the left and re-enters from the right (the home page's
 // notice line). Rich text and pixmaps are shown still by QLabel. The scroll timer runs only while the
@@ -52,9 +52,6 @@ private:
     const QPixmap& scrollImage();
     void startScrollTimer();
     void stopScrollTimer();
-    // Follows whether the label's window is covered, from the window it is shown in.
-    void watchOcclusion();
-    bool windowCovered() const;
 
     int m_timerId = -1;
     int m_textWidth = 0;
@@ -66,7 +63,13 @@ private:
     QString m_shownText;
     bool m_scrolling = false;
     QString m_rawText;
-    QPointer<WindowOcclusion> m_occlusion;
+    // The scrolling rests while the label's window is covered.
+    CoverWatch m_cover{this, [this](bool covered) {
+        if (covered)
+            stopScrollTimer();
+        else
+            startScrollTimer();
+    }};
     QPixmap m_image;
     // What m_image was drawn from.
     QString m_imageText;
