@@ -21,11 +21,11 @@
 #include "Book/SearchContactDetail.h"
 #include "Book/SearchItemContact.h"
 #include "Book/SearchListWidget.h"
+#include "ContactPageFixture.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
 #include "Find.h"
 #include "HeldRequests.h"
-#include "LoggedInFixture.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
@@ -88,10 +88,8 @@ class TstAddrBookPages : public QObject
 {
     Q_OBJECT
 
-    LoggedInFixture f;
-    std::unique_ptr<QWidget> host;
+    ContactPageFixture f;
     AddrBook* book = nullptr;
-    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     static LoginInfoBean* user() { return DataCenter::instance()->userInfo; }
@@ -192,24 +190,14 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(f.start(&error), qPrintable(error));
-        f.logIn();
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        host = std::make_unique<QWidget>(f.window.get());
-        host->setGeometry(0, 0, 896, 640);
-        host->show();
-        host->raise();
-        held = std::make_unique<HeldRequests>(service());
+        QVERIFY2(f.startWithHost(QSize(896, 640), &error), qPrintable(error));
     }
 
     void init()
     {
-        held->release();
-        service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
-        service().clearScripts();
+        f.resetContacts();
         user()->userFunction.canEnterpriseContacts = true;
-        book = new AddrBook(host.get());
+        book = new AddrBook(f.host.get());
         book->setGeometry(0, 0, 896, 640);
         book->show();
         book->resetView();
@@ -219,7 +207,7 @@ private slots:
 
     void cleanup()
     {
-        held->release();
+        f.held->release();
         QTRY_COMPARE(pending(), 0);
         delete book;
         book = nullptr;
@@ -228,8 +216,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        held.reset();
-        host.reset();
         f.stop();
     }
 
@@ -291,13 +277,13 @@ private slots:
     // The answer for an older keyword, still out when a newer search is sent, is never shown.
     void olderAnswerDropped()
     {
-        held->hold(kSearch, [](const QJsonObject& body) { return body.value(QStringLiteral("keyword")).toString() == QStringLiteral("张"); });
+        f.held->hold(kSearch, [](const QJsonObject& body) { return body.value(QStringLiteral("keyword")).toString() == QStringLiteral("张"); });
         type(QStringLiteral("张"));
         QTRY_VERIFY(!book->searchTimer()->isActive() && pending() > 0);
         type(QStringLiteral("三"));
         QTRY_VERIFY(book->searchList()->keyword() == QStringLiteral("张三") && !resultRows().isEmpty());
         const QStringList shown = resultRows();
-        held->release();
+        f.held->release();
         QTRY_COMPARE(keywords().size(), 2);
         QVERIFY(searchSettled());
         QCOMPARE(resultRows(), shown);

@@ -7,10 +7,10 @@
 #include "Book/DirBottons.h"
 #include "Book/DirButton.h"
 #include "Book/ItemContact.h"
+#include "ContactPageFixture.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
 #include "HeldRequests.h"
-#include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -36,10 +36,8 @@ class TstCompanyDirectory : public QObject
 {
     Q_OBJECT
 
-    LoggedInFixture f;
-    std::unique_ptr<QWidget> host;
+    ContactPageFixture f;
     BookCompanyGroup* page = nullptr;
-    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     QListWidget* list() const { return page->listWidget(); }
@@ -104,23 +102,13 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(f.start(&error), qPrintable(error));
-        f.logIn();
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        host = std::make_unique<QWidget>(f.window.get());
-        host->setGeometry(0, 0, 900, 640);
-        host->show();
-        host->raise();
-        held = std::make_unique<HeldRequests>(service());
+        QVERIFY2(f.startWithHost(QSize(900, 640), &error), qPrintable(error));
     }
 
     void init()
     {
-        held->release();
-        service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
-        service().clearScripts();
-        page = new BookCompanyGroup(host.get());
+        f.resetContacts();
+        page = new BookCompanyGroup(f.host.get());
         page->setGeometry(0, 0, 900, 640);
         page->show();
         service().clearRequests();
@@ -128,7 +116,7 @@ private slots:
 
     void cleanup()
     {
-        held->release();
+        f.held->release();
         QTRY_COMPARE(pending(), 0);
         delete page;
         page = nullptr;
@@ -137,8 +125,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        held.reset();
-        host.reset();
         f.stop();
     }
 
@@ -209,13 +195,13 @@ private slots:
     {
         QFETCH(bool, holdDepartments);
         QVERIFY(walk({"OG1", "E2004"}));
-        held->hold(holdDepartments ? departments("OG1/E2004/W-D1") : members("OG1/E2004/W-D1"));
+        f.held->hold(holdDepartments ? departments("OG1/E2004/W-D1") : members("OG1/E2004/W-D1"));
         QVERIFY(open("W-D1"));
         const QString other = holdDepartments ? members("OG1/E2004/W-D1") : departments("OG1/E2004/W-D1");
         QVERIFY(service().waitForRequest(other, TestWaits::kEventMs));
         QTest::qWait(300);
         QCOMPARE(rows(), QStringList{});
-        held->release();
+        f.held->release();
         QVERIFY(settled());
         QCOMPARE(rows(), (QStringList{"department:W-D11:一车间", "department:W-D12:二车间", "contact:80001:true"}));
     }
@@ -258,13 +244,13 @@ private slots:
     {
         QVERIFY(walk({"OG1", "E2004", "W-D1"}));
         const QString heldPath = members("OG1/E2004/W-D12");
-        held->hold(heldPath);
+        f.held->hold(heldPath);
         QVERIFY(open("W-D12"));
         QVERIFY(service().waitForRequest(heldPath, TestWaits::kEventMs));
         const QStringList parent{"department:W-D11:一车间", "department:W-D12:二车间", "contact:80001:true"};
         page->findChild<DirBottons*>()->buttons().at(3)->click();
         QTRY_COMPARE(rows(), parent);
-        held->release();
+        f.held->release();
         QVERIFY(settled());
         QCoreApplication::processEvents();
         QCOMPARE(rows(), parent);
@@ -292,7 +278,7 @@ private slots:
         QVERIFY(open("W-D11") && settled());
         QCOMPARE(memberRows(), 50);
         const QString path = members("OG1/E2004/W-D11");
-        held->hold(path);
+        f.held->hold(path);
         for (int i = 0; i < 5; ++i) {
             scrollToEnd();
             QCoreApplication::processEvents();
@@ -300,7 +286,7 @@ private slots:
         QVERIFY(service().waitForRequest(path, TestWaits::kEventMs, 1));
         QTest::qWait(200);
         QCOMPARE(service().requestCount(path), 2);
-        held->release();
+        f.held->release();
         QVERIFY(settled());
         QCOMPARE(memberRows(), 100);
         QStringList ids = rows();

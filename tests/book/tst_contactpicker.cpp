@@ -14,10 +14,10 @@
 #include "Book/DirButton.h"
 #include "Book/SearchContactMore.h"
 #include "Book/SearchContactTitle.h"
+#include "ContactPageFixture.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
 #include "HeldRequests.h"
-#include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "ShownToUser.h"
 #include "Tools/list/MListWidget.h"
@@ -94,10 +94,8 @@ class TstContactPicker : public QObject
 {
     Q_OBJECT
 
-    LoggedInFixture f;
-    std::unique_ptr<QWidget> host;
+    ContactPageFixture f;
     AddrBookMultiSelect* picker = nullptr;
-    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     MListWidget* list() const { return picker->listWidget(); }
@@ -244,26 +242,16 @@ private slots:
     {
         qRegisterMetaType<QList<CMember>>();
         QString error;
-        QVERIFY2(f.start(&error), qPrintable(error));
-        f.logIn();
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        host = std::make_unique<QWidget>(f.window.get());
-        host->setGeometry(0, 0, 900, 640);
-        host->show();
-        host->raise();
-        held = std::make_unique<HeldRequests>(service());
+        QVERIFY2(f.startWithHost(QSize(900, 640), &error), qPrintable(error));
     }
 
     void init()
     {
-        held->release();
+        f.resetContacts();
         f.user.userFunction.canEnterpriseContacts = true;
         f.user.trialFlag = 0;
         LoggedInFixture::dc()->languageCode = QStringLiteral("zh-CN");
-        service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
-        service().clearScripts();
-        picker = new AddrBookMultiSelect(host.get(), 640, 375, false);
+        picker = new AddrBookMultiSelect(f.host.get(), 640, 375, false);
         picker->setGeometry(500, 0, 376, 640);
         spy = new QSignalSpy(picker, &AddrBookMultiSelect::selectMemberSignal);
         open(4);
@@ -274,7 +262,7 @@ private slots:
 
     void cleanup()
     {
-        held->release();
+        f.held->release();
         QTRY_COMPARE(pending(), 0);
         delete spy;
         delete picker;
@@ -284,8 +272,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        held.reset();
-        host.reset();
         f.stop();
     }
 
@@ -349,7 +335,7 @@ private slots:
         LoggedInFixture::dc()->languageCode = language;
         translateLanguage = language == QLatin1String("en-US") ? QStringLiteral("en") : QStringLiteral("cn");
         f.user.trialFlag = trialFlag;
-        auto* fresh = new AddrBookMultiSelect(host.get(), 640, 375, false);
+        auto* fresh = new AddrBookMultiSelect(f.host.get(), 640, 375, false);
         std::swap(fresh, picker);
         delete fresh;
         delete spy;
@@ -674,14 +660,14 @@ private slots:
         QVERIFY(open("D1004") && settled());
         QCOMPARE(contactRows().size(), 50);
         const QString heldPath = QStringLiteral("/middle/contact/user/0/E1001/D1004/list");
-        held->hold(heldPath);
+        f.held->hold(heldPath);
         service().clearRequests();
         scrollToEnd();
         scrollToEnd();
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         QCOMPARE(service().requests(heldPath).first().json(), (QJsonObject{{"page", 2}, {"pageSize", 50}}));
         QVERIFY(!breadcrumb()->isEnabled());
-        held->release();
+        f.held->release();
         QVERIFY(settled());
         QCOMPARE(contactRows().size(), 100);
         QVERIFY(breadcrumb()->isEnabled());
@@ -748,7 +734,7 @@ private slots:
         open(4);
         QVERIFY(entry(2));
         const QString heldPath = QStringLiteral("/middle/contact/user/0/E1001/D1001/list");
-        held->hold(heldPath);
+        f.held->hold(heldPath);
         QVERIFY(open("D1001"));
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         QVERIFY(!breadcrumb()->isEnabled());
@@ -758,7 +744,7 @@ private slots:
         } else {
             QVERIFY(open("D1002"));
         }
-        held->release();
+        f.held->release();
         QVERIFY(settled());
         const QStringList shown = rows();
         QVERIFY2(!shown.contains(QStringLiteral("c:20001:0")), qPrintable(shown.join(',')));
@@ -987,11 +973,11 @@ private slots:
     {
         open(4);
         const QString heldPath = QStringLiteral("/middle/contact/user/search");
-        held->hold(heldPath);
+        f.held->hold(heldPath);
         type(QStringLiteral("张三"));
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         type(QStringLiteral("李四"));
-        held->release();
+        f.held->release();
         QTRY_COMPARE(service().requestCount(heldPath), 2);
         QVERIFY(settled());
         QCOMPARE(contactRows().first()->member().userName, QStringLiteral("李四"));
@@ -1052,12 +1038,12 @@ private slots:
         open(4);
         QVERIFY(search(QStringLiteral("13700090001")));
         const QString heldPath = QStringLiteral("/middle/contact/user/13700090001/simple/info");
-        held->hold(heldPath);
+        f.held->hold(heldPath);
         clickItem(0);
         QTRY_COMPARE(service().requestCount(heldPath), 1);
         type(QString());
         picker->selectFirstClick(4);
-        held->release();
+        f.held->release();
         QVERIFY(settled());
         QVERIFY(!rows().contains(QStringLiteral("c:90001:0")));
     }

@@ -3,10 +3,10 @@
 // the leader's edit mode with its locked rows, select all, counter and removal, adding up to 300.
 #include "Book/AddrBookGroupContactItem.h"
 #include "Book/AddrBookGroupContactList.h"
+#include "ContactPageFixture.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
 #include "HeldRequests.h"
-#include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "ShownToUser.h"
@@ -69,11 +69,8 @@ class TstGroupMembers : public QObject
 {
     Q_OBJECT
 
-    LoggedInFixture f;
-    std::unique_ptr<QWidget> host;
+    ContactPageFixture f;
     AddrBookGroupContactList* list = nullptr;
-    // Requests whose body matches are held by the service until released.
-    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
 
@@ -100,7 +97,7 @@ class TstGroupMembers : public QObject
         return QTest::qWaitFor([this] { return pending() == 0; }, TestWaits::kEventMs);
     }
 
-    void hold(const QString& path, int pageNumber, const QString& keyword = QString()) { held->hold(path, HeldRequests::page(pageNumber, keyword)); }
+    void hold(const QString& path, int pageNumber, const QString& keyword = QString()) { f.held->hold(path, HeldRequests::page(pageNumber, keyword)); }
 
     QPushButton* button(const char* name) const { return list->findChild<QPushButton*>(QString::fromLatin1(name)); }
     CheckBox* allBox() const { return list->findChild<QWidget*>(QStringLiteral("buttom_widget"))->findChild<CheckBox*>(QStringLiteral("checkBox")); }
@@ -121,23 +118,13 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(f.start(&error), qPrintable(error));
-        f.logIn();
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        host = std::make_unique<QWidget>(f.window.get());
-        host->setGeometry(0, 0, 700, 600);
-        host->show();
-        host->raise();
-        held = std::make_unique<HeldRequests>(service());
+        QVERIFY2(f.startWithHost(QSize(700, 600), &error), qPrintable(error));
     }
 
     void init()
     {
-        held->release();
-        service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
-        service().clearScripts();
-        list = new AddrBookGroupContactList(host.get());
+        f.resetContacts();
+        list = new AddrBookGroupContactList(f.host.get());
         list->setGeometry(0, 0, 674, 565);
         list->show();
         service().clearRequests();
@@ -145,7 +132,7 @@ private slots:
 
     void cleanup()
     {
-        held->release();
+        f.held->release();
         QTRY_COMPARE(pending(), 0);
         delete list;
         list = nullptr;
@@ -154,8 +141,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        held.reset();
-        host.reset();
         f.stop();
     }
 
@@ -175,7 +160,7 @@ private slots:
         QVERIFY(service().waitForRequest(listPath(QStringLiteral("g-299")), TestWaits::kEventMs, 1));
         QTest::qWait(200);
         scrollToEnd();
-        held->release();
+        f.held->release();
         QTRY_COMPARE(list->rows().size(), 100);
         while (list->rows().size() < 299) {
             const int before = list->rows().size();
@@ -215,7 +200,7 @@ private slots:
             list->setGroup(QStringLiteral("g-empty"), QStringLiteral("空群"), true);
             QTRY_COMPARE(userIds(), QStringList{"10001"});
         } else {
-            held->release();
+            f.held->release();
             QTRY_COMPARE(userIds().size(), 4);
             // Only the search that is left is held: the next one is answered at once.
             hold(listPath(QStringLiteral("g-team")), 1, QStringLiteral("张三"));
@@ -224,7 +209,7 @@ private slots:
             list->searchMembers(QStringLiteral(" 李四 "));
             QTRY_COMPARE(userIds(), QStringList{"20002"});
         }
-        held->release();
+        f.held->release();
         QTRY_COMPARE(pending(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(userIds(), switchGroup ? QStringList{"10001"} : QStringList{"20002"});

@@ -7,11 +7,11 @@
 #include "Book/DirBottons.h"
 #include "Book/DirButton.h"
 #include "Book/ItemContact.h"
+#include "ContactPageFixture.h"
 #include "ContactSeed.h"
 #include "DataCenter.h"
 #include "Find.h"
 #include "HeldRequests.h"
-#include "LoggedInFixture.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
@@ -58,10 +58,8 @@ class TstMyCompanyPage : public QObject
 {
     Q_OBJECT
 
-    LoggedInFixture f;
-    std::unique_ptr<QWidget> host;
+    ContactPageFixture f;
     AddrBookMyCompany* page = nullptr;
-    std::unique_ptr<HeldRequests> held;
 
     LocalService& service() { return f.service.service; }
     QListWidget* list() const { return page->listWidget(); }
@@ -167,23 +165,13 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(f.start(&error), qPrintable(error));
-        f.logIn();
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        host = std::make_unique<QWidget>(f.window.get());
-        host->setGeometry(0, 0, 900, 640);
-        host->show();
-        host->raise();
-        held = std::make_unique<HeldRequests>(service());
+        QVERIFY2(f.startWithHost(QSize(900, 640), &error), qPrintable(error));
     }
 
     void init()
     {
-        held->release();
-        service().data().setSection(QStringLiteral("contacts"), ContactSeed::defaults());
-        service().clearScripts();
-        page = new AddrBookMyCompany(host.get());
+        f.resetContacts();
+        page = new AddrBookMyCompany(f.host.get());
         page->setGeometry(0, 0, 900, 640);
         page->show();
         service().clearRequests();
@@ -191,7 +179,7 @@ private slots:
 
     void cleanup()
     {
-        held->release();
+        f.held->release();
         QTRY_COMPARE(pending(), 0);
         delete page;
         page = nullptr;
@@ -200,8 +188,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        held.reset();
-        host.reset();
         f.stop();
     }
 
@@ -315,12 +301,12 @@ private slots:
     {
         QFETCH(QString, path);
         QVERIFY(company() && open("D1001") && settled());
-        held->hold(path);
+        f.held->hold(path);
         QVERIFY(open("D1002"));
         QVERIFY(service().waitForRequest(path, TestWaits::kEventMs));
         page->findChild<DirBottons*>()->buttons().at(0)->click();
         QTRY_COMPARE(rows(), (QStringList{"department:D1001", "department:D1004", "department:D1006"}));
-        held->release();
+        f.held->release();
         QVERIFY(settled());
         QCOMPARE(rows(), (QStringList{"department:D1001", "department:D1004", "department:D1006"}));
         QCOMPARE(page->currentDepartmentId(), QStringLiteral("0"));
