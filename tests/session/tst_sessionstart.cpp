@@ -19,6 +19,7 @@
 #include "SettingsWindowView.h"
 #include "ShownToUser.h"
 #include "StandInCalls.h"
+#include "ThreadNames.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "V2TIMControl.h"
@@ -44,19 +45,6 @@ const QString kAssist = QStringLiteral("/middle/auth/login/assist");
 const QString kScheduleList = QStringLiteral("/middle/meeting/list");
 const QString kCrash = QStringLiteral("/middle/client/log/collectCrashFile");
 const QString kUploadThread = QStringLiteral("crash upload");
-
-// Threads of this process with that name (as /proc shows them).
-int threadsNamed(const QString& name)
-{
-    int n = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
-            ++n;
-    }
-    return n;
-}
 
 // "<app id>|<user id>|<signature>" per IM login: the app id from the initialisation before it.
 QStringList imLogins()
@@ -504,13 +492,13 @@ private slots:
         dc()->startSession({}, false);
         QVERIFY(SessionStart::waitRun());
         QCOMPARE(dc()->sessionThread.data(), first.data());
-        QCOMPARE(threadsNamed(kUploadThread), 1);
+        QCOMPARE(ThreadNames::count(kUploadThread), 1);
         QCOMPARE(AppLog::count(QStringLiteral("crash upload still running; no second one")) >= 1, true);
 
         QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), TestWaits::kEventMs);
         QVERIFY(dc()->sessionThread.isNull());
         // The thread object goes first; the system thread leaves /proc a moment later.
-        QTRY_COMPARE(threadsNamed(kUploadThread), 0);
+        QTRY_COMPARE(ThreadNames::count(kUploadThread), 0);
         const auto uploads = m_service.service.requests(kCrash);
         QCOMPARE(uploads.size(), 1);
         QCOMPARE(uploads.at(0).bearerToken(), token);
@@ -535,7 +523,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!thread || thread->isFinished());
         QTRY_VERIFY(thread.isNull());
-        QTRY_COMPARE(threadsNamed(kUploadThread), 0);
+        QTRY_COMPARE(ThreadNames::count(kUploadThread), 0);
         // Not answered: the dump stays for the next run.
         QVERIFY(QFile::exists(CrashFile::reportsFolder() + QStringLiteral("stuck.dmp")));
         m_service.service.clearScripts();
