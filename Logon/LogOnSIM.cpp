@@ -215,10 +215,12 @@ void LogOnSIM::completeLogin(const QJsonObject& user, const QString& traceId)
     page.requireAccessToken = true;
     page.before = [this] { countdownTimer->stop(); };
     QPointer<LogOnSIM> self(this);
-    page.after = [self] {
+    page.after = [self](bool sessionUp) {
         DataCenter* dc = DataCenter::instance();
         if (const LoginInfoBean* record = dc->userInfo)
             SoftProbeReport::instance()->init(record->account, record->xlocation);
+        if (!sessionUp)
+            return;
         Utils::showToast(translateText(QStringLiteral("登录成功")), DialogHost::window());
         if (self)
             emit self->pushButtonClicked(6);

@@ -70,6 +70,9 @@ bool LoginCompletion::run(const QJsonObject& user, const QString& traceId, const
     dc->startSession(page.onSessionUp, false);
     // The page's own end runs even when a logout came first, as it did after the engine login's wait.
     if (page.after)
-        steps->appendKept(page.after);
+        steps->appendKept([after = page.after, current] {
+            const DataCenter* center = DataCenter::instance();
+            after(current && center->userInfo == current && center->loginStatus() == 1);
+        });
     return true;
 }

@@ -29,8 +29,10 @@ public:
         std::function<void(const QString& traceId)> collectTraceId;
         // Handed to DataCenter::startSession: runs once the home page is up, before the engine login.
         std::function<void()> onSessionUp;
-        // Runs after DataCenter::startSession has returned (the page's clean-up and navigation code 6).
-        std::function<void()> after;
+        // Runs after DataCenter::startSession has returned (the page's clean-up and navigation code 6), also
+        // when a logout came first. `sessionUp` says whether this login's session is still the current one:
+        // when it is not, the login window is up again for the next login and the page must not close it.
+        std::function<void(bool sessionUp)> after;
     };
 
     // Runs the sequence for a success answer. False when nothing happened: a user is logged in already

@@ -223,8 +223,8 @@ void LoginQRCode::completeLogin(const QJsonObject& user, const QString& traceId)
     page.collectTraceId = [](const QString& id) { LogReport::instance()->addLoginTraceId(id); };
     page.onSessionUp = [] { LogReport::instance()->reportLogin(); };
     QPointer<LoginQRCode> self(this);
-    page.after = [self] {
-        if (!self)
+    page.after = [self](bool sessionUp) {
+        if (!self || !sessionUp)
             return;
         emit self->loginSuccess();
         if (self)

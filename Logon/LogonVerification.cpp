@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QRegExpValidator>
 #include <QShowEvent>
 
@@ -230,10 +231,14 @@ void LogonVerification::completeLogin(const QJsonObject& answer, const QString& 
         SoftProbeReport::instance()->init(phoneNumber, record ? record->xlocation : QString());
         SoftProbeReport::instance()->endEvent(0, QStringLiteral("1"), QString(), QString());
     };
-    page.after = [this] {
-        phoneNumber.clear();
-        smsCode.clear();
-        emit pushButtonClicked(6);
+    QPointer<LogonVerification> self(this);
+    page.after = [self](bool sessionUp) {
+        if (!self)
+            return;
+        self->phoneNumber.clear();
+        self->smsCode.clear();
+        if (sessionUp)
+            emit self->pushButtonClicked(6);
     };
     LoginCompletion::run(answer, traceId, page);
 }

@@ -253,12 +253,13 @@ void RegisterAccount::completeLogin(const QJsonObject& user, const QString& trac
     }
     page.onSessionUp = [] { LogReport::instance()->reportLogin(); };
     QPointer<RegisterAccount> self(this);
-    page.after = [self] {
+    page.after = [self](bool sessionUp) {
         if (!self)
             return;
         self->phoneNumber.clear();
         self->smsCode.clear();
-        emit self->pushButtonClicked(6);
+        if (sessionUp)
+            emit self->pushButtonClicked(6);
     };
     LoginCompletion::run(user, traceId, page);
 }

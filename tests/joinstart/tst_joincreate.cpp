@@ -379,7 +379,7 @@ private slots:
         param.subject = QStringLiteral("上报");
         h()->createMeeting(param, recorder(1), true);
         QTRY_COMPARE(m_results, QList<int>{1000400});
-        const auto posted = f.service.service.waitForRequest(alarm, closed ? 10000 : 800);
+        const auto posted = f.service.service.waitForRequest(alarm, closed ? TestWaits::kEventMs : 800);
         QCOMPARE(bool(posted), closed);
         if (closed) {
             const QJsonObject record = posted->json();

@@ -11,6 +11,7 @@
 #include "Logon/LoginCompletion.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
+#include "Main/SessionSteps.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
@@ -20,6 +21,7 @@
 #include "StandInCalls.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
+#include "Tools/util/StepQueue.h"
 #include "V2TIMControl.h"
 
 #include <QJsonDocument>
@@ -80,7 +82,7 @@ private:
         LoginCompletion::Page page;
         page.loginName = loginName;
         page.before = [seen] { *seen << QStringLiteral("before"); };
-        page.after = [seen] { *seen << QStringLiteral("after"); };
+        page.after = [seen](bool sessionUp) { *seen << QStringLiteral("after up=%1").arg(sessionUp); };
         switch (variant) {
         case Sms:
             page.name = QStringLiteral("LogonVerification");
@@ -270,7 +272,7 @@ private slots:
 
         // The callback: once, with the session up and the home page current, before the engine login.
         QCOMPARE(seen, (QStringList{QStringLiteral("before"), QStringLiteral("callback status=1 home=1 engineLogins=0"),
-                                    QStringLiteral("after")}));
+                                    QStringLiteral("after up=1")}));
         const QStringList calls = StandInCalls::calls();
         const int callback = calls.indexOf(QStringLiteral("completion callback"));
         QVERIFY(callback >= 0);
@@ -326,6 +328,22 @@ private slots:
         QTest::qWait(300);
         QVERIFY(m_service.service.requests(kAlive).isEmpty());
         QVERIFY(meetsdkcontrol::calls("Login").empty());
+    }
+
+    // A logout before the login's steps have run (a quick logout on a busy machine): the page's end still
+    // runs, told that its session is gone, so that it leaves up the login window the logout showed.
+    void logoutBeforeTheEnd()
+    {
+        QStringList seen;
+        QVERIFY(LoginCompletion::run(m_service.service.data().loginAnswer(kNumber), QStringLiteral("quick-logout"),
+                                     pageOf(Sms, kNumber, &seen)));
+        bool done = false;
+        dc()->appLogoutCommon([&done] { done = true; });
+        QTRY_VERIFY(done);
+        QTRY_VERIFY(!SessionSteps::queue()->busy());
+        QCOMPARE(seen, (QStringList{QStringLiteral("before"), QStringLiteral("after up=0")}));
+        QCOMPARE(dc()->loginStatus(), 2);
+        settle();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/TransferThreads.h"
 #include "AppLog.h"
+#include "HeldRequests.h"
 #include "RequestTestService.h"
 #include "ThreadNames.h"
 
@@ -232,13 +233,13 @@ private slots:
         other.post(url, QJsonObject{{QStringLiteral("ms"), 2500}}, QStringLiteral("other"), true);
         auto* mine = new HttpRequrest;
         mine->post(url, QJsonObject{{QStringLiteral("ms"), 2500}}, QStringLiteral("mine"), true);
-        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), 5000, 1));
+        QVERIFY(m_service.service.waitForRequest(QStringLiteral("/middle/test/slow"), TestWaits::kEventMs, 1));
         QElapsedTimer timer;
         timer.start();
         delete mine;
         QVERIFY(timer.elapsed() < 2000); // its own request cancelled, the other's not waited for
         QCOMPARE(other.pendingCount(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, 10000);
+        QTRY_COMPARE(inbox.answers.size(), 1);
         QVERIFY(inbox.answers.at(0).ok);
         QCOMPARE(inbox.answers.at(0).tag, QStringLiteral("other"));
     }
@@ -247,7 +248,10 @@ private slots:
     void uploadsDoNotHoldUpShortRequests()
     {
         const QString path = QStringLiteral("/middle/client/upload/slow");
-        m_service.service.scriptPersistent(path, ScriptedAnswer::ok().unenciphered().delayed(3000));
+        m_service.service.scriptPersistent(path, ScriptedAnswer::ok().unenciphered());
+        // The uploads stay unanswered until the short request has its answer, however slow the machine.
+        HeldRequests held(m_service.service);
+        held.hold(path);
         const QString file = TestEnv::root() + QStringLiteral("/slow.dmp");
         {
             QFile f(file);
@@ -260,11 +264,12 @@ private slots:
         constexpr int kUploads = 3;
         for (int i = 0; i < kUploads; ++i)
             requester.sendFile(QStringLiteral("up"), m_service.url(path), new QMap<QString, QString>{{QStringLiteral("sendfile"), file}}, nullptr);
-        QVERIFY(m_service.service.waitForRequest(path, 10000, kUploads - 1));
+        QVERIFY(m_service.service.waitForRequest(path, TestWaits::kEventMs, kUploads - 1));
         requester.post(m_service.url(kPath), QJsonObject(), QStringLiteral("short"), true);
-        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), 1, 2500);
+        QTRY_COMPARE(inbox.answers.size(), 1);
         QCOMPARE(inbox.answers.at(0).tag, QStringLiteral("short"));
-        QTRY_COMPARE_WITH_TIMEOUT(inbox.answers.size(), kUploads + 1, 15000);
+        held.release();
+        QTRY_COMPARE(inbox.answers.size(), kUploads + 1);
         m_service.service.clearScripts();
     }
 

@@ -457,7 +457,7 @@ private slots:
             data.revokeToken(stored); // forgotten, as by a service that started afresh
         const int logouts = AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
         m_window->requestLoginInfo();
-        QVERIFY(m_service.service.waitForRequest(kInfo, 15000));
+        QVERIFY(m_service.service.waitForRequest(kInfo, TestWaits::kEventMs));
         QTRY_COMPARE(ShownToUser::openBoxTitles(), QStringList{shown});
         waitIdle(m_window);
         QCOMPARE(AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!")), logouts + 1);

@@ -15,6 +15,16 @@ namespace {
 QTemporaryDir* tempRoot()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tessaly-test-XXXXXX"));
+    // TESSALY_TEST_KEEP_HOME=1 keeps the folder (logs, settings, the service's state) for a look after a
+    // failure that only shows on a busy machine.
+    static const bool kept = [] {
+        if (!qEnvironmentVariableIsSet("TESSALY_TEST_KEEP_HOME"))
+            return false;
+        dir.setAutoRemove(false);
+        qInfo("test home kept in %s", qPrintable(dir.path()));
+        return true;
+    }();
+    Q_UNUSED(kept)
     return &dir;
 }
 }

@@ -69,6 +69,24 @@ private:
     }
     template <class T> static T* childOf(QWidget* w, const char* name) { return w->findChild<T*>(QLatin1String(name)); }
 
+    // What a page's code request left on screen, for a failing wait's message.
+    QString codeState(QWidget* page, const QString& codePath)
+    {
+        auto* send = childOf<QPushButton>(page, "pushButton_send");
+        auto* getCode = childOf<QPushButton>(page, "pushButton_verification");
+        return QStringLiteral("slider checks %1, code requests %2, box \"%3\", window shown %4, page shown %5, "
+                              "countdown hidden %6 \"%7\", get-code shown %8 \"%9\"")
+            .arg(service().requestCount(kSliderCheck))
+            .arg(service().requestCount(codePath))
+            .arg(ShownToUser::openBoxTitle())
+            .arg(loginWindow()->isVisible())
+            .arg(page->isVisible())
+            .arg(send->isHidden())
+            .arg(send->text())
+            .arg(getCode->isVisible())
+            .arg(getCode->text());
+    }
+
     // The captcha window that is up now, if any.
     static CaptchaWeb* shownCaptcha()
     {
@@ -178,7 +196,8 @@ private slots:
         QTest::keyClicks(phone, number);
         QTest::mouseClick(childOf<QPushButton>(page, "pushButton_verification"), Qt::LeftButton);
         QVERIFY(solveSlider());
-        QTRY_VERIFY_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(), TestWaits::kEventMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(), qPrintable(codeState(page, kSend)),
+                                  TestWaits::kEventMs);
 
         const RecordedRequest send = service().requests(kSend).at(0);
         QCOMPARE(send.account, number);
@@ -225,11 +244,7 @@ private slots:
         QTest::mouseClick(childOf<QPushButton>(page, "pushButton_verification"), Qt::LeftButton);
         QVERIFY(solveSlider());
         QTRY_VERIFY2_WITH_TIMEOUT(childOf<QPushButton>(page, "pushButton_send")->isVisible(),
-                                  qPrintable(QStringLiteral("slider checks %1, code requests %2, box \"%3\"")
-                                                 .arg(service().requestCount(kSliderCheck))
-                                                 .arg(service().requestCount(kRegisterCode))
-                                                 .arg(ShownToUser::openBoxTitle())),
-                                  TestWaits::kEventMs);
+                                  qPrintable(codeState(page, kRegisterCode)), TestWaits::kEventMs);
         QCOMPARE(service().requests(kRegisterCode).at(0).account, number);
 
         const QString code = service().codes().lastCode(QStringLiteral("register"), number);
