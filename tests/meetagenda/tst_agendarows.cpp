@@ -234,10 +234,11 @@ private slots:
         row.widget()->show();
         QVERIFY(row.joinButton()->isEnabled());
         // Joined from elsewhere while the row's own lock runs: the lock's end leaves it off.
-        row.widget()->findChild<JoinButtonGate*>()->lock();
+        auto* gate = row.widget()->findChild<JoinButtonGate*>();
+        gate->lock();
         meetsdkcontrol::setUserState(1);
         emit f.dc()->enterMeetingBtnEnable(false);
-        QTest::qWait(JoinButtonGate::kLockMs + 100);
+        QTRY_VERIFY(!gate->locked());
         QVERIFY(!row.joinButton()->isEnabled());
         QVERIFY(!built.joinButton()->isEnabled());
         meetsdkcontrol::setUserState(0);

@@ -452,10 +452,11 @@ private slots:
         meetsdkcontrol::setUserState(0);
         emit f.dc()->enterMeetingBtnEnable(true);
         QVERIFY(button->isEnabled());
-        m_panel->findChild<JoinButtonGate*>()->lock();
+        auto* gate = m_panel->findChild<JoinButtonGate*>();
+        gate->lock();
         meetsdkcontrol::setUserState(1);
         emit f.dc()->enterMeetingBtnEnable(false);
-        QTest::qWait(JoinButtonGate::kLockMs + 100);
+        QTRY_VERIFY(!gate->locked());
         QVERIFY(!button->isEnabled());
         meetsdkcontrol::setUserState(0);
         emit f.dc()->enterMeetingBtnEnable(true);

@@ -497,7 +497,7 @@ private slots:
         QVERIFY2(clientPid > 0 && servicePid > 0, output);
         QVERIFY(processRunning(servicePid));
         // The client shows its windows.
-        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(clientPid).isEmpty(); }, 30000), output);
+        QVERIFY2(QTest::qWaitFor([&] { return !windowsOf(clientPid).isEmpty(); }, TestWaits::kEventMs), output);
         if (mainWindowPagesBuilt()) {
             QVERIFY(QTest::qWaitFor([&] {
                 for (const XWindow& w : windowsOf(clientPid))
@@ -549,7 +549,12 @@ private slots:
         qint64 againPid = 0;
         QVERIFY(again.startDetached(&againPid));
         // The new program waits a limited time (10 s) for the old one to end, which a busy machine may
-        // outlast; the run must see both at once. It is held until the old one has ended.
+        // outlast; the run must see both at once. It is held until the old one has ended, but only once
+        // it runs the program: held between fork and exec, it would be no program of the run's and the
+        // run would end with the old one.
+        const QString program = QFileInfo(QStringLiteral(TESSALY_PROGRAM)).canonicalFilePath();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(againPid)) == program; },
+                                TestWaits::kEventMs));
         ::kill(pid_t(againPid), SIGSTOP);
         ::kill(pid_t(clientPid), SIGTERM);
         QVERIFY(QTest::qWaitFor([&] { return !processRunning(clientPid); }, TestWaits::kEventMs));
