@@ -25,7 +25,7 @@ public:
         std::function<void()> before;
         // Runs after the lockWarn box and before the login name is stored.
         std::function<void(const LoginInfoBean& record)> beforeStoringName;
-        // Step 8: hands the request's trace id to the page's report collectors.
+        // Hands the request's trace id to the page's report collectors, after the name is stored.
         std::function<void(const QString& traceId)> collectTraceId;
         // Handed to DataCenter::startSession: runs once the home page is up, before the engine login.
         std::function<void()> onSessionUp;

@@ -262,17 +262,20 @@ private slots:
     void cancelledTransferLeavesNothingBehind()
     {
         QFETCH(bool, upload);
+        // The file is written first: written between the first request and the upload, on a busy machine
+        // it could outlast the service's keep-alive, which would close the connection the upload reuses.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("big.dmp"));
+        if (upload) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(QByteArray(24 * 1024 * 1024, 'x')) > 0);
+        }
         QCOMPARE(echo(1), 1);
         QCOMPARE(counts().accepted, 1);
 
         DirectRun run;
         if (upload) {
-            QTemporaryDir dir;
-            const QString file = dir.filePath(QStringLiteral("big.dmp"));
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            QVERIFY(out.write(QByteArray(24 * 1024 * 1024, 'x')) > 0);
-            out.close();
             CurlUtil* worker = &run.worker;
             QObject::connect(worker, &CurlUtil::uploadProgress, [worker](qlonglong sent, qlonglong total) {
                 if (sent > 0 && sent < total)

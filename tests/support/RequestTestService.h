@@ -36,11 +36,14 @@ public:
         o.rsaBits = 1024; // the service's key size: a wrapped body key is 172 Base64 characters
         // Where the test runs many times slower (under valgrind), the client's first TLS set-up (its trust
         // store, then the handshake) outlasts the service's usual wait for the handshake's next bytes, and
-        // the service would cut the connection: its limits grow with the waits, as the client's do.
+        // the service would cut the connection: its limits grow with the waits, as the client's do. So does
+        // its keep-alive: a client that slow takes long between finding a pooled connection alive and
+        // sending on it, and a service closing it meanwhile would leave the request without an answer.
         const int scale = TestWaits::kEventMs / 30000;
         if (scale > 1) {
             o.readTimeoutSeconds *= scale;
             o.readLimitMs *= scale;
+            o.keepAliveSeconds *= scale;
         }
         return o;
     }
