@@ -502,7 +502,7 @@ bool LocalService::start(QString* error)
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // The first answer on a connection goes out at once (the tracker also sets it on each accepted socket).
     server->set_tcp_nodelay(true);
-    // stop() closes idle connections itself, so keep-alive can last a page's burst of requests.
+    // stop() closes idle connections itself, so a long keep-alive does not hold up the end.
     server->set_keep_alive_timeout(std::max(1, d->options.keepAliveSeconds));
     // The library's default closes a connection after its fifth request.
     server->set_keep_alive_max_count(100000);

@@ -48,7 +48,10 @@ public:
         int readLimitMs = 15000;
         // How long a worker waits for the next bytes of a TLS handshake or request, and to send, in seconds.
         int readTimeoutSeconds = 5;
-        int keepAliveSeconds = 5;     // long enough for a page's burst of requests
+        // How long an idle connection is kept open. Longer than the client keeps reusing one (60 s), as
+        // deployed servers do (75 s is common): a service closing a connection just as the client sends
+        // on it leaves that request without an answer, which the client does not send again.
+        int keepAliveSeconds = 75;
         bool sessionPaths = true;     // install the handlers of the session paths
         bool requireToken = true;     // paths of a signed-in user answer 401 without a valid bearer token
         bool rejectHeaderProblems = false;
