@@ -35,7 +35,7 @@ struct SchedAttr
 
 // Asks for the shortest time slice for this thread. A transfer thread runs for moments between waits on
 // the network; with a short slice the scheduler lets it in at once when it wakes on a processor that is
-// busy (the caller's, or any under load), instead of after the running thread's whole slice. A kernel
+// busy (as all are under load), instead of after the running thread's whole slice. A kernel
 // without slices of choice ignores the request; a refused one leaves the thread as it was.
 void askForShortSlices()
 {
@@ -90,10 +90,6 @@ void TransferThreads::run(Job job, Lane lane)
         if (lane == Lane::Short && !m_stopping && !m_idle.empty()) {
             Slot* slot = m_idle.back();
             m_idle.pop_back();
-            const int cpu = m_sharedBusy == 0 ? sched_getcpu() : -1;
-            if (rebind(*slot, cpu))
-                applyBinding(*slot, cpu);
-            ++m_sharedBusy;
             slot->job = std::move(job);
             slot->hasJob = true;
             woken = slot;
@@ -111,25 +107,6 @@ void TransferThreads::run(Job job, Lane lane)
         thread.join();
     if (starter.joinable())
         starter.join();
-}
-
-bool TransferThreads::rebind(Slot& slot, int cpu)
-{
-    if (cpu == slot.boundTo)
-        return false;
-    slot.boundTo = cpu;
-    return true;
-}
-
-void TransferThreads::applyBinding(const Slot& slot, int cpu)
-{
-    cpu_set_t set = slot.anywhere;
-    if (cpu >= 0 && CPU_ISSET(cpu, &slot.anywhere)) {
-        CPU_ZERO(&set);
-        CPU_SET(cpu, &set);
-    }
-    // Only a hint: a processor taken offline or out of the process's set leaves the thread as it was.
-    pthread_setaffinity_np(slot.thread, sizeof set, &set);
 }
 
 void TransferThreads::startShared()
@@ -162,10 +139,6 @@ void TransferThreads::sharedLoop(Slot& slot)
 {
     nameThisThread("transfer");
     askForShortSlices();
-    slot.thread = pthread_self();
-    CPU_ZERO(&slot.anywhere);
-    if (sched_getaffinity(0, sizeof slot.anywhere, &slot.anywhere) != 0)
-        CPU_ZERO(&slot.anywhere);
     std::unique_lock<std::mutex> lock(m_mutex);
     makeAvailable(slot);
     for (;;) {
@@ -181,11 +154,7 @@ void TransferThreads::sharedLoop(Slot& slot)
         } else if (slot.idleTask) {
             slot.idleTask = false;
             const std::function<void()> task = m_stopping ? std::function<void()>() : m_idleTask;
-            // The task goes wherever there is room, not onto the processor of an exchange long past.
-            const bool unbind = rebind(slot, -1);
             lock.unlock();
-            if (unbind)
-                applyBinding(slot, -1);
             if (task)
                 task();
             lock.lock();
@@ -205,7 +174,6 @@ void TransferThreads::makeAvailable(Slot& slot, bool atBottom)
         slot.job = std::move(m_waiting.front());
         m_waiting.erase(m_waiting.begin());
         slot.hasJob = true;
-        ++m_sharedBusy;
         return;
     }
     if (atBottom)
@@ -266,7 +234,6 @@ void TransferThreads::execute(Job& job, Slot* slot)
         // Available again before the outcome goes out: the next exchange, which the outcome may prompt at
         // once, comes to this thread, still awake and warm; it waits in the mailbox for the few steps left.
         if (slot) {
-            --m_sharedBusy;
             m_idleTaskDue = true;
             makeAvailable(*slot);
             idle = dispatchIdleTask();

@@ -9,9 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
-#include <sched.h>
-
 // The threads that requests run their transfers on. Starting a thread for every request made each one
 // wait for the thread and pay a cold first transfer; these threads live as long as the program.
 //
@@ -25,11 +22,8 @@
 // (an upload, one without a time limit) always gets a thread of its own, so that it never holds up the
 // short ones. Threads of their own end with their exchange.
 //
-// A short exchange that starts while no other one runs on the shared threads is kept on the processor the
-// caller runs on. The caller is about to wait for its answer, so the processor is free soon, and waking a
-// thread on another, idle processor costs far more than the exchange's own work on a virtual machine (an
-// interrupt to a halted virtual processor, each way, for every request). Exchanges that overlap run
-// wherever the system puts them.
+// The shared threads ask the kernel for short time slices, so that one waking on a busy processor gets
+// in at once (see askForShortSlices in the source).
 //
 // At the end of the application (a post routine of QCoreApplication) every running exchange is cancelled
 // and every thread joined. An exchange started later gets a thread of its own and is cancelled at its
@@ -77,9 +71,6 @@ private:
         Job job;
         bool hasJob = false;
         bool idleTask = false;
-        pthread_t thread{};
-        cpu_set_t anywhere;     // the processors the thread may run on when unbound
-        int boundTo = -1;       // the processor the thread is kept on, -1: none
     };
 
     TransferThreads();
@@ -99,10 +90,6 @@ private:
     // Gives a shared thread the first waiting exchange, or puts it on the idle stack: on top, or at the
     // bottom for one that is not warm for exchanges. Called with the lock held.
     void makeAvailable(Slot& slot, bool atBottom = false);
-    // Notes that `slot`'s thread is to be kept on processor `cpu` (-1: on none); true when that is a
-    // change, which applyBinding then makes. Called with the lock held.
-    static bool rebind(Slot& slot, int cpu);
-    static void applyBinding(const Slot& slot, int cpu);
     // Takes the threads of their own that have ended, to be joined outside the lock (which is held).
     std::vector<std::thread> takeEnded();
 
@@ -110,7 +97,6 @@ private:
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::vector<std::thread> m_shared;
     std::vector<Slot*> m_idle;  // idle shared threads, the one idle last at the back
-    int m_sharedBusy = 0;       // shared threads with an exchange handed to them and not yet over
     std::thread m_starter;
     bool m_starting = false;       // the shared threads are being started
     std::vector<Job> m_waiting;    // short exchanges that came meanwhile, for the first shared thread free
