@@ -4,7 +4,12 @@
 
 #include <pthread.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -13,6 +18,38 @@ namespace {
 void nameThisThread(const char* name) { pthread_setname_np(pthread_self(), name); }
 
 void stopAtAppEnd() { TransferThreads::instance()->stop(); }
+
+// The kernel's scheduling attributes (struct sched_attr, its first version); the C library has no
+// wrapper for sched_setattr.
+struct SchedAttr
+{
+    std::uint32_t size;
+    std::uint32_t policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtime;
+    std::uint64_t deadline;
+    std::uint64_t period;
+};
+
+// Asks for the shortest time slice for this thread. A transfer thread runs for moments between waits on
+// the network; with a short slice the scheduler lets it in at once when it wakes on a processor that is
+// busy (as all are under load), instead of after the running thread's whole slice. A kernel
+// without slices of choice ignores the request; a refused one leaves the thread as it was.
+void askForShortSlices()
+{
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);  // this thread's
+    if (nice == -1 && errno != 0)
+        return;
+    SchedAttr attr{};
+    attr.size = sizeof attr;
+    attr.policy = SCHED_OTHER;
+    attr.nice = nice;
+    attr.runtime = 100 * 1000;  // nanoseconds: the least the kernel takes
+    syscall(SYS_sched_setattr, 0, &attr, 0);
+}
 
 }  // namespace
 
@@ -42,6 +79,7 @@ void TransferThreads::run(Job job, Lane lane)
 {
     std::vector<std::thread> ended;
     std::thread starter;  // done starting the shared threads
+    Slot* woken = nullptr;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         ended = takeEnded();
@@ -54,7 +92,7 @@ void TransferThreads::run(Job job, Lane lane)
             m_idle.pop_back();
             slot->job = std::move(job);
             slot->hasJob = true;
-            slot->wake.notify_one();
+            woken = slot;
         } else if (lane == Lane::Short && !m_stopping && m_starting) {
             // The first exchanges too go to shared threads, without waiting here for them to start.
             m_waiting.push_back(std::move(job));
@@ -62,6 +100,9 @@ void TransferThreads::run(Job job, Lane lane)
             startOwn(std::move(job));
         }
     }
+    // Outside the lock: a thread woken while it is held would at once wait for it again.
+    if (woken)
+        woken->wake.notify_one();
     for (std::thread& thread : ended)
         thread.join();
     if (starter.joinable())
@@ -97,6 +138,7 @@ void TransferThreads::starterLoop()
 void TransferThreads::sharedLoop(Slot& slot)
 {
     nameThisThread("transfer");
+    askForShortSlices();
     std::unique_lock<std::mutex> lock(m_mutex);
     makeAvailable(slot);
     for (;;) {
@@ -117,7 +159,7 @@ void TransferThreads::sharedLoop(Slot& slot)
                 task();
             lock.lock();
             m_idleTaskRunning = false;
-            makeAvailable(slot);
+            makeAvailable(slot, true);
         } else {
             // Stopping: off the idle stack, so that nothing is handed to this thread any more.
             m_idle.erase(std::remove(m_idle.begin(), m_idle.end(), &slot), m_idle.end());
@@ -126,7 +168,7 @@ void TransferThreads::sharedLoop(Slot& slot)
     }
 }
 
-void TransferThreads::makeAvailable(Slot& slot)
+void TransferThreads::makeAvailable(Slot& slot, bool atBottom)
 {
     if (!m_waiting.empty() && !m_stopping) {
         slot.job = std::move(m_waiting.front());
@@ -134,7 +176,10 @@ void TransferThreads::makeAvailable(Slot& slot)
         slot.hasJob = true;
         return;
     }
-    m_idle.push_back(&slot);
+    if (atBottom)
+        m_idle.insert(m_idle.begin(), &slot);
+    else
+        m_idle.push_back(&slot);
 }
 
 void TransferThreads::waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock)
@@ -142,16 +187,16 @@ void TransferThreads::waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock
     slot.wake.wait(lock, [&] { return slot.hasJob || slot.idleTask || m_stopping; });
 }
 
-void TransferThreads::dispatchIdleTask()
+TransferThreads::Slot* TransferThreads::dispatchIdleTask()
 {
     if (!m_idleTaskDue || m_idleTaskRunning || !m_idleTask || m_stopping || m_idle.size() < 2)
-        return;
+        return nullptr;
     Slot* slot = m_idle.front();
     m_idle.erase(m_idle.begin());
     m_idleTaskDue = false;
     m_idleTaskRunning = true;
     slot->idleTask = true;
-    slot->wake.notify_one();
+    return slot;
 }
 
 void TransferThreads::startOwn(Job job)
@@ -182,6 +227,7 @@ void TransferThreads::execute(Job& job, Slot* slot)
     }
     if (job.transfer)
         job.transfer();
+    Slot* idle = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_running.erase(run);
@@ -190,15 +236,14 @@ void TransferThreads::execute(Job& job, Slot* slot)
         if (slot) {
             m_idleTaskDue = true;
             makeAvailable(*slot);
+            idle = dispatchIdleTask();
         }
     }
     if (job.deliver)
         job.deliver();
-    if (slot) {
-        // Waking another thread costs a system call: only once the outcome is out.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        dispatchIdleTask();
-    }
+    // Waking another thread costs a system call: only once the outcome is out.
+    if (idle)
+        idle->wake.notify_one();
 }
 
 std::vector<std::thread> TransferThreads::takeEnded()

@@ -15,11 +15,15 @@
 // Short exchanges share a small fixed set of threads, all started on first use by a thread of their own
 // (starting a thread costs the caller most of a millisecond; the first request need not wait for eight),
 // so the number of threads stays the same afterwards. An exchange goes to the thread that became idle
-// last, which is still warm (often still busy delivering the outcome that prompted this exchange). A
-// short exchange that comes while they start waits for the first one free; one that finds none of them
-// idle later gets a thread of its own rather than wait behind another one. A long exchange (an upload, one without a time
-// limit) always gets a thread of its own, so that it never holds up the short ones. Threads of their own
-// end with their exchange.
+// last, which is still warm (often still busy delivering the outcome that prompted this exchange); a
+// thread that ran the idle task goes back below the others, so that one request after another keeps to
+// one thread. A short exchange that comes while they start waits for the first one free; one that finds
+// none of them idle later gets a thread of its own rather than wait behind another one. A long exchange
+// (an upload, one without a time limit) always gets a thread of its own, so that it never holds up the
+// short ones. Threads of their own end with their exchange.
+//
+// The shared threads ask the kernel for short time slices, so that one waking on a busy processor gets
+// in at once (see askForShortSlices in the source).
 //
 // At the end of the application (a post routine of QCoreApplication) every running exchange is cancelled
 // and every thread joined. An exchange started later gets a thread of its own and is cancelled at its
@@ -76,14 +80,16 @@ private:
     void sharedLoop(Slot& slot);
     // Waits for work once the thread is on the idle stack. Called and returns with `lock` held.
     void waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock);
-    // Hands the idle task to the idle thread that has been idle longest, unless only one is idle.
-    void dispatchIdleTask();
+    // Gives the idle task to the idle thread that has been idle longest, unless only one is idle; returns
+    // that thread, to be woken once the lock is released, or null. Called with the lock held.
+    Slot* dispatchIdleTask();
     void startOwn(Job job);
     // Runs `job`, with its cancel reachable by stop() while the transfer runs. A shared thread (`slot`)
     // is available again once the transfer is over.
     void execute(Job& job, Slot* slot);
-    // Puts a shared thread on the idle stack. Called with the lock held.
-    void makeAvailable(Slot& slot);
+    // Gives a shared thread the first waiting exchange, or puts it on the idle stack: on top, or at the
+    // bottom for one that is not warm for exchanges. Called with the lock held.
+    void makeAvailable(Slot& slot, bool atBottom = false);
     // Takes the threads of their own that have ended, to be joined outside the lock (which is held).
     std::vector<std::thread> takeEnded();
 
