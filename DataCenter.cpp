@@ -47,7 +47,7 @@ QPointer<TipsWidget> g_restartPrompt;
 const QString kLoginInfoKey = QStringLiteral("General/login_info");
 const QString kNetCheckId = QStringLiteral("_net_check_id_");
 const QString kNonceId = QStringLiteral("_nonce_request_id_");
-const QString kExpireKey = QStringLiteral("expire");
+const QString kDataCenterExpireKey = QStringLiteral("expire");
 }
 
 DataCenter* DataCenter::instance()
@@ -388,7 +388,7 @@ void DataCenter::logoutWithReason(const QString& reason)
     appLogoutCommon([this, reason] {
         APP_LOG(LOG_INFO, QStringLiteral("%1 提示重新登录弹窗").arg(reason));
         TipsWidgetSingle::instance()->showKeyedTips(
-            kExpireKey, QString(), translateText(QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")),
+            kDataCenterExpireKey, QString(), translateText(QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")),
             translateText(QStringLiteral("确定")), QString(), [this](int) { showLoginWindow(); }, nullptr, false, false);
     });
 }
@@ -489,7 +489,7 @@ void DataCenter::requestUserInfoUpdate()
 void DataCenter::requestUpdateCheck()
 {
     const bool inMeeting = isInMeeting();
-    if (!inMeeting && !TipsWidgetSingle::instance()->isShowing(kExpireKey)) {
+    if (!inMeeting && !TipsWidgetSingle::instance()->isShowing(kDataCenterExpireKey)) {
         const QJsonObject body{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
                                {QStringLiteral("version"), serverInfo.clientVersion}};
         requester->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), body,

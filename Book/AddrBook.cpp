@@ -48,7 +48,7 @@ const QString kSearchKey = QStringLiteral("book_search_key");
 const QString kSearchIcon = QStringLiteral(":/res/main/meet/meet_plan/search.png");
 constexpr int kCardWidth = 375;
 
-void hideFloatWidgets()
+void addrBookHideFloatWidgets()
 {
     if (MainWindow* main = DataCenter::instance()->mainWindow)
         main->hideFloatWidgets();
@@ -141,7 +141,7 @@ void AddrBook::showContent(QWidget* page)
 
 void AddrBook::searchBookClickedSlot(int index)
 {
-    hideFloatWidgets();
+    addrBookHideFloatWidgets();
     switch (index) {
     case 0:
         m_commonPage->resetView();
@@ -191,7 +191,7 @@ void AddrBook::searchBookClickedSlot(int index)
 void AddrBook::searchBtnTextChangeSlot(QString text)
 {
     const QString trimmed = text.trimmed();
-    hideFloatWidgets();
+    addrBookHideFloatWidgets();
     if (trimmed.isEmpty()) {
         // Back to the navigation at once; what is still out for the old text is no longer shown.
         m_searchList->clearResults();
@@ -321,7 +321,7 @@ void AddrBook::createSearchCard()
 
 void AddrBook::searchGlobalDetailWidgetSlot(QVariant contact, AddrBookContactType type)
 {
-    hideFloatWidgets();
+    addrBookHideFloatWidgets();
     if (!m_searchCard)
         createSearchCard();
     const EnterpriseContactBean record = type == GroupContact ? EnterpriseContactBean(contact.value<GroupBean>())

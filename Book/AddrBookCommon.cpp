@@ -32,12 +32,12 @@
 #include <QScrollBar>
 
 namespace {
-const QString kList = QStringLiteral("LIST");
+const QString kAddrBookCommonList = QStringLiteral("LIST");
 const QString kAdd = QStringLiteral("ADD");
 const QString kDelete = QStringLiteral("DELETE");
-constexpr int kLoadEvent = 4; // "CONTACT_LOAD"
+constexpr int kAddrBookCommonLoadEvent = 4; // "CONTACT_LOAD"
 
-void hideFloatWidgets()
+void addrBookCommonHideFloatWidgets()
 {
     if (MainWindow* main = DataCenter::instance()->mainWindow)
         main->hideFloatWidgets();
@@ -96,7 +96,7 @@ void AddrBookCommon::resizeEvent(QResizeEvent* event)
 
 void AddrBookCommon::resetView()
 {
-    LogReport::instance()->startEvent(kLoadEvent, QDateTime::currentDateTime());
+    LogReport::instance()->startEvent(kAddrBookCommonLoadEvent, QDateTime::currentDateTime());
     ui->pushButton_edit->setText(translateText(QStringLiteral("删除")));
     ui->pushButton_leftMargin->hide();
     clearRows();
@@ -144,7 +144,7 @@ void AddrBookCommon::requestContacts(bool nextPage)
         return;
     QVariantMap* options = RequestOptions().release();
     m_pager.begin(*options);
-    m_request->post(url, QJsonObject{{QStringLiteral("page"), m_pager.page()}, {QStringLiteral("pageSize"), m_pager.pageSize()}}, kList, options);
+    m_request->post(url, QJsonObject{{QStringLiteral("page"), m_pager.page()}, {QStringLiteral("pageSize"), m_pager.pageSize()}}, kAddrBookCommonList, options);
     APP_LOG(LOG_INFO, QStringLiteral("use time:查询个人通讯录成员列表请求=====》开始"));
 }
 
@@ -162,22 +162,22 @@ void AddrBookCommon::handleHttpResponse(int code, QByteArray body, QString tag, 
 {
     const HttpAnswer answer(code, body, tag, options);
     // A page of a list that was reloaded since.
-    if (answer.is(kList) && !m_pager.isCurrent(options))
+    if (answer.is(kAddrBookCommonList) && !m_pager.isCurrent(options))
         return;
     if (!answer.ok()) {
         APP_LOG(LOG_ERROR, answer.loggedMsg());
         AnswerFailure::showBox(answer);
-        if (answer.is(kList)) {
+        if (answer.is(kAddrBookCommonList)) {
             m_pager.fail();
             APP_LOG(LOG_INFO, QStringLiteral("use time:查询个人通讯录成员列表请求=====》失败"));
         }
         return;
     }
-    if (answer.is(kList)) {
+    if (answer.is(kAddrBookCommonList)) {
         APP_LOG(LOG_INFO, QStringLiteral("use time:查询个人通讯录成员列表请求=====》完成"));
         readPage(answer.json());
         LogReport::instance()->addCollectTraceId(answer.traceId());
-        LogReport::instance()->reportUserCollect(kLoadEvent);
+        LogReport::instance()->reportUserCollect(kAddrBookCommonLoadEvent);
         APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录：常用联系人页面渲染=====》完成"));
     } else if (answer.is(kDelete)) {
         qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][AddrBookCommon][handleHttpResponse]常用联系人删除成功"));
@@ -256,7 +256,7 @@ void AddrBookCommon::addRows(const QList<EnterpriseContactBean>& contacts)
 
 void AddrBookCommon::on_listWidget_itemClicked(QListWidgetItem* item)
 {
-    hideFloatWidgets();
+    addrBookCommonHideFloatWidgets();
     auto* row = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(item));
     if (!row)
         return;
@@ -276,7 +276,7 @@ void AddrBookCommon::on_listWidget_itemClicked(QListWidgetItem* item)
     m_card->show();
 }
 
-void AddrBookCommon::on_listWidget_clickNoDataItem() { hideFloatWidgets(); }
+void AddrBookCommon::on_listWidget_clickNoDataItem() { addrBookCommonHideFloatWidgets(); }
 
 void AddrBookCommon::groudPathBtnClickSlot(QString key) { Q_UNUSED(key); }
 

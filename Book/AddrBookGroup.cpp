@@ -34,8 +34,8 @@
 namespace {
 const QString kCreate = QStringLiteral("GROUP_CREATE");
 const QString kRootKey = QStringLiteral("0");
-const QString kSearchIcon = QStringLiteral(":/res/main/meet/meet_plan/search.png");
-constexpr int kCardWidth = 376;
+const QString kAddrBookGroupSearchIcon = QStringLiteral(":/res/main/meet/meet_plan/search.png");
+constexpr int kAddrBookGroupCardWidth = 376;
 constexpr int kPickerOverhang = 12;
 } // namespace
 
@@ -57,7 +57,7 @@ AddrBookGroup::AddrBookGroup(QWidget* parent) : QWidget(parent), ui(std::make_un
     ui->group_member_search->hide();
 
     m_picker = new AddrBookMultiSelect(this, 640, 375, false);
-    m_pickerPlace = new SidePanel(m_picker, this, kCardWidth);
+    m_pickerPlace = new SidePanel(m_picker, this, kAddrBookGroupCardWidth);
     m_pickerPlace->useHostHeight();
     m_pickerPlace->setOverhang(kPickerOverhang);
     connect(m_picker, &AddrBookMultiSelect::selectMemberSignal, this, &AddrBookGroup::selectMemberSlot);
@@ -67,7 +67,7 @@ AddrBookGroup::AddrBookGroup(QWidget* parent) : QWidget(parent), ui(std::make_un
     ui->dirbuttons->setBarWidth(400);
     connect(ui->dirbuttons, &DirBottons::buttonClickSignal, this, [this](const QString& key) { departmentBtnClick(key); });
     ui->dirbuttons->hide();
-    ui->group_member_search->setIcon(kSearchIcon);
+    ui->group_member_search->setIcon(kAddrBookGroupSearchIcon);
     ui->group_member_search->setPlaceholderText(translateText(QStringLiteral("请输入用户名或3位以上号码")));
     ui->group_member_search->lineEdit()->setMaxLength(20);
     connect(ui->group_member_search, &LineEditWithIcon::textChangedSingal, this, &AddrBookGroup::searchBtnClickSlot);
@@ -78,7 +78,7 @@ AddrBookGroup::AddrBookGroup(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(m_searchTimer, &QTimer::timeout, this, &AddrBookGroup::searchNow);
 
     m_memberCard = new AddrBookGroupContactDetail(this);
-    m_cardPlace = new SidePanel(m_memberCard, this, kCardWidth);
+    m_cardPlace = new SidePanel(m_memberCard, this, kAddrBookGroupCardWidth);
     m_cardPlace->useHostHeight();
     connect(m_memberCard, &AddrBookGroupContactDetail::refreshListWidgetDataSignal, this, [this] { m_memberList->requestMembers(false); });
     connect(m_memberCard, &AddrBookGroupContactDetail::deleteNumber, m_memberList, &AddrBookGroupContactList::removeMember);
@@ -151,7 +151,7 @@ void AddrBookGroup::searchBtnClickSlot(QString text)
     const QString trimmed = text.trimmed();
     const QString field = ui->group_member_search->text().trimmed();
     if (field.isEmpty()) {
-        ui->group_member_search->setIcon(kSearchIcon);
+        ui->group_member_search->setIcon(kAddrBookGroupSearchIcon);
         m_searchTimer->stop();
         m_memberList->searchMembers(trimmed);
         return;
@@ -189,7 +189,7 @@ void AddrBookGroup::showPicker(int width)
 void AddrBookGroup::placePicker()
 {
     m_pickerPlace->place();
-    if (m_pickerWidth != kCardWidth) {
+    if (m_pickerWidth != kAddrBookGroupCardWidth) {
         m_picker->resize(m_pickerWidth, m_picker->height());
         m_picker->move(width() - m_pickerWidth + kPickerOverhang, m_picker->y());
     }
@@ -209,7 +209,7 @@ void AddrBookGroup::on_group_create_clicked()
         self << me;
     }
     m_picker->setSelectedMembers(self, {});
-    showPicker(kCardWidth);
+    showPicker(kAddrBookGroupCardWidth);
 }
 
 void AddrBookGroup::showAddContactsSlot(QMap<QString, GroupBean>* members, int count)

@@ -20,8 +20,8 @@
 #include <QPointer>
 
 namespace {
-const QString kDelete = QStringLiteral("DELETE");
-const QString kLeave = QStringLiteral("GROUP_LEAVE");
+const QString kAddrBookGroupContactDetailDelete = QStringLiteral("DELETE");
+const QString kAddrBookGroupContactDetailLeave = QStringLiteral("GROUP_LEAVE");
 } // namespace
 
 AddrBookGroupContactDetail::AddrBookGroupContactDetail(QWidget* parent)
@@ -90,9 +90,9 @@ void AddrBookGroupContactDetail::on_btn_group_leave_clicked()
                 return;
             if (remove)
                 guard->send(QStringLiteral("/user/delete"), QJsonObject{{QStringLiteral("userIdList"), QJsonArray{guard->m_member.userId}}},
-                            kDelete);
+                            kAddrBookGroupContactDetailDelete);
             else
-                guard->send(QStringLiteral("/user/leave"), QJsonObject{}, kLeave);
+                guard->send(QStringLiteral("/user/leave"), QJsonObject{}, kAddrBookGroupContactDetailLeave);
         },
         DialogHost::window(), true, false);
 }
@@ -116,12 +116,12 @@ void AddrBookGroupContactDetail::handleHttpResponse(int code, QByteArray body, Q
         AnswerFailure::showBox(answer);
         return;
     }
-    if (answer.is(kDelete)) {
+    if (answer.is(kAddrBookGroupContactDetailDelete)) {
         hide();
         Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
         emit refreshListWidgetDataSignal();
         emit deleteNumber(m_member.mobile);
-    } else if (answer.is(kLeave)) {
+    } else if (answer.is(kAddrBookGroupContactDetailLeave)) {
         hide();
         emit refreshGroupWidgetDataSignal();
     }

@@ -24,9 +24,9 @@
 #include <QScrollBar>
 
 namespace {
-const QString kList = QStringLiteral("LIST");
-const QString kDelete = QStringLiteral("DELETE");
-const QString kAdd = QStringLiteral("GROUP_CONTACT_ADD");
+const QString kAddrBookGroupContactListList = QStringLiteral("LIST");
+const QString kAddrBookGroupContactListDelete = QStringLiteral("DELETE");
+const QString kAddrBookGroupContactListAdd = QStringLiteral("GROUP_CONTACT_ADD");
 const QString kGroupKey = QStringLiteral("groupId");
 const QString kKeywordKey = QStringLiteral("keyword");
 } // namespace
@@ -127,7 +127,7 @@ void AddrBookGroupContactList::requestMembers(bool nextPage)
     // Failures the request layer tells itself still come back, so that the next page is not held back.
     m_request->post(url,
                     QJsonObject{{QStringLiteral("page"), m_page}, {QStringLiteral("pageSize"), m_pageSize}, {QStringLiteral("keyword"), keyword}},
-                    kList, false,
+                    kAddrBookGroupContactListList, false,
                     RequestOptions()
                         .failuresToOwner()
                         .carry(QVariantMap{{kGroupKey, m_groupId}, {kKeywordKey, keyword}})
@@ -144,7 +144,7 @@ void AddrBookGroupContactList::scrollChanged(int value)
 void AddrBookGroupContactList::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kList)) {
+    if (answer.is(kAddrBookGroupContactListList)) {
         // Only the answer of the page out now, for the group and keyword shown now.
         const QVariantMap carried = options.value(RequestOption::Carried).toMap();
         if (!m_pages.isCurrent(answer) || carried.value(kGroupKey).toString() != m_groupId ||
@@ -167,12 +167,12 @@ void AddrBookGroupContactList::handleHttpResponse(int code, QByteArray body, QSt
         AnswerFailure::showBox(answer);
         return;
     }
-    if (answer.is(kDelete)) {
+    if (answer.is(kAddrBookGroupContactListDelete)) {
         Utils::showToast(tr("操作成功"), DialogHost::window());
         requestMembers(false);
         m_selection.clear();
         resetAllBox();
-    } else if (answer.is(kAdd)) {
+    } else if (answer.is(kAddrBookGroupContactListAdd)) {
         Utils::showToast(tr("操作成功"), DialogHost::window());
         requestMembers(false);
     }
@@ -310,7 +310,7 @@ void AddrBookGroupContactList::deleteContactsSlot(int button)
     const QString url = groupUrl(QStringLiteral("/user/delete"));
     if (ids.isEmpty() || url.isEmpty())
         return;
-    m_request->post(url, QJsonObject{{QStringLiteral("userIdList"), ids}}, kDelete, false);
+    m_request->post(url, QJsonObject{{QStringLiteral("userIdList"), ids}}, kAddrBookGroupContactListDelete, false);
 }
 
 void AddrBookGroupContactList::on_pushButton_add_clicked()
@@ -337,7 +337,7 @@ void AddrBookGroupContactList::addContactsToGroupContactListSlot(QList<GroupBean
     const QString url = groupUrl(QStringLiteral("/user/add"));
     if (url.isEmpty())
         return;
-    m_request->post(url, QJsonObject{{QStringLiteral("groupUserList"), list}}, kAdd, false);
+    m_request->post(url, QJsonObject{{QStringLiteral("groupUserList"), list}}, kAddrBookGroupContactListAdd, false);
 }
 
 void AddrBookGroupContactList::on_listWidget_itemClicked(QListWidgetItem* item)

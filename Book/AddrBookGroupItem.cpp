@@ -24,8 +24,8 @@
 
 namespace {
 const QString kRename = QStringLiteral("GROUP_NAME_MODIFY");
-const QString kDelete = QStringLiteral("GROUP_DELETE");
-const QString kLeave = QStringLiteral("GROUP_LEAVE");
+const QString kAddrBookGroupItemDelete = QStringLiteral("GROUP_DELETE");
+const QString kAddrBookGroupItemLeave = QStringLiteral("GROUP_LEAVE");
 } // namespace
 
 AddrBookGroupItem::AddrBookGroupItem(const QString& groupId, const QString& groupName, bool isLeader, bool showMore, QWidget* parent)
@@ -151,9 +151,9 @@ void AddrBookGroupItem::confirmRename(const QString& text)
         DialogHost::window(), true, false);
 }
 
-void AddrBookGroupItem::sendDelete() { send(QStringLiteral("/delete"), kDelete, QJsonObject{}); }
+void AddrBookGroupItem::sendDelete() { send(QStringLiteral("/delete"), kAddrBookGroupItemDelete, QJsonObject{}); }
 
-void AddrBookGroupItem::sendLeave() { send(QStringLiteral("/user/leave"), kLeave, QJsonObject{}); }
+void AddrBookGroupItem::sendLeave() { send(QStringLiteral("/user/leave"), kAddrBookGroupItemLeave, QJsonObject{}); }
 
 void AddrBookGroupItem::startMeeting() { JoinMeetingDlgHandler::instance()->createGroupMeeting(m_groupId); }
 
@@ -174,11 +174,11 @@ void AddrBookGroupItem::handleHttpResponse(int code, QByteArray body, QString ta
         return;
     }
     QString note;
-    if (answer.is(kDelete))
+    if (answer.is(kAddrBookGroupItemDelete))
         note = tr("删除成功");
     else if (answer.is(kRename))
         note = tr("修改成功");
-    else if (answer.is(kLeave))
+    else if (answer.is(kAddrBookGroupItemLeave))
         note = tr("退出成功");
     else
         return;

@@ -17,7 +17,7 @@
 #include <QLabel>
 
 namespace {
-const QString kList = QStringLiteral("LIST");
+const QString kAddrBookGroupListList = QStringLiteral("LIST");
 constexpr int kWidth = 600;
 } // namespace
 
@@ -48,7 +48,7 @@ void AddrBookGroupList::requestGroups(bool nextPage)
         ui->listWidget->scrollToTop();
     }
     const QString url = ServiceAddress::api(QStringLiteral("/middle/contact/group/list"));
-    m_request->post(url, QJsonObject{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 50}}, kList, false,
+    m_request->post(url, QJsonObject{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 50}}, kAddrBookGroupListList, false,
                     RequestOptions().stamp(m_lists).release());
 }
 
@@ -85,14 +85,14 @@ void AddrBookGroupList::handleHttpResponse(int code, QByteArray body, QString ta
 {
     const HttpAnswer answer(code, body, tag, options);
     // A reload made this answer's list obsolete: its rows would come twice.
-    if (answer.is(kList) && !m_lists.isCurrent(answer))
+    if (answer.is(kAddrBookGroupListList) && !m_lists.isCurrent(answer))
         return;
     if (!answer.ok()) {
         APP_LOG(LOG_ERROR, answer.loggedMsg());
         AnswerFailure::showBox(answer);
         return;
     }
-    if (!answer.is(kList))
+    if (!answer.is(kAddrBookGroupListList))
         return;
     const QJsonArray created = answer.json().value(QStringLiteral("createGroupList")).toArray();
     const QJsonArray joined = answer.json().value(QStringLiteral("joinGroupList")).toArray();

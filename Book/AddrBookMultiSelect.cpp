@@ -57,7 +57,7 @@ const QString kEnterprise = QStringLiteral("ENTERPRISE");
 const QString kCompanyGroup = QStringLiteral("COMPANYGROUP");
 const QString kTop = QStringLiteral("0");
 const QString kNoDepartment = QStringLiteral("-1");
-const QString kSearchIcon = QStringLiteral(":/res/main/meet/meet_plan/search.png");
+const QString kAddrBookMultiSelectSearchIcon = QStringLiteral(":/res/main/meet/meet_plan/search.png");
 constexpr int kShownStep = 3;
 constexpr int kContactRowHeight = 54;
 
@@ -107,7 +107,7 @@ AddrBookMultiSelect::AddrBookMultiSelect(QWidget* parent, int maxHeight, int wid
     connect(m_request, &HttpRequrest::response, this, &AddrBookMultiSelect::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookMultiSelect::handleHttpResponse, Qt::UniqueConnection);
 
-    ui->widget_search->setIcon(kSearchIcon);
+    ui->widget_search->setIcon(kAddrBookMultiSelectSearchIcon);
     ui->widget_search->setPlaceholderText(translateText(QStringLiteral("请输入用户名或3位以上号码")));
     ui->widget_search->lineEdit()->setMaxLength(20);
     ui->widget_search->setInputEnabled(true);
@@ -995,7 +995,7 @@ void AddrBookMultiSelect::searchBtnClickSignal(const QString& text)
     if (ui->widget_search->text().isEmpty()) {
         m_list->clear();
         ui->stackedWidget->setCurrentIndex(0);
-        ui->widget_search->setIcon(kSearchIcon);
+        ui->widget_search->setIcon(kAddrBookMultiSelectSearchIcon);
         departmentBtnClick(QStringLiteral("main"), QVariant(0));
     }
     // Blanks, one or two digits: nothing to search, and an earlier text's wait ends too.

@@ -36,18 +36,18 @@
 #include <QScrollBar>
 
 namespace {
-const QString kDepartments = QStringLiteral("DEPARTMENTS");
-const QString kMembers = QStringLiteral("MEMBERS");
+const QString kAddrBookMyCompanyDepartments = QStringLiteral("DEPARTMENTS");
+const QString kAddrBookMyCompanyMembers = QStringLiteral("MEMBERS");
 const QString kDepartmentHalf = QStringLiteral("department");
 const QString kMembersHalf = QStringLiteral("members");
-const QString kTop = QStringLiteral("0");
+const QString kAddrBookMyCompanyTop = QStringLiteral("0");
 const QString kDepartmentKind = QStringLiteral("department");
 const QString kContactKind = QStringLiteral("contact");
-const QString kEnterprise = QStringLiteral("ENTERPRISE");
-constexpr int kCardWidth = 375;
-constexpr int kRowHeight = 54;
+const QString kAddrBookMyCompanyEnterprise = QStringLiteral("ENTERPRISE");
+constexpr int kAddrBookMyCompanyCardWidth = 375;
+constexpr int kAddrBookMyCompanyRowHeight = 54;
 
-void hideFloatWidgets()
+void addrBookMyCompanyHideFloatWidgets()
 {
     if (MainWindow* main = DataCenter::instance()->mainWindow)
         main->hideFloatWidgets();
@@ -72,7 +72,7 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
     ui->company_name->setBarWidth(623);
 
     m_memberCard = new DetailContact1(this);
-    m_cardPlace = new SidePanel(m_memberCard, this, kCardWidth);
+    m_cardPlace = new SidePanel(m_memberCard, this, kAddrBookMyCompanyCardWidth);
     m_cardPlace->useHostHeight();
     ui->pushButton_invite->hide();
     resetView();
@@ -123,7 +123,7 @@ QWidget* AddrBookMyCompany::makeRow(QListWidgetItem* item)
     }
     const EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
     auto* row = new ItemContact(ui->listWidget->viewport());
-    row->setFixedHeight(kRowHeight);
+    row->setFixedHeight(kAddrBookMyCompanyRowHeight);
     row->setContact(contact.userId, contact);
     row->setObjectName(QStringLiteral("contact$$$%1$$$%2").arg(contact.userId, contact.isInvite ? QStringLiteral("true") : QStringLiteral("false")));
     showState(item, row);
@@ -174,7 +174,7 @@ void AddrBookMyCompany::resizeEvent(QResizeEvent* event)
 
 void AddrBookMyCompany::resetView()
 {
-    m_currentDepartmentId = kTop;
+    m_currentDepartmentId = kAddrBookMyCompanyTop;
     m_pager.restart();
     m_awaitingBoth = false;
     m_answersReceived = 0;
@@ -203,7 +203,7 @@ void AddrBookMyCompany::beginNavigation(const QString& departmentId)
     ui->stackedWidget->setCurrentIndex(1);
     m_awaitingBoth = true;
     // The top of the enterprise has departments only: its member half counts as there.
-    m_answersReceived = departmentId == kTop ? 1 : 0;
+    m_answersReceived = departmentId == kAddrBookMyCompanyTop ? 1 : 0;
     m_pendingAnswers.clear();
 }
 
@@ -216,9 +216,9 @@ void AddrBookMyCompany::loadCompany()
     const LoginInfoBean* user = SignedInUser::record();
     auto* root = new DirButton();
     root->setText(user ? user->enterpriseName : QString());
-    root->setKey(kTop);
+    root->setKey(kAddrBookMyCompanyTop);
     ui->company_name->updateButtons(root);
-    beginNavigation(kTop);
+    beginNavigation(kAddrBookMyCompanyTop);
     requestDepartments();
     requestMembers();
 }
@@ -259,13 +259,13 @@ void AddrBookMyCompany::requestDepartments()
     // Failures the request layer tells itself still come back: the pair must not wait for ever.
     QVariantMap* options = RequestOptions().failuresToOwner().release();
     options->insert(ListPager::kGenerationKey, m_pager.generation());
-    m_request->post(url, QJsonObject{}, kDepartments, options);
+    m_request->post(url, QJsonObject{}, kAddrBookMyCompanyDepartments, options);
     APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》开始"));
 }
 
 void AddrBookMyCompany::requestMembers()
 {
-    if (m_currentDepartmentId == kTop)
+    if (m_currentDepartmentId == kAddrBookMyCompanyTop)
         return;
     const QString url = ServiceAddress::current()
                             .path(QStringLiteral("/middle/contact/user/0/0"))
@@ -276,7 +276,7 @@ void AddrBookMyCompany::requestMembers()
         return;
     QVariantMap* options = RequestOptions().failuresToOwner().release();
     m_pager.begin(*options);
-    m_request->post(url, QJsonObject{{QStringLiteral("page"), m_pager.page()}, {QStringLiteral("pageSize"), m_pager.pageSize()}}, kMembers, options);
+    m_request->post(url, QJsonObject{{QStringLiteral("page"), m_pager.page()}, {QStringLiteral("pageSize"), m_pager.pageSize()}}, kAddrBookMyCompanyMembers, options);
     APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》开始"));
 }
 
@@ -291,10 +291,10 @@ void AddrBookMyCompany::handleHttpResponse(int code, QByteArray body, QString ta
             APP_LOG(LOG_ERROR, answer.loggedMsg());
             AnswerFailure::showBox(answer);
         }
-        if (answer.is(kDepartments)) {
+        if (answer.is(kAddrBookMyCompanyDepartments)) {
             APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
             storeHalf(kDepartmentHalf, QJsonDocument());
-        } else if (answer.is(kMembers)) {
+        } else if (answer.is(kAddrBookMyCompanyMembers)) {
             APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
             // The page asked stays the next one.
             m_pager.fail();
@@ -303,11 +303,11 @@ void AddrBookMyCompany::handleHttpResponse(int code, QByteArray body, QString ta
         }
         return;
     }
-    if (answer.is(kDepartments)) {
+    if (answer.is(kAddrBookMyCompanyDepartments)) {
         qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]app查询部门列表请求完成"));
         APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》完成"));
         storeHalf(kDepartmentHalf, QJsonDocument(answer.dataArray()));
-    } else if (answer.is(kMembers)) {
+    } else if (answer.is(kAddrBookMyCompanyMembers)) {
         qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]查询成员列表请求完成"));
         APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》完成"));
         if (m_awaitingBoth) {
@@ -378,7 +378,7 @@ void AddrBookMyCompany::appendMembers(const QJsonDocument& answer)
     for (const QJsonValue& value : results) {
         const EnterpriseContactBean contact(value.toObject());
         auto* item = new QListWidgetItem();
-        item->setSizeHint(QSize(600, kRowHeight));
+        item->setSizeHint(QSize(600, kAddrBookMyCompanyRowHeight));
         item->setData(KindRole, kContactKind);
         item->setData(IdRole, contact.userId);
         item->setData(NameRole, contact.isInvite);
@@ -397,7 +397,7 @@ bool AddrBookMyCompany::isSelf(const EnterpriseContactBean& contact) const
 void AddrBookMyCompany::addDepartmentRow(int at, const QString& id, const QString& name)
 {
     auto* item = new QListWidgetItem();
-    item->setSizeHint(QSize(600, kRowHeight));
+    item->setSizeHint(QSize(600, kAddrBookMyCompanyRowHeight));
     // Kind, id and name stay in the item: a name may hold anything, the separator of the object name too.
     item->setData(KindRole, kDepartmentKind);
     item->setData(IdRole, id);
@@ -410,7 +410,7 @@ void AddrBookMyCompany::scrollChanged(int value)
     if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_awaitingBoth)
         return;
     // One page out at a time, and nothing once the level's members are all listed.
-    if (m_currentDepartmentId != kTop && m_pager.canLoadMore())
+    if (m_currentDepartmentId != kAddrBookMyCompanyTop && m_pager.canLoadMore())
         loadNextPage();
 }
 
@@ -418,7 +418,7 @@ void AddrBookMyCompany::on_listWidget_itemClicked(QListWidgetItem* item)
 {
     if (!item)
         return;
-    hideFloatWidgets();
+    addrBookMyCompanyHideFloatWidgets();
     const QString kind = item->data(KindRole).toString();
     const QString id = item->data(IdRole).toString();
     if (kind == kDepartmentKind) {
@@ -445,7 +445,7 @@ void AddrBookMyCompany::on_listWidget_itemClicked(QListWidgetItem* item)
     }
     EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
     // The card asks the member's details within the user's own enterprise.
-    contact.orgGroupId = kTop;
+    contact.orgGroupId = kAddrBookMyCompanyTop;
     if (const LoginInfoBean* user = SignedInUser::record()) {
         contact.enterpriseId = user->enterpriseId;
         contact.enterpriseName = user->enterpriseName;
@@ -468,7 +468,7 @@ void AddrBookMyCompany::departmentBtnClick(QString key)
     requestMembers();
 }
 
-void AddrBookMyCompany::on_listWidget_clickNoDataItem() { hideFloatWidgets(); }
+void AddrBookMyCompany::on_listWidget_clickNoDataItem() { addrBookMyCompanyHideFloatWidgets(); }
 
 void AddrBookMyCompany::on_pushButton_invite_clicked()
 {
@@ -521,7 +521,7 @@ void AddrBookMyCompany::memberChecked(EnterpriseContactBean contact, bool checke
     if (checked) {
         // A refused tick: the row shows unticked again below.
         if (!isSelectionFull()) {
-            contact.contactFrom = kEnterprise;
+            contact.contactFrom = kAddrBookMyCompanyEnterprise;
             m_selectedContacts.insert(contact.userId, contact);
         }
     } else {
@@ -548,7 +548,7 @@ void AddrBookMyCompany::on_checkBox_all_stateChanged(bool on)
         const int locked = item->data(LockRole).toInt();
         if (self || !contact.isInvite || locked == CheckBox::UncheckedDisabled || locked == CheckBox::CheckedDisabled)
             continue;
-        contact.contactFrom = kEnterprise;
+        contact.contactFrom = kAddrBookMyCompanyEnterprise;
         if (on) {
             if (!m_selectedContacts.contains(contact.userId))
                 m_selectedContacts.insert(contact.userId, contact);

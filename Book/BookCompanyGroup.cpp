@@ -26,15 +26,15 @@
 #include <QScrollBar>
 
 namespace {
-const QString kGroups = QStringLiteral("COMPANYGROUPLIST");
+const QString kBookCompanyGroupGroups = QStringLiteral("COMPANYGROUPLIST");
 const QString kEnterprises = QStringLiteral("COMPANYLIST");
-const QString kDepartments = QStringLiteral("DEPARTMENTS");
-const QString kMembers = QStringLiteral("MEMBERS");
-const QString kDepartmentHalf = QStringLiteral("department");
-const QString kMembersHalf = QStringLiteral("members");
+const QString kBookCompanyGroupDepartments = QStringLiteral("DEPARTMENTS");
+const QString kBookCompanyGroupMembers = QStringLiteral("MEMBERS");
+const QString kBookCompanyGroupDepartmentHalf = QStringLiteral("department");
+const QString kBookCompanyGroupMembersHalf = QStringLiteral("members");
 const QString kSeparator = QStringLiteral("$$$");
-const QString kTop = QStringLiteral("0");
-constexpr int kCardWidth = 375;
+const QString kBookCompanyGroupTop = QStringLiteral("0");
+constexpr int kBookCompanyGroupCardWidth = 375;
 } // namespace
 
 BookCompanyGroup::BookCompanyGroup(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::BookCompanyGroupClass>())
@@ -58,7 +58,7 @@ BookCompanyGroup::BookCompanyGroup(QWidget* parent) : QWidget(parent), ui(std::m
 
     detailCard_ = new DetailContact1(this);
     detailCard_->setEditVisible(false);
-    cardPlace_ = new SidePanel(detailCard_, this, kCardWidth);
+    cardPlace_ = new SidePanel(detailCard_, this, kBookCompanyGroupCardWidth);
     cardPlace_->useHostHeight();
 
     ui->label->setText(translateText(QStringLiteral("企业群组")));
@@ -107,7 +107,7 @@ void BookCompanyGroup::beginLevel()
 void BookCompanyGroup::resetData()
 {
     beginLevel();
-    departmentId_ = kTop;
+    departmentId_ = kBookCompanyGroupTop;
     enterpriseId_.clear();
     orgGroupId_.clear();
     queryListType_ = TypeOrgGroups;
@@ -136,7 +136,7 @@ void BookCompanyGroup::post(const QString& url, const QJsonObject& body, const Q
     requester_->post(url, body, tag, false, RequestOptions().failuresToOwner().carry(step_).release());
 }
 
-void BookCompanyGroup::requestGroupList() { post(ServiceAddress::api(QStringLiteral("/middle/contact/orgGroup/list")), QJsonObject{}, kGroups); }
+void BookCompanyGroup::requestGroupList() { post(ServiceAddress::api(QStringLiteral("/middle/contact/orgGroup/list")), QJsonObject{}, kBookCompanyGroupGroups); }
 
 void BookCompanyGroup::requestEnterpriseList()
 {
@@ -152,7 +152,7 @@ void BookCompanyGroup::requestDepartmentList()
              .segments({orgGroupId_, enterpriseId_, departmentId_})
              .path(QStringLiteral("/list"))
              .toString(),
-         QJsonObject{}, kDepartments);
+         QJsonObject{}, kBookCompanyGroupDepartments);
 }
 
 void BookCompanyGroup::requestMemberList()
@@ -164,17 +164,17 @@ void BookCompanyGroup::requestMemberList()
              .segments({orgGroupId_, enterpriseId_, departmentId_})
              .path(QStringLiteral("/list"))
              .toString(),
-         QJsonObject{{QStringLiteral("page"), page_}, {QStringLiteral("pageSize"), pageSize_}}, kMembers);
+         QJsonObject{{QStringLiteral("page"), page_}, {QStringLiteral("pageSize"), pageSize_}}, kBookCompanyGroupMembers);
 }
 
 void BookCompanyGroup::startPair()
 {
     waitPair_ = true;
     // The top level of an enterprise has departments only: its member half counts as there.
-    pairCount_ = departmentId_ == kTop ? 1 : 0;
+    pairCount_ = departmentId_ == kBookCompanyGroupTop ? 1 : 0;
     pairAnswers_.clear();
     requestDepartmentList();
-    if (departmentId_ != kTop)
+    if (departmentId_ != kBookCompanyGroupTop)
         requestMemberList();
 }
 
@@ -216,7 +216,7 @@ void BookCompanyGroup::on_listWidget_itemClicked(QListWidgetItem* item)
         departmentId_ = parts.at(1);
     } else if (next == TypeEnterpriseRoot) {
         enterpriseId_ = parts.at(1);
-        departmentId_ = kTop;
+        departmentId_ = kBookCompanyGroupTop;
     } else {
         orgGroupId_ = parts.at(1);
     }
@@ -251,7 +251,7 @@ void BookCompanyGroup::departmentBtnClick(const QString& key, const QVariant& da
         break;
     case TypeEnterpriseRoot:
         enterpriseId_ = key;
-        departmentId_ = kTop;
+        departmentId_ = kBookCompanyGroupTop;
         startPair();
         break;
     case TypeDepartment:
@@ -270,7 +270,7 @@ void BookCompanyGroup::scrollChanged(int value)
     // The group list is not paged, and an enterprise's top level has no members of its own.
     if (queryListType_ == TypeEnterprises)
         requestEnterpriseList();
-    else if (queryListType_ == TypeDepartment && departmentId_ != kTop)
+    else if (queryListType_ == TypeDepartment && departmentId_ != kBookCompanyGroupTop)
         requestMemberList();
 }
 
@@ -280,7 +280,7 @@ void BookCompanyGroup::handleHttpResponse(int code, QByteArray body, QString tag
     // An answer for a level the user has left.
     if (option.value(RequestOption::Carried).toULongLong() != step_)
         return;
-    if (answer.is(kEnterprises) || (answer.is(kMembers) && !waitPair_))
+    if (answer.is(kEnterprises) || (answer.is(kBookCompanyGroupMembers) && !waitPair_))
         pageOut_ = false;
     if (!answer.ok()) {
         // Transfer failures, 403 and 404 were told by the common toast.
@@ -288,22 +288,22 @@ void BookCompanyGroup::handleHttpResponse(int code, QByteArray body, QString tag
             APP_LOG(LOG_ERROR, answer.loggedMsg());
             AnswerFailure::showBox(answer);
         }
-        if (answer.is(kDepartments))
-            storeHalf(kDepartmentHalf, QJsonDocument());
-        else if (answer.is(kMembers) && waitPair_)
-            storeHalf(kMembersHalf, QJsonDocument());
+        if (answer.is(kBookCompanyGroupDepartments))
+            storeHalf(kBookCompanyGroupDepartmentHalf, QJsonDocument());
+        else if (answer.is(kBookCompanyGroupMembers) && waitPair_)
+            storeHalf(kBookCompanyGroupMembersHalf, QJsonDocument());
         return;
     }
-    if (answer.is(kDepartments)) {
-        storeHalf(kDepartmentHalf, QJsonDocument(answer.dataArray()));
-    } else if (answer.is(kMembers)) {
+    if (answer.is(kBookCompanyGroupDepartments)) {
+        storeHalf(kBookCompanyGroupDepartmentHalf, QJsonDocument(answer.dataArray()));
+    } else if (answer.is(kBookCompanyGroupMembers)) {
         if (waitPair_) {
-            storeHalf(kMembersHalf, QJsonDocument(answer.json()));
+            storeHalf(kBookCompanyGroupMembersHalf, QJsonDocument(answer.json()));
         } else {
             appendMembers(QJsonDocument(answer.json()));
             updateListState();
         }
-    } else if (answer.is(kGroups)) {
+    } else if (answer.is(kBookCompanyGroupGroups)) {
         const QJsonArray groups = answer.dataArray();
         for (int i = 0; i < groups.size(); ++i) {
             const QJsonObject g = groups.at(i).toObject();
@@ -346,8 +346,8 @@ void BookCompanyGroup::pairDisplay()
     APP_LOG(LOG_INFO, QStringLiteral("http two requeset process."));
     waitPair_ = false;
     pairCount_ = 0;
-    const QJsonDocument departments = pairAnswers_.value(kDepartmentHalf);
-    const QJsonDocument members = pairAnswers_.value(kMembersHalf);
+    const QJsonDocument departments = pairAnswers_.value(kBookCompanyGroupDepartmentHalf);
+    const QJsonDocument members = pairAnswers_.value(kBookCompanyGroupMembersHalf);
     pairAnswers_.clear();
     const QJsonArray rows = departments.array();
     // Departments first, whichever half came first.

@@ -27,7 +27,7 @@
 
 namespace {
 const QString kData = QStringLiteral("DATA");
-const QString kAdd = QStringLiteral("ADD");
+const QString kDetailContact1Add = QStringLiteral("ADD");
 } // namespace
 
 DetailContact1::DetailContact1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::DetailContact1Class>())
@@ -84,7 +84,7 @@ void DetailContact1::handleHttpResponse(int code, QByteArray body, QString tag, 
         APP_LOG(LOG_INFO, QStringLiteral("[DetailContact1] details of an earlier member dropped"));
         return;
     }
-    if (answer.is(kAdd))
+    if (answer.is(kDetailContact1Add))
         ui->pushButton_add->setEnabled(true);
     if (!answer.ok()) {
         APP_LOG(LOG_ERROR, answer.loggedMsg());
@@ -94,7 +94,7 @@ void DetailContact1::handleHttpResponse(int code, QByteArray body, QString tag, 
     if (answer.is(kData)) {
         m_contact.fromJson(answer.json());
         showMember();
-    } else if (answer.is(kAdd)) {
+    } else if (answer.is(kDetailContact1Add)) {
         qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][handleHttpResponse]添加至常用联系人添加成功"));
         Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
         hide();
@@ -122,7 +122,7 @@ void DetailContact1::showMember()
 void DetailContact1::on_pushButton_add_clicked()
 {
     ui->pushButton_add->setEnabled(false);
-    m_request->post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName), kAdd,
+    m_request->post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName), kDetailContact1Add,
                     false);
     qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][on_pushButton_add_clicked]添加至常用联系人按钮点击"));
 }

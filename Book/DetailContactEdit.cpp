@@ -18,8 +18,8 @@
 #include <QJsonObject>
 
 namespace {
-const QString kEdit = QStringLiteral("EDIT");
-const QString kAdd = QStringLiteral("ADD");
+const QString kDetailContactEditEdit = QStringLiteral("EDIT");
+const QString kDetailContactEditAdd = QStringLiteral("ADD");
 } // namespace
 
 DetailContactEdit::DetailContactEdit(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::DetailContactEditClass>())
@@ -65,7 +65,7 @@ void DetailContactEdit::setContact(const EnterpriseContactBean& contact, int mod
 void DetailContactEdit::on_save_clicked()
 {
     if (m_mode == Add) {
-        post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName.trimmed()), kAdd);
+        post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName.trimmed()), kDetailContactEditAdd);
         qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][on_save_clicked]添加至常用联系人按钮点击"));
         return;
     }
@@ -87,7 +87,7 @@ void DetailContactEdit::on_save_clicked()
         APP_LOG(LOG_ERROR, QStringLiteral("[DetailContactEdit] contact without member id, nothing sent"));
         return;
     }
-    post(url, QJsonObject{{QStringLiteral("mobile"), m_contact.mobile}, {QStringLiteral("userName"), name}}, kEdit);
+    post(url, QJsonObject{{QStringLiteral("mobile"), m_contact.mobile}, {QStringLiteral("userName"), name}}, kDetailContactEditEdit);
 }
 
 void DetailContactEdit::post(const QString& url, const QJsonObject& body, const QString& tag)
@@ -108,9 +108,9 @@ void DetailContactEdit::handleHttpResponse(int code, QByteArray body, QString ta
         return;
     }
     close();
-    if (answer.is(kEdit)) {
+    if (answer.is(kDetailContactEditEdit)) {
         emit refreshListWidgetDataSignal();
-    } else if (answer.is(kAdd)) {
+    } else if (answer.is(kDetailContactEditAdd)) {
         qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][handleHttpResponse]添加至常用联系人添加成功"));
         Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
     }

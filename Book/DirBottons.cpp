@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kScrollBarStyle[] =
+const char kDirBottonsScrollBarStyle[] =
     "QScrollBar:horizontal{height:6px;background:transparent;border:none;border-radius:3px;}"
     "QScrollBar::handle:horizontal{background:rgba(142,152,180,0.5);min-width:10px;border-radius:3px;height:6px;}"
     "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:2px;border:none;}"
@@ -40,7 +40,7 @@ DirBottons::DirBottons(QWidget* parent) : QWidget(parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_scrollArea->setWidget(content);
     m_scrollArea->horizontalScrollBar()->setValue(m_scrollArea->horizontalScrollBar()->maximum());
-    m_scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kScrollBarStyle));
+    m_scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kDirBottonsScrollBarStyle));
 
     auto* outer = new QHBoxLayout(this);
     outer->setSpacing(0);

@@ -7,12 +7,12 @@
 namespace {
 
 // Lists of the record travel through queued connections and QVariants under their own names.
-void registerMetaTypes()
+void enterpriseContactBeanRegisterMetaTypes()
 {
     qRegisterMetaType<EnterpriseContactBean>("EnterpriseContactBean");
     qRegisterMetaType<QList<EnterpriseContactBean>>("QList<EnterpriseContactBean>");
 }
-Q_COREAPP_STARTUP_FUNCTION(registerMetaTypes)
+Q_COREAPP_STARTUP_FUNCTION(enterpriseContactBeanRegisterMetaTypes)
 
 } // namespace
 

@@ -7,12 +7,12 @@
 namespace {
 
 // Lists of the record travel through queued connections and QVariants under their own names.
-void registerMetaTypes()
+void groupBeanRegisterMetaTypes()
 {
     qRegisterMetaType<GroupBean>("GroupBean");
     qRegisterMetaType<QList<GroupBean>>("QList<GroupBean>");
 }
-Q_COREAPP_STARTUP_FUNCTION(registerMetaTypes)
+Q_COREAPP_STARTUP_FUNCTION(groupBeanRegisterMetaTypes)
 
 } // namespace
 

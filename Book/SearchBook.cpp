@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Entry
+struct SearchBookEntry
 {
     const char* icon;
     const char* text;
 };
 
-const Entry kEntries[] = {
+const SearchBookEntry kSearchBookEntries[] = {
     {":/res/main/addrBook/contacts.png", "常用联系人"},
     {":/res/main/addrBook/group_big.png", "群组通讯录"},
     {":/res/main/addrBook/company.png", "我的公司"},
@@ -38,7 +38,7 @@ SearchBook::SearchBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     for (int i = 0; i < 5; ++i) {
         // The entry elides its text to its width when given it: give it the width it takes in the column.
         entry(i)->resize(206, 48);
-        entry(i)->setActive(QLatin1String(kEntries[i].icon), translateText(QString::fromUtf8(kEntries[i].text)), true);
+        entry(i)->setActive(QLatin1String(kSearchBookEntries[i].icon), translateText(QString::fromUtf8(kSearchBookEntries[i].text)), true);
     }
     ui->label->setText(translateText(QStringLiteral("企业通讯录")));
 }

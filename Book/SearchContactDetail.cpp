@@ -25,7 +25,7 @@
 
 namespace {
 const QString kInfo = QStringLiteral("ENTERPRISE_MEMBER_INFO");
-const QString kAdd = QStringLiteral("ADD");
+const QString kSearchContactDetailAdd = QStringLiteral("ADD");
 } // namespace
 
 SearchContactDetail::SearchContactDetail(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::SearchContactDetail>())
@@ -179,14 +179,14 @@ void SearchContactDetail::handleHttpResponse(int code, QByteArray body, QString 
         APP_LOG(LOG_INFO, QStringLiteral("[SearchContactDetail] details of an earlier member dropped"));
         return;
     }
-    if (answer.is(kAdd))
+    if (answer.is(kSearchContactDetailAdd))
         ui->pushButton_add->setEnabled(true);
     if (!answer.ok()) {
         APP_LOG(LOG_ERROR, answer.loggedMsg());
         AnswerFailure::showBox(answer);
         return;
     }
-    if (answer.is(kAdd)) {
+    if (answer.is(kSearchContactDetailAdd)) {
         qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][SearchContactDetail][handleHttpResponse]添加到常用联系人成功"));
         Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
         ui->pushButton_add->hide();
@@ -215,7 +215,7 @@ void SearchContactDetail::on_pushButton_add_clicked()
     if (!m_contact.isValid())
         return;
     ui->pushButton_add->setEnabled(false);
-    m_request->post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName), kAdd,
+    m_request->post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName), kSearchContactDetailAdd,
                     false);
     qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][SearchContactDetail][on_pushButton_add_clicked]添加到常用联系人按钮单击"));
 }

@@ -21,8 +21,8 @@ namespace {
 
 const int kFirstShown = 3;
 const int kStep = 3;
-const int kRowWidth = 180;
-const int kRowHeight = 56;
+const int kSearchListWidgetRowWidth = 180;
+const int kSearchListWidgetRowHeight = 56;
 
 struct Category
 {
@@ -97,7 +97,7 @@ void SearchListWidget::clearResults() { ui->listWidget->clear(); }
 void SearchListWidget::addRow(QWidget* row, int height)
 {
     auto* item = new QListWidgetItem(ui->listWidget);
-    item->setSizeHint(QSize(kRowWidth, height));
+    item->setSizeHint(QSize(kSearchListWidgetRowWidth, height));
     ui->listWidget->setItemWidget(item, row);
 }
 
@@ -107,7 +107,7 @@ void SearchListWidget::showGlobalSearchItem(const QString& number)
     ui->listWidget->clear();
     auto* row = new AddrBookGlobalSearchItem(ui->listWidget);
     row->setSearchText(number);
-    addRow(row, kRowHeight);
+    addRow(row, kSearchListWidgetRowHeight);
 }
 
 void SearchListWidget::showGlobalSearchResult(const EnterpriseContactBean& contact)
@@ -116,7 +116,7 @@ void SearchListWidget::showGlobalSearchResult(const EnterpriseContactBean& conta
     auto* row = new SearchItemContact(ui->listWidget);
     row->setContact(contact);
     row->setObjectName(QStringLiteral("GLOBALSEARCH"));
-    addRow(row, kRowHeight);
+    addRow(row, kSearchListWidgetRowHeight);
 }
 
 int SearchListWidget::categorySize(const QString& category) const
@@ -163,13 +163,13 @@ void SearchListWidget::rebuild()
                 row->setTag(m_orgEnterprise.at(i).enterpriseName);
             }
             row->setObjectName(QLatin1String(c.rowName));
-            addRow(row, kRowHeight);
+            addRow(row, kSearchListWidgetRowHeight);
         }
         if (m_shown.value(key) < total) {
             auto* more = new SearchContactMore(ui->listWidget);
             more->setCategory(key);
             connect(more, &SearchContactMore::btnClickedSignal, this, [this, key] { showMore(key); });
-            addRow(more, kRowHeight);
+            addRow(more, kSearchListWidgetRowHeight);
             lastMore = more;
         }
     }

@@ -12,10 +12,10 @@
 #include "translation/translateText.h"
 
 namespace {
-const char* const kSource = "IM/MeettingController";
-const QString kExpireKey = QStringLiteral("expire");
+const char* const kMeettingControllerSource = "IM/MeettingController";
+const QString kMeettingControllerExpireKey = QStringLiteral("expire");
 
-void logInfo(const QString& message) { appLogWrite(LOG_INFO, kSource, __LINE__, message); }
+void meettingControllerLogInfo(const QString& message) { appLogWrite(LOG_INFO, kMeettingControllerSource, __LINE__, message); }
 
 bool storedLoginPresent() { return !DataCenter::instance()->getLoginInfoFromFile().isEmpty(); }
 
@@ -32,7 +32,7 @@ void logoutWithBox(const QString& logLine, const QString& text, const QString& t
 {
     DataCenter* center = DataCenter::instance();
     if (LogoutDepth::running()) {
-        logInfo(QStringLiteral("logout under way, notice dropped: ") + logLine);
+        meettingControllerLogInfo(QStringLiteral("logout under way, notice dropped: ") + logLine);
         return;
     }
     center->appLogoutCommon([=] {
@@ -40,11 +40,11 @@ void logoutWithBox(const QString& logLine, const QString& text, const QString& t
         if (loginFirst)
             dc->showLoginWindow();
         if (!logLine.isEmpty())
-            logInfo(logLine);
+            meettingControllerLogInfo(logLine);
         std::function<void(int)> callback;
         if (loginOnButton)
             callback = [](int) { DataCenter::instance()->showLoginWindow(); };
-        TipsWidgetSingle::instance()->showKeyedTips(kExpireKey, text, title, button, QString(), callback,
+        TipsWidgetSingle::instance()->showKeyedTips(kMeettingControllerExpireKey, text, title, button, QString(), callback,
                                                     withParent ? dc->mainWindow.data() : nullptr, false, false);
     });
 }

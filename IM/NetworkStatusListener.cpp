@@ -15,9 +15,9 @@
 #include <QTimer>
 
 namespace {
-const char* const kSource = "platform/win/networkstatuslistener";
+const char* const kNetworkStatusListenerSource = "platform/win/networkstatuslistener";
 
-void log(int level, const QString& message) { appLogWrite(level, kSource, __LINE__, message); }
+void log(int level, const QString& message) { appLogWrite(level, kNetworkStatusListenerSource, __LINE__, message); }
 }
 
 std::atomic<bool> NetworkStatusListener::s_silent{false};

@@ -28,7 +28,7 @@
 namespace {
 const QString kTokenPath = QStringLiteral("/middle/auth/sim/auth/token");
 const QString kLoginPath = QStringLiteral("/middle/auth/sim/login");
-const QString kTokenTag = QStringLiteral("SIMLOG");
+const QString kLogOnSIMTokenTag = QStringLiteral("SIMLOG");
 const QString kPollTag = QStringLiteral("LOGINFO");
 const QString kTipStyle = QStringLiteral("color: #8E98B4;font-size:14px;font-weight: 400;line-height: 22px;");
 
@@ -143,7 +143,7 @@ void LogOnSIM::on_pushButton_logOn_clicked()
         // The answer is the bare temporary token, a login credential.
         QVariantMap* options = RequestOptions().account(number).maskAnswerInLog().release();
         APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-        requester->post(ServiceAddress::api(kTokenPath), body, kTokenTag, options);
+        requester->post(ServiceAddress::api(kTokenPath), body, kLogOnSIMTokenTag, options);
     });
 }
 
@@ -190,7 +190,7 @@ void LogOnSIM::handleHttpResponse(int code, QByteArray body, QString tag, QVaria
         restoreLoginButton();
         return;
     }
-    if (answer.is(kTokenTag)) {
+    if (answer.is(kLogOnSIMTokenTag)) {
         tempToken = QString::fromUtf8(answer.raw());
         m_tokenNumber = options.value(RequestOption::Account).toString();
         // Polls sent with an earlier token are answered for it: their answers go stale.

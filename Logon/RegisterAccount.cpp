@@ -44,7 +44,7 @@ void styleField(CLineEdit* field)
     field->setClearButtonEnabled(true);
 }
 
-CodeRequestFlow::LogLines codeLog()
+CodeRequestFlow::LogLines registerAccountCodeLog()
 {
     return {QStringLiteral("[REGISTER][RegisterAccount][on_pushButton_verification_clicked]获取验证码按钮点击"),
             QStringLiteral("[LOGIN][RegisterAccount][REG_CODE]验证码注册：发送短信或邮件验证码请求完成"),
@@ -56,7 +56,7 @@ RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(st
 {
     ui->setupUi(this);
 
-    codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, this, codeLog(), this);
+    codeFlow = new CodeRequestFlow({this, ui->pushButton_verification, ui->pushButton_send, ui->lineEdit_pwd}, this, registerAccountCodeLog(), this);
     // The network toast comes first, whatever the number.
     codeFlow->setInputCheck(CodeRequestFlow::CheckTime::AfterNetworkCheck,
                             [this] { return CodeFields::acceptNumber(this, ui->lineEdit_num, true); });

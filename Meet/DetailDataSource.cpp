@@ -9,7 +9,7 @@
 #include <QJsonObject>
 
 namespace {
-const QString kTagDetail = QStringLiteral("DETAIL");
+const QString kDetailDataSourceTagDetail = QStringLiteral("DETAIL");
 }
 
 DetailDataSource::DetailDataSource(QObject* parent) : UserDataSrcBase(parent)
@@ -33,7 +33,7 @@ void DetailDataSource::fetch()
         body.insert(QStringLiteral("confUUID"), m_confUuid);
     const QString path = m_byConferenceId ? QStringLiteral("/middle/meeting/detail")
                                           : QStringLiteral("/middle/meeting/history/detail/v2");
-    m_request->post(ServiceAddress::api(path), body, kTagDetail);
+    m_request->post(ServiceAddress::api(path), body, kDetailDataSourceTagDetail);
 }
 
 void DetailDataSource::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
@@ -45,7 +45,7 @@ void DetailDataSource::handleHttpResponse(int code, QByteArray body, QString tag
         emit fetch_more_end(false);
         return;
     }
-    if (!answer.is(kTagDetail))
+    if (!answer.is(kDetailDataSourceTagDetail))
         return;
     const MeetingDetailReply reply(answer.json());
     m_participants.append(reply.participantInfos);

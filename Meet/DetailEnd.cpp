@@ -30,7 +30,7 @@
 #include <QTimer>
 
 namespace {
-const QString kTimePattern = QStringLiteral("yyyy-MM-dd hh:mm");
+const QString kDetailEndTimePattern = QStringLiteral("yyyy-MM-dd hh:mm");
 constexpr int kBookAgainLockMs = 500;
 constexpr int kTitleWidth = 160;
 constexpr int kTextWidth = 230;
@@ -89,8 +89,8 @@ QString DetailEnd::attendeeText(const MeetingDetailReply& reply, bool english)
 
 QStringList DetailEnd::timeLines(const QString& start, const QString& end, const QString& zoneText)
 {
-    const QDateTime from = QDateTime::fromString(start, kTimePattern);
-    const QDateTime to = QDateTime::fromString(end, kTimePattern);
+    const QDateTime from = QDateTime::fromString(start, kDetailEndTimePattern);
+    const QDateTime to = QDateTime::fromString(end, kDetailEndTimePattern);
     const qint64 days = from.isValid() && to.isValid() ? from.date().daysTo(to.date()) : 0;
     if (days >= 1)
         return {start + QStringLiteral(" -"), end + QLatin1Char(' ') + zoneText};

@@ -21,10 +21,10 @@
 
 namespace {
 const QString kTagAdd = QStringLiteral("COLLECT_ADD");
-const QString kTagCancel = QStringLiteral("COLLECT_CANCEL");
+const QString kItemEndTagCancel = QStringLiteral("COLLECT_CANCEL");
 const QString kTagDelete = QStringLiteral("DELETE");
 const QString kAddPath = QStringLiteral("/middle/meeting/collect");
-const QString kCancelPath = QStringLiteral("/middle/meeting/collect/cancel");
+const QString kItemEndCancelPath = QStringLiteral("/middle/meeting/collect/cancel");
 } // namespace
 
 ItemEnd::ItemEnd(QWidget* parent, QListWidgetItem* listItem)
@@ -107,12 +107,12 @@ void ItemEnd::on_pushButton_collect_clicked()
     }
     if (m_item.isCollect) {
         // The confUUID travels as one path segment, whatever it holds.
-        const QString url = ServiceAddress::api(kCancelPath, {m_item.confUUID});
+        const QString url = ServiceAddress::api(kItemEndCancelPath, {m_item.confUUID});
         if (url.isEmpty()) {
             showCollectState();
             return;
         }
-        m_request->post(url, QJsonObject(), kTagCancel, RequestOptions().noLoading().release());
+        m_request->post(url, QJsonObject(), kItemEndTagCancel, RequestOptions().noLoading().release());
         qvmSDKLog::write(QStringLiteral("[Meeting][ItemEnd][on_pushButton_collect_clicked]取消收藏会议"));
     } else {
         const QJsonObject body{{QStringLiteral("conferenceId"), m_item.conferenceId}, {QStringLiteral("confUUID"), m_item.confUUID}};
@@ -138,7 +138,7 @@ void ItemEnd::handleHttpResponse(int code, QByteArray body, QString tag, QVarian
         showCollectState();
         Utils::showToast(tr("收藏会议成功"), DialogHost::window());
         emit collectChanged(true);
-    } else if (answer.is(kTagCancel)) {
+    } else if (answer.is(kItemEndTagCancel)) {
         m_item.isCollect = false;
         showCollectState();
         Utils::showToast(tr("取消收藏会议成功"), DialogHost::window());

@@ -26,8 +26,8 @@
 
 namespace {
 const QString kListPath = QStringLiteral("/middle/meeting/collect/list");
-const QString kDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
-const QString kTagDetail = QStringLiteral("DETAIL");
+const QString kMeetCollectDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
+const QString kMeetCollectTagDetail = QStringLiteral("DETAIL");
 const QString kDetailKey = QStringLiteral("confUUID");
 const QString kHeaderName = QStringLiteral("history_date");
 const QSize kRowSize(200, 90);
@@ -153,7 +153,7 @@ void MeetCollect::sendList(const QString& searchKey)
 void MeetCollect::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
     const HttpAnswer answer(code, body, tag, option);
-    if (answer.is(kTagDetail))
+    if (answer.is(kMeetCollectTagDetail))
         handleDetail(answer);
     else
         handleList(answer);
@@ -253,7 +253,7 @@ void MeetCollect::on_listWidget_itemClicked(QListWidgetItem* item)
     QVariantMap* option = RequestOptions().set(kDetailKey, key).release();
     m_detailAnswers.stamp(*option);
     const QJsonObject body{{kDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
-    m_request->post(ServiceAddress::api(kDetailPath), body, kTagDetail, option);
+    m_request->post(ServiceAddress::api(kMeetCollectDetailPath), body, kMeetCollectTagDetail, option);
 }
 
 void MeetCollect::on_listWidget_clickNoDataItem() { SidePanel::hideAll(); }

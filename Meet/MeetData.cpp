@@ -30,9 +30,9 @@
 #include <QTextEdit>
 
 namespace {
-const QString kZone56 = QStringLiteral("56");
+const QString kMeetDataZone56 = QStringLiteral("56");
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
-const QString kTimeFormat = QStringLiteral("hh:mm");
+const QString kMeetDataTimeFormat = QStringLiteral("hh:mm");
 // The form's designed height less the rows that never show (the recurrence block and its spacing).
 constexpr int kHiddenHeight = 246;
 
@@ -142,7 +142,7 @@ MeetData::~MeetData()
 
 void MeetData::setupPickers()
 {
-    const QDateTime now = TimeZone::nowInZone(kZone56);
+    const QDateTime now = TimeZone::nowInZone(kMeetDataZone56);
     m_startDate = new Calendar(ui->widget_7, now.date(), Calendar::DateMode);
     m_startDate->setObjectName(QStringLiteral("startDate"));
     m_startDate->setMinimumDate(now.date());
@@ -161,7 +161,7 @@ void MeetData::setupPickers()
     const QDateTime start = now.addSecs(kDefaultLeadSecs);
     m_startDate->setText(QLocale::c().toString(start.date(), kDateFormat));
     m_endDate->setText(QLocale::c().toString(start.date(), kDateFormat));
-    m_startTime->setText(QLocale::c().toString(start.time(), kTimeFormat));
+    m_startTime->setText(QLocale::c().toString(start.time(), kMeetDataTimeFormat));
     m_startTime->setDate(start.date());
     m_startDate->setTime(start.time());
     m_endDate->setTime(start.time());
@@ -219,7 +219,7 @@ void MeetData::showStart(const QDateTime& wallClock)
     const QTime time = wallClock.time();
     m_startDate->setText(QLocale::c().toString(date, kDateFormat));
     m_startTime->setDate(date);
-    m_startTime->setText(QLocale::c().toString(time, kTimeFormat));
+    m_startTime->setText(QLocale::c().toString(time, kMeetDataTimeFormat));
     m_startDate->setTime(time);
 }
 
@@ -247,7 +247,7 @@ void MeetData::resetForm()
     ui->lineEdit_title->setText(Utils::defaultMeetingSubject(user->username, true));
     ui->meeting_content->textEdit()->clear();
 
-    showStart(TimeZone::nowInZone(kZone56).addSecs(kDefaultLeadSecs));
+    showStart(TimeZone::nowInZone(kMeetDataZone56).addSecs(kDefaultLeadSecs));
 
     ui->passwd_open->setChecked(false);
     ui->passwd_edit->hide();
@@ -358,19 +358,19 @@ void MeetData::slotDateChanged()
     m_startTime->setDate(QDate::fromString(m_startDate->text(), kDateFormat));
 }
 
-void MeetData::slotTimeChanged() { m_startDate->setTime(QTime::fromString(m_startTime->text(), kTimeFormat)); }
+void MeetData::slotTimeChanged() { m_startDate->setTime(QTime::fromString(m_startTime->text(), kMeetDataTimeFormat)); }
 
 void MeetData::on_comboBox_timezones_currentIndexChanged(int index)
 {
     const QString code = ui->comboBox_timezones->itemData(index, Qt::UserRole).toString();
     const QString shown = m_startDate->text() + QLatin1Char(' ') + m_startTime->text();
-    const QDateTime moved = TimeZone::convertText(code, shown, kDateFormat + QLatin1Char(' ') + kTimeFormat,
+    const QDateTime moved = TimeZone::convertText(code, shown, kDateFormat + QLatin1Char(' ') + kMeetDataTimeFormat,
                                                   ui->comboBox_timezones->zoneId());
     if (moved.isValid()) {
         m_startDate->setText(QLocale::c().toString(moved.date(), kDateFormat));
         m_startDate->setTime(moved.time());
         m_startTime->setDate(moved.date());
-        m_startTime->setText(QLocale::c().toString(moved.time(), kTimeFormat));
+        m_startTime->setText(QLocale::c().toString(moved.time(), kMeetDataTimeFormat));
     }
     ui->comboBox_timezones->setZoneId(code);
 }

@@ -22,7 +22,7 @@
 #include <QTextEdit>
 
 namespace {
-const QString kTagDetail = QStringLiteral("DETAIL");
+const QString kMeetDataRepliesTagDetail = QStringLiteral("DETAIL");
 const QString kTagCreate = QStringLiteral("BOOKING_MEET_NEW");
 const QString kTagModify = QStringLiteral("BOOKING_MEET");
 // Which load a detail answer belongs to: a reset or another load in between makes it stale.
@@ -47,14 +47,14 @@ void MeetData::loadMeeting(const QString& meetingId, const QString& tabTitle, bo
                                                      {QStringLiteral("pageSize"), 200}};
     const QString path = bookAgain ? QStringLiteral("/middle/meeting/history/detail/v2")
                                    : QStringLiteral("/middle/meeting/detail");
-    m_request->post(ServiceAddress::api(path), body, kTagDetail, false,
+    m_request->post(ServiceAddress::api(path), body, kMeetDataRepliesTagDetail, false,
                     RequestOptions().set(kOptionMeeting, meetingId).set(kOptionBookAgain, bookAgain).release());
 }
 
 void MeetData::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kTagDetail)
+    if (answer.is(kMeetDataRepliesTagDetail)
         && (options.value(kOptionMeeting).toString() != m_meetingId || options.value(kOptionBookAgain).toBool() != m_bookAgain
             || m_meetingId.isEmpty())) {
         APP_LOG(LOG_INFO, QStringLiteral("[BOOK_MEETING][MeetData] detail of %1 dropped: the form holds %2 now")
@@ -65,7 +65,7 @@ void MeetData::handleHttpResponse(int code, QByteArray body, QString tag, QVaria
         onFailure(answer);
         return;
     }
-    if (answer.is(kTagDetail))
+    if (answer.is(kMeetDataRepliesTagDetail))
         onDetail(answer);
     else if (answer.is(kTagCreate))
         onCreated(answer);

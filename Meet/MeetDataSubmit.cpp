@@ -21,9 +21,9 @@
 #include <QTextEdit>
 
 namespace {
-const QString kZone56 = QStringLiteral("56");
-const QString kTagCreate = QStringLiteral("BOOKING_MEET_NEW");
-const QString kTagModify = QStringLiteral("BOOKING_MEET");
+const QString kMeetDataSubmitZone56 = QStringLiteral("56");
+const QString kMeetDataSubmitTagCreate = QStringLiteral("BOOKING_MEET_NEW");
+const QString kMeetDataSubmitTagModify = QStringLiteral("BOOKING_MEET");
 } // namespace
 
 bool MeetData::checkInput(Start& start)
@@ -56,7 +56,7 @@ bool MeetData::checkInput(Start& start)
         return false;
     }
     // 4-6. At least five minutes ahead, both counted in zone 56.
-    const qint64 ahead = TimeZone::wallSecsTo(TimeZone::nowInZone(kZone56), start.inZone56);
+    const qint64 ahead = TimeZone::wallSecsTo(TimeZone::nowInZone(kMeetDataSubmitZone56), start.inZone56);
     if (ahead < 0) {
         Utils::showToast(uiText(QT_TR_NOOP("预约会议开始时间不得早于当前时间")), bookingWindow());
         return false;
@@ -72,7 +72,7 @@ bool MeetData::checkInput(Start& start)
 QString MeetData::startAsSent(const Start& start)
 {
     // The instant the zone-56 wall clock names at +08:00, whatever the computer's zone.
-    return QString::number(TimeZone::epochMsOfWallClock(start.inZone56, kZone56));
+    return QString::number(TimeZone::epochMsOfWallClock(start.inZone56, kMeetDataSubmitZone56));
 }
 
 bool MeetData::submitBooking()
@@ -120,7 +120,7 @@ void MeetData::postCreate(const Start& start)
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:新建预约会议开始!!!!=====》"), true);
     LogReport::instance()->startEvent(7, QDateTime::currentDateTime());
     SoftProbeReport::instance()->beginEvent(3);
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/create")), param.toJson(), kTagCreate);
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/create")), param.toJson(), kMeetDataSubmitTagCreate);
     APP_LOG(LOG_INFO, QStringLiteral("%1==>use time:发起预约会议请求=====》开始").arg(QDateTime::currentMSecsSinceEpoch()));
 }
 
@@ -153,6 +153,6 @@ void MeetData::postModify(const Start& start)
     m.webinar = false;
     m.timeZoneID = start.zone;
     m.vmrFlag = ui->pushButton_personal->isHidden() ? 0 : 1;
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/modify")), m_detail.toJson(), kTagModify);
+    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/modify")), m_detail.toJson(), kMeetDataSubmitTagModify);
     qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData]编辑预约会议请求=====》开始"));
 }

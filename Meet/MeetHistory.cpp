@@ -31,11 +31,11 @@
 #include <QTimer>
 
 namespace {
-const QString kDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
-const QString kTagDetail = QStringLiteral("DETAIL");
-const QString kDetailKey = QStringLiteral("confUUID");
-const QString kHeaderName = QStringLiteral("history_date");
-const QSize kRowSize(200, 90);
+const QString kMeetHistoryDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
+const QString kMeetHistoryTagDetail = QStringLiteral("DETAIL");
+const QString kMeetHistoryDetailKey = QStringLiteral("confUUID");
+const QString kMeetHistoryHeaderName = QStringLiteral("history_date");
+const QSize kMeetHistoryRowSize(200, 90);
 constexpr int kNoticeReloadMs = 2000;
 } // namespace
 
@@ -58,7 +58,7 @@ MeetHistory::MeetHistory(QWidget* parent)
 
     ui->listWidget->setHeaderMaker([](const QDate& day) {
         auto* header = new ItemDate(day, true);
-        header->setObjectName(kHeaderName);
+        header->setObjectName(kMeetHistoryHeaderName);
         return header;
     });
     ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
@@ -259,7 +259,7 @@ void MeetHistory::sendList(bool nextPage, bool quiet, bool search)
 void MeetHistory::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kTagDetail))
+    if (answer.is(kMeetHistoryTagDetail))
         handleDetail(answer);
     else
         handleList(answer);
@@ -276,7 +276,7 @@ void MeetHistory::handleDetail(const HttpAnswer& answer)
         AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
         return;
     }
-    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kDetailKey).toString());
+    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kMeetHistoryDetailKey).toString());
     qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][handleHttpResponse]历史会议详细信息"));
 }
 
@@ -314,7 +314,7 @@ void MeetHistory::handleList(const HttpAnswer& answer)
 
 void MeetHistory::appendRows(const QJsonArray& data)
 {
-    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kRowSize, [](const MeetingListItem&) { return MeetingKind; }));
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kMeetHistoryRowSize, [](const MeetingListItem&) { return MeetingKind; }));
 }
 
 QWidget* MeetHistory::makeRow(QListWidgetItem* item)
@@ -339,9 +339,9 @@ QWidget* MeetHistory::makeRow(QListWidgetItem* item)
 void MeetHistory::requestDetail(const QString& key)
 {
     m_detailPlace->place();
-    QVariantMap* option = RequestOptions().set(kDetailKey, key).stamp(m_detailAnswers).release();
-    const QJsonObject body{{kDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
-    m_request->post(ServiceAddress::api(kDetailPath), body, kTagDetail, option);
+    QVariantMap* option = RequestOptions().set(kMeetHistoryDetailKey, key).stamp(m_detailAnswers).release();
+    const QJsonObject body{{kMeetHistoryDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
+    m_request->post(ServiceAddress::api(kMeetHistoryDetailPath), body, kMeetHistoryTagDetail, option);
 }
 
 void MeetHistory::refreshDetail(const QString& meetingId)

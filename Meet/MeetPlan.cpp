@@ -31,12 +31,12 @@
 #include <QSharedPointer>
 
 namespace {
-const QString kListPath = QStringLiteral("/middle/meeting/list");
-const QString kDetailPath = QStringLiteral("/middle/meeting/detail");
+const QString kMeetPlanListPath = QStringLiteral("/middle/meeting/list");
+const QString kMeetPlanDetailPath = QStringLiteral("/middle/meeting/detail");
 const QString kTagPage = QStringLiteral("PAGE");
-const QString kTagDetail = QStringLiteral("DETAIL");
-const QString kHeaderName = QStringLiteral("plan_date");
-const QSize kRowSize(200, 90);
+const QString kMeetPlanTagDetail = QStringLiteral("DETAIL");
+const QString kMeetPlanHeaderName = QStringLiteral("plan_date");
+const QSize kMeetPlanRowSize(200, 90);
 constexpr int kLoadEvent = 3;
 } // namespace
 
@@ -52,7 +52,7 @@ MeetPlan::MeetPlan(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
     ui->listWidget->viewport()->setCursor(Qt::ArrowCursor);
     ui->listWidget->setHeaderMaker([](const QDate& day) {
         auto* header = new ItemDate(day, false);
-        header->setObjectName(kHeaderName);
+        header->setObjectName(kMeetPlanHeaderName);
         return header;
     });
     ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
@@ -144,13 +144,13 @@ void MeetPlan::sendList(bool nextPage)
     // A search names its key, also an empty one; a next page only a key that filters.
     if (nextPage ? !m_searchKey.isEmpty() : m_searching)
         body.insert(QStringLiteral("searchKey"), m_searchKey);
-    m_request->post(ServiceAddress::api(kListPath), body, nextPage ? kTagPage : QString(), option);
+    m_request->post(ServiceAddress::api(kMeetPlanListPath), body, nextPage ? kTagPage : QString(), option);
 }
 
 void MeetPlan::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kTagDetail))
+    if (answer.is(kMeetPlanTagDetail))
         handleDetail(answer);
     else
         handleList(answer);
@@ -208,7 +208,7 @@ void MeetPlan::handleList(const HttpAnswer& answer)
 
 void MeetPlan::appendRows(const QJsonArray& data)
 {
-    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kRowSize, [](const MeetingListItem& record) {
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kMeetPlanRowSize, [](const MeetingListItem& record) {
         return record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
     }));
 }
@@ -257,7 +257,7 @@ void MeetPlan::on_listWidget_itemClicked(QListWidgetItem* item)
     m_detailPlace->place();
     QVariantMap* option = RequestOptions().stamp(m_detailAnswers).release();
     const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}, {QStringLiteral("conferenceId"), number}};
-    m_request->post(ServiceAddress::api(kDetailPath), body, kTagDetail, option);
+    m_request->post(ServiceAddress::api(kMeetPlanDetailPath), body, kMeetPlanTagDetail, option);
 }
 
 void MeetPlan::on_listWidget_clickNoDataItem() { SidePanel::hideAll(); }

@@ -35,9 +35,9 @@
 #include <algorithm>
 
 namespace {
-const QString kZone56 = QStringLiteral("56");
-const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
-const QString kTimeFormat = QStringLiteral("hh:mm");
+const QString kMeetSeminarZone56 = QStringLiteral("56");
+const QString kMeetSeminarDateFormat = QStringLiteral("yyyy/MM/dd");
+const QString kMeetSeminarTimeFormat = QStringLiteral("hh:mm");
 const QString kEyeClosed = QStringLiteral(":/res/log/eye_close.png");
 const QString kEyeOpen = QStringLiteral(":/res/log/eye_open.png");
 constexpr int kPickerWidth = 375;
@@ -107,7 +107,7 @@ MeetSeminar::~MeetSeminar()
 
 void MeetSeminar::setupPickers()
 {
-    const QDateTime start = TimeZone::nowInZone(kZone56).addSecs(kDefaultLeadSecs);
+    const QDateTime start = TimeZone::nowInZone(kMeetSeminarZone56).addSecs(kDefaultLeadSecs);
     m_datePicker = new Calendar(ui->widget_date, start.date(), Calendar::DateMode);
     m_datePicker->setObjectName(QStringLiteral("startDate"));
     connect(m_datePicker, &Calendar::timeChanged, this, &MeetSeminar::slotDateChanged);
@@ -116,7 +116,7 @@ void MeetSeminar::setupPickers()
     connect(m_timePicker, &Calendar::timeChanged, this, &MeetSeminar::slotTimeChanged);
     // A corrected time that crossed midnight moves the start to that day.
     connect(m_timePicker, &Calendar::bookingDateMoved, this,
-            [this](QDate date) { m_datePicker->setText(QLocale::c().toString(date, kDateFormat)); });
+            [this](QDate date) { m_datePicker->setText(QLocale::c().toString(date, kMeetSeminarDateFormat)); });
     ui->widget_date->layout()->addWidget(m_datePicker);
     ui->widget_time->layout()->addWidget(m_timePicker);
     showStart(start);
@@ -127,10 +127,10 @@ void MeetSeminar::showStart(const QDateTime& wallClock)
 {
     const QDate date = wallClock.date();
     const QTime time = wallClock.time();
-    m_datePicker->setText(QLocale::c().toString(date, kDateFormat));
+    m_datePicker->setText(QLocale::c().toString(date, kMeetSeminarDateFormat));
     m_timePicker->setDate(date);
-    m_timePicker->setText(QLocale::c().toString(time, kTimeFormat));
-    m_datePicker->setTime(QTime::fromString(m_timePicker->text(), kTimeFormat));
+    m_timePicker->setText(QLocale::c().toString(time, kMeetSeminarTimeFormat));
+    m_datePicker->setTime(QTime::fromString(m_timePicker->text(), kMeetSeminarTimeFormat));
 }
 
 QWidget* MeetSeminar::bookingWindow() { return window(); }
@@ -173,7 +173,7 @@ void MeetSeminar::resetForm()
     ui->lineEdit_title->lineEdit()->setText(tr("%1发起的研讨会").arg(user->username));
     ui->meeting_content->textEdit()->clear();
     // 4
-    showStart(TimeZone::nowInZone(kZone56).addSecs(kDefaultLeadSecs));
+    showStart(TimeZone::nowInZone(kMeetSeminarZone56).addSecs(kDefaultLeadSecs));
     m_timePicker->setTimeAccepted(true);
     // 5
     ui->audio_open->setChecked(true);
@@ -206,16 +206,16 @@ void MeetSeminar::slotDateChanged()
     QString text = m_datePicker->text();
     text.replace(QLatin1Char('-'), QLatin1Char('/'));
     m_datePicker->setText(text);
-    m_timePicker->setDate(QDate::fromString(text, kDateFormat));
+    m_timePicker->setDate(QDate::fromString(text, kMeetSeminarDateFormat));
 }
 
-void MeetSeminar::slotTimeChanged() { m_datePicker->setTime(QTime::fromString(m_timePicker->text(), kTimeFormat)); }
+void MeetSeminar::slotTimeChanged() { m_datePicker->setTime(QTime::fromString(m_timePicker->text(), kMeetSeminarTimeFormat)); }
 
 void MeetSeminar::on_comboBox_timezones_currentIndexChanged(int index)
 {
     const QString code = ui->comboBox_timezones->itemData(index, Qt::UserRole).toString();
     const QString shown = m_datePicker->text() + QLatin1Char(' ') + m_timePicker->text();
-    const QDateTime moved = TimeZone::convertText(code, shown, kDateFormat + QLatin1Char(' ') + kTimeFormat,
+    const QDateTime moved = TimeZone::convertText(code, shown, kMeetSeminarDateFormat + QLatin1Char(' ') + kMeetSeminarTimeFormat,
                                                   ui->comboBox_timezones->zoneId());
     if (moved.isValid())
         showStart(moved);

@@ -33,16 +33,16 @@
 #include <QTextEdit>
 
 namespace {
-const QString kZone56 = QStringLiteral("56");
+const QString kMeetSeminarSubmitZone56 = QStringLiteral("56");
 const QString kManagePath = QStringLiteral("/middle/meeting/manage/");
-const QString kTagDetail = QStringLiteral("DETAIL");
-const QString kTagCreate = QStringLiteral("BOOKING_MEET_NEW");
-const QString kTagModify = QStringLiteral("BOOKING_MEET");
+const QString kMeetSeminarSubmitTagDetail = QStringLiteral("DETAIL");
+const QString kMeetSeminarSubmitTagCreate = QStringLiteral("BOOKING_MEET_NEW");
+const QString kMeetSeminarSubmitTagModify = QStringLiteral("BOOKING_MEET");
 const QString kSentFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
-const QString kTimeFormat = QStringLiteral("hh:mm");
+const QString kMeetSeminarSubmitDateFormat = QStringLiteral("yyyy/MM/dd");
+const QString kMeetSeminarSubmitTimeFormat = QStringLiteral("hh:mm");
 // Which load a detail answer belongs to.
-const QString kOptionMeeting = QStringLiteral("_seminar_meeting_");
+const QString kMeetSeminarSubmitOptionMeeting = QStringLiteral("_seminar_meeting_");
 
 // The manage address of one seminar: the id travels as one encoded path segment.
 QString seminarAddress(const QString& meetingId)
@@ -64,35 +64,35 @@ void MeetSeminar::loadMeeting(const QString& meetingId, const QString& typeName,
     m_bookAgain = bookAgain;
     ui->lineEdit_title->lineEdit()->setText(QString());
     RequestOptions options;
-    options.set(kOptionMeeting, meetingId).stamp(m_detailLoads);
-    m_request->post(seminarAddress(meetingId), QJsonObject{{QStringLiteral("meetingId"), meetingId}}, kTagDetail, false,
+    options.set(kMeetSeminarSubmitOptionMeeting, meetingId).stamp(m_detailLoads);
+    m_request->post(seminarAddress(meetingId), QJsonObject{{QStringLiteral("meetingId"), meetingId}}, kMeetSeminarSubmitTagDetail, false,
                     options.release());
 }
 
 void MeetSeminar::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kTagDetail) && (!m_detailLoads.isCurrent(answer) || options.value(kOptionMeeting).toString() != m_meetingId)) {
+    if (answer.is(kMeetSeminarSubmitTagDetail) && (!m_detailLoads.isCurrent(answer) || options.value(kMeetSeminarSubmitOptionMeeting).toString() != m_meetingId)) {
         APP_LOG(LOG_INFO, QStringLiteral("[BOOK_MEETING][MeetSeminar] detail of %1 dropped: the form holds %2 now")
-                              .arg(options.value(kOptionMeeting).toString(), m_meetingId));
+                              .arg(options.value(kMeetSeminarSubmitOptionMeeting).toString(), m_meetingId));
         return;
     }
     if (!answer.ok()) {
         onFailure(answer);
         return;
     }
-    if (answer.is(kTagDetail))
+    if (answer.is(kMeetSeminarSubmitTagDetail))
         onDetail(answer);
-    else if (answer.is(kTagCreate))
+    else if (answer.is(kMeetSeminarSubmitTagCreate))
         onBooked(answer, true);
-    else if (answer.is(kTagModify))
+    else if (answer.is(kMeetSeminarSubmitTagModify))
         onBooked(answer, false);
 }
 
 void MeetSeminar::onFailure(const HttpAnswer& answer)
 {
     APP_LOG(LOG_WARN, answer.loggedMsg());
-    if (answer.is(kTagCreate) || answer.is(kTagModify)) {
+    if (answer.is(kMeetSeminarSubmitTagCreate) || answer.is(kMeetSeminarSubmitTagModify)) {
         emit requestError();
         LogReport::instance()->reportMeetingFailure(answer.traceId(), QStringLiteral("SEMINAR"), 0);
     }
@@ -178,7 +178,7 @@ bool MeetSeminar::checkInput(QDateTime& start56, QString& zone)
     // 5. A start that does not read as a time
     QString dateText = m_datePicker->text();
     dateText.replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString timeText = QTime::fromString(m_timePicker->text(), kTimeFormat).toString(QStringLiteral("hh:mm:ss"));
+    const QString timeText = QTime::fromString(m_timePicker->text(), kMeetSeminarSubmitTimeFormat).toString(QStringLiteral("hh:mm:ss"));
     APP_LOG(LOG_INFO, QStringLiteral("[BOOK_MEETING][MeetSeminar] start %1 %2").arg(dateText, timeText));
     // 6. Counted in zone 56
     zone = ui->comboBox_timezones->currentData(Qt::UserRole).toString();
@@ -187,7 +187,7 @@ bool MeetSeminar::checkInput(QDateTime& start56, QString& zone)
         Utils::showToast(tr("时间设置无效，请重新选择"), bookingWindow());
         return false;
     }
-    const qint64 ahead = TimeZone::wallSecsTo(TimeZone::nowInZone(kZone56), start56);
+    const qint64 ahead = TimeZone::wallSecsTo(TimeZone::nowInZone(kMeetSeminarSubmitZone56), start56);
     // 7-8
     if (ahead < 0) {
         Utils::showToast(tr("预约会议开始时间距离当前时间过短"), bookingWindow());
@@ -243,9 +243,9 @@ bool MeetSeminar::submitBooking()
     APP_LOG(LOG_INFO, QStringLiteral("booking meetingid: %1").arg(m_meetingId));
     const std::unique_ptr<MeetEditDetailBean> bean = bodyOf(start56, zone);
     if (m_meetingId.isEmpty() || m_bookAgain)
-        m_request->post(ServiceAddress::api(kManagePath), bean->toJson(), kTagCreate);
+        m_request->post(ServiceAddress::api(kManagePath), bean->toJson(), kMeetSeminarSubmitTagCreate);
     else
-        m_request->post(seminarAddress(m_meetingId), bean->toJson(), kTagModify);
+        m_request->post(seminarAddress(m_meetingId), bean->toJson(), kMeetSeminarSubmitTagModify);
     qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData][meetBook]预约研讨会 %1==>%2").arg(bean->meetingTheme, zone));
     return true;
 }

@@ -33,14 +33,14 @@ const QString RecordCloud::kFilesTag = QStringLiteral("RECORD_VIDEO_LIST");
 const QString RecordCloud::kNonceTag = QStringLiteral("MAKE_NEW_NONCE");
 
 namespace {
-const QString kListPath = QStringLiteral("/middle/meeting/record/list");
+const QString kRecordCloudListPath = QStringLiteral("/middle/meeting/record/list");
 const QString kFilesPath = QStringLiteral("/middle/meeting/record/download/urls");
 const QString kNoncePath = QStringLiteral("/middle/meeting/getPortalRefNonce");
-const QString kHeaderName = QStringLiteral("plan_date");
+const QString kRecordCloudHeaderName = QStringLiteral("plan_date");
 // The recording a request or row was made for.
 const QString kConfUuidKey = QStringLiteral("confUUID");
 const QString kConfIdKey = QStringLiteral("confID");
-const QSize kRowSize(650, 95);
+const QSize kRecordCloudRowSize(650, 95);
 } // namespace
 
 RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::RecordCloud>())
@@ -53,7 +53,7 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->listWidget->setHeaderMaker([](const QDate& day) {
         // An unreadable start time gets a header without text.
         auto* header = new RecordCloudItemDate(QLocale::c().toString(day, QStringLiteral("yyyy-MM-dd")));
-        header->setObjectName(kHeaderName);
+        header->setObjectName(kRecordCloudHeaderName);
         return header;
     });
     ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
@@ -140,7 +140,7 @@ void RecordCloud::sendList(bool quiet, bool withKey, bool loading)
                      {QStringLiteral("sortType"), QStringLiteral("DSC_StartTIME")}};
     if (withKey)
         body.insert(QStringLiteral("searchKey"), m_searchKey);
-    m_request->post(ServiceAddress::api(kListPath), body, kListTag, option);
+    m_request->post(ServiceAddress::api(kRecordCloudListPath), body, kListTag, option);
 }
 
 void RecordCloud::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
@@ -180,7 +180,7 @@ void RecordCloud::handleList(const HttpAnswer& answer)
     for (int i = 0; i < data.size() && m_pager.rows() + rows.size() < total; ++i) {
         const RecordListItem record = RecordListItem::fromJson(data.at(i).toObject());
         const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
-        rows.append({day, RecordKind, kRowSize, m_records.size()});
+        rows.append({day, RecordKind, kRecordCloudRowSize, m_records.size()});
         m_records.append(record);
     }
     m_pager.accept(json.value(QStringLiteral("page")).toInt(m_pager.page()), rows.size(), total);
@@ -262,7 +262,7 @@ void RecordCloud::handleFiles(const HttpAnswer& answer)
         auto* item = new QListWidgetItem(ui->listWidget_subList);
         // Enabled only, so that clicks reach the page; nothing is selected.
         item->setFlags(Qt::ItemIsEnabled);
-        item->setSizeHint(kRowSize);
+        item->setSizeHint(kRecordCloudRowSize);
         auto* row = new RecordIVideoItem(VideoFileRecord::fromJson(value.toObject()), this);
         row->setMeetingId(meetingId);
         row->setLinkType(linkType);

@@ -21,7 +21,7 @@
 
 namespace {
 const QString kFeedbackTag = QStringLiteral("MORE_MENU_BROWSER_FEEDBACK");
-constexpr int kWidth = 417;
+constexpr int kAboutUsWidth = 417;
 constexpr int kChineseHeight = 580;
 constexpr int kOtherHeight = 650;
 } // namespace
@@ -80,7 +80,7 @@ void AboutUs::showEvent(QShowEvent* event)
 {
     // The Chinese link rows for simplified Chinese only; every other language reads the English ones.
     const bool chinese = DataCenter::instance()->languageCode == QLatin1String("zh-CN");
-    resize(kWidth, chinese ? kChineseHeight : kOtherHeight);
+    resize(kAboutUsWidth, chinese ? kChineseHeight : kOtherHeight);
     ui->horizontalWidget->setVisible(!chinese);
     ui->horizontalWidget_2->setVisible(!chinese);
     ui->horizontalWidget3->setVisible(chinese);

@@ -20,7 +20,7 @@
 #include <QJsonObject>
 
 namespace {
-const QString kTagCode = QStringLiteral("VERIFY_CODE");
+const QString kBindMailboxTagCode = QStringLiteral("VERIFY_CODE");
 const QString kTagSubmit = QStringLiteral("SUBMIT");
 } // namespace
 
@@ -51,7 +51,7 @@ BindMailbox::BindMailbox(QWidget* parent) : MWidgetBase(parent), ui(std::make_un
         return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/auth-email-code")),
                                         QJsonObject{{QStringLiteral("email"), ui->lineEdit_accont->text()},
                                                     {QStringLiteral("tokenX"), token}},
-                                        kTagCode, RequestOptions()};
+                                        kBindMailboxTagCode, RequestOptions()};
     });
 
     ui->pushButton_submit->setEnabled(false);

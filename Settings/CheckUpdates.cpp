@@ -25,11 +25,11 @@ namespace {
 const QString kCheckTag = QStringLiteral("CHECK_UPDATE");
 const QString kCheckInitTag = QStringLiteral("CHECK_UPDATE_INIT");
 const QString kIgnoredKey = QStringLiteral("General/ignore_option_upadteapp");
-constexpr int kWidth = 400;
+constexpr int kCheckUpdatesWidth = 400;
 constexpr int kHeightWithNotes = 422;
 constexpr int kHeightWithoutNotes = 290;
 
-const QString kScrollBarStyle = QStringLiteral(
+const QString kCheckUpdatesScrollBarStyle = QStringLiteral(
     "QScrollBar:vertical{width:6px;background:transparent;margin:0px;border:none;}"
     "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);border-radius:3px;min-height:30px;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
@@ -110,7 +110,7 @@ CheckUpdates::CheckUpdates(QWidget* parent)
     setMovable(true, 0);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->textEdit->setEnabled(false);
-    ui->textEdit->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
+    ui->textEdit->verticalScrollBar()->setStyleSheet(kCheckUpdatesScrollBarStyle);
     trackDpiChanges();
     ui->pushButton_overlook->setText(translateText(QStringLiteral("忽略该版本")));
     ui->pushButton_update->setText(translateText(QStringLiteral("更新")));
@@ -190,7 +190,7 @@ void CheckUpdates::showUpdate(const QJsonObject& answer)
         ui->pushButton_exit->show();
         break;
     }
-    setDpiFixedSize(kWidth, withNotes ? kHeightWithNotes : kHeightWithoutNotes);
+    setDpiFixedSize(kCheckUpdatesWidth, withNotes ? kHeightWithNotes : kHeightWithoutNotes);
     show();
     raise();
     centre();

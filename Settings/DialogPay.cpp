@@ -13,7 +13,7 @@
 
 namespace {
 const char* const kWhiteFrame = "#widgetParent{background:white;border:1px solid #C6CBD9;border-radius:10px;}";
-const char* const kGreyFrame = "#widgetParent{background:#808080;border:1px solid #C6CBD9;border-radius:10px;}";
+const char* const kDialogPayGreyFrame = "#widgetParent{background:#808080;border:1px solid #C6CBD9;border-radius:10px;}";
 } // namespace
 
 DialogPay::DialogPay(const QString& url, int width, int height, QWidget* parent, bool plain)
@@ -80,7 +80,7 @@ void DialogPay::setWebSize(int width, int height)
 
 void DialogPay::setBlack(bool on)
 {
-    ui->widgetParent->setStyleSheet(QString::fromLatin1(on ? kGreyFrame : kWhiteFrame));
+    ui->widgetParent->setStyleSheet(QString::fromLatin1(on ? kDialogPayGreyFrame : kWhiteFrame));
     ui->pushButton->setEnabled(!on);
 }
 

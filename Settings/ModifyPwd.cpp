@@ -26,7 +26,7 @@
 #include <QTimer>
 
 namespace {
-const QString kTagCode = QStringLiteral("VERIFY_CODE");
+const QString kModifyPwdTagCode = QStringLiteral("VERIFY_CODE");
 const QString kTagChange = QStringLiteral("MODIFY_PASSWD");
 const QString kRules = QStringLiteral("密码需为8-20位字符，且包含大写字母、小写字母、数字、特殊符号中至少三类；"
                                       "禁止出现4位以上的重号、连号，或账号中的连续4位片段。");
@@ -49,7 +49,7 @@ ModifyPwd::ModifyPwd(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique
         APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
         return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/password/verify/send")),
                                         QJsonObject{{QStringLiteral("tokenX"), token}, {QStringLiteral("account"), m_account}},
-                                        kTagCode, RequestOptions().account(m_account)};
+                                        kModifyPwdTagCode, RequestOptions().account(m_account)};
     });
 
     setWindowTitle(QStringLiteral(" "));

@@ -5,7 +5,7 @@
 
 namespace {
 const QString kByte = QStringLiteral("(25[0-5]|2[0-4]\\d|[01]?\\d\\d?)");
-const QString kGroup = QStringLiteral("[\\da-fA-F]{1,4}");
+const QString kProxyInputRulesGroup = QStringLiteral("[\\da-fA-F]{1,4}");
 } // namespace
 
 QString ProxyInputRules::portPattern()
@@ -19,20 +19,20 @@ QString ProxyInputRules::hostPattern()
     const QString v4tail = QStringLiteral("(%1\\.){3}%1").arg(kByte);
     const QString ipv4 = QStringLiteral("^%1$").arg(v4tail);
     const QStringList v6 = {
-        QStringLiteral("^(%1:){6}%2$").arg(kGroup, v4tail),
-        QStringLiteral("^::(%1:){0,4}%2$").arg(kGroup, v4tail),
-        QStringLiteral("^(%1:):(%1:){0,3}%2$").arg(kGroup, v4tail),
-        QStringLiteral("^(%1:){2}:(%1:){0,2}%2$").arg(kGroup, v4tail),
-        QStringLiteral("^(%1:){3}:(%1:){0,1}%2$").arg(kGroup, v4tail),
-        QStringLiteral("^(%1:){4}:%2$").arg(kGroup, v4tail),
-        QStringLiteral("^(%1:){7}%1$").arg(kGroup),
-        QStringLiteral("^:((:%1){1,6}|:)$").arg(kGroup),
-        QStringLiteral("^%1:((:%1){1,5}|:)$").arg(kGroup),
-        QStringLiteral("^(%1:){2}((:%1){1,4}|:)$").arg(kGroup),
-        QStringLiteral("^(%1:){3}((:%1){1,3}|:)$").arg(kGroup),
-        QStringLiteral("^(%1:){4}((:%1){1,2}|:)$").arg(kGroup),
-        QStringLiteral("^(%1:){5}:(%1)?$").arg(kGroup),
-        QStringLiteral("^(%1:){6}:$").arg(kGroup),
+        QStringLiteral("^(%1:){6}%2$").arg(kProxyInputRulesGroup, v4tail),
+        QStringLiteral("^::(%1:){0,4}%2$").arg(kProxyInputRulesGroup, v4tail),
+        QStringLiteral("^(%1:):(%1:){0,3}%2$").arg(kProxyInputRulesGroup, v4tail),
+        QStringLiteral("^(%1:){2}:(%1:){0,2}%2$").arg(kProxyInputRulesGroup, v4tail),
+        QStringLiteral("^(%1:){3}:(%1:){0,1}%2$").arg(kProxyInputRulesGroup, v4tail),
+        QStringLiteral("^(%1:){4}:%2$").arg(kProxyInputRulesGroup, v4tail),
+        QStringLiteral("^(%1:){7}%1$").arg(kProxyInputRulesGroup),
+        QStringLiteral("^:((:%1){1,6}|:)$").arg(kProxyInputRulesGroup),
+        QStringLiteral("^%1:((:%1){1,5}|:)$").arg(kProxyInputRulesGroup),
+        QStringLiteral("^(%1:){2}((:%1){1,4}|:)$").arg(kProxyInputRulesGroup),
+        QStringLiteral("^(%1:){3}((:%1){1,3}|:)$").arg(kProxyInputRulesGroup),
+        QStringLiteral("^(%1:){4}((:%1){1,2}|:)$").arg(kProxyInputRulesGroup),
+        QStringLiteral("^(%1:){5}:(%1)?$").arg(kProxyInputRulesGroup),
+        QStringLiteral("^(%1:){6}:$").arg(kProxyInputRulesGroup),
     };
     const QString domain = QStringLiteral("^([0-9A-Za-z\\-_\\.]+)\\.([0-9a-z]+\\.[a-z]{2,3}(\\.[a-z]{2})?)$");
     return QStringLiteral("%1|%2|%3").arg(ipv4, v6.join(QLatin1Char('|')), domain);

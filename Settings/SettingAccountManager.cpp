@@ -16,7 +16,7 @@
 
 namespace {
 // The name and its label share this width.
-constexpr int kRowWidth = 300;
+constexpr int kSettingAccountManagerRowWidth = 300;
 } // namespace
 
 SettingAccountManager::SettingAccountManager(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::SettingAccountManager>())
@@ -46,7 +46,7 @@ void SettingAccountManager::updateUI()
     ui->label_account_val->setText(Utils::maskText(user->account));
     // Measured in the font the label draws with, so that the cut text fits where it is shown.
     ui->label_username_val->ensurePolished();
-    ui->label_username_val->setText(Utils::elideTextForWidget(ui->label_username_val, user->username, kRowWidth - labelWidth));
+    ui->label_username_val->setText(Utils::elideTextForWidget(ui->label_username_val, user->username, kSettingAccountManagerRowWidth - labelWidth));
     ui->label_username_val->setToolTip(Utils::plainToolTip(user->username));
 }
 

@@ -26,8 +26,8 @@
 
 namespace {
 const QString kSmartRecordKey = QStringLiteral("Meeting/smart_record");
-const QString kTag = QStringLiteral("SMARTRECORD");
-const QString kSentValue = QStringLiteral("_settings_value_");
+const QString kSettingsRecordTag = QStringLiteral("SMARTRECORD");
+const QString kSettingsRecordSentValue = QStringLiteral("_settings_value_");
 
 SettingsRecord::FolderChooser& chooser()
 {
@@ -149,17 +149,17 @@ void SettingsRecord::on_checkBox_smartrecord_clicked(bool checked)
     m_busy = true;
     qvmSDKLog::write(QStringLiteral("[SETTING][Record]：%1").arg(checked ? 1 : 0));
     RequestOptions options;
-    options.noLoading().failuresToOwner().set(kSentValue, checked);
+    options.noLoading().failuresToOwner().set(kSettingsRecordSentValue, checked);
     QVariantMap map = options.map();
     m_answers.stamp(map);
     m_request->post(ServiceAddress::api(QStringLiteral("/middle/auth/user/setting")),
-                    QJsonObject{{QStringLiteral("isAutoRecord"), checked}}, kTag, true, new QVariantMap(map));
+                    QJsonObject{{QStringLiteral("isAutoRecord"), checked}}, kSettingsRecordTag, true, new QVariantMap(map));
 }
 
 void SettingsRecord::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     const HttpAnswer reply(code, body, tag, options);
-    if (tag != kTag || !m_answers.isCurrent(reply))
+    if (tag != kSettingsRecordTag || !m_answers.isCurrent(reply))
         return;
     if (!reply.ok()) {
         APP_LOG(LOG_ERROR, QStringLiteral("[SettingsRecord] smart recording refused: %1").arg(reply.loggedMsg()));
@@ -167,5 +167,5 @@ void SettingsRecord::handleHttpResponse(int code, QByteArray body, QString tag, 
         AnswerFailure::showBox(reply, Settings::instance(), translateText(QStringLiteral("确认")));
         return;
     }
-    ConfigFile::instance()->setBoolValue(kSmartRecordKey, options.value(kSentValue).toBool());
+    ConfigFile::instance()->setBoolValue(kSmartRecordKey, options.value(kSettingsRecordSentValue).toBool());
 }

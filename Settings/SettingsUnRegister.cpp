@@ -27,7 +27,7 @@
 #include <QScrollArea>
 
 namespace {
-const QString kTagCode = QStringLiteral("VERIFY_CODE");
+const QString kSettingsUnRegisterTagCode = QStringLiteral("VERIFY_CODE");
 const QString kTagCheck = QStringLiteral("VERIFY_CODE_CHECK");
 const QString kTagUnregister = QStringLiteral("UNREGISTER");
 
@@ -82,7 +82,7 @@ SettingsUnRegister::SettingsUnRegister(QWidget* parent) : MWidgetBase(parent), u
         APP_LOG(LOG_INFO, QStringLiteral("发送注销验证码请求=====》开始"));
         return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/unsubscribe/verify/send")),
                                         QJsonObject{{QStringLiteral("tokenX"), token}, {QStringLiteral("account"), m_account}},
-                                        kTagCode, answersToWindow().account(m_account)};
+                                        kSettingsUnRegisterTagCode, answersToWindow().account(m_account)};
     });
 
     AccountFields::style(ui->lineEdit_verifycode);

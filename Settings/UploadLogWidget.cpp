@@ -31,7 +31,7 @@ namespace {
 const QString kBarStyle = QStringLiteral("QProgressBar{background: rgba(142,152,180,0.25);border-radius: 6px;height:10px;}"
                                          "QProgressBar::chunk {background-color: %1;border-radius: 6px;}");
 const QString kBlue = QStringLiteral("rgba(8, 148, 247, 1)");
-const QString kGreen = QStringLiteral("rgba(103, 194, 58, 1)");
+const QString kUploadLogWidgetGreen = QStringLiteral("rgba(103, 194, 58, 1)");
 const QString kFailImage = QStringLiteral("border-image: url(:/res/settings/uploadlog_fail.png);");
 const QString kSuccessImage = QStringLiteral("border-image: url(:/res/settings/uploadlog_succ.png);");
 }
@@ -290,7 +290,7 @@ void UploadLogWidget::handleHttpResponse(int code, QByteArray body, QString tag,
 
 void UploadLogWidget::showUploadSucceeded()
 {
-    ui->progressBar->setStyleSheet(kBarStyle.arg(kGreen));
+    ui->progressBar->setStyleSheet(kBarStyle.arg(kUploadLogWidgetGreen));
     ui->pushButton_cancel1->hide();
     ui->pushButton_reupload->hide();
     ui->pushButton_copylogid->show();

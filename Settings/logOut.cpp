@@ -13,7 +13,7 @@
 #include <QJsonObject>
 
 namespace {
-const QString kTag = QStringLiteral("T_LOGOUT");
+const QString kLogOutTag = QStringLiteral("T_LOGOUT");
 } // namespace
 
 logOut::logOut(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::logOut>())
@@ -68,7 +68,7 @@ void logOut::on_pushButton_ok_clicked()
 
     center->setLoginStatus(2);
     APP_LOG(LOG_INFO, QStringLiteral("[logOut] 退出登录请求=====》开始"));
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/logout")), QJsonObject(), kTag, false, options.release(), headers);
+    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/logout")), QJsonObject(), kLogOutTag, false, options.release(), headers);
 }
 
 void logOut::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)

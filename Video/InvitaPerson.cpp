@@ -26,7 +26,7 @@ InvitaPerson::SaveDialog& saveDialog()
     return dialog;
 }
 
-const QString kLogo = QStringLiteral(":/res/main/logo.png");
+const QString kInvitaPersonLogo = QStringLiteral(":/res/main/logo.png");
 
 } // namespace
 
@@ -94,7 +94,7 @@ void InvitaPerson::showAllSections()
 void InvitaPerson::setCode(QBkgLabel* label, const QString& link)
 {
     // The label's width is fixed; before the first layout width() is not yet that width.
-    label->setQrContent(link, kLogo, int(label->minimumWidth() * 0.3));
+    label->setQrContent(link, kInvitaPersonLogo, int(label->minimumWidth() * 0.3));
 }
 
 void InvitaPerson::loadMeetingLinks()

@@ -19,7 +19,7 @@
 
 namespace {
 // A stored media choice ticks its box unless it is empty, "0" or "false".
-bool settingTicks(const QString& key)
+bool meetJoinSettingTicks(const QString& key)
 {
     const QString value = ConfigFile::instance()->value(key).trimmed().toLower();
     return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("false");
@@ -62,8 +62,8 @@ void MeetJoin::resetForm()
 {
     ui->pushButton->setEnabled(false);
     ui->joinDropEdit->clear();
-    ui->camera->setChecked(settingTicks(QStringLiteral("Meeting/enterMeet_openCamera")));
-    ui->audio->setChecked(settingTicks(QStringLiteral("Meeting/enterMeet_stopAudio")));
+    ui->camera->setChecked(meetJoinSettingTicks(QStringLiteral("Meeting/enterMeet_openCamera")));
+    ui->audio->setChecked(meetJoinSettingTicks(QStringLiteral("Meeting/enterMeet_stopAudio")));
 }
 
 void MeetJoin::loadHistory()

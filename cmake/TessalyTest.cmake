@@ -18,6 +18,16 @@ set(TESSALY_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the tests' own sourc
 # slower. A failing check names its file and line without it; -g here is for a test stepped in a debugger.
 # The program's libraries keep theirs (and the crash hook's test programs set their own).
 set(TESSALY_TEST_DEBUG -g0 CACHE STRING "Debug information of the tests' own sources")
+# Test programs are linked by lld when it is installed: GNU ld spent 1.5-1.8 s of CPU on each, lld 0.4 s;
+# over two hundred tests, 340 s of a cold build against 90 s. The program and its libraries keep the
+# default linker. -DTESSALY_TEST_LINKER= for the default.
+find_program(TESSALY_LLD ld.lld)
+if(TESSALY_LLD)
+  set(_default_test_linker lld)
+else()
+  set(_default_test_linker "")
+endif()
+set(TESSALY_TEST_LINKER "${_default_test_linker}" CACHE STRING "Linker of the test programs (-fuse-ld=...; empty: the default)")
 function(tessaly_add_test name)
   cmake_parse_arguments(T "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -26,6 +36,9 @@ function(tessaly_add_test name)
   add_dependencies(${name} tessaly_webview tessaly_puzzle)
   target_link_libraries(${name} PRIVATE tessaly_test_support tessaly_app tessaly_core Qt5::Test ${T_LIBS})
   target_compile_options(${name} PRIVATE ${TESSALY_TEST_OPTIMIZE} ${TESSALY_TEST_DEBUG})
+  if(TESSALY_TEST_LINKER)
+    target_link_options(${name} PRIVATE -fuse-ld=${TESSALY_TEST_LINKER})
+  endif()
   # Waits that name no bound get one that holds on a busy machine (tests/support/TestWaits.h).
   set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
   target_compile_definitions(${name} PRIVATE

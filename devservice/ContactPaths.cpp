@@ -23,7 +23,7 @@ const QString ContactPaths::kGroupAdd = QStringLiteral("/middle/contact/group/ad
 
 namespace {
 
-const QString kSection = QStringLiteral("contacts");
+const QString kContactPathsSection = QStringLiteral("contacts");
 
 // Reading and changing the section happen as one step.
 std::mutex& sectionMutex()
@@ -32,7 +32,7 @@ std::mutex& sectionMutex()
     return m;
 }
 
-ScriptedAnswer refusal(const QString& msg)
+ScriptedAnswer contactPathsRefusal(const QString& msg)
 {
     return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("400")}, {QStringLiteral("msg"), msg}}, 400);
 }
@@ -51,12 +51,12 @@ Asker askerOf(LocalService* s, const RecordedRequest& r)
             record.value(QStringLiteral("enterpriseId")).toString()};
 }
 
-QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+QString contactPathsText(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 int indexOf(const QJsonArray& array, const char* key, const QString& value)
 {
     for (int i = 0; i < array.size(); ++i) {
-        if (text(array.at(i).toObject(), key) == value)
+        if (contactPathsText(array.at(i).toObject(), key) == value)
             return i;
     }
     return -1;
@@ -82,25 +82,25 @@ ScriptedAnswer memberInfo(LocalService* s, const RecordedRequest& r)
     if (!seg.isEmpty() && seg.last() == QLatin1String("list"))
         return ContactDirectoryPaths::members(s, r);
     if (seg.size() != 4 || seg.at(3) != QLatin1String("info") || seg.at(0).isEmpty() || seg.at(1).isEmpty() || seg.at(2).isEmpty())
-        return refusal(QStringLiteral("参数错误"));
+        return contactPathsRefusal(QStringLiteral("参数错误"));
     const Asker asker = askerOf(s, r);
-    const QJsonObject contacts = s->data().section(kSection);
+    const QJsonObject contacts = s->data().section(kContactPathsSection);
     const QString& orgGroupId = seg.at(0);
     const QString& enterpriseId = seg.at(1);
     bool reachable = orgGroupId == QLatin1String("0") && enterpriseId == asker.enterpriseId;
     if (!reachable) {
         for (const QJsonValue& g : contacts.value(QStringLiteral("orgGroups")).toArray()) {
             const QJsonObject og = g.toObject();
-            if (text(og, "orgGroupId") == orgGroupId && og.value(QStringLiteral("enterpriseIds")).toArray().contains(enterpriseId))
+            if (contactPathsText(og, "orgGroupId") == orgGroupId && og.value(QStringLiteral("enterpriseIds")).toArray().contains(enterpriseId))
                 reachable = true;
         }
     }
     if (!reachable)
-        return refusal(QStringLiteral("企业不存在"));
+        return contactPathsRefusal(QStringLiteral("企业不存在"));
     const QJsonArray frequent = contacts.value(QStringLiteral("frequent")).toObject().value(asker.account).toArray();
     for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray()) {
         const QJsonObject enterprise = e.toObject();
-        if (text(enterprise, "enterpriseId") != enterpriseId)
+        if (contactPathsText(enterprise, "enterpriseId") != enterpriseId)
             continue;
         for (const QJsonValue& d : enterprise.value(QStringLiteral("departments")).toArray()) {
             const QJsonArray members = ContactSeed::departmentMembers(enterprise, d.toObject());
@@ -110,11 +110,11 @@ ScriptedAnswer memberInfo(LocalService* s, const RecordedRequest& r)
             QJsonObject member = members.at(at).toObject();
             member.insert(QStringLiteral("orgGroupId"), orgGroupId);
             member.insert(QStringLiteral("inPrivateAddressBook"), indexOf(frequent, "userId", seg.at(2)) >= 0 ||
-                                                                      indexOf(frequent, "mobile", text(member, "mobile")) >= 0);
+                                                                      indexOf(frequent, "mobile", contactPathsText(member, "mobile")) >= 0);
             return ScriptedAnswer::json(member);
         }
     }
-    return refusal(QStringLiteral("用户不存在"));
+    return contactPathsRefusal(QStringLiteral("用户不存在"));
 }
 
 // The directory member with this number, for the ids of a new frequent contact.
@@ -136,26 +136,26 @@ ScriptedAnswer addFrequent(LocalService* s, const RecordedRequest& r)
     const Asker asker = askerOf(s, r);
     const QJsonArray wanted = r.json().value(QStringLiteral("privateGroupUserAddList")).toArray();
     if (wanted.isEmpty())
-        return refusal(QStringLiteral("参数错误"));
+        return contactPathsRefusal(QStringLiteral("参数错误"));
     std::lock_guard<std::mutex> lock(sectionMutex());
-    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject contacts = s->data().section(kContactPathsSection);
     QJsonObject frequentByAccount = contacts.value(QStringLiteral("frequent")).toObject();
     QJsonArray frequent = frequentByAccount.value(asker.account).toArray();
     int next = frequent.size() + 1;
     for (const QJsonValue& v : wanted) {
         const QJsonObject one = v.toObject();
-        const QString mobile = text(one, "mobile");
-        if (text(one, "groupId") != QLatin1String("0"))
-            return refusal(QStringLiteral("分组不存在"));
-        if (const QString problem = nameProblem(text(one, "name")); !problem.isEmpty())
-            return refusal(problem);
+        const QString mobile = contactPathsText(one, "mobile");
+        if (contactPathsText(one, "groupId") != QLatin1String("0"))
+            return contactPathsRefusal(QStringLiteral("分组不存在"));
+        if (const QString problem = nameProblem(contactPathsText(one, "name")); !problem.isEmpty())
+            return contactPathsRefusal(problem);
         if (mobile.isEmpty() || indexOf(frequent, "mobile", mobile) >= 0)
-            return refusal(QStringLiteral("该联系人已是常用联系人"));
+            return contactPathsRefusal(QStringLiteral("该联系人已是常用联系人"));
         QJsonObject known = directoryPerson(contacts, mobile);
-        QJsonObject contact{{QStringLiteral("userName"), text(one, "name").trimmed()},
+        QJsonObject contact{{QStringLiteral("userName"), contactPathsText(one, "name").trimmed()},
                             {QStringLiteral("mobile"), mobile},
-                            {QStringLiteral("email"), text(one, "email")},
-                            {QStringLiteral("userId"), known.isEmpty() ? QStringLiteral("u") + mobile : text(known, "userId")},
+                            {QStringLiteral("email"), contactPathsText(one, "email")},
+                            {QStringLiteral("userId"), known.isEmpty() ? QStringLiteral("u") + mobile : contactPathsText(known, "userId")},
                             {QStringLiteral("businessTypes"), known.value(QStringLiteral("businessTypes")).toArray()},
                             {QStringLiteral("isInvite"), true},
                             {QStringLiteral("groupId"), QStringLiteral("0")},
@@ -170,7 +170,7 @@ ScriptedAnswer addFrequent(LocalService* s, const RecordedRequest& r)
     }
     frequentByAccount.insert(asker.account, frequent);
     contacts.insert(QStringLiteral("frequent"), frequentByAccount);
-    s->data().setSection(kSection, contacts);
+    s->data().setSection(kContactPathsSection, contacts);
     return ScriptedAnswer::ok();
 }
 
@@ -179,21 +179,21 @@ ScriptedAnswer deleteFrequent(LocalService* s, const RecordedRequest& r)
 {
     const QJsonArray ids = r.json().value(QStringLiteral("ids")).toArray();
     if (ids.isEmpty())
-        return refusal(QStringLiteral("参数错误"));
+        return contactPathsRefusal(QStringLiteral("参数错误"));
     const Asker asker = askerOf(s, r);
     std::lock_guard<std::mutex> lock(sectionMutex());
-    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject contacts = s->data().section(kContactPathsSection);
     QJsonObject frequentByAccount = contacts.value(QStringLiteral("frequent")).toObject();
     QJsonArray frequent = frequentByAccount.value(asker.account).toArray();
     for (const QJsonValue& id : ids) {
         const int at = indexOf(frequent, "memberId", id.toString());
         if (at < 0)
-            return refusal(QStringLiteral("联系人不存在"));
+            return contactPathsRefusal(QStringLiteral("联系人不存在"));
         frequent.removeAt(at);
     }
     frequentByAccount.insert(asker.account, frequent);
     contacts.insert(QStringLiteral("frequent"), frequentByAccount);
-    s->data().setSection(kSection, contacts);
+    s->data().setSection(kContactPathsSection, contacts);
     return ScriptedAnswer::ok();
 }
 
@@ -202,28 +202,28 @@ ScriptedAnswer createGroup(LocalService* s, const RecordedRequest& r)
 {
     const QString name = r.json().value(QStringLiteral("groupName")).toString().trimmed();
     if (name.isEmpty())
-        return refusal(QStringLiteral("名称不能为空"));
+        return contactPathsRefusal(QStringLiteral("名称不能为空"));
     if (name.size() > ContactPaths::kMaxGroupNameLength)
-        return refusal(QStringLiteral("群名称不能超过20个字符"));
+        return contactPathsRefusal(QStringLiteral("群名称不能超过20个字符"));
     const Asker asker = askerOf(s, r);
     std::lock_guard<std::mutex> lock(sectionMutex());
-    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject contacts = s->data().section(kContactPathsSection);
     QJsonArray groups = contacts.value(QStringLiteral("groups")).toArray();
     const QJsonObject record = s->data().recordForToken(r.bearerToken());
-    QJsonArray members{ContactSeed::person(text(record, "username"), asker.userId, asker.account, QStringLiteral("DESKTOP_CLIENT"))};
+    QJsonArray members{ContactSeed::person(contactPathsText(record, "username"), asker.userId, asker.account, QStringLiteral("DESKTOP_CLIENT"))};
     for (const QJsonValue& v : r.json().value(QStringLiteral("groupUserList")).toArray()) {
         const QJsonObject one = v.toObject();
-        const QString userId = text(one, "userId");
-        const QString mobile = text(one, "mobile");
+        const QString userId = contactPathsText(one, "userId");
+        const QString mobile = contactPathsText(one, "mobile");
         if (mobile.isEmpty() && userId.isEmpty())
-            return refusal(QStringLiteral("参数错误"));
+            return contactPathsRefusal(QStringLiteral("参数错误"));
         if ((!userId.isEmpty() && indexOf(members, "userId", userId) >= 0) || (!mobile.isEmpty() && indexOf(members, "mobile", mobile) >= 0))
             continue;
-        members.append(ContactSeed::person(text(one, "userName"), userId.isEmpty() ? QStringLiteral("u") + mobile : userId, mobile,
+        members.append(ContactSeed::person(contactPathsText(one, "userName"), userId.isEmpty() ? QStringLiteral("u") + mobile : userId, mobile,
                                            QStringLiteral("DESKTOP_CLIENT")));
     }
     if (members.size() > ContactPaths::kMaxGroupMembers)
-        return refusal(QStringLiteral("群成员不能超过300人"));
+        return contactPathsRefusal(QStringLiteral("群成员不能超过300人"));
     int next = groups.size() + 1;
     while (indexOf(groups, "groupId", QStringLiteral("g-new-%1").arg(next)) >= 0)
         ++next;
@@ -233,7 +233,7 @@ ScriptedAnswer createGroup(LocalService* s, const RecordedRequest& r)
                               {QStringLiteral("leaderId"), asker.userId},
                               {QStringLiteral("members"), members}});
     contacts.insert(QStringLiteral("groups"), groups);
-    s->data().setSection(kSection, contacts);
+    s->data().setSection(kContactPathsSection, contacts);
     return ScriptedAnswer::ok(QJsonObject{{QStringLiteral("groupId"), groupId}});
 }
 
@@ -243,32 +243,32 @@ ScriptedAnswer editFrequent(LocalService* s, const RecordedRequest& r)
     if (seg.size() == 3 && seg.at(1) == QLatin1String("user") && seg.at(2) == QLatin1String("list"))
         return ContactSearchPaths::frequentPage(s, r, seg.at(0));
     if (seg.size() != 4 || seg.at(1) != QLatin1String("user") || seg.at(3) != QLatin1String("edit"))
-        return refusal(QStringLiteral("参数错误"));
+        return contactPathsRefusal(QStringLiteral("参数错误"));
     if (seg.at(0) != QLatin1String("0"))
-        return refusal(QStringLiteral("分组不存在"));
+        return contactPathsRefusal(QStringLiteral("分组不存在"));
     const QString name = r.json().value(QStringLiteral("userName")).toString();
     if (const QString problem = nameProblem(name); !problem.isEmpty())
-        return refusal(problem);
+        return contactPathsRefusal(problem);
     const Asker asker = askerOf(s, r);
     std::lock_guard<std::mutex> lock(sectionMutex());
-    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject contacts = s->data().section(kContactPathsSection);
     QJsonObject frequentByAccount = contacts.value(QStringLiteral("frequent")).toObject();
     QJsonArray frequent = frequentByAccount.value(asker.account).toArray();
     const int at = indexOf(frequent, "memberId", seg.at(2));
     if (at < 0)
-        return refusal(QStringLiteral("联系人不存在"));
+        return contactPathsRefusal(QStringLiteral("联系人不存在"));
     QJsonObject contact = frequent.at(at).toObject();
     contact.insert(QStringLiteral("userName"), name.trimmed());
     frequent.replace(at, contact);
     frequentByAccount.insert(asker.account, frequent);
     contacts.insert(QStringLiteral("frequent"), frequentByAccount);
-    s->data().setSection(kSection, contacts);
+    s->data().setSection(kContactPathsSection, contacts);
     return ScriptedAnswer::ok();
 }
 
 QJsonObject groupRow(const QJsonObject& group, bool leads)
 {
-    return {{QStringLiteral("groupId"), text(group, "groupId")}, {QStringLiteral("groupName"), text(group, "groupName")}, {QStringLiteral("isLeader"), leads}};
+    return {{QStringLiteral("groupId"), contactPathsText(group, "groupId")}, {QStringLiteral("groupName"), contactPathsText(group, "groupName")}, {QStringLiteral("isLeader"), leads}};
 }
 
 // The asker's groups: those he leads, then those he only belongs to, in seeded order.
@@ -277,11 +277,11 @@ ScriptedAnswer groupList(LocalService* s, const RecordedRequest& r)
     const Asker asker = askerOf(s, r);
     QJsonArray created;
     QJsonArray joined;
-    for (const QJsonValue& v : s->data().section(kSection).value(QStringLiteral("groups")).toArray()) {
+    for (const QJsonValue& v : s->data().section(kContactPathsSection).value(QStringLiteral("groups")).toArray()) {
         const QJsonObject group = v.toObject();
         if (indexOf(group.value(QStringLiteral("members")).toArray(), "userId", asker.userId) < 0)
             continue;
-        const bool leads = text(group, "leaderId") == asker.userId;
+        const bool leads = contactPathsText(group, "leaderId") == asker.userId;
         (leads ? created : joined).append(groupRow(group, leads));
     }
     return ScriptedAnswer::json(QJsonObject{{QStringLiteral("createGroupList"), created}, {QStringLiteral("joinGroupList"), joined}});
@@ -294,11 +294,11 @@ ScriptedAnswer memberPage(const QJsonObject& group, const QJsonArray& members, c
     QJsonArray matching;
     for (const QJsonValue& v : members) {
         QJsonObject m = v.toObject();
-        if (!keyword.isEmpty() && !text(m, "userName").contains(keyword) && !text(m, "mobile").contains(keyword))
+        if (!keyword.isEmpty() && !contactPathsText(m, "userName").contains(keyword) && !contactPathsText(m, "mobile").contains(keyword))
             continue;
-        m.insert(QStringLiteral("groupId"), text(group, "groupId"));
-        m.insert(QStringLiteral("groupName"), text(group, "groupName"));
-        m.insert(QStringLiteral("isLeader"), text(m, "userId") == text(group, "leaderId"));
+        m.insert(QStringLiteral("groupId"), contactPathsText(group, "groupId"));
+        m.insert(QStringLiteral("groupName"), contactPathsText(group, "groupName"));
+        m.insert(QStringLiteral("isLeader"), contactPathsText(m, "userId") == contactPathsText(group, "leaderId"));
         m.insert(QStringLiteral("canEdit"), askerLeads);
         matching.append(m);
     }
@@ -309,19 +309,19 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
 {
     const QStringList seg = ContactPaths::segmentsAfter(r.target, ContactPaths::kGroupPrefix);
     if (seg.size() < 2 || seg.at(0).isEmpty())
-        return refusal(QStringLiteral("群组不存在"));
+        return contactPathsRefusal(QStringLiteral("群组不存在"));
     if (seg == QStringList{QStringLiteral("0"), QStringLiteral("user"), QStringLiteral("list")})
         return ContactSearchPaths::allGroupsPage(s, r);
     const Asker asker = askerOf(s, r);
     std::lock_guard<std::mutex> lock(sectionMutex());
-    QJsonObject contacts = s->data().section(kSection);
+    QJsonObject contacts = s->data().section(kContactPathsSection);
     QJsonArray groups = contacts.value(QStringLiteral("groups")).toArray();
     const int at = indexOf(groups, "groupId", seg.at(0));
     QJsonObject group = at >= 0 ? groups.at(at).toObject() : QJsonObject();
     QJsonArray members = group.value(QStringLiteral("members")).toArray();
     if (at < 0 || indexOf(members, "userId", asker.userId) < 0)
-        return refusal(QStringLiteral("群组不存在"));
-    const bool leads = text(group, "leaderId") == asker.userId;
+        return contactPathsRefusal(QStringLiteral("群组不存在"));
+    const bool leads = contactPathsText(group, "leaderId") == asker.userId;
     const QStringList rest = seg.mid(1);
 
     if (rest == QStringList{QStringLiteral("invite"), QStringLiteral("user"), QStringLiteral("list")}) {
@@ -330,7 +330,7 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
         for (const QJsonValue& m : members) {
             if (answer.size() >= limit)
                 break;
-            if (text(m.toObject(), "userId") != asker.userId)
+            if (contactPathsText(m.toObject(), "userId") != asker.userId)
                 answer.append(m);
         }
         return ScriptedAnswer::json(answer);
@@ -340,16 +340,16 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
         group.insert(QStringLiteral("members"), members);
         groups.replace(at, group);
         contacts.insert(QStringLiteral("groups"), groups);
-        s->data().setSection(kSection, contacts);
+        s->data().setSection(kContactPathsSection, contacts);
         return ScriptedAnswer::ok();
     };
     auto rename = [&](const QString& userId) {
         const QString name = r.json().value(QStringLiteral("userName")).toString();
         if (const QString problem = nameProblem(name); !problem.isEmpty())
-            return refusal(problem);
+            return contactPathsRefusal(problem);
         const int m = indexOf(members, "userId", userId);
         if (m < 0)
-            return refusal(QStringLiteral("成员不存在"));
+            return contactPathsRefusal(QStringLiteral("成员不存在"));
         QJsonObject member = members.at(m).toObject();
         member.insert(QStringLiteral("userName"), name.trimmed());
         members.replace(m, member);
@@ -360,44 +360,44 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
         return memberPage(group, members, r.json(), leads);
     if (rest == QStringList{QStringLiteral("edit")}) {
         if (!leads)
-            return refusal(QStringLiteral("只有群主可以修改群名称"));
+            return contactPathsRefusal(QStringLiteral("只有群主可以修改群名称"));
         const QString name = r.json().value(QStringLiteral("groupName")).toString().trimmed();
         if (name.isEmpty())
-            return refusal(QStringLiteral("名称不能为空"));
+            return contactPathsRefusal(QStringLiteral("名称不能为空"));
         if (name.size() > ContactPaths::kMaxGroupNameLength)
-            return refusal(QStringLiteral("群名称不能超过20个字符"));
+            return contactPathsRefusal(QStringLiteral("群名称不能超过20个字符"));
         group.insert(QStringLiteral("groupName"), name);
         return store();
     }
     if (rest == QStringList{QStringLiteral("delete")}) {
         if (!leads)
-            return refusal(QStringLiteral("只有群主可以删除群组"));
+            return contactPathsRefusal(QStringLiteral("只有群主可以删除群组"));
         groups.removeAt(at);
         contacts.insert(QStringLiteral("groups"), groups);
-        s->data().setSection(kSection, contacts);
+        s->data().setSection(kContactPathsSection, contacts);
         return ScriptedAnswer::ok();
     }
     if (rest == QStringList{QStringLiteral("user"), QStringLiteral("add")}) {
         if (!leads)
-            return refusal(QStringLiteral("只有群主可以添加成员"));
+            return contactPathsRefusal(QStringLiteral("只有群主可以添加成员"));
         const QJsonArray wanted = r.json().value(QStringLiteral("groupUserList")).toArray();
         if (wanted.isEmpty())
-            return refusal(QStringLiteral("参数错误"));
+            return contactPathsRefusal(QStringLiteral("参数错误"));
         QJsonArray grown = members;
         for (const QJsonValue& v : wanted) {
             const QJsonObject one = v.toObject();
-            const QString userId = text(one, "userId");
-            const QString mobile = text(one, "mobile");
+            const QString userId = contactPathsText(one, "userId");
+            const QString mobile = contactPathsText(one, "mobile");
             if (mobile.isEmpty() && userId.isEmpty())
-                return refusal(QStringLiteral("参数错误"));
+                return contactPathsRefusal(QStringLiteral("参数错误"));
             // Someone already in the group stays as he is.
             if ((!userId.isEmpty() && indexOf(grown, "userId", userId) >= 0) || (!mobile.isEmpty() && indexOf(grown, "mobile", mobile) >= 0))
                 continue;
-            grown.append(ContactSeed::person(text(one, "userName"), userId.isEmpty() ? QStringLiteral("u") + mobile : userId, mobile,
+            grown.append(ContactSeed::person(contactPathsText(one, "userName"), userId.isEmpty() ? QStringLiteral("u") + mobile : userId, mobile,
                                              QStringLiteral("DESKTOP_CLIENT")));
         }
         if (grown.size() > ContactPaths::kMaxGroupMembers)
-            return refusal(QStringLiteral("群成员不能超过300人"));
+            return contactPathsRefusal(QStringLiteral("群成员不能超过300人"));
         members = grown;
         return store();
     }
@@ -405,20 +405,20 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
         return rename(asker.userId);
     if (rest.size() == 3 && rest.at(0) == QLatin1String("user") && rest.at(2) == QLatin1String("edit") && !rest.at(1).isEmpty()) {
         if (!leads && rest.at(1) != asker.userId)
-            return refusal(QStringLiteral("只有群主可以修改成员名称"));
+            return contactPathsRefusal(QStringLiteral("只有群主可以修改成员名称"));
         return rename(rest.at(1));
     }
     if (rest == QStringList{QStringLiteral("user"), QStringLiteral("delete")}) {
         if (!leads)
-            return refusal(QStringLiteral("只有群主可以移出成员"));
+            return contactPathsRefusal(QStringLiteral("只有群主可以移出成员"));
         const QJsonArray ids = r.json().value(QStringLiteral("userIdList")).toArray();
         if (ids.isEmpty())
-            return refusal(QStringLiteral("参数错误"));
+            return contactPathsRefusal(QStringLiteral("参数错误"));
         for (const QJsonValue& id : ids) {
             if (id.toString() == asker.userId)
-                return refusal(QStringLiteral("群主不能移出自己"));
+                return contactPathsRefusal(QStringLiteral("群主不能移出自己"));
             if (indexOf(members, "userId", id.toString()) < 0)
-                return refusal(QStringLiteral("成员不存在"));
+                return contactPathsRefusal(QStringLiteral("成员不存在"));
         }
         for (const QJsonValue& id : ids)
             members.removeAt(indexOf(members, "userId", id.toString()));
@@ -426,11 +426,11 @@ ScriptedAnswer groupPath(LocalService* s, const RecordedRequest& r)
     }
     if (rest == QStringList{QStringLiteral("user"), QStringLiteral("leave")}) {
         if (leads)
-            return refusal(QStringLiteral("群主不能退出群组"));
+            return contactPathsRefusal(QStringLiteral("群主不能退出群组"));
         members.removeAt(indexOf(members, "userId", asker.userId));
         return store();
     }
-    return refusal(QStringLiteral("参数错误"));
+    return contactPathsRefusal(QStringLiteral("参数错误"));
 }
 
 } // namespace

@@ -14,13 +14,13 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("contacts");
+const QString kContactSearchPathsSection = QStringLiteral("contacts");
 
-QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+QString contactSearchPathsText(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 bool matches(const QJsonObject& person, const QString& keyword)
 {
-    return text(person, "userName").contains(keyword) || text(person, "mobile").contains(keyword);
+    return contactSearchPathsText(person, "userName").contains(keyword) || contactSearchPathsText(person, "mobile").contains(keyword);
 }
 
 // Every directory member of the enterprises named, in seeded order.
@@ -29,7 +29,7 @@ QJsonArray membersOf(const QJsonObject& contacts, const QSet<QString>& enterpris
     QJsonArray out;
     for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray()) {
         const QJsonObject enterprise = e.toObject();
-        if (!enterpriseIds.contains(text(enterprise, "enterpriseId")))
+        if (!enterpriseIds.contains(contactSearchPathsText(enterprise, "enterpriseId")))
             continue;
         for (const QJsonValue& d : enterprise.value(QStringLiteral("departments")).toArray()) {
             for (const QJsonValue& m : ContactSeed::departmentMembers(enterprise, d.toObject()))
@@ -60,13 +60,13 @@ QJsonArray membersOfGroups(const QJsonObject& contacts, const QString& userId)
         const QJsonArray members = group.value(QStringLiteral("members")).toArray();
         bool belongs = false;
         for (const QJsonValue& m : members)
-            belongs = belongs || text(m.toObject(), "userId") == userId;
+            belongs = belongs || contactSearchPathsText(m.toObject(), "userId") == userId;
         if (!belongs)
             continue;
         for (const QJsonValue& m : members) {
             QJsonObject member = m.toObject();
-            member.insert(QStringLiteral("groupId"), text(group, "groupId"));
-            member.insert(QStringLiteral("groupName"), text(group, "groupName"));
+            member.insert(QStringLiteral("groupId"), contactSearchPathsText(group, "groupId"));
+            member.insert(QStringLiteral("groupName"), contactSearchPathsText(group, "groupName"));
             out.append(member);
         }
     }
@@ -78,7 +78,7 @@ QJsonArray membersOfGroups(const QJsonObject& contacts, const QString& userId)
 ScriptedAnswer ContactSearchPaths::allGroupsPage(LocalService* s, const RecordedRequest& r)
 {
     const QJsonObject asker = s->data().recordForToken(r.bearerToken());
-    const QJsonArray all = membersOfGroups(s->data().section(kSection), text(asker, "userId"));
+    const QJsonArray all = membersOfGroups(s->data().section(kContactSearchPathsSection), contactSearchPathsText(asker, "userId"));
     const QString keyword = r.json().value(QStringLiteral("keyword")).toString().trimmed();
     return ScriptedAnswer::json(ContactDirectoryPaths::page(keyword.isEmpty() ? all : matching(all, keyword), r.json()));
 }
@@ -88,20 +88,20 @@ ScriptedAnswer ContactSearchPaths::search(LocalService* s, const RecordedRequest
     const QJsonObject asker = s->data().recordForToken(r.bearerToken());
     const QString keyword = r.json().value(QStringLiteral("keyword")).toString().trimmed();
     const QJsonArray excluded = r.json().value(QStringLiteral("excludeRange")).toArray();
-    const QJsonObject contacts = s->data().section(kSection);
+    const QJsonObject contacts = s->data().section(kContactSearchPathsSection);
 
     QJsonArray frequent;
     if (!excluded.contains(QStringLiteral("PRIVATE"))) {
-        frequent = matching(contacts.value(QStringLiteral("frequent")).toObject().value(text(asker, "account")).toArray(), keyword);
+        frequent = matching(contacts.value(QStringLiteral("frequent")).toObject().value(contactSearchPathsText(asker, "account")).toArray(), keyword);
     }
-    const QJsonArray groupMembers = excluded.contains(QStringLiteral("GROUP")) ? QJsonArray() : matching(membersOfGroups(contacts, text(asker, "userId")), keyword);
-    const QJsonArray own = matching(membersOf(contacts, {text(asker, "enterpriseId")}), keyword);
+    const QJsonArray groupMembers = excluded.contains(QStringLiteral("GROUP")) ? QJsonArray() : matching(membersOfGroups(contacts, contactSearchPathsText(asker, "userId")), keyword);
+    const QJsonArray own = matching(membersOf(contacts, {contactSearchPathsText(asker, "enterpriseId")}), keyword);
     QSet<QString> reached;
     for (const QJsonValue& g : contacts.value(QStringLiteral("orgGroups")).toArray()) {
         for (const QJsonValue& id : g.toObject().value(QStringLiteral("enterpriseIds")).toArray())
             reached.insert(id.toString());
     }
-    reached.remove(text(asker, "enterpriseId"));
+    reached.remove(contactSearchPathsText(asker, "enterpriseId"));
     const QJsonArray partners = matching(membersOf(contacts, reached), keyword);
     return ScriptedAnswer::json(QJsonObject{{QStringLiteral("privateGroupUserList"), frequent},
                                             {QStringLiteral("userList"), own},
@@ -111,16 +111,16 @@ ScriptedAnswer ContactSearchPaths::search(LocalService* s, const RecordedRequest
 
 ScriptedAnswer ContactSearchPaths::simpleInfo(LocalService* s, const RecordedRequest&, const QString& number)
 {
-    const QJsonObject contacts = s->data().section(kSection);
+    const QJsonObject contacts = s->data().section(kContactSearchPathsSection);
     QSet<QString> all;
     for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray())
-        all.insert(text(e.toObject(), "enterpriseId"));
+        all.insert(contactSearchPathsText(e.toObject(), "enterpriseId"));
     QJsonArray people = membersOf(contacts, all);
     for (const QJsonValue& v : contacts.value(QStringLiteral("network")).toArray())
         people.append(v);
     for (const QJsonValue& v : people) {
         const QJsonObject person = v.toObject();
-        if (!number.isEmpty() && text(person, "mobile") == number) {
+        if (!number.isEmpty() && contactSearchPathsText(person, "mobile") == number) {
             QJsonObject out;
             for (const char* key : {"userId", "userName", "mobile", "email", "corpId", "businessTypes", "enterpriseId", "enterpriseName", "isInvite"}) {
                 if (person.contains(QLatin1String(key)))
@@ -137,7 +137,7 @@ ScriptedAnswer ContactSearchPaths::frequentPage(LocalService* s, const RecordedR
     if (groupId != QLatin1String("0"))
         return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("400")}, {QStringLiteral("msg"), QStringLiteral("分组不存在")}}, 400);
     const QJsonObject asker = s->data().recordForToken(r.bearerToken());
-    const QJsonArray frequent = s->data().section(kSection).value(QStringLiteral("frequent")).toObject().value(text(asker, "account")).toArray();
+    const QJsonArray frequent = s->data().section(kContactSearchPathsSection).value(QStringLiteral("frequent")).toObject().value(contactSearchPathsText(asker, "account")).toArray();
     const QString keyword = r.json().value(QStringLiteral("keyword")).toString().trimmed();
     return ScriptedAnswer::json(ContactDirectoryPaths::page(keyword.isEmpty() ? frequent : matching(frequent, keyword), r.json()));
 }

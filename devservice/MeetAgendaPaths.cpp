@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("meetings");
+const QString kMeetAgendaPathsSection = QStringLiteral("meetings");
 const QString kCancelPrefix = QStringLiteral("/middle/meeting/cancel/");
 const QString kControlPrefix = QStringLiteral("/middle/meeting/control/");
 const QString kEndSuffix = QStringLiteral("/end");
@@ -157,9 +157,9 @@ void MeetAgendaPaths::install(LocalService& service)
         const QString viewer = s->data().accountOfToken(r.bearerToken());
         if (viewer.isEmpty() || m.value(QStringLiteral("creator")).toString() != viewer)
             return ScriptedAnswer::error(400, 400, QStringLiteral("仅创建人可取消会议"));
-        QJsonObject meetings = s->data().section(kSection);
+        QJsonObject meetings = s->data().section(kMeetAgendaPathsSection);
         meetings.remove(number);
-        s->data().setSection(kSection, meetings);
+        s->data().setSection(kMeetAgendaPathsSection, meetings);
         return ScriptedAnswer::ok();
     });
 
@@ -176,9 +176,9 @@ void MeetAgendaPaths::install(LocalService& service)
         if (!isChair(m, s->data().accountOfToken(r.bearerToken())))
             return ScriptedAnswer::error(400, 400, QStringLiteral("仅主持人可结束会议"));
         m.insert(QStringLiteral("state"), QStringLiteral("ended"));
-        QJsonObject meetings = s->data().section(kSection);
+        QJsonObject meetings = s->data().section(kMeetAgendaPathsSection);
         meetings.insert(number, m);
-        s->data().setSection(kSection, meetings);
+        s->data().setSection(kMeetAgendaPathsSection, meetings);
         return ScriptedAnswer::ok();
     });
 }

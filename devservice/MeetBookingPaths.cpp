@@ -19,7 +19,7 @@ std::mutex& bookingMutex()
     return m;
 }
 
-ScriptedAnswer refusal(const QString& msg) { return ScriptedAnswer::error(400, 400, msg); }
+ScriptedAnswer meetBookingPathsRefusal(const QString& msg) { return ScriptedAnswer::error(400, 400, msg); }
 
 // The start of a create or modify body, checked: epoch milliseconds at least 300 s from now.
 QString checkStart(const QJsonObject& body, QDateTime& start)
@@ -141,11 +141,11 @@ void MeetBookingPaths::install(LocalService& service)
             return *refused;
         const QJsonObject body = r.json();
         if (body.value(QStringLiteral("subject")).toString().trimmed().isEmpty())
-            return refusal(QStringLiteral("会议主题不能为空"));
+            return meetBookingPathsRefusal(QStringLiteral("会议主题不能为空"));
         QDateTime start;
         const QString wrong = checkStart(body, start);
         if (!wrong.isEmpty())
-            return refusal(wrong);
+            return meetBookingPathsRefusal(wrong);
         const QString account = s->data().accountOfToken(r.bearerToken());
         const QJsonObject creator = s->data().accountRecord(account);
         std::lock_guard<std::mutex> lock(bookingMutex());
@@ -176,18 +176,18 @@ void MeetBookingPaths::install(LocalService& service)
         QJsonObject meetings = s->data().section(kMeetings);
         QJsonObject meeting = meetings.value(number).toObject();
         if (number.isEmpty() || meeting.isEmpty())
-            return refusal(QStringLiteral("会议不存在"));
+            return meetBookingPathsRefusal(QStringLiteral("会议不存在"));
         if (!meeting.value(QStringLiteral("booked")).toBool()
             || meeting.value(QStringLiteral("state")).toString() != QLatin1String("coming"))
-            return refusal(QStringLiteral("会议已开始或已结束，无法修改"));
+            return meetBookingPathsRefusal(QStringLiteral("会议已开始或已结束，无法修改"));
         if (meeting.value(QStringLiteral("creator")).toString() != account)
-            return refusal(QStringLiteral("您没有权限修改该会议"));
+            return meetBookingPathsRefusal(QStringLiteral("您没有权限修改该会议"));
         if (body.value(QStringLiteral("subject")).toString().trimmed().isEmpty())
-            return refusal(QStringLiteral("会议主题不能为空"));
+            return meetBookingPathsRefusal(QStringLiteral("会议主题不能为空"));
         QDateTime start;
         const QString wrong = checkStart(body, start);
         if (!wrong.isEmpty())
-            return refusal(wrong);
+            return meetBookingPathsRefusal(wrong);
         applyBody(meeting, body, start, s->data().accountRecord(account));
         meetings.insert(number, meeting);
         s->data().setSection(kMeetings, meetings);

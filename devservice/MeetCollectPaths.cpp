@@ -11,13 +11,13 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("collected");
+const QString kMeetCollectPathsSection = QStringLiteral("collected");
 
 QDateTime wallClock(const QDateTime& utc) { return utc.toUTC().addSecs(8 * 3600); }
 
 QString text(const QDateTime& wall) { return wall.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
 
-bool matches(const QJsonObject& row, const QString& key)
+bool meetCollectPathsMatches(const QJsonObject& row, const QString& key)
 {
     if (key.isEmpty())
         return true;
@@ -85,8 +85,8 @@ QJsonObject MeetCollectPaths::defaults(const QDateTime& now)
 void MeetCollectPaths::install(LocalService& service)
 {
     LocalService* s = &service;
-    if (s->data().section(kSection).isEmpty())
-        s->data().setSection(kSection, defaults());
+    if (s->data().section(kMeetCollectPathsSection).isEmpty())
+        s->data().setSection(kMeetCollectPathsSection, defaults());
 
     s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/collect/list"), [s](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
@@ -98,11 +98,11 @@ void MeetCollectPaths::install(LocalService& service)
         const QString month = body.value(QStringLiteral("yearMonth")).toString();
 
         QList<QJsonObject> hits;
-        const QJsonObject all = s->data().section(kSection);
+        const QJsonObject all = s->data().section(kMeetCollectPathsSection);
         for (auto it = all.begin(); it != all.end(); ++it) {
             const QJsonObject row = it.value().toObject();
             const QString start = row.value(QStringLiteral("startTime")).toString();
-            if ((month.isEmpty() || start.startsWith(month + QLatin1Char('-'))) && matches(row, key))
+            if ((month.isEmpty() || start.startsWith(month + QLatin1Char('-'))) && meetCollectPathsMatches(row, key))
                 hits.append(row);
         }
         // Newest first, as the lists show them.

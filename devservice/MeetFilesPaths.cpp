@@ -21,7 +21,7 @@ namespace {
 const QString kManage = QStringLiteral("/middle/meeting/manage/");
 const QString kDetail = QStringLiteral("detail");
 
-QByteArray page(const QString& id, const QString& title)
+QByteArray meetFilesPathsPage(const QString& id, const QString& title)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%2</title></head>"
                           "<body><h1 id=\"%1\">%2</h1></body></html>")
@@ -31,7 +31,7 @@ QByteArray page(const QString& id, const QString& title)
 
 ScriptedAnswer html(int status, const QString& id, const QString& title)
 {
-    return ScriptedAnswer::status(status, page(id, title), "text/html; charset=utf-8");
+    return ScriptedAnswer::status(status, meetFilesPathsPage(id, title), "text/html; charset=utf-8");
 }
 
 // The one path value after `prefix` as the client encoded it, decoded: an id holding "/" stays whole.

@@ -12,15 +12,15 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("history");
+const QString kMeetHistoryPathsSection = QStringLiteral("history");
 const QString kCollected = QStringLiteral("collected");
-const QString kDetail = QStringLiteral("detail");
+const QString kMeetHistoryPathsDetail = QStringLiteral("detail");
 const QString kFaceToFace = QStringLiteral("MAXHUB");
-const QString kCancelPrefix = QStringLiteral("/middle/meeting/collect/cancel/");
+const QString kMeetHistoryPathsCancelPrefix = QStringLiteral("/middle/meeting/collect/cancel/");
 
-QString text(const QDateTime& wall) { return wall.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
+QString meetHistoryPathsText(const QDateTime& wall) { return wall.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
 
-bool matches(const QJsonObject& row, const QString& key)
+bool meetHistoryPathsMatches(const QJsonObject& row, const QString& key)
 {
     if (key.isEmpty())
         return true;
@@ -34,7 +34,7 @@ bool matches(const QJsonObject& row, const QString& key)
 // The list answer's element: the row without what only the detail tells.
 QJsonObject listElement(QJsonObject row)
 {
-    row.remove(kDetail);
+    row.remove(kMeetHistoryPathsDetail);
     return row;
 }
 
@@ -45,11 +45,11 @@ ScriptedAnswer listAnswer(const SeedData& data, const RecordedRequest& r, bool f
     const int size = std::max(1, body.value(QStringLiteral("pageSize")).toInt(10));
     const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
     QList<QJsonObject> hits;
-    const QJsonObject all = data.section(kSection);
+    const QJsonObject all = data.section(kMeetHistoryPathsSection);
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QJsonObject row = it.value().toObject();
         const bool rowFaceToFace = row.value(QStringLiteral("meetingFrom")).toString() == kFaceToFace;
-        if (rowFaceToFace == faceToFace && matches(row, key))
+        if (rowFaceToFace == faceToFace && meetHistoryPathsMatches(row, key))
             hits.append(row);
     }
     // Newest first, as the lists show them.
@@ -79,7 +79,7 @@ QJsonObject findIn(const QJsonObject& section, const QString& key)
 // Sets "isCollect" of the history row `uuid`; false when there is none.
 bool setCollected(SeedData& data, const QString& uuid, bool collected)
 {
-    QJsonObject history = data.section(kSection);
+    QJsonObject history = data.section(kMeetHistoryPathsSection);
     QJsonObject row = history.value(uuid).toObject();
     QJsonObject favourites = data.section(kCollected);
     if (row.isEmpty())
@@ -89,7 +89,7 @@ bool setCollected(SeedData& data, const QString& uuid, bool collected)
     row.insert(QStringLiteral("isCollect"), collected);
     if (history.contains(uuid)) {
         history.insert(uuid, row);
-        data.setSection(kSection, history);
+        data.setSection(kMeetHistoryPathsSection, history);
     }
     if (collected)
         favourites.insert(uuid, row);
@@ -123,7 +123,7 @@ QJsonObject MeetHistoryPaths::row(const QString& confUUID, const QString& number
             {QStringLiteral("conferenceId"), number},
             {QStringLiteral("subject"), subject},
             {QStringLiteral("startTime"), start},
-            {QStringLiteral("endTime"), text(begin.addSecs(3600))},
+            {QStringLiteral("endTime"), meetHistoryPathsText(begin.addSecs(3600))},
             {QStringLiteral("creatorName"), creatorName},
             {QStringLiteral("isCollect"), false},
             {QStringLiteral("isCreator"), false},
@@ -155,10 +155,10 @@ QJsonObject MeetHistoryPaths::defaults(const QDateTime& now)
             const QString uuid = QStringLiteral("e11d%1").arg(n, 28, 10, QLatin1Char('0'));
             const QString number = QString::number(97000000 + n);
             QJsonObject r = row(uuid, number, QStringLiteral("%1 %2").arg(QString::fromUtf8(subjects[n % 8])).arg(n),
-                                text(QDateTime(day, QTime(hour, n % 2 ? 0 : 30))), QString::fromUtf8(creators[n % 4]));
+                                meetHistoryPathsText(QDateTime(day, QTime(hour, n % 2 ? 0 : 30))), QString::fromUtf8(creators[n % 4]));
             QJsonObject detail{{QStringLiteral("meetingId"), QStringLiteral("m%1").arg(n, 6, 10, QLatin1Char('0'))},
                                {QStringLiteral("participantCount"), 2 + n % 11},
-                               {QStringLiteral("joinDateTime"), text(QDateTime(day, QTime(hour, 2)))},
+                               {QStringLiteral("joinDateTime"), meetHistoryPathsText(QDateTime(day, QTime(hour, 2)))},
                                {QStringLiteral("joinDuration"), 3000 + 60 * n},
                                {QStringLiteral("meetingContent"), n % 3 == 0 ? QString() : QStringLiteral("议程：进展、风险与下一步")},
                                // Files and recordings in every state, the user's part in each role.
@@ -200,7 +200,7 @@ QJsonObject MeetHistoryPaths::defaults(const QDateTime& now)
                 r.insert(QStringLiteral("isCollect"), true);
             if (n == 39)
                 r.insert(QStringLiteral("confUUID"), QString());
-            r.insert(kDetail, detail);
+            r.insert(kMeetHistoryPathsDetail, detail);
             rows.insert(keyOf(r), r);
         }
     }
@@ -211,7 +211,7 @@ QJsonObject MeetHistoryPaths::find(const SeedData& data, const QString& key)
 {
     if (key.isEmpty())
         return {};
-    const QJsonObject row = findIn(data.section(kSection), key);
+    const QJsonObject row = findIn(data.section(kMeetHistoryPathsSection), key);
     return row.isEmpty() ? findIn(data.section(kCollected), key) : row;
 }
 
@@ -219,10 +219,10 @@ QJsonObject MeetHistoryPaths::findByMeetingId(const SeedData& data, const QStrin
 {
     if (meetingId.isEmpty())
         return {};
-    const QJsonObject all = data.section(kSection);
+    const QJsonObject all = data.section(kMeetHistoryPathsSection);
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QJsonObject row = it.value().toObject();
-        const QJsonObject detail = row.value(kDetail).toObject();
+        const QJsonObject detail = row.value(kMeetHistoryPathsDetail).toObject();
         const QString id = detail.contains(QStringLiteral("meetingId")) ? detail.value(QStringLiteral("meetingId")).toString()
                                                                          : row.value(QStringLiteral("conferenceId")).toString();
         if (id == meetingId)
@@ -234,9 +234,9 @@ QJsonObject MeetHistoryPaths::findByMeetingId(const SeedData& data, const QStrin
 void MeetHistoryPaths::install(LocalService& service)
 {
     LocalService* s = &service;
-    if (s->data().section(kSection).isEmpty()) {
+    if (s->data().section(kMeetHistoryPathsSection).isEmpty()) {
         const QJsonObject rows = defaults();
-        s->data().setSection(kSection, rows);
+        s->data().setSection(kMeetHistoryPathsSection, rows);
         // The seeded favourites are on the favourites page too.
         QJsonObject favourites = s->data().section(kCollected);
         for (auto it = rows.begin(); it != rows.end(); ++it) {
@@ -265,10 +265,10 @@ void MeetHistoryPaths::install(LocalService& service)
             return ScriptedAnswer::error(400, 400, QStringLiteral("会议不存在"));
         return ScriptedAnswer::ok();
     });
-    s->setHandler(QStringLiteral("POST"), kCancelPrefix + QLatin1Char('*'), [s](const RecordedRequest& r) {
+    s->setHandler(QStringLiteral("POST"), kMeetHistoryPathsCancelPrefix + QLatin1Char('*'), [s](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        const QString uuid = r.path.mid(kCancelPrefix.size());
+        const QString uuid = r.path.mid(kMeetHistoryPathsCancelPrefix.size());
         if (uuid.isEmpty() || uuid.contains(QLatin1Char('/')) || !setCollected(s->data(), uuid, false))
             return ScriptedAnswer::error(400, 400, QStringLiteral("会议不存在"));
         return ScriptedAnswer::ok();
@@ -293,7 +293,7 @@ void MeetHistoryPaths::install(LocalService& service)
         meeting.insert(QStringLiteral("generalPassword"), QStringLiteral("112233"));
         meeting.insert(QStringLiteral("confConfigInfo"), QJsonObject{{QStringLiteral("callInRestriction"), 2},
                                                                      {QStringLiteral("enableWaitingRoom"), true}});
-        const QJsonObject detail = row.value(kDetail).toObject();
+        const QJsonObject detail = row.value(kMeetHistoryPathsDetail).toObject();
         for (auto it = detail.begin(); it != detail.end(); ++it) {
             if (it.key() != QLatin1String("summaries"))
                 meeting.insert(it.key(), it.value());

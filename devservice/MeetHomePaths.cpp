@@ -44,7 +44,7 @@ QJsonObject listItem(const QJsonObject& m, const QString& viewer)
             {QStringLiteral("confUUID"), QStringLiteral("uuid-") + number}};
 }
 
-bool matches(const QJsonObject& m, const QString& key)
+bool meetHomePathsMatches(const QJsonObject& m, const QString& key)
 {
     if (key.isEmpty())
         return true;
@@ -55,7 +55,7 @@ bool matches(const QJsonObject& m, const QString& key)
     return false;
 }
 
-int positive(const QJsonValue& value, int fallback)
+int meetHomePathsPositive(const QJsonValue& value, int fallback)
 {
     const int n = value.toInt(0);
     return n > 0 ? n : fallback;
@@ -77,8 +77,8 @@ void MeetHomePaths::install(LocalService& service)
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
         const QJsonObject body = r.json();
-        const int page = positive(body.value(QStringLiteral("page")), 1);
-        const int pageSize = std::min(positive(body.value(QStringLiteral("pageSize")), 10), 100);
+        const int page = meetHomePathsPositive(body.value(QStringLiteral("page")), 1);
+        const int pageSize = std::min(meetHomePathsPositive(body.value(QStringLiteral("pageSize")), 10), 100);
         const QString viewer = s->data().accountOfToken(r.bearerToken());
         const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
         QList<QJsonObject> open;
@@ -86,7 +86,7 @@ void MeetHomePaths::install(LocalService& service)
         for (auto it = meetings.begin(); it != meetings.end(); ++it) {
             const QJsonObject m = it.value().toObject();
             const QString state = m.value(QStringLiteral("state")).toString();
-            if ((state == QLatin1String("running") || state == QLatin1String("coming")) && matches(m, key))
+            if ((state == QLatin1String("running") || state == QLatin1String("coming")) && meetHomePathsMatches(m, key))
                 open.append(m);
         }
         std::sort(open.begin(), open.end(), [](const QJsonObject& a, const QJsonObject& b) {

@@ -11,7 +11,7 @@ namespace {
 
 const QString kCheckPrefix = QStringLiteral("/middle/meeting/check/");
 
-ScriptedAnswer unknownMeeting() { return ScriptedAnswer::error(400, 400, QStringLiteral("会议不存在")); }
+ScriptedAnswer meetJoinPathsUnknownMeeting() { return ScriptedAnswer::error(400, 400, QStringLiteral("会议不存在")); }
 
 } // namespace
 
@@ -25,7 +25,7 @@ void MeetJoinPaths::install(LocalService& service)
             return *refused;
         const QJsonObject meeting = s->data().meeting(r.path.mid(kCheckPrefix.size()));
         if (meeting.isEmpty())
-            return unknownMeeting();
+            return meetJoinPathsUnknownMeeting();
         if (meeting.value(QStringLiteral("state")).toString() == QLatin1String("ended"))
             return ScriptedAnswer::error(400, 400, QStringLiteral("会议已结束"));
         QJsonObject answer{{QStringLiteral("imGroupId"), meeting.value(QStringLiteral("imGroupId"))},
@@ -53,7 +53,7 @@ void MeetJoinPaths::install(LocalService& service)
             return *refused;
         const QJsonObject meeting = s->data().meeting(r.json().value(QStringLiteral("conferenceId")).toString());
         if (meeting.isEmpty())
-            return unknownMeeting();
+            return meetJoinPathsUnknownMeeting();
         return ScriptedAnswer::ok({{QStringLiteral("shareScreen"), meeting.value(QStringLiteral("shareScreen"))}});
     });
 

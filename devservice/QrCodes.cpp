@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 qrCodesNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 // Expired and cancelled codes are still answered for a while, so that a slow client learns their end.
 const qint64 kKeepEndedMs = 10 * 60 * 1000;
 }
@@ -15,7 +15,7 @@ const qint64 kKeepEndedMs = 10 * 60 * 1000;
 QString QrCodes::issue()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    const qint64 now = nowMs();
+    const qint64 now = qrCodesNowMs();
     dropStaleLocked(now);
     Entry entry;
     // 56 characters: a version-5 symbol, whose 4-pixel modules stay readable around the client's logo.
@@ -34,7 +34,7 @@ QrCodes::Entry* QrCodes::findLocked(const QString& code)
     if (found == entries_.end())
         return nullptr;
     Entry& entry = *found;
-    if ((entry.state == State::WaitScan || entry.state == State::WaitLogin) && nowMs() >= entry.expiresAtMs)
+    if ((entry.state == State::WaitScan || entry.state == State::WaitLogin) && qrCodesNowMs() >= entry.expiresAtMs)
         entry.state = State::Expired;
     return &entry;
 }
@@ -101,7 +101,7 @@ bool QrCodes::expire(const QString& code)
     if (!entry || (entry->state != State::WaitScan && entry->state != State::WaitLogin))
         return false;
     entry->state = State::Expired;
-    entry->expiresAtMs = std::min(entry->expiresAtMs, nowMs());
+    entry->expiresAtMs = std::min(entry->expiresAtMs, qrCodesNowMs());
     return true;
 }
 
@@ -109,7 +109,7 @@ QList<QrCodes::Entry> QrCodes::live() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     QList<Entry> list;
-    const qint64 now = nowMs();
+    const qint64 now = qrCodesNowMs();
     for (Entry entry : entries_) {
         if ((entry.state == State::WaitScan || entry.state == State::WaitLogin) && now >= entry.expiresAtMs)
             entry.state = State::Expired;

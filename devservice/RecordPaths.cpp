@@ -12,13 +12,13 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("records");
+const QString kRecordPathsSection = QStringLiteral("records");
 const QString kFiles = QStringLiteral("files");
 const QString kUrlsPrefix = QStringLiteral("/middle/meeting/record/download/urls/");
 
-QString text(const QDateTime& wall) { return wall.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
+QString recordPathsText(const QDateTime& wall) { return wall.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
 
-bool matches(const QJsonObject& row, const QString& key)
+bool recordPathsMatches(const QJsonObject& row, const QString& key)
 {
     if (key.isEmpty())
         return true;
@@ -29,7 +29,7 @@ bool matches(const QJsonObject& row, const QString& key)
     return false;
 }
 
-QJsonObject listElement(QJsonObject row)
+QJsonObject recordPathsListElement(QJsonObject row)
 {
     row.remove(kFiles);
     return row;
@@ -55,10 +55,10 @@ ScriptedAnswer listAnswer(const SeedData& data, const RecordedRequest& r)
     const int size = std::max(1, body.value(QStringLiteral("pageSize")).toInt(10));
     const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
     QList<QJsonObject> hits;
-    const QJsonObject all = data.section(kSection);
+    const QJsonObject all = data.section(kRecordPathsSection);
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QJsonObject row = it.value().toObject();
-        if (matches(row, key))
+        if (recordPathsMatches(row, key))
             hits.append(row);
     }
     std::stable_sort(hits.begin(), hits.end(), [](const QJsonObject& a, const QJsonObject& b) {
@@ -66,7 +66,7 @@ ScriptedAnswer listAnswer(const SeedData& data, const RecordedRequest& r)
     });
     QJsonArray rows;
     for (int i = (page - 1) * size; i < hits.size() && i < page * size; ++i)
-        rows.append(listElement(hits.at(i)));
+        rows.append(recordPathsListElement(hits.at(i)));
     return ScriptedAnswer::ok({{QStringLiteral("page"), page},
                                {QStringLiteral("pageSize"), size},
                                {QStringLiteral("total"), hits.size()},
@@ -126,7 +126,7 @@ QJsonObject RecordPaths::defaults(const QString& owner, const QDateTime& now)
         for (int i = 0; i < durations.size(); ++i)
             files.append(file(uuid, i, durations.at(i)));
         QJsonObject r = row(uuid, QString::number(98000000 + n), QStringLiteral("%1 %2").arg(QString::fromUtf8(subjects[n % 7])).arg(n),
-                            text(QDateTime(day, QTime(hour, n % 2 ? 0 : 30))), owner, files,
+                            recordPathsText(QDateTime(day, QTime(hour, n % 2 ? 0 : 30))), owner, files,
                             n == 2 ? QStringLiteral("PORTAL") : QStringLiteral("H5"));
         if (n == 1)
             r.insert(QStringLiteral("isDecodeFinish"), false);
@@ -137,14 +137,14 @@ QJsonObject RecordPaths::defaults(const QString& owner, const QDateTime& now)
 
 QJsonObject RecordPaths::find(const SeedData& data, const QString& confUUID)
 {
-    return confUUID.isEmpty() ? QJsonObject() : data.section(kSection).value(confUUID).toObject();
+    return confUUID.isEmpty() ? QJsonObject() : data.section(kRecordPathsSection).value(confUUID).toObject();
 }
 
 QJsonObject RecordPaths::findByMeetingId(const SeedData& data, const QString& meetingId)
 {
     if (meetingId.isEmpty())
         return {};
-    const QJsonObject all = data.section(kSection);
+    const QJsonObject all = data.section(kRecordPathsSection);
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QJsonObject row = it.value().toObject();
         if (row.value(kFiles).toObject().value(QStringLiteral("meetingId")).toString() == meetingId)
@@ -158,9 +158,9 @@ QJsonArray RecordPaths::filesOf(const QJsonObject& row) { return row.value(kFile
 void RecordPaths::install(LocalService& service)
 {
     LocalService* s = &service;
-    if (s->data().section(kSection).isEmpty()) {
+    if (s->data().section(kRecordPathsSection).isEmpty()) {
         const QString owner = s->data().section(QStringLiteral("user")).value(QStringLiteral("username")).toString();
-        s->data().setSection(kSection, defaults(owner));
+        s->data().setSection(kRecordPathsSection, defaults(owner));
     }
 
     s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/record/list"), [s](const RecordedRequest& r) {

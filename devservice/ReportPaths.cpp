@@ -14,13 +14,13 @@
 #include <openssl/hmac.h>
 
 namespace {
-const QString kSection = QStringLiteral("report");
+const QString kReportPathsSection = QStringLiteral("report");
 const QString kSignedReportPath = QStringLiteral("/middle/client/log/normal");
 const QString kAlarmPath = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");
 
 QJsonObject reportSettings(const SeedData& data)
 {
-    QJsonObject settings = data.section(kSection);
+    QJsonObject settings = data.section(kReportPathsSection);
     if (settings.isEmpty()) {
         settings = {{QStringLiteral("appId"), QStringLiteral("7351024698135790246")},
                     {QStringLiteral("signingKey"), QStringLiteral("9c2f71d04b6e8a35f0c1d2e3b4a59687")}};

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kMeetings = QStringLiteral("meetings");
+const QString kSeminarPathsMeetings = QStringLiteral("meetings");
 const QString kPrefix = QStringLiteral("/middle/meeting/manage/");
 const QString kWallFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
@@ -27,9 +27,9 @@ std::mutex& seminarMutex()
     return m;
 }
 
-ScriptedAnswer refusal(const QString& msg) { return ScriptedAnswer::error(400, 400, msg); }
+ScriptedAnswer seminarPathsRefusal(const QString& msg) { return ScriptedAnswer::error(400, 400, msg); }
 
-ScriptedAnswer unknownSeminar() { return refusal(QStringLiteral("研讨会不存在")); }
+ScriptedAnswer unknownSeminar() { return seminarPathsRefusal(QStringLiteral("研讨会不存在")); }
 
 // The instant of a zone-56 wall clock.
 QDateTime instantOf(const QString& wall)
@@ -143,7 +143,7 @@ QJsonObject detailOf(const LocalService& service, const QJsonObject& m, const QJ
             {QStringLiteral("attendeeList"), attendees}};
 }
 
-QString newNumber(const QJsonObject& meetings)
+QString seminarPathsNewNumber(const QJsonObject& meetings)
 {
     for (int n = 96900001;; ++n) {
         const QString number = QString::number(n);
@@ -198,10 +198,10 @@ void SeminarPaths::install(LocalService& service)
         const QString account = s->data().accountOfToken(r.bearerToken());
         const QJsonObject caller = s->data().accountRecord(account);
         std::lock_guard<std::mutex> lock(seminarMutex());
-        QJsonObject meetings = s->data().section(kMeetings);
+        QJsonObject meetings = s->data().section(kSeminarPathsMeetings);
 
         if (id.isEmpty()) {
-            const QString number = newNumber(meetings);
+            const QString number = seminarPathsNewNumber(meetings);
             QJsonObject meeting{{QStringLiteral("conferenceId"), number},
                                 {QStringLiteral("state"), QStringLiteral("coming")},
                                 {QStringLiteral("creator"), account},
@@ -217,9 +217,9 @@ void SeminarPaths::install(LocalService& service)
                                 {QStringLiteral("meetingFrom"), QStringLiteral("QX")}};
             const QString wrong = applyBody(*s, meeting, body, caller);
             if (!wrong.isEmpty())
-                return refusal(wrong);
+                return seminarPathsRefusal(wrong);
             meetings.insert(number, meeting);
-            s->data().setSection(kMeetings, meetings);
+            s->data().setSection(kSeminarPathsMeetings, meetings);
             return ScriptedAnswer::ok({{QStringLiteral("meetingId"), number}});
         }
 
@@ -232,14 +232,14 @@ void SeminarPaths::install(LocalService& service)
         if (body.keys() == QStringList{QStringLiteral("meetingId")})
             return ScriptedAnswer::ok(detailOf(*s, meeting, creator));
         if (meeting.value(QStringLiteral("creator")).toString() != account)
-            return refusal(QStringLiteral("您没有权限修改该研讨会"));
+            return seminarPathsRefusal(QStringLiteral("您没有权限修改该研讨会"));
         if (meeting.value(QStringLiteral("state")).toString() != QLatin1String("coming"))
-            return refusal(QStringLiteral("研讨会已开始或已结束，无法修改"));
+            return seminarPathsRefusal(QStringLiteral("研讨会已开始或已结束，无法修改"));
         const QString wrong = applyBody(*s, meeting, body, creator);
         if (!wrong.isEmpty())
-            return refusal(wrong);
+            return seminarPathsRefusal(wrong);
         meetings.insert(id, meeting);
-        s->data().setSection(kMeetings, meetings);
+        s->data().setSection(kSeminarPathsMeetings, meetings);
         return ScriptedAnswer::ok();
     });
 }

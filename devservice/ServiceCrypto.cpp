@@ -14,10 +14,10 @@
 
 namespace {
 struct BioFree { void operator()(BIO* bio) const { BIO_free_all(bio); } };
-struct CtxFree { void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); } };
+struct ServiceCryptoCtxFree { void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); } };
 struct CipherFree { void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); } };
 using BioPtr = std::unique_ptr<BIO, BioFree>;
-using CtxPtr = std::unique_ptr<EVP_PKEY_CTX, CtxFree>;
+using CtxPtr = std::unique_ptr<EVP_PKEY_CTX, ServiceCryptoCtxFree>;
 using CipherPtr = std::unique_ptr<EVP_CIPHER_CTX, CipherFree>;
 
 QString lastOpenSslError()

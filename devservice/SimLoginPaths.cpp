@@ -64,12 +64,12 @@ struct SimHub
     }
 };
 
-ScriptedAnswer failure(const QString& code, const QString& msg)
+ScriptedAnswer simLoginPathsFailure(const QString& code, const QString& msg)
 {
     return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}}, 400);
 }
 
-bool isMainlandMobile(const QString& text)
+bool simLoginPathsIsMainlandMobile(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(
         "^(?:134[0-8]\\d{7}|(?:13[5-9]|15[0-27-9]|178|18[2-47-8]|19[5-8])\\d{8}|(?:133|153|173|177|180|181|189|190|191|193|199)\\d{8}"
@@ -77,7 +77,7 @@ bool isMainlandMobile(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
-bool fromThisMachine(const QString& address)
+bool simLoginPathsFromThisMachine(const QString& address)
 {
     return address == QLatin1String("127.0.0.1") || address == QLatin1String("::1")
         || address == QLatin1String("::ffff:127.0.0.1");
@@ -140,12 +140,12 @@ void SimLoginPaths::install(LocalService& service)
         const QJsonObject body = r.json();
         const QString mobile = body.value(QStringLiteral("mobile")).toString();
         const QString deviceId = body.value(QStringLiteral("deviceId")).toString();
-        if (!isMainlandMobile(mobile))
-            return failure(QStringLiteral("SIM_MOBILE_INVALID"), QStringLiteral("请输入正确的手机号码"));
+        if (!simLoginPathsIsMainlandMobile(mobile))
+            return simLoginPathsFailure(QStringLiteral("SIM_MOBILE_INVALID"), QStringLiteral("请输入正确的手机号码"));
         if (r.account != mobile)
-            return failure(QStringLiteral("SIM_ACCOUNT_MISMATCH"), QStringLiteral("请求账号与手机号不一致"));
+            return simLoginPathsFailure(QStringLiteral("SIM_ACCOUNT_MISMATCH"), QStringLiteral("请求账号与手机号不一致"));
         if (deviceId.isEmpty())
-            return failure(QStringLiteral("SIM_DEVICE_MISSING"), QStringLiteral("缺少设备标识"));
+            return simLoginPathsFailure(QStringLiteral("SIM_DEVICE_MISSING"), QStringLiteral("缺少设备标识"));
         const QString token = QString::fromLatin1(ServiceCrypto::randomBytes(24).toHex());
         qint64 lifetimeMs = 0;
         {
@@ -175,16 +175,16 @@ void SimLoginPaths::install(LocalService& service)
             std::lock_guard<std::mutex> lock(hub->mutex);
             const auto found = hub->requests.find(token);
             if (token.isEmpty() || found == hub->requests.end())
-                return failure(QStringLiteral("SIM_TOKEN_INVALID"), QStringLiteral("登录请求无效，请重新登录"));
+                return simLoginPathsFailure(QStringLiteral("SIM_TOKEN_INVALID"), QStringLiteral("登录请求无效，请重新登录"));
             if (found->deviceId != body.value(QStringLiteral("deviceId")).toString())
-                return failure(QStringLiteral("SIM_DEVICE_MISMATCH"), QStringLiteral("登录请求无效，请重新登录"));
+                return simLoginPathsFailure(QStringLiteral("SIM_DEVICE_MISMATCH"), QStringLiteral("登录请求无效，请重新登录"));
             if (hub->expired(*found, QDateTime::currentMSecsSinceEpoch())) {
                 hub->requests.erase(found);
-                return failure(QStringLiteral("SIM_LOGIN_EXPIRED"), QStringLiteral("登录请求已过期，请重新登录"));
+                return simLoginPathsFailure(QStringLiteral("SIM_LOGIN_EXPIRED"), QStringLiteral("登录请求已过期，请重新登录"));
             }
             if (found->state == State::Refused) {
                 hub->requests.erase(found);
-                return failure(QStringLiteral("SIM_LOGIN_REFUSED"), QStringLiteral("您已在手机上拒绝本次登录"));
+                return simLoginPathsFailure(QStringLiteral("SIM_LOGIN_REFUSED"), QStringLiteral("您已在手机上拒绝本次登录"));
             }
             if (found->state == State::Waiting)
                 return ScriptedAnswer::json(QJsonObject());
@@ -202,11 +202,11 @@ void SimLoginPaths::install(LocalService& service)
 
     // The phone's side, from this machine only.
     auto control = [hub](const RecordedRequest& r, State state) {
-        if (!fromThisMachine(r.remoteAddress))
-            return failure(QStringLiteral("FORBIDDEN"), QStringLiteral("only from this machine"));
+        if (!simLoginPathsFromThisMachine(r.remoteAddress))
+            return simLoginPathsFailure(QStringLiteral("FORBIDDEN"), QStringLiteral("only from this machine"));
         const QString mobile = answerOnPhone(*hub, r.json().value(QStringLiteral("mobile")).toString(), state);
         if (mobile.isEmpty())
-            return failure(QStringLiteral("SIM_NO_REQUEST"), QStringLiteral("no waiting SIM login request"));
+            return simLoginPathsFailure(QStringLiteral("SIM_NO_REQUEST"), QStringLiteral("no waiting SIM login request"));
         return ScriptedAnswer::json(QJsonObject{{QStringLiteral("mobile"), mobile}, {QStringLiteral("state"), stateName(state)}});
     };
     s->setHandler(post, QStringLiteral("/local/sim/confirm"),
@@ -214,8 +214,8 @@ void SimLoginPaths::install(LocalService& service)
     s->setHandler(post, QStringLiteral("/local/sim/refuse"),
                   [control](const RecordedRequest& r) { return control(r, State::Refused); });
     s->setHandler(QStringLiteral("*"), QStringLiteral("/local/sim/list"), [hub](const RecordedRequest& r) {
-        if (!fromThisMachine(r.remoteAddress))
-            return failure(QStringLiteral("FORBIDDEN"), QStringLiteral("only from this machine"));
+        if (!simLoginPathsFromThisMachine(r.remoteAddress))
+            return simLoginPathsFailure(QStringLiteral("FORBIDDEN"), QStringLiteral("only from this machine"));
         return ScriptedAnswer::json(liveRequests(*hub));
     });
 

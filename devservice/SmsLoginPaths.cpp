@@ -10,9 +10,9 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kPurpose = QStringLiteral("login");
+const QString kSmsLoginPathsPurpose = QStringLiteral("login");
 
-ScriptedAnswer refuse(const QString& code, const QString& msg)
+ScriptedAnswer smsLoginPathsRefuse(const QString& code, const QString& msg)
 {
     return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}}, 400);
 }
@@ -31,12 +31,12 @@ QString checkCode(VerificationCodes::Check check)
 }
 
 // The number a request of a logged-out client speaks for must be the one it names in its body.
-std::optional<ScriptedAnswer> refuseNumber(const RecordedRequest& r, const QString& mobile)
+std::optional<ScriptedAnswer> smsLoginPathsRefuseNumber(const RecordedRequest& r, const QString& mobile)
 {
     if (r.account.isEmpty() || r.account != mobile)
-        return refuse(QStringLiteral("ACCOUNT_MISMATCH"), QStringLiteral("请求账号与手机号不一致"));
+        return smsLoginPathsRefuse(QStringLiteral("ACCOUNT_MISMATCH"), QStringLiteral("请求账号与手机号不一致"));
     if (!SmsLoginPaths::isMainlandMobile(mobile))
-        return refuse(QStringLiteral("MOBILE_INVALID"), QStringLiteral("手机号码格式不正确"));
+        return smsLoginPathsRefuse(QStringLiteral("MOBILE_INVALID"), QStringLiteral("手机号码格式不正确"));
     return std::nullopt;
 }
 
@@ -79,14 +79,14 @@ void SmsLoginPaths::install(LocalService& service)
     s->setHandler(post, QStringLiteral("/middle/auth/login/verify/send"), [s](const RecordedRequest& r) {
         const QJsonObject body = r.json();
         const QString mobile = body.value(QStringLiteral("account")).toString();
-        if (auto refused = refuseNumber(r, mobile))
+        if (auto refused = smsLoginPathsRefuseNumber(r, mobile))
             return *refused;
         // The captcha's token counts once, whatever becomes of the request.
         if (!s->captchaTokens().consume(body.value(QStringLiteral("tokenX")).toString()))
-            return refuse(QStringLiteral("TOKENX_INVALID"), QStringLiteral("安全验证已失效，请重新验证"));
-        const VerificationCodes::Sent sent = s->codes().send(kPurpose, mobile);
+            return smsLoginPathsRefuse(QStringLiteral("TOKENX_INVALID"), QStringLiteral("安全验证已失效，请重新验证"));
+        const VerificationCodes::Sent sent = s->codes().send(kSmsLoginPathsPurpose, mobile);
         if (!sent.ok)
-            return refuse(QStringLiteral("SMS_SEND_TOO_OFTEN"),
+            return smsLoginPathsRefuse(QStringLiteral("SMS_SEND_TOO_OFTEN"),
                           QStringLiteral("验证码发送过于频繁，请%1秒后再试").arg((sent.waitMs + 999) / 1000));
         s->notice(noticeLine(mobile, sent.code));
         return ScriptedAnswer::ok();
@@ -95,14 +95,14 @@ void SmsLoginPaths::install(LocalService& service)
     s->setHandler(post, QStringLiteral("/middle/auth/verify/login"), [s](const RecordedRequest& r) {
         const QJsonObject body = r.json();
         const QString mobile = body.value(QStringLiteral("mobile")).toString();
-        if (auto refused = refuseNumber(r, mobile))
+        if (auto refused = smsLoginPathsRefuseNumber(r, mobile))
             return *refused;
         if (body.value(QStringLiteral("deviceId")).toString().isEmpty())
-            return refuse(QStringLiteral("DEVICE_ID_MISSING"), QStringLiteral("缺少设备标识"));
+            return smsLoginPathsRefuse(QStringLiteral("DEVICE_ID_MISSING"), QStringLiteral("缺少设备标识"));
         const VerificationCodes::Check check =
-            s->codes().check(kPurpose, mobile, body.value(QStringLiteral("smsCode")).toString());
+            s->codes().check(kSmsLoginPathsPurpose, mobile, body.value(QStringLiteral("smsCode")).toString());
         if (check != VerificationCodes::Check::Ok)
-            return refuse(checkCode(check), VerificationCodes::message(check));
+            return smsLoginPathsRefuse(checkCode(check), VerificationCodes::message(check));
         // A number verified for the first time becomes an account.
         if (!s->data().hasAccount(mobile))
             s->data().createAccount(mobile);

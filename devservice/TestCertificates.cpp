@@ -13,15 +13,15 @@
 #include <openssl/x509v3.h>
 
 namespace {
-struct BioFree { void operator()(BIO* bio) const { BIO_free_all(bio); } };
-using BioPtr = std::unique_ptr<BIO, BioFree>;
+struct TestCertificatesBioFree { void operator()(BIO* bio) const { BIO_free_all(bio); } };
+using TestCertificatesBioPtr = std::unique_ptr<BIO, TestCertificatesBioFree>;
 
 const char* const kCaCert = "ca.pem";
 const char* const kCaKey = "ca-key.pem";
 const char* const kServerCert = "server.pem";
 const char* const kServerKey = "server-key.pem";
 
-bool fail(QString* error, const QString& text)
+bool testCertificatesFail(QString* error, const QString& text)
 {
     if (error) {
         const unsigned long code = ERR_get_error();
@@ -103,19 +103,19 @@ QByteArray readFile(const QString& path)
 
 X509* certFromPem(const QByteArray& pem)
 {
-    BioPtr bio(BIO_new_mem_buf(pem.constData(), pem.size()));
+    TestCertificatesBioPtr bio(BIO_new_mem_buf(pem.constData(), pem.size()));
     return bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr;
 }
 
 EVP_PKEY* keyFromPem(const QByteArray& pem)
 {
-    BioPtr bio(BIO_new_mem_buf(pem.constData(), pem.size()));
+    TestCertificatesBioPtr bio(BIO_new_mem_buf(pem.constData(), pem.size()));
     return bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr;
 }
 
 QByteArray toPem(X509* cert)
 {
-    BioPtr bio(BIO_new(BIO_s_mem()));
+    TestCertificatesBioPtr bio(BIO_new(BIO_s_mem()));
     if (!cert || !bio || PEM_write_bio_X509(bio.get(), cert) != 1)
         return {};
     char* data = nullptr;
@@ -125,7 +125,7 @@ QByteArray toPem(X509* cert)
 
 QByteArray toPem(EVP_PKEY* key)
 {
-    BioPtr bio(BIO_new(BIO_s_mem()));
+    TestCertificatesBioPtr bio(BIO_new(BIO_s_mem()));
     if (!key || !bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1)
         return {};
     char* data = nullptr;
@@ -155,13 +155,13 @@ bool TestCertificates::create(QString* error)
     std::unique_ptr<EVP_PKEY, KeyFree> caKey(newKey());
     std::unique_ptr<EVP_PKEY, KeyFree> serverKey(newKey());
     if (!caKey || !serverKey)
-        return fail(error, QStringLiteral("key generation failed"));
+        return testCertificatesFail(error, QStringLiteral("key generation failed"));
     std::unique_ptr<X509, X509Free> caCert(newCertificate(caKey.get(), "Tessaly Local Test CA", nullptr, caKey.get(), 3650));
     if (!caCert)
-        return fail(error, QStringLiteral("CA certificate failed"));
+        return testCertificatesFail(error, QStringLiteral("CA certificate failed"));
     std::unique_ptr<X509, X509Free> serverCert(newCertificate(serverKey.get(), "localhost", caCert.get(), caKey.get(), 825));
     if (!serverCert)
-        return fail(error, QStringLiteral("server certificate failed"));
+        return testCertificatesFail(error, QStringLiteral("server certificate failed"));
     caKey_ = std::move(caKey);
     serverKey_ = std::move(serverKey);
     caCert_ = std::move(caCert);
@@ -178,9 +178,9 @@ bool TestCertificates::load(const QString& dir, QString* error)
     std::unique_ptr<X509, X509Free> serverCert(certFromPem(readFile(folder.filePath(QLatin1String(kServerCert)))));
     std::unique_ptr<EVP_PKEY, KeyFree> serverKey(keyFromPem(readFile(folder.filePath(QLatin1String(kServerKey)))));
     if (!caCert || !serverCert || !serverKey)
-        return fail(error, QStringLiteral("%1 does not hold a readable CA and server certificate").arg(dir));
+        return testCertificatesFail(error, QStringLiteral("%1 does not hold a readable CA and server certificate").arg(dir));
     if (X509_check_private_key(serverCert.get(), serverKey.get()) != 1)
-        return fail(error, QStringLiteral("server key in %1 does not match its certificate").arg(dir));
+        return testCertificatesFail(error, QStringLiteral("server key in %1 does not match its certificate").arg(dir));
     caCert_ = std::move(caCert);
     caKey_ = std::move(caKey);
     serverCert_ = std::move(serverCert);
@@ -192,15 +192,15 @@ bool TestCertificates::load(const QString& dir, QString* error)
 bool TestCertificates::save(const QString& dir, QString* error) const
 {
     if (!isValid())
-        return fail(error, QStringLiteral("no certificates"));
+        return testCertificatesFail(error, QStringLiteral("no certificates"));
     QDir folder(dir);
     if (!folder.mkpath(QStringLiteral(".")))
-        return fail(error, QStringLiteral("cannot create %1").arg(dir));
+        return testCertificatesFail(error, QStringLiteral("cannot create %1").arg(dir));
     const bool ok = writeFile(folder.filePath(QLatin1String(kCaCert)), caPem(), false)
         && (!caKey_ || writeFile(folder.filePath(QLatin1String(kCaKey)), toPem(caKey_.get()), true))
         && writeFile(folder.filePath(QLatin1String(kServerCert)), serverCertPem(), false)
         && writeFile(folder.filePath(QLatin1String(kServerKey)), toPem(serverKey_.get()), true);
-    return ok || fail(error, QStringLiteral("cannot write the certificates to %1").arg(dir));
+    return ok || testCertificatesFail(error, QStringLiteral("cannot write the certificates to %1").arg(dir));
 }
 
 bool TestCertificates::loadOrCreate(const QString& dir, QString* error)

@@ -16,10 +16,10 @@
 #include <mutex>
 
 namespace {
-const QString kPurpose = QStringLiteral("unsubscribe");
+const QString kUnsubscribePathsPurpose = QStringLiteral("unsubscribe");
 const QString kAutoRenew = QStringLiteral("autoRenew");
 
-ScriptedAnswer refuse(const QString& code, const QString& msg)
+ScriptedAnswer unsubscribePathsRefuse(const QString& code, const QString& msg)
 {
     return ScriptedAnswer::json(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}}, 400);
 }
@@ -45,7 +45,7 @@ private:
     QHash<QString, qint64> at_;
 };
 
-QString accountOf(LocalService* s, const RecordedRequest& r) { return s->data().accountOfToken(r.bearerToken()); }
+QString unsubscribePathsAccountOf(LocalService* s, const RecordedRequest& r) { return s->data().accountOfToken(r.bearerToken()); }
 
 bool renewsItself(LocalService* s, const QString& account)
 {
@@ -70,14 +70,14 @@ void UnsubscribePaths::install(LocalService& service)
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
         const QJsonObject body = r.json();
-        const QString account = accountOf(s, r);
+        const QString account = unsubscribePathsAccountOf(s, r);
         if (account.isEmpty() || body.value(QStringLiteral("account")).toString() != account)
-            return refuse(QStringLiteral("ACCOUNT_MISMATCH"), QStringLiteral("请求账号与登录账号不一致"));
+            return unsubscribePathsRefuse(QStringLiteral("ACCOUNT_MISMATCH"), QStringLiteral("请求账号与登录账号不一致"));
         if (!s->captchaTokens().consume(body.value(QStringLiteral("tokenX")).toString()))
-            return refuse(QStringLiteral("TOKENX_INVALID"), QStringLiteral("安全验证已失效，请重新验证"));
-        const VerificationCodes::Sent sent = s->codes().send(kPurpose, account);
+            return unsubscribePathsRefuse(QStringLiteral("TOKENX_INVALID"), QStringLiteral("安全验证已失效，请重新验证"));
+        const VerificationCodes::Sent sent = s->codes().send(kUnsubscribePathsPurpose, account);
         if (!sent.ok)
-            return refuse(QStringLiteral("SMS_SEND_TOO_OFTEN"),
+            return unsubscribePathsRefuse(QStringLiteral("SMS_SEND_TOO_OFTEN"),
                           QStringLiteral("验证码发送过于频繁，请%1秒后再试").arg((sent.waitMs + 999) / 1000));
         s->notice(SmsLoginPaths::noticeLine(account, sent.code));
         return ScriptedAnswer::ok();
@@ -87,13 +87,13 @@ void UnsubscribePaths::install(LocalService& service)
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
         const QJsonObject body = r.json();
-        const QString account = accountOf(s, r);
+        const QString account = unsubscribePathsAccountOf(s, r);
         if (account.isEmpty() || body.value(QStringLiteral("account")).toString() != account)
-            return refuse(QStringLiteral("ACCOUNT_MISMATCH"), QStringLiteral("请求账号与登录账号不一致"));
+            return unsubscribePathsRefuse(QStringLiteral("ACCOUNT_MISMATCH"), QStringLiteral("请求账号与登录账号不一致"));
         const VerificationCodes::Check check =
-            s->codes().check(kPurpose, account, body.value(QStringLiteral("validateCode")).toString());
+            s->codes().check(kUnsubscribePathsPurpose, account, body.value(QStringLiteral("validateCode")).toString());
         if (check != VerificationCodes::Check::Ok)
-            return refuse(QStringLiteral("CODE_REFUSED"), VerificationCodes::message(check));
+            return unsubscribePathsRefuse(QStringLiteral("CODE_REFUSED"), VerificationCodes::message(check));
         validated->mark(account);
         return ScriptedAnswer::ok({{QStringLiteral("isContinuousUser"), renewsItself(s, account)}});
     });
@@ -101,11 +101,11 @@ void UnsubscribePaths::install(LocalService& service)
     s->setHandler(post, QStringLiteral("/middle/auth/unsubscribe"), [s, validated](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        const QString account = accountOf(s, r);
+        const QString account = unsubscribePathsAccountOf(s, r);
         if (account.isEmpty() || !validated->take(account))
-            return refuse(QStringLiteral("NOT_VALIDATED"), QStringLiteral("请先完成短信验证"));
+            return unsubscribePathsRefuse(QStringLiteral("NOT_VALIDATED"), QStringLiteral("请先完成短信验证"));
         if (renewsItself(s, account))
-            return refuse(QStringLiteral("AUTO_RENEW_ON"),
+            return unsubscribePathsRefuse(QStringLiteral("AUTO_RENEW_ON"),
                           QStringLiteral("检测到您已开启连续包月服务，请先前往微信/支付宝解除协议再申请注销。"));
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         s->data().markForCancellation(account, now, now + kGraceMs);

@@ -4,8 +4,8 @@
 #include "ui_LineEditWithIcon.h"
 
 namespace {
-const QString kBlueFrame = QStringLiteral("border-radius: 4px;border: 1px solid rgba(8, 148, 247, 1);");
-const QString kGreyFrame = QStringLiteral("border-radius: 4px;border: 1px solid rgba(142,152,180,0.5000);");
+const QString kLineEditWithIconBlueFrame = QStringLiteral("border-radius: 4px;border: 1px solid rgba(8, 148, 247, 1);");
+const QString kLineEditWithIconGreyFrame = QStringLiteral("border-radius: 4px;border: 1px solid rgba(142,152,180,0.5000);");
 }
 
 LineEditWithIcon::LineEditWithIcon(QWidget* parent)
@@ -14,7 +14,7 @@ LineEditWithIcon::LineEditWithIcon(QWidget* parent)
     initAppResources();
     ui->setupUi(this);
     ui->pushButton_delete->hide();
-    ui->widget->setStyleSheet(kGreyFrame);
+    ui->widget->setStyleSheet(kLineEditWithIconGreyFrame);
     ui->widget->installEventFilter(this);
     ui->lineEdit->installEventFilter(this);
 }
@@ -109,19 +109,19 @@ bool LineEditWithIcon::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->widget) {
         if (event->type() == QEvent::Enter) {
             m_hovered = true;
-            ui->widget->setStyleSheet(kBlueFrame);
+            ui->widget->setStyleSheet(kLineEditWithIconBlueFrame);
         } else if (event->type() == QEvent::Leave) {
             m_hovered = false;
-            ui->widget->setStyleSheet(ui->lineEdit->hasFocus() ? kBlueFrame : kGreyFrame);
+            ui->widget->setStyleSheet(ui->lineEdit->hasFocus() ? kLineEditWithIconBlueFrame : kLineEditWithIconGreyFrame);
         }
     } else if (watched == ui->lineEdit) {
         if (event->type() == QEvent::FocusIn) {
-            ui->widget->setStyleSheet(kBlueFrame);
+            ui->widget->setStyleSheet(kLineEditWithIconBlueFrame);
             ui->pushButton_delete->setVisible(!ui->lineEdit->text().isEmpty());
         } else if (event->type() == QEvent::FocusOut) {
             ui->pushButton_delete->hide();
             if (!m_hovered)
-                ui->widget->setStyleSheet(kGreyFrame);
+                ui->widget->setStyleSheet(kLineEditWithIconGreyFrame);
         }
     }
     return QWidget::eventFilter(watched, event);

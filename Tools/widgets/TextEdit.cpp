@@ -7,8 +7,8 @@
 #include <QTextEdit>
 
 namespace {
-const QString kBlueFrame = QStringLiteral("#widget{border-radius: 4px;border: 1px solid rgba(8, 148, 247, 1);}");
-const QString kGreyFrame =
+const QString kTextEditBlueFrame = QStringLiteral("#widget{border-radius: 4px;border: 1px solid rgba(8, 148, 247, 1);}");
+const QString kTextEditGreyFrame =
     QStringLiteral("#widget{border-radius: 4px;border: 1px solid rgba(142,152,180,0.5000);}");
 }
 
@@ -16,7 +16,7 @@ TextEdit::TextEdit(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
 {
     ui->setupUi(this);
     ui->textEdit->setVerticalScrollBar(ui->verticalScrollBar);
-    ui->widget->setStyleSheet(kGreyFrame);
+    ui->widget->setStyleSheet(kTextEditGreyFrame);
     for (QObject* watched : {static_cast<QObject*>(ui->widget), static_cast<QObject*>(ui->textEdit),
                              static_cast<QObject*>(ui->verticalScrollBar), static_cast<QObject*>(ui->label_count)})
         watched->installEventFilter(this);
@@ -77,26 +77,26 @@ bool TextEdit::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (input) {
             m_focused = true;
-            ui->widget->setStyleSheet(kBlueFrame);
+            ui->widget->setStyleSheet(kTextEditBlueFrame);
         }
         break;
     case QEvent::FocusOut:
         if (input) {
             m_focused = false;
             if (!m_hovered)
-                ui->widget->setStyleSheet(kGreyFrame);
+                ui->widget->setStyleSheet(kTextEditGreyFrame);
         }
         break;
     case QEvent::Enter:
         if (watched == ui->widget) {
             m_hovered = true;
-            ui->widget->setStyleSheet(kBlueFrame);
+            ui->widget->setStyleSheet(kTextEditBlueFrame);
         }
         break;
     case QEvent::Leave:
         if (watched == ui->widget) {
             m_hovered = false;
-            ui->widget->setStyleSheet(m_focused ? kBlueFrame : kGreyFrame);
+            ui->widget->setStyleSheet(m_focused ? kTextEditBlueFrame : kTextEditGreyFrame);
         }
         break;
     default:

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kLogo = QStringLiteral(":/res/main/logo.png");
-constexpr int kLogoSize = 30;
+const QString kExternalConfInfoWndLogo = QStringLiteral(":/res/main/logo.png");
+constexpr int kExternalConfInfoWndLogoSize = 30;
 
 } // namespace
 
@@ -61,8 +61,8 @@ void ExternalConfInfoWnd::updateUI()
     ui->lineEditHostPwd->setEchoMode(QLineEdit::Password);
     ui->pushButtonHostEye->setChecked(true);
     // A code painted for an earlier meeting must not stay when this one paints none.
-    ui->qrCodeGuest->setQRCode(QString(), kLogo, kLogoSize);
-    ui->qrCodeAudience->setQRCode(QString(), kLogo, kLogoSize);
+    ui->qrCodeGuest->setQRCode(QString(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize);
+    ui->qrCodeAudience->setQRCode(QString(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize);
 
     if (info.webinar) {
         ui->titleIcon->setImage(QStringLiteral(":/res/newui/webinar.png"));
@@ -100,8 +100,8 @@ void ExternalConfInfoWnd::updateUI()
         ui->labelQrAudience->setText(label);
         ui->pushButtonAudienceCopy->setText(button);
     };
-    auto guestCode = [this, &meeting] { ui->qrCodeGuest->setQRCode(meeting.guestShareUrl(), kLogo, kLogoSize); };
-    auto audienceCode = [this, &meeting] { ui->qrCodeAudience->setQRCode(meeting.audienceShareUrl(), kLogo, kLogoSize); };
+    auto guestCode = [this, &meeting] { ui->qrCodeGuest->setQRCode(meeting.guestShareUrl(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize); };
+    auto audienceCode = [this, &meeting] { ui->qrCodeAudience->setQRCode(meeting.audienceShareUrl(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize); };
 
     const int role = info.selfRole;
     const bool webinar = info.webinar;

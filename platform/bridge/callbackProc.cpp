@@ -18,9 +18,9 @@ namespace {
 
 QString reasonText(const char* reason) { return reason ? QString::fromUtf8(reason) : QString(); }
 
-EngineResultStore* store() { return EngineResultStore::instance(); }
+EngineResultStore* callbackProcStore() { return EngineResultStore::instance(); }
 
-void cacheReason(int result, const char* reason) { store()->cacheReasonText(result, reasonText(reason)); }
+void cacheReason(int result, const char* reason) { callbackProcStore()->cacheReasonText(result, reasonText(reason)); }
 
 } // namespace
 
@@ -36,14 +36,14 @@ void callbackProc::logSdkResult(const QString& name, const char* reason, int res
 void callbackProc::finish(int operation, int result)
 {
     emit EngineSignals::instance()->async_call_end(result);
-    emit store()->operationEnded(operation, result);
+    emit callbackProcStore()->operationEnded(operation, result);
 }
 
 void callbackProc::OnInitResult(int result, const char* reason, const void*)
 {
     logSdkResult(QStringLiteral("OnInitResult"), reason, result);
     EngineInvoker::instance()->setLanguage(EngineInvoker::instance()->initParam().language);
-    store()->initDone = true;
+    callbackProcStore()->initDone = true;
     finish(EngineResultStore::Init, result);
     // The follow-up runs after a failed initialisation too: the login that waited then fails at the agent.
     applyVirtualBackgrounds();
@@ -129,10 +129,10 @@ void callbackProc::OnCreateConfResult(int result, const char* reason, const Meet
     cacheReason(result, reason);
     logSdkResult(QStringLiteral("OnCreateConfResult"), reason, result);
     if (info)
-        store()->createdConfId = QString::fromUtf8(info->confId, int(strnlen(info->confId, sizeof(info->confId))));
-    APP_LOG(LOG_DEBUG, QStringLiteral("OnCreateConfResult confId=%1").arg(store()->createdConfId));
-    store()->createDone = true;
-    store()->createResult = result;
+        callbackProcStore()->createdConfId = QString::fromUtf8(info->confId, int(strnlen(info->confId, sizeof(info->confId))));
+    APP_LOG(LOG_DEBUG, QStringLiteral("OnCreateConfResult confId=%1").arg(callbackProcStore()->createdConfId));
+    callbackProcStore()->createDone = true;
+    callbackProcStore()->createResult = result;
     finish(EngineResultStore::CreateConf, result);
 }
 
@@ -175,21 +175,21 @@ void callbackProc::OnSetWaterMarkInjectInfoResult(int result, const char* reason
     logSdkResult(QStringLiteral("OnSetWaterMarkInjectInfoResult"), reason, result);
 }
 
-void callbackProc::OnGetUserStateResult(int, const char*, int state) { store()->userState = state; }
+void callbackProc::OnGetUserStateResult(int, const char*, int state) { callbackProcStore()->userState = state; }
 
 void callbackProc::OnGetAttendeeListResult(const MeetAttendeeInfo* list, unsigned count)
 {
     APP_LOG(LOG_DEBUG, QStringLiteral("OnGetAttendeeListResult length: %1").arg(count));
-    store()->attendeeList.clear();
+    callbackProcStore()->attendeeList.clear();
     if (list)
-        store()->attendeeList.assign(list, list + count);
+        callbackProcStore()->attendeeList.assign(list, list + count);
 }
 
 void callbackProc::OnGetUserSavePathResult(int result, const char* reason, const MeetSavePathInfo* info)
 {
     logSdkResult(QStringLiteral("OnGetUserSavePathResult"), reason, result);
     if (info)
-        store()->userSavePath = QString::fromUtf8(info->path, int(strnlen(info->path, sizeof(info->path))));
+        callbackProcStore()->userSavePath = QString::fromUtf8(info->path, int(strnlen(info->path, sizeof(info->path))));
     finish(EngineResultStore::GetUserSavePath, result);
 }
 
@@ -210,7 +210,7 @@ void callbackProc::OnGetLoginStateResult(int result, const char* reason, const i
     cacheReason(result, reason);
     logSdkResult(QStringLiteral("OnGetLoginStateResult"), reason, result);
     if (state)
-        store()->loginState = *state;
+        callbackProcStore()->loginState = *state;
 }
 
 void callbackProc::OnSetAvatarStyleResult(int result, const char* reason)

@@ -39,7 +39,7 @@ void onProbe(std::function<void(SoftProbeReport*)> work)
 }
 
 // How QVariant reads a stored flag: missing, empty, "0" and "false" are false.
-bool settingFlag(const QString& key) { return QVariant(ConfigFile::instance()->value(key)).toBool(); }
+bool notifyProcSettingFlag(const QString& key) { return QVariant(ConfigFile::instance()->value(key)).toBool(); }
 
 } // namespace
 
@@ -66,8 +66,8 @@ void notifyProc::OnMeetingEntryNotify(const MeetEntryInfo* info)
             probe->removeEvent(1);
         });
         emit EngineSignals::instance()->meetingEntering();
-        const bool openCamera = settingFlag(QStringLiteral("Meeting/enterMeet_openCamera"));
-        const bool stopAudio = settingFlag(QStringLiteral("Meeting/enterMeet_stopAudio"));
+        const bool openCamera = notifyProcSettingFlag(QStringLiteral("Meeting/enterMeet_openCamera"));
+        const bool stopAudio = notifyProcSettingFlag(QStringLiteral("Meeting/enterMeet_stopAudio"));
         const int mic = EnableFeature(MEET_FEATURE_MIC_SWITCH, stopAudio);
         logNotice(QStringLiteral("meetsdkagent::EnableFeature MEET_ENABLE_FEATURE_TYPE_MIC_SWITCH %1").arg(mic));
         const int cam = EnableFeature(MEET_FEATURE_CAM_SWITCH, openCamera);

@@ -3,7 +3,7 @@
 #include <QSettings>
 
 namespace {
-const QString kKey = QStringLiteral("Settings/LaunchURL");
+const QString kLaunchUrlStoreKey = QStringLiteral("Settings/LaunchURL");
 const QString kOrganisation = QStringLiteral("Norvane");
 const QString kApplication = QStringLiteral("Tessaly");
 }
@@ -11,13 +11,13 @@ const QString kApplication = QStringLiteral("Tessaly");
 bool LaunchUrlStore::hasLaunchUrl()
 {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
-    return settings.contains(kKey);
+    return settings.contains(kLaunchUrlStoreKey);
 }
 
 bool LaunchUrlStore::writeLaunchUrl(const QString& url)
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
-    settings.setValue(kKey, url);
+    settings.setValue(kLaunchUrlStoreKey, url);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
