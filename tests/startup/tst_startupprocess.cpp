@@ -506,8 +506,11 @@ private slots:
                 return false;
             }, TestWaits::kEventMs));
         }
-        // Build progress shows.
-        QVERIFY2(output.contains("run: building ") && output.contains("ninja: "), output);
+        // Build progress shows: ninja's own words when all is built, its numbered steps when something was
+        // out of date.
+        QVERIFY2(output.contains("run: building ")
+                     && (output.contains("ninja: ") || QRegularExpression(QStringLiteral("\\[\\d+/\\d+\\] ")).match(QString::fromUtf8(output)).hasMatch()),
+                 output);
 
         // What the run gives its programs, read from the first one's environment.
         QFile environment(QStringLiteral("/proc/%1/environ").arg(clientPid));
