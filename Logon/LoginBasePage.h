@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 // Base of the login window's pages. A page never switches pages itself: it emits a navigation code
 // (0 landing page, 1 landing page and QR-code login, 2 SMS-code login, 3 SIM login, 4 more login methods,
 // 5 registration, 6 logged in) and the login window carries it out.
@@ -20,4 +22,10 @@ public:
 
 signals:
     void pushButtonClicked(int code);
+
+protected:
+    // The end of a login for LoginCompletion::Page::after: `cleanUp` while the page lives, then code 6 (the
+    // login window closes) unless the login's session has ended meanwhile, when the window is up again for
+    // the next login.
+    std::function<void(bool sessionUp)> loginEnd(std::function<void()> cleanUp);
 };

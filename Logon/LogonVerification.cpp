@@ -26,7 +26,6 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QLabel>
-#include <QPointer>
 #include <QRegExpValidator>
 #include <QShowEvent>
 
@@ -231,15 +230,10 @@ void LogonVerification::completeLogin(const QJsonObject& answer, const QString& 
         SoftProbeReport::instance()->init(phoneNumber, record ? record->xlocation : QString());
         SoftProbeReport::instance()->endEvent(0, QStringLiteral("1"), QString(), QString());
     };
-    QPointer<LogonVerification> self(this);
-    page.after = [self](bool sessionUp) {
-        if (!self)
-            return;
-        self->phoneNumber.clear();
-        self->smsCode.clear();
-        if (sessionUp)
-            emit self->pushButtonClicked(6);
-    };
+    page.after = loginEnd([this] {
+        phoneNumber.clear();
+        smsCode.clear();
+    });
     LoginCompletion::run(answer, traceId, page);
 }
 

@@ -252,15 +252,10 @@ void RegisterAccount::completeLogin(const QJsonObject& user, const QString& trac
         };
     }
     page.onSessionUp = [] { LogReport::instance()->reportLogin(); };
-    QPointer<RegisterAccount> self(this);
-    page.after = [self](bool sessionUp) {
-        if (!self)
-            return;
-        self->phoneNumber.clear();
-        self->smsCode.clear();
-        if (sessionUp)
-            emit self->pushButtonClicked(6);
-    };
+    page.after = loginEnd([this] {
+        phoneNumber.clear();
+        smsCode.clear();
+    });
     LoginCompletion::run(user, traceId, page);
 }
 
