@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <ctime>
+
 const QString BodyCipher::aesKeyOption = QStringLiteral("_aeskey_");
 const QString BodyCipher::dkeyOption = QStringLiteral("dkey");
 
@@ -47,9 +49,27 @@ QString BodyCipher::makeKey(const QDateTime& at)
     return uuid.right(8) + CDateTime(at).toString(QStringLiteral("ddhhmmss")).left(8);
 }
 
+QString BodyCipher::makeKey()
+{
+    // localtime_r takes the zone the C library last read (Qt reads it again whenever it converts a local
+    // time, as the log does every second).
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local))
+        return makeKey(CDateTime::currentDateTime());
+    const QString uuid = QUuid::createUuid().toString(QUuid::Id128);
+    QString key = uuid.right(8);
+    key.reserve(16);
+    for (const int part : {local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec}) {
+        key += QLatin1Char(char('0' + part / 10 % 10));
+        key += QLatin1Char(char('0' + part % 10));
+    }
+    return key;
+}
+
 QByteArray BodyCipher::encrypt(const QByteArray& body, QVariantMap* option, const QString& publicKey)
 {
-    const QString key = makeKey(CDateTime::currentDateTime());
+    const QString key = makeKey();
     return encryptUnder(body, option, key, CryptoRSA::publicEncrypt(key, publicKey));
 }
 

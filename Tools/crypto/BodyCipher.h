@@ -13,6 +13,9 @@ class BodyCipher
 public:
     // A fresh body key: the last 8 hex digits of a new UUID followed by `at` as "ddhhmmss".
     static QString makeKey(const QDateTime& at);
+    // The same at the current local time, read without Qt's check of the time-zone files (a file-system
+    // look on every call, costlier than the rest of the key).
+    static QString makeKey();
 
     // Enciphers `body` under a fresh key; stores the key in "_aeskey_" and its wrapped form in "dkey"
     // (empty when the public key is unusable: the worker then sends no "dkey").

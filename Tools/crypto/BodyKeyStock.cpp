@@ -1,6 +1,5 @@
 #include "Tools/crypto/BodyKeyStock.h"
 
-#include "QsLog/CDateTime.h"
 #include "Tools/crypto/BodyCipher.h"
 #include "Tools/crypto/CryptoRSA.h"
 
@@ -26,7 +25,7 @@ qint64 BodyKeyStock::nowMs()
 BodyKeyStock::Key BodyKeyStock::make(const QString& publicKey)
 {
     Key key;
-    key.text = BodyCipher::makeKey(CDateTime::currentDateTime());
+    key.text = BodyCipher::makeKey();
     key.wrapped = CryptoRSA::publicEncrypt(key.text, publicKey);
     return key;
 }
@@ -72,9 +71,19 @@ void BodyKeyStock::topUp()
         // Another public key came meanwhile: this one is of no use.
         if (publicKey != m_publicKey)
             continue;
+        // Another thread filled the stock meanwhile.
+        if (int(m_keys.size()) >= Size)
+            return;
         made.madeAtMs = nowMs();
         m_keys.push_back(std::move(made));
     }
+}
+
+bool BodyKeyStock::runningLow()
+{
+    QMutexLocker lock(&m_mutex);
+    dropExpired(nowMs());
+    return !m_publicKey.isEmpty() && int(m_keys.size()) <= Size / 2;
 }
 
 int BodyKeyStock::waiting() const

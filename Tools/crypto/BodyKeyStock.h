@@ -24,6 +24,9 @@ public:
     Key take(const QString& publicKey);
     // Makes keys for the public key last asked for until Size of them wait. Any thread.
     void topUp();
+    // Whether at most half of Size keys wait (expired ones not counted) for a known public key: worth a
+    // top-up. Topping up after every request would wake a thread for every key. Any thread.
+    bool runningLow();
 
     // Keys waiting now (expired ones included).
     int waiting() const;

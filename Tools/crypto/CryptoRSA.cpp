@@ -74,6 +74,28 @@ Pkey readPublicKey(const QString& keyText)
     return Pkey(cached.get());
 }
 
+// An encryption context set up for `key`, kept per thread: setting one up looks the operation up in the
+// library's providers, which costs several times the encryption itself. Null when it cannot be set up.
+EVP_PKEY_CTX* encryptContext(Pkey key)
+{
+    struct Prepared
+    {
+        Pkey key;
+        PkeyCtx ctx;
+    };
+    thread_local Prepared prepared;
+    if (prepared.ctx && prepared.key.get() == key.get())
+        return prepared.ctx.get();
+    prepared = Prepared();
+    PkeyCtx ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
+    // PKCS#1 v1.5 is the library's default padding for RSA encryption; the service expects it.
+    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) != 1)
+        return nullptr;
+    prepared.key = std::move(key);
+    prepared.ctx = std::move(ctx);
+    return prepared.ctx.get();
+}
+
 }  // namespace
 
 CryptoRSA::CryptoRSA(QObject* parent) : QObject(parent) {}
@@ -87,15 +109,14 @@ QString CryptoRSA::publicEncrypt(const QString& plaintext, const QString& public
         return QString();
     }
     const QByteArray input = plaintext.toUtf8();
-    PkeyCtx ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
+    EVP_PKEY_CTX* ctx = encryptContext(std::move(key));
     size_t outLength = 0;
-    // PKCS#1 v1.5 is the library's default padding for RSA encryption; the service expects it.
-    const bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) == 1
-                    && EVP_PKEY_encrypt(ctx.get(), nullptr, &outLength,
+    const bool ok = ctx
+                    && EVP_PKEY_encrypt(ctx, nullptr, &outLength,
                                         reinterpret_cast<const unsigned char*>(input.constData()), input.size()) == 1;
     QByteArray out(ok ? int(outLength) : 0, '\0');
     if (!ok
-        || EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &outLength,
+        || EVP_PKEY_encrypt(ctx, reinterpret_cast<unsigned char*>(out.data()), &outLength,
                             reinterpret_cast<const unsigned char*>(input.constData()), input.size()) != 1) {
         std::fputs("error: encrypt\n", stderr);
         return QString();

@@ -48,10 +48,15 @@ CurlUtil::CurlUtil(const RequestSnapshot& snapshot, QObject* parent)
     : QObject(parent)
     , m_snapshot(snapshot)
 {
-    // The result signals cross to the GUI thread queued, with the context and the option pointer.
-    RequestContext::registerMetaType();
-    qRegisterMetaType<QVariantMap*>("QVariantMap*");
-    qRegisterMetaType<QVariantMap*>("QMap<QString,QVariant>*");
+    // The result signals cross to the GUI thread queued, with the context and the option pointer. Once:
+    // every request makes a worker.
+    static const bool registered = [] {
+        RequestContext::registerMetaType();
+        qRegisterMetaType<QVariantMap*>("QVariantMap*");
+        qRegisterMetaType<QVariantMap*>("QMap<QString,QVariant>*");
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 CurlUtil::~CurlUtil() = default;

@@ -33,16 +33,20 @@ QMap<QString, QString> CurlUtil::buildHeaders(const QString& traceId, const QStr
 
 void CurlUtil::applyHeaders(CURL* curl, curl_slist** list, const QMap<QString, QString>& headers)
 {
+    // The same names in the same order, secret values masked.
     const QMap<QString, QString> shown = LogRedactor::redactHeaders(headers);
-    QStringList logged;
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
-        const QString line = QStringLiteral("%1: %2").arg(it.key(), it.value());
+    QString logged = QStringLiteral("http headers: ");
+    auto masked = shown.cbegin();
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it, ++masked) {
+        const QByteArray line = it.key().toUtf8() + ": " + it.value().toUtf8();
         // libcurl leaves a line without a value off the wire (and, for its own headers, stops adding them).
-        if (curl_slist* grown = curl_slist_append(*list, line.toUtf8().constData()))
+        if (curl_slist* grown = curl_slist_append(*list, line.constData()))
             *list = grown;
-        logged << QStringLiteral("%1: %2").arg(it.key(), shown.value(it.key()));
+        if (it != headers.cbegin())
+            logged += QLatin1Char(',');
+        logged += it.key() + QLatin1String(": ") + masked.value();
     }
-    APP_LOG(LOG_INFO, QStringLiteral("http headers: ") + logged.join(QLatin1Char(',')));
+    APP_LOG(LOG_INFO, logged);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, *list);
 }
 

@@ -63,8 +63,11 @@ HttpRequrest::HttpRequrest(QObject* parent) : QObject(parent)
 {
     RequestContext::registerMetaType();
     static std::once_flag keysAhead;
-    // Idle transfer threads wrap the body keys of requests to come.
-    std::call_once(keysAhead, [] { TransferThreads::instance()->setIdleTask([] { BodyKeyStock::instance()->topUp(); }); });
+    // Idle transfer threads wrap the body keys of requests to come, a few at a time.
+    std::call_once(keysAhead, [] {
+        TransferThreads::instance()->setIdleTask([] { BodyKeyStock::instance()->topUp(); },
+                                                 [] { return BodyKeyStock::instance()->runningLow(); });
+    });
 }
 
 HttpRequrest::~HttpRequrest()

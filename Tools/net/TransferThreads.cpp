@@ -69,10 +69,11 @@ TransferThreads::TransferThreads()
 
 TransferThreads::~TransferThreads() { stop(); }
 
-void TransferThreads::setIdleTask(std::function<void()> task)
+void TransferThreads::setIdleTask(std::function<void()> task, std::function<bool()> wanted)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_idleTask = std::move(task);
+    m_idleTaskWanted = std::move(wanted);
 }
 
 void TransferThreads::run(Job job, Lane lane)
@@ -190,6 +191,9 @@ void TransferThreads::waitForWork(Slot& slot, std::unique_lock<std::mutex>& lock
 TransferThreads::Slot* TransferThreads::dispatchIdleTask()
 {
     if (!m_idleTaskDue || m_idleTaskRunning || !m_idleTask || m_stopping || m_idle.size() < 2)
+        return nullptr;
+    // Still due: a later exchange's end asks again.
+    if (m_idleTaskWanted && !m_idleTaskWanted())
         return nullptr;
     Slot* slot = m_idle.front();
     m_idle.erase(m_idle.begin());

@@ -49,8 +49,10 @@ public:
     void run(Job job, Lane lane);
 
     // Runs after exchanges on a shared thread that has nothing else to do (never the one that will take
-    // the next exchange), on one thread at a time; it should return soon.
-    void setIdleTask(std::function<void()> task);
+    // the next exchange), on one thread at a time; it should return soon. With `wanted`, only when it
+    // says there is enough to do to be worth waking a thread; it is asked at the end of exchanges with
+    // the threads' lock held, so it must be quick and must not start exchanges.
+    void setIdleTask(std::function<void()> task, std::function<bool()> wanted = {});
 
     // How many shared threads there are.
     static constexpr int SharedThreads = 8;
@@ -105,6 +107,7 @@ private:
     bool m_idleTaskRunning = false;
     bool m_idleTaskDue = false;  // an exchange ended since the idle task last ran
     std::function<void()> m_idleTask;
+    std::function<bool()> m_idleTaskWanted;
     // Cancels of the transfers running now, by a running number.
     std::map<std::uint64_t, std::function<void()>> m_running;
     std::uint64_t m_nextRun = 0;

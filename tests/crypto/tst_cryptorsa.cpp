@@ -2,10 +2,13 @@
 #include "TestEnv.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 // CryptoRSA against the openssl command with a fixed 1024-bit test key pair (fixtures/, made with
@@ -26,11 +29,12 @@ class TestCryptoRSA : public QObject
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
 
-    static QByteArray pkeyutl(const QStringList& extra, const QByteArray& input)
+    static QByteArray pkeyutl(const QStringList& extra, const QByteArray& input,
+                              const QString& privateKey = fixture("test_rsa_private.pem"))
     {
         QByteArray out, err;
         const QStringList args = QStringList{QStringLiteral("pkeyutl"), QStringLiteral("-inkey"),
-                                             fixture("test_rsa_private.pem"), QStringLiteral("-pkeyopt"),
+                                             privateKey, QStringLiteral("-pkeyopt"),
                                              QStringLiteral("rsa_padding_mode:pkcs1")}
                                  + extra;
         const int rc = TestEnv::runProgram(QStringLiteral("openssl"), args, &out, &err, input);
@@ -99,6 +103,61 @@ private slots:
         const QString second = CryptoRSA::publicEncrypt(plaintext, key);
         QVERIFY(second != first);
         QCOMPARE(pkeyutl({QStringLiteral("-decrypt")}, QByteArray::fromBase64(second.toLatin1())), plaintext.toUtf8());
+    }
+
+    // A thread keeps its encryption set up for the key it used last: a change of key, an unreadable key
+    // in between and another thread each encrypt under the key they are given.
+    void encryptionFollowsTheKeyGiven()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString secondPrivate = dir.filePath(QStringLiteral("second.pem"));
+        QByteArray out, err;
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("openssl"),
+                                     {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("RSA"),
+                                      QStringLiteral("-pkeyopt"), QStringLiteral("rsa_keygen_bits:1024"),
+                                      QStringLiteral("-out"), secondPrivate},
+                                     &out, &err),
+                 0);
+        QCOMPARE(TestEnv::runProgram(QStringLiteral("openssl"),
+                                     {QStringLiteral("pkey"), QStringLiteral("-in"), secondPrivate, QStringLiteral("-pubout")},
+                                     &out, &err),
+                 0);
+        const QString secondPublic = QString::fromLatin1(out);
+        const QString firstPrivate = fixture("test_rsa_private.pem");
+
+        struct Step
+        {
+            QString publicKey;
+            QString privateKey;  // empty: the key is refused
+        };
+        const QList<Step> steps{{m_pem, firstPrivate},      {secondPublic, secondPrivate}, {m_oneLine, firstPrivate},
+                                {QStringLiteral("not a key"), QString()}, {secondPublic, secondPrivate},
+                                {m_pem, firstPrivate}};
+        const auto encryptAll = [&steps] {
+            QStringList results;
+            for (const Step& step : steps)
+                results << CryptoRSA::publicEncrypt(QStringLiteral("k%1").arg(results.size()), step.publicKey);
+            return results;
+        };
+        QStringList here;
+        capturedStderr([&] { here = encryptAll(); });
+        QStringList there;
+        std::unique_ptr<QThread> thread(QThread::create([&] { there = encryptAll(); }));
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        for (const QStringList& results : {here, there}) {
+            QCOMPARE(results.size(), steps.size());
+            for (int i = 0; i < steps.size(); ++i) {
+                if (steps.at(i).privateKey.isEmpty()) {
+                    QVERIFY(results.at(i).isEmpty());
+                    continue;
+                }
+                QCOMPARE(pkeyutl({QStringLiteral("-decrypt")}, QByteArray::fromBase64(results.at(i).toLatin1()),
+                                 steps.at(i).privateKey),
+                         QStringLiteral("k%1").arg(i).toUtf8());
+            }
+        }
     }
 
     void encryptFailuresGiveEmptyTextAndALine_data()

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 struct Answer
 {
@@ -75,6 +77,71 @@ private slots:
         QCOMPARE(second.right(8), first.right(8));
         QVERIFY(second.left(8) != first.left(8));
         QCOMPARE(BodyCipher::makeKey(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))).right(8), QStringLiteral("31235958"));
+    }
+
+    // A key of now carries the local day and time of the zone the program last read, as Qt shows it.
+    void keyOfNowCarriesTheLocalTime_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Shanghai") << QByteArray("Asia/Shanghai");
+        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu");
+    }
+
+    void keyOfNowCarriesTheLocalTime()
+    {
+        QFETCH(QByteArray, zone);
+        const QByteArray saved = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const QString before = QDateTime::currentDateTime().toString(QStringLiteral("ddhhmmss"));
+        const QString key = BodyCipher::makeKey();
+        const QString after = QDateTime::currentDateTime().toString(QStringLiteral("ddhhmmss"));
+        if (hadZone)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}[0-9]{8}$")).match(key).hasMatch(), qPrintable(key));
+        QVERIFY2(key.right(8) == before || key.right(8) == after, qPrintable(key + QLatin1Char(' ') + before));
+        QVERIFY(BodyCipher::makeKey().left(8) != key.left(8));
+    }
+
+    // The stock is topped up once half of it is used, not after every request, and back to full.
+    void stockIsToppedUpWhenHalfIsUsed()
+    {
+        BodyKeyStock* stock = BodyKeyStock::instance();
+        const QString publicKey = QString::fromLatin1(m_service.service.publicKeyLine());
+        stock->take(publicKey);
+        stock->topUp();
+        QCOMPARE(stock->waiting(), BodyKeyStock::Size);
+        QVERIFY(!stock->runningLow());
+        QSet<QString> taken;
+        for (int i = 0; i < BodyKeyStock::Size / 2 - 1; ++i)
+            taken.insert(stock->take(publicKey).text);
+        QVERIFY(!stock->runningLow());
+        taken.insert(stock->take(publicKey).text);
+        QVERIFY(stock->runningLow());
+        QCOMPARE(taken.size(), BodyKeyStock::Size / 2);
+
+        // A request's end with the stock low has an idle transfer thread fill it; the requests after it
+        // take from the stock without a top-up until it is low again.
+        const QString path = QStringLiteral("/middle/test/stock");
+        m_service.service.setHandler(QStringLiteral("POST"), path, [](const RecordedRequest& r) {
+            return ScriptedAnswer::json(QJsonObject{{QStringLiteral("echo"), r.json()}});
+        });
+        const auto request = [&] {
+            const QList<Answer> answers = run([&](HttpRequrest& r) { r.post(m_service.url(path), QJsonObject(), QStringLiteral("s"), true); });
+            return answers.size() == 1 && answers.at(0).ok && answers.at(0).code == 0;
+        };
+        QVERIFY(request());
+        QTRY_COMPARE(stock->waiting(), BodyKeyStock::Size);
+        for (int i = 1; i < BodyKeyStock::Size / 2; ++i) {
+            QVERIFY(request());
+            QCOMPARE(stock->waiting(), BodyKeyStock::Size - i);
+        }
     }
 
     void cipherLengthRoundsUpToWholeBlocks_data()
