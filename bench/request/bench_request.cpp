@@ -9,8 +9,8 @@
 //  - for reference, the transfer worker's post alone on the benchmark's thread (pooled);
 //  - a burst of 8 requests started together through HttpRequrest, as at login, against 8 requests one
 //    after another on the kept-alive bare handle.
-// Each iteration is one request (a burst: all 8). The benchmarks run in interleaved repetitions; the
-// medians and their ratios are printed at the end (targets: HttpRequrest at most 1.5 times the kept-alive
+// Each iteration is one request (a burst: all 8). The benchmarks run in 15 interleaved repetitions of a
+// quarter second; the medians and their ratios are printed at the end (targets: HttpRequrest at most 1.5 times the kept-alive
 // floor and at least 5 times faster than a handle per request; the burst at most 2 times the 8 sequential
 // floor requests). Then five fresh connections measure the wait for the first answer after the TLS
 // handshake (target: median under 10 ms).
@@ -318,7 +318,8 @@ int main(int argc, char** argv)
                          {QStringLiteral("meetingType"), QStringLiteral("PRECONTRACT")}};
 
     MedianReporter reporter;
-    if (!runInterleavedRepetitions(argc, argv, reporter))
+    // A request's time swings with the machine more than most figures: short turns, many of them.
+    if (!runInterleavedRepetitions(argc, argv, reporter, RepetitionPlan{15, 0.25}))
         return 1;
 
     const LocalService::ConnectionCounts counts = service.connectionCounts();

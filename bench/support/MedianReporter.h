@@ -65,15 +65,28 @@ private:
     std::map<std::string, std::vector<double>> m_figures;
 };
 
-// Runs the program's benchmarks as a shared machine needs: medians of 7 interleaved repetitions, reported as
-// aggregates; flags given on the command line come later and win. False when a flag is not known.
-inline bool runInterleavedRepetitions(int argc, char** argv, benchmark::BenchmarkReporter& reporter)
+// How long and how often each benchmark runs. More and shorter repetitions follow a machine whose speed
+// drifts more closely: the benchmarks compared take turns more often.
+struct RepetitionPlan
+{
+    int repetitions = 7;
+    double minSeconds = 0;  // 0: the library's default
+};
+
+// Runs the program's benchmarks as a shared machine needs: medians of interleaved repetitions (7 by
+// default), reported as aggregates; flags given on the command line come later and win. False when a flag
+// is not known.
+inline bool runInterleavedRepetitions(int argc, char** argv, benchmark::BenchmarkReporter& reporter,
+                                      RepetitionPlan plan = RepetitionPlan())
 {
     std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(plan.repetitions);
+    std::string minTime = "--benchmark_min_time=" + std::to_string(plan.minSeconds);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
+    args.insert(args.end(), {&repetitions[0], interleave, aggregates});
+    if (plan.minSeconds > 0)
+        args.push_back(&minTime[0]);
     args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
