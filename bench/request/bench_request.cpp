@@ -54,22 +54,32 @@ QJsonObject g_body;
 
 QString url() { return g_service->baseUrl() + kPath; }
 
+// Runs the thread's events until `done` holds, as a program's event loop that goes on runs them (a loop
+// quit for every answer would add a wake-up of its own to each).
+template <typename Done>
+void processEventsUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void BM_HttpRequrest(benchmark::State& state)
 {
     HttpRequrest requester;
-    QEventLoop loop;
     int failures = 0;
-    QObject::connect(&requester, &HttpRequrest::response, &loop, [&](int code) {
+    bool answered = false;
+    QObject::connect(&requester, &HttpRequrest::response, [&](int code) {
         failures += code != 0;
-        loop.quit();
+        answered = true;
     });
-    QObject::connect(&requester, &HttpRequrest::requestFail, &loop, [&] {
+    QObject::connect(&requester, &HttpRequrest::requestFail, [&] {
         ++failures;
-        loop.quit();
+        answered = true;
     });
     for (auto _ : state) {
+        answered = false;
         requester.post(url(), g_body, QStringLiteral("BENCH"), true);
-        loop.exec();
+        processEventsUntil([&] { return answered; });
     }
     if (failures)
         state.SkipWithError("requests failed");
@@ -222,21 +232,19 @@ void BM_CurlUtilDirect(benchmark::State& state)
 void BM_HttpRequrestBurst(benchmark::State& state)
 {
     HttpRequrest requester;
-    QEventLoop loop;
     int failures = 0;
     int answered = 0;
     const auto count = [&](bool ok) {
         failures += !ok;
-        if (++answered == kBurst)
-            loop.quit();
+        ++answered;
     };
-    QObject::connect(&requester, &HttpRequrest::response, &loop, [&](int code) { count(code == 0); });
-    QObject::connect(&requester, &HttpRequrest::requestFail, &loop, [&] { count(false); });
+    QObject::connect(&requester, &HttpRequrest::response, [&](int code) { count(code == 0); });
+    QObject::connect(&requester, &HttpRequrest::requestFail, [&] { count(false); });
     for (auto _ : state) {
         answered = 0;
         for (int i = 0; i < kBurst; ++i)
             requester.post(url(), g_body, QStringLiteral("BURST"), true);
-        loop.exec();
+        processEventsUntil([&] { return answered == kBurst; });
     }
     if (failures)
         state.SkipWithError("requests failed");
