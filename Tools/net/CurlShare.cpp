@@ -14,11 +14,39 @@ namespace {
 // Idle handles kept beyond this many are closed with their connections.
 const int kMaxIdleHandles = 16;
 
-QByteArray originOf(const QByteArray& url)
+QByteArray parsedOrigin(const QByteArray& url)
 {
     const QUrl parsed(QString::fromUtf8(url));
     const int defaultPort = parsed.scheme() == QLatin1String("https") ? 443 : 80;
     return QStringLiteral("%1://%2:%3").arg(parsed.scheme(), parsed.host()).arg(parsed.port(defaultPort)).toUtf8();
+}
+
+// The origin of a request's address. Requests of a thread mostly go to one server: the last origin is
+// kept with the text it came from, the scheme and authority, which alone decide it (parsing the whole
+// address costs more than the rest of taking a handle).
+QByteArray originOf(const QByteArray& url)
+{
+    int end = url.size();
+    const int authority = url.indexOf("://");
+    if (authority >= 0) {
+        for (int i = authority + 3; i < url.size(); ++i) {
+            const char c = url.at(i);
+            if (c == '/' || c == '?' || c == '#') {
+                end = i;
+                break;
+            }
+        }
+    }
+    struct Last
+    {
+        QByteArray prefix;
+        QByteArray origin;
+    };
+    thread_local Last last;
+    const QByteArray prefix = url.left(end);
+    if (last.origin.isEmpty() || last.prefix != prefix)
+        last = Last{prefix, parsedOrigin(prefix)};
+    return last.origin;
 }
 }  // namespace
 

@@ -169,6 +169,21 @@ private slots:
         QCOMPARE(m_service.service.requestCount(kEcho), 20);
     }
 
+    // Requests that take turns between two servers keep one connection to each: a handle is only taken
+    // again for the server it is connected to.
+    void serversTakingTurnsKeepTheirConnections()
+    {
+        std::unique_ptr<LocalService> other = serviceOnPort(freePort(), trustedCertDir());
+        QVERIFY(other);
+        const QString mine = m_service.service.baseUrl();
+        for (int n = 0; n < 12; ++n)
+            QCOMPARE(echo(n, nullptr, n % 2 ? other->baseUrl() : mine), n);
+        QCOMPARE(counts().accepted, 1);
+        QCOMPARE(other->connectionCounts().accepted, 1);
+        QCOMPARE(m_service.service.requestCount(kEcho), 6);
+        QCOMPARE(other->requestCount(kEcho), 6);
+    }
+
     void concurrentRequestsUseNoMoreConnectionsThanInFlight()
     {
         constexpr int kCount = 20;
