@@ -1,6 +1,5 @@
 #include "Tools/crypto/BodyCipher.h"
 
-#include "QsLog/CDateTime.h"
 #include "Tools/crypto/AesHelper.h"
 #include "Tools/crypto/CryptoRSA.h"
 
@@ -41,12 +40,24 @@ bool isUtf8Text(const QByteArray& bytes)
     }
     return true;
 }
+
+// The last 8 hex digits of a new UUID followed by the day of the month and the time as "ddhhmmss".
+QString keyAt(int day, int hour, int minute, int second)
+{
+    QString key = QUuid::createUuid().toString(QUuid::Id128).right(8); // of 32 lower-case hex digits
+    key.reserve(16);
+    for (const int part : {day, hour, minute, second}) {
+        key += QLatin1Char(char('0' + part / 10 % 10));
+        key += QLatin1Char(char('0' + part % 10));
+    }
+    return key;
+}
 } // namespace
 
 QString BodyCipher::makeKey(const QDateTime& at)
 {
-    const QString uuid = QUuid::createUuid().toString(QUuid::Id128); // 32 lower-case hex digits
-    return uuid.right(8) + CDateTime(at).toString(QStringLiteral("ddhhmmss")).left(8);
+    const QTime time = at.time();
+    return keyAt(at.date().day(), time.hour(), time.minute(), time.second());
 }
 
 QString BodyCipher::makeKey()
@@ -56,15 +67,8 @@ QString BodyCipher::makeKey()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local))
-        return makeKey(CDateTime::currentDateTime());
-    const QString uuid = QUuid::createUuid().toString(QUuid::Id128);
-    QString key = uuid.right(8);
-    key.reserve(16);
-    for (const int part : {local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec}) {
-        key += QLatin1Char(char('0' + part / 10 % 10));
-        key += QLatin1Char(char('0' + part % 10));
-    }
-    return key;
+        return makeKey(QDateTime::currentDateTime());
+    return keyAt(local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 QByteArray BodyCipher::encrypt(const QByteArray& body, QVariantMap* option, const QString& publicKey)

@@ -10,9 +10,9 @@
 //  - a burst of 8 requests started together through HttpRequrest, as at login, against 8 requests one
 //    after another on the kept-alive bare handle.
 // Each iteration is one request (a burst: all 8). The benchmarks run in 15 interleaved repetitions of a
-// quarter second; the medians and their ratios are printed at the end (targets: HttpRequrest at most 1.5 times the kept-alive
-// floor and at least 5 times faster than a handle per request; the burst at most 2 times the 8 sequential
-// floor requests). Then five fresh connections measure the wait for the first answer after the TLS
+// quarter second; the medians and their ratios are printed at the end (targets: HttpRequrest at most 1.5
+// times the kept-alive floor and at least 5 times faster than a handle per request; the burst at most 2
+// times the 8 sequential floor requests). Then five fresh connections measure the wait for the first answer after the TLS
 // handshake (target: median under 10 ms).
 #include "Tools/crypto/BodyCipher.h"
 #include "DataCenter.h"
