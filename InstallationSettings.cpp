@@ -1,5 +1,7 @@
 #include "InstallationSettings.h"
 
+#include "InstallationLookup.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
@@ -27,13 +29,14 @@ QString programFolder()
 }
 } // namespace
 
+QString InstallationSettings::systemPath()
+{
+    return QStringLiteral(TESSALY_SYSTEM_INSTALLATION);
+}
+
 QString InstallationSettings::defaultPath()
 {
-    const QByteArray fromEnv = qgetenv("TESSALY_INSTALLATION");
-    if (!fromEnv.isEmpty())
-        return QString::fromLocal8Bit(fromEnv);
-    const QString folder = programFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/installation.ini");
+    return InstallationLookup::choose(QString::fromLocal8Bit(qgetenv("TESSALY_INSTALLATION")), systemPath(), programFolder());
 }
 
 bool InstallationSettings::load(const QString& path)

@@ -6,8 +6,9 @@
 #include <QString>
 
 // Read-only settings of the installation: service addresses, keys and other values that differ between
-// installations and must never be built into the program. They live in "installation.ini" beside the
-// program; the environment variable TESSALY_INSTALLATION may name another file.
+// installations and must never be built into the program. The file is the one the environment variable
+// TESSALY_INSTALLATION names, else the system's (systemPath(): an installed package's, which a deployment
+// edits) when it exists, else "installation.ini" beside the program (InstallationLookup.h).
 //
 // Keys are "section/name". Known keys (see installation.ini in the source tree for the development values):
 //   service/base_url, service/web_origin, service/ai_host, service/rsa_public_key, service/ca_bundle
@@ -41,7 +42,11 @@ public:
     // Changes a value in memory only (tests, and values derived at start-up such as a test service's port).
     void setValue(const QString& key, const QString& value);
 
+    // The file read at the first use (see above).
     static QString defaultPath();
+    // The system's installation file: "/etc/tessaly/installation.ini" unless the build names another
+    // (TESSALY_SYSTEM_INSTALLATION).
+    static QString systemPath();
 
 private:
     InstallationSettings();

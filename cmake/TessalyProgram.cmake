@@ -31,7 +31,8 @@ set(_tessaly_dir lib/tessaly)
 install(TARGETS Tessaly TessalyCaptcha tessaly_core tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview tessaly_puzzle
   RUNTIME DESTINATION ${_tessaly_dir}
   LIBRARY DESTINATION ${_tessaly_dir})
-install(FILES ${CMAKE_BINARY_DIR}/installation.ini DESTINATION ${_tessaly_dir})
+# The development installation file; the package carries the system's instead (cmake/TessalyPackage.cmake).
+install(FILES ${CMAKE_BINARY_DIR}/installation.ini DESTINATION ${_tessaly_dir} COMPONENT local_installation)
 # The meeting engine draws its participant marks from meeting/*.svg beside the program.
 file(GLOB _engine_marks CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/meeting/*.svg)
 file(COPY ${_engine_marks} DESTINATION ${CMAKE_BINARY_DIR}/meeting)
@@ -42,3 +43,5 @@ install(CODE "
                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/Tessaly.desktop\" @ONLY)
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/Tessaly.desktop\")
 ")
+
+include(cmake/TessalyPackage.cmake)

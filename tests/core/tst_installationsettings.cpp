@@ -1,3 +1,4 @@
+#include "InstallationLookup.h"
 #include "InstallationSettings.h"
 #include "TestEnv.h"
 
@@ -54,6 +55,53 @@ private slots:
         TestEnv::writeInstallation();
     }
 
+    // The order of the places: the file the environment names (even one that is missing), the system's
+    // file when it is a readable file, the one beside the program. Real files in a folder of the test's.
+    void lookupOrder_data()
+    {
+        QTest::addColumn<bool>("named");        // the environment names a file
+        QTest::addColumn<bool>("namedExists");
+        QTest::addColumn<QString>("system");    // "file", "missing", "folder" (a folder of that name), "" (none)
+        QTest::addColumn<bool>("programFolder"); // the program's folder is known
+        QTest::addColumn<QString>("chosen");    // "named", "system", "beside", "" (none)
+        QTest::newRow("named beats the system's") << true << true << "file" << true << "named";
+        QTest::newRow("named and missing still wins") << true << false << "file" << true << "named";
+        QTest::newRow("system's beats beside") << false << false << "file" << true << "system";
+        QTest::newRow("system's missing: beside") << false << false << "missing" << true << "beside";
+        QTest::newRow("system's a folder: beside") << false << false << "folder" << true << "beside";
+        QTest::newRow("no system place: beside") << false << false << "" << true << "beside";
+        QTest::newRow("system's without a program folder") << false << false << "file" << false << "system";
+        QTest::newRow("nothing at all") << false << false << "missing" << false << "";
+    }
+    void lookupOrder()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, namedExists);
+        QFETCH(QString, system);
+        QFETCH(bool, programFolder);
+        QFETCH(QString, chosen);
+        QTemporaryDir root;
+        QDir(root.path()).mkpath(QStringLiteral("etc/tessaly"));
+        QDir(root.path()).mkpath(QStringLiteral("program"));
+        QDir(root.path()).mkpath(QStringLiteral("named"));
+        const QString namedFile = root.filePath(QStringLiteral("named/installation.ini"));
+        const QString systemFile = root.filePath(QStringLiteral("etc/tessaly/installation.ini"));
+        const QString folder = root.filePath(QStringLiteral("program"));
+        QVERIFY(writeMarker(folder, "beside"));
+        if (namedExists)
+            QVERIFY(writeMarker(root.filePath(QStringLiteral("named")), "named"));
+        if (system == QLatin1String("file"))
+            QVERIFY(writeMarker(root.filePath(QStringLiteral("etc/tessaly")), "system"));
+        else if (system == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(systemFile));
+        const QHash<QString, QString> places{{QStringLiteral("named"), namedFile},
+                                             {QStringLiteral("system"), systemFile},
+                                             {QStringLiteral("beside"), folder + QStringLiteral("/installation.ini")}};
+        QCOMPARE(InstallationLookup::choose(named ? namedFile : QString(), system.isEmpty() ? QString() : systemFile,
+                                            programFolder ? folder : QString()),
+                 places.value(chosen));
+    }
+
     // A program started from a folder that holds someone's "installation.ini" reads the one beside the
     // program (or the one the environment names), never the planted one; a real child process each time.
     void lookupBesideProgram_data()
@@ -70,6 +118,8 @@ private slots:
         QFETCH(bool, fileBesideProgram);
         QFETCH(bool, named);
         QFETCH(QString, marker);
+        if (!named && QFileInfo::exists(InstallationSettings::systemPath()))
+            QSKIP("this machine has a system installation file, which the program reads before the one beside it");
         QTemporaryDir current, programDir, namedDir;
         QVERIFY(writeMarker(current.path(), "planted"));
         QVERIFY(writeMarker(namedDir.path(), "named"));

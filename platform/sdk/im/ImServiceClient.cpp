@@ -1,6 +1,7 @@
 #include "ImServiceClient.h"
 
 #include "ImTrustStore.h"
+#include "InstallationLookup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,13 +70,14 @@ ImServiceClient::ImServiceClient(QString baseUrl, QString caFile)
 
 void ImServiceClient::readInstallation(QString* baseUrl, QString* caFile)
 {
-    QString path = QString::fromLocal8Bit(qgetenv("TESSALY_INSTALLATION"));
-    if (path.isEmpty()) {
-        char exe[4096];
-        const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n > 0)
-            path = QFileInfo(QString::fromLocal8Bit(exe, int(n))).absolutePath() + QStringLiteral("/installation.ini");
-    }
+    // The program's own file, chosen as the program chooses it.
+    QString folder;
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0)
+        folder = QFileInfo(QString::fromLocal8Bit(exe, int(n))).absolutePath();
+    const QString path = InstallationLookup::choose(QString::fromLocal8Bit(qgetenv("TESSALY_INSTALLATION")),
+                                                    QStringLiteral(TESSALY_SYSTEM_INSTALLATION), folder);
     QString section;
     for (const QByteArray& raw : readFile(path).split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();

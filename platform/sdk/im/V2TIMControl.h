@@ -55,7 +55,8 @@ V2TIM_API void v2timSetCallObserver(std::function<void(const V2TIMRecordedCall&)
 V2TIM_API void v2timResetControl();
 V2TIM_API void v2timScript(const std::string& function, const V2TIMScriptedResult& result);
 // The service to log in at: its base URL and an extra CA file; empty values: read from the
-// installation file (TESSALY_INSTALLATION, else installation.ini beside the program) at InitSDK.
+// installation file (TESSALY_INSTALLATION, else the system's file when it exists, else installation.ini
+// beside the program) at InitSDK.
 V2TIM_API void v2timSetService(const std::string& baseUrl, const std::string& caFile);
 // How long one poll waits at the service, and the pause before a new attempt after a failure.
 V2TIM_API void v2timSetPollTiming(int pollWaitMs, int retryMs);
