@@ -4,7 +4,7 @@
   test_package.py build BUILD_DIR OUT_DIR VERSION SOURCE_DIR
       makes tessaly_<VERSION>_amd64.deb and, in OUT_DIR/next, the same program as version 2.5.0 with
       cpack, and checks the first: its files, the system's installation file (a conffile), dependencies
-      read by dpkg-shlibdeps, lintian without errors or warnings, the desktop entry
+      read by dpkg-shlibdeps and that apt resolves them on an empty machine (simulated), lintian without errors or warnings, the desktop entry
       (desktop-file-validate), the AppStream metainfo (appstreamcli) and the icon sizes.
 
   test_package.py install OUT_DIR VERSION SOURCE_DIR SERVICE DRIVER
@@ -102,6 +102,18 @@ def build(build_dir, out_dir, version, source_dir):
     for library in ("libc6 (>=", "libqt5core5a (>=", "libqt5widgets5 (>=", "libqt5webenginewidgets5 (>=", "libcurl4 (>="):
         if library not in fields["Depends"]:
             fail("Depends lacks %s: %s" % (library, fields["Depends"]))
+
+    # What apt makes of the dependencies on a machine with nothing installed: a status file of its own, the
+    # archive's package lists of this machine (present once scripts/setup has run apt-get update).
+    with tempfile.NamedTemporaryFile() as empty_status:
+        simulated = run(["apt-get", "-s", "-q", "--no-install-recommends", "-o", "Dir::State::status=" + empty_status.name,
+                         "install", os.path.abspath(deb)], check=False)
+    if "Inst tessaly " not in simulated.stdout:
+        policy = run(["apt-cache", "policy", "libc6"]).stdout
+        if "Candidate:" not in policy or "Candidate: (none)" in policy:
+            print("apt has no package lists (apt-get update): the installation on an empty machine is not simulated")
+        else:
+            fail("apt cannot install the package on an empty machine:\n" + simulated.stdout[-3000:])
 
     files = set(contents(deb))
     wanted = {"/usr/lib/tessaly/" + f for f in PROGRAM_FILES}
