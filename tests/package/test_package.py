@@ -12,7 +12,7 @@
       installation file at the local service (SERVICE), starts the program with its desktop entry's
       command under Xvfb as a new user and logs in by QR code (DRIVER, preloaded, clicks the buttons and
       reports the windows); starts it again with the 2.5.0 package offered and follows the update to the
-      installer's command line; removes the package (every file goes, the conffile only with the purge)
+      installer's command line, then upgrades with the fetched file as the real installer does; removes the package (every file goes, the conffile only with the purge)
       and checks that the user's data folder stays. Skipped (77) when not root or already installed.
 """
 import configparser
@@ -386,6 +386,18 @@ def install(out_dir, version, source_dir, service_program, driver):
         print(expected)
         service.stop()
 
+        # What a real installation's installer then does with that file (pkexec aside): the upgrade keeps
+        # the deployment's edited installation file.
+        with open(SYSTEM_INSTALLATION) as f:
+            deployed = f.read()
+        apt("install", "--no-remove", fetched)
+        if installed_version() != NEXT_VERSION:
+            fail("the fetched package did not upgrade the client to %s" % NEXT_VERSION)
+        with open(SYSTEM_INSTALLATION) as f:
+            if f.read() != deployed:
+                fail("the upgrade replaced the deployment's installation file")
+        listed = [p for p in run(["dpkg-query", "-L", "tessaly"]).stdout.splitlines() if os.path.isfile(p)]
+
         # Removal: every file goes but the deployment's conffile, which the purge takes; users' data stays.
         apt("remove", "tessaly")
         left = [p for p in listed if os.path.lexists(p) and p != SYSTEM_INSTALLATION]
@@ -400,7 +412,7 @@ def install(out_dir, version, source_dir, service_program, driver):
             fail("purging the package left its files or folders")
         if not os.path.isfile(os.path.join(data, "Tessaly.ini")):
             fail("removing the package took the user's data folder")
-        print("installed, logged in, updated to the installer and removed: tessaly %s" % version)
+        print("installed, logged in, updated through the installer and removed: tessaly %s, %s" % (version, NEXT_VERSION))
         return 0
     finally:
         for service in services:
