@@ -21,7 +21,6 @@ import re
 import shlex
 import shutil
 import signal
-import socket
 import struct
 import subprocess
 import sys
@@ -322,8 +321,9 @@ def install(out_dir, version, source_dir, service_program, driver):
     if os.geteuid() != 0:
         print("SKIP: installing the package needs root (apt-get into this machine's root)")
         return SKIP
-    if run(["dpkg-query", "-W", "-f=${Status}", "tessaly"], check=False).stdout.strip().endswith(" installed"):
-        print("SKIP: this machine has the tessaly package installed; the test leaves it alone")
+    known = run(["dpkg-query", "-W", "-f=${Status}", "tessaly"], check=False)
+    if known.returncode == 0 and "not-installed" not in known.stdout:
+        print("SKIP: this machine has the tessaly package (%s); the test leaves it alone" % known.stdout.strip())
         return SKIP
     deb = os.path.abspath(os.path.join(out_dir, package_name(version)))
     next_deb = os.path.abspath(os.path.join(out_dir, "next", package_name(NEXT_VERSION)))
