@@ -1,7 +1,7 @@
 // On an X server with a stacking window manager (openbox, which keeps windows that stay on top in a layer
 // above the others): the contact picker that the invite panel's "通讯录" opens comes to the front, above
 // the panel (which stays above the meeting window), with the keyboard focus, as a window the user opened
-// does. The stacking is read from the X server itself.
+// does. The stacking is read from the X server itself, and the user's click is made there.
 #include "AppDataLocation.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -55,6 +55,31 @@ xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window)
             return window;
         window = parent;
     }
+}
+
+// Where the X server has the point `at` of `w`'s window, in screen coordinates.
+QPoint serverPosition(xcb_connection_t* c, xcb_window_t root, QWidget* w, const QPoint& at)
+{
+    QWidget* window = w->window();
+    const QPoint inWindow = w->mapTo(window, at);
+    xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, int16_t(inWindow.x()), int16_t(inWindow.y())), nullptr);
+    if (!r)
+        return QPoint(-1, -1);
+    const QPoint out(r->dst_x, r->dst_y);
+    std::free(r);
+    return out;
+}
+
+// A click of the first mouse button at the middle of `w`, made on the X server (xdotool) where the
+// server shows it, so that the program and the window manager get it with its real time as they get a
+// user's click.
+bool clickOnScreen(xcb_connection_t* c, xcb_window_t root, QWidget* w)
+{
+    const QPoint at = serverPosition(c, root, w, w->rect().center());
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
+           == 0;
 }
 
 // Whether a window manager that follows the desktop conventions runs on the screen.
@@ -164,9 +189,12 @@ private slots:
         QTRY_VERIFY(stackIndex(panel) > stackIndex(meeting));
 
         for (int round = 0; round < 2; ++round) {
-            QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("pushButton_book")), Qt::LeftButton);
+            auto* contacts = panel->findChild<QAbstractButton*>(QStringLiteral("pushButton_book"));
+            // The panel has come to rest where the program put it.
+            QTRY_COMPARE(serverPosition(m_x, m_root, contacts, QPoint(0, 0)), contacts->mapToGlobal(QPoint(0, 0)));
+            QVERIFY2(clickOnScreen(m_x, m_root, contacts), "xdotool (scripts/packages.txt) does not click");
+            QTRY_VERIFY(panel->contactPicker() && panel->contactPicker()->isVisible());
             AddrBookMultiSelect* picker = panel->contactPicker();
-            QVERIFY(picker && picker->isVisible());
             QVERIFY(QTest::qWaitForWindowExposed(picker));
             QTRY_VERIFY2(stackIndex(picker) > stackIndex(panel),
                          qPrintable(QStringLiteral("round %1: picker %2, panel %3").arg(round).arg(stackIndex(picker)).arg(stackIndex(panel))));
