@@ -75,8 +75,10 @@ MeetData::MeetData(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
 
     // 6: the contact picker, over the right side of the form
     m_picker = new AddrBookMultiSelect(parent ? parent : this, 640, 375, true);
-    // Booking mode (3) is set each time it opens.
-    m_picker->setWindowTitle(uiText(QT_TR_NOOP("添加与会人")));
+    // Inside the booking window: its own head bar names it (the embedded picker has no close button).
+    m_picker->headWidget()->show();
+    m_picker->setHeadTitle(QString(), uiText(QT_TR_NOOP("添加与会人")), QString());
+    m_picker->setMode(3);
     m_picker->hide();
 
     // 7: fields

@@ -6,47 +6,79 @@
 #include "Tools/util/Utils.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kPersonInfoStyle =
+    "QWidget#widget{background: #FFFFFF;}"
+    "QWidget#widget:hover{background: rgba(142, 152, 180, 0.15); border-radius: 4px;}"
+    "QLabel{background: transparent;}";
+}
 
 PersonInfo::PersonInfo(QWidget* parent) : QWidget(parent)
 {
     initAppResources();
-    setObjectName(QStringLiteral("PersonInfo"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 0, 12, 0);
-    layout->setSpacing(8);
+    setObjectName(QStringLiteral("PersonInfoClass"));
+    resize(215, 50);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
 
-    m_nameLabel = new QLabel(this);
-    m_nameLabel->setObjectName(QStringLiteral("label_name"));
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("widget"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setAttribute(Qt::WA_Hover);
+    body->setStyleSheet(QString::fromLatin1(kPersonInfoStyle));
+    grid->addWidget(body, 0, 0);
+
+    auto* row = new QHBoxLayout(body);
+    row->setSpacing(6);
+    row->setContentsMargins(7, 0, 7, 0);
+
+    // The avatar: the same round picture for everybody.
+    m_avatar = new QLabel(body);
+    m_avatar->setObjectName(QStringLiteral("label"));
+    m_avatar->setFixedSize(40, 40);
+    m_avatar->setStyleSheet(QStringLiteral("QLabel#label{border-radius: 20px; image: url(:/res/main/my.png);}"));
+    row->addWidget(m_avatar);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(3);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(5);
+    m_hostBadge = new QLabel(tr("主持人"), body);
+    m_hostBadge->setObjectName(QStringLiteral("label_master"));
+    m_hostBadge->setStyleSheet(QStringLiteral("font-size: 14px; color: #0894F7;"));
+    first->addWidget(m_hostBadge);
+    m_nameLabel = new QLabel(body);
+    m_nameLabel->setObjectName(QStringLiteral("username"));
     m_nameLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #1D2341;"));
     m_nameLabel->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_nameLabel);
-
-    m_hostBadge = new QLabel(tr("主持人"), this);
-    m_hostBadge->setObjectName(QStringLiteral("label_host"));
-    m_hostBadge->setStyleSheet(QStringLiteral("font-size: 12px; color: #0894F7; background: rgba(8,148,247,0.1);"
-                                              "border-radius: 4px; padding: 0px 6px;"));
-    m_hostBadge->setFixedHeight(20);
-    m_hostBadge->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_hostBadge);
-    layout->addStretch();
-
-    m_typeLabel = new QLabel(this);
-    m_typeLabel->setObjectName(QStringLiteral("label_type"));
+    first->addWidget(m_nameLabel);
+    first->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    lines->addLayout(first);
+    m_typeLabel = new QLabel(body);
+    m_typeLabel->setObjectName(QStringLiteral("device_type"));
     m_typeLabel->setStyleSheet(QStringLiteral("font-size: 12px; color: #8E98B4;"));
     m_typeLabel->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_typeLabel);
+    lines->addWidget(m_typeLabel);
+    row->addLayout(lines);
+    row->addSpacerItem(new QSpacerItem(131, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    m_close = new QPushButton(this);
+    m_close = new QPushButton(body);
     m_close->setObjectName(QStringLiteral("pushButton_close"));
     m_close->setFixedSize(16, 16);
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/main/addrBook/close.png); border: none;}"
-                                          "QPushButton:hover{border-image: url(:/res/main/addrBook/close_hover.png);}"));
-    layout->addWidget(m_close);
+    m_close->setStyleSheet(QStringLiteral("QPushButton{image: url(:/res/main/meet/meet_plan/person_close.png); border: none;}"));
+    row->addWidget(m_close);
     m_close->hide();
+    m_hostBadge->hide();
     connect(m_close, &QPushButton::clicked, this, &PersonInfo::widgetClose);
 }
 

@@ -7,8 +7,8 @@ class ParticipantInfoRecord;
 class QLabel;
 class QPushButton;
 
-// One attendee row of the booking form and of the attendee list window: the name, a host badge, the
-// business type and a close button. The list that shows the row keeps its position in the row.
+// One attendee row of the booking forms, the attendee list window and the participant list: an avatar,
+// the host badge and the name on the first line, the business type below, and a close button. The list that shows the row keeps its position in the row.
 class PersonInfo : public QWidget
 {
     Q_OBJECT
@@ -36,6 +36,7 @@ signals:
     void widgetClose();
 
 private:
+    QLabel* m_avatar = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_hostBadge = nullptr;
     QLabel* m_typeLabel = nullptr;

@@ -222,6 +222,9 @@ void InvitaPerson::openContactPicker(const QList<AttendeeParam>& attendees)
     if (!m_picker) {
         m_picker = new AddrBookMultiSelect(this, 500, 375, false);
         m_picker->setStandaloneWindow();
+        // The panel stands above the meeting window; a window manager keeps a window it opens beneath
+        // it unless that window stands in the same layer.
+        m_picker->setWindowFlag(Qt::WindowStaysOnTopHint, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         m_picker->setFixedSize(m_picker->size());
         connect(m_picker, &AddrBookMultiSelect::selectMemberSignal, this, &InvitaPerson::selectedMembers);
         EngineInvoker::instance()->setTransparentWnd(ownWindows());
@@ -232,7 +235,9 @@ void InvitaPerson::openContactPicker(const QList<AttendeeParam>& attendees)
     m_picker->setSelectedMembers(membersFromAttendees(attendees), {});
     m_picker->show();
     Utils::centerWidget(this, m_picker, 0, 0, false);
+    // Opened by the user: in front, with the keyboard.
     m_picker->raise();
+    m_picker->activateWindow();
 }
 
 void InvitaPerson::selectedMembers(QList<CMember> members)

@@ -118,9 +118,21 @@ ScriptedAnswer ContactSearchPaths::simpleInfo(LocalService* s, const RecordedReq
     QJsonArray people = membersOf(contacts, all);
     for (const QJsonValue& v : contacts.value(QStringLiteral("network")).toArray())
         people.append(v);
+    if (number.isEmpty())
+        return ScriptedAnswer::json(QJsonObject());
+    // An account of the service that no directory lists (a personal account, one made by a first
+    // login) is found by its number as well, as the contact its login record describes.
+    const QJsonObject account = s->data().accountRecord(number);
+    if (!account.isEmpty()) {
+        QJsonObject person{{QStringLiteral("userName"), account.value(QStringLiteral("username"))},
+                           {QStringLiteral("mobile"), number}};
+        for (const char* key : {"userId", "email", "corpId", "businessTypes", "enterpriseId", "enterpriseName"})
+            person.insert(QLatin1String(key), account.value(QLatin1String(key)));
+        people.append(person);
+    }
     for (const QJsonValue& v : people) {
         const QJsonObject person = v.toObject();
-        if (!number.isEmpty() && contactSearchPathsText(person, "mobile") == number) {
+        if (contactSearchPathsText(person, "mobile") == number) {
             QJsonObject out;
             for (const char* key : {"userId", "userName", "mobile", "email", "corpId", "businessTypes", "enterpriseId", "enterpriseName", "isInvite"}) {
                 if (person.contains(QLatin1String(key)))

@@ -15,7 +15,8 @@ class ScriptedAnswer;
 //     "excludeRange" may name "PRIVATE" and "GROUP", whose lists then come back empty. An empty keyword
 //     finds nobody.
 //   "/middle/contact/user/<number>/simple/info" {}: the person with that number anywhere on the service
-//     (directory members, then the "network" people of users in other enterprises), or "{}" for nobody.
+//     (directory members, then the "network" people of users in other enterprises, then the service's
+//     accounts as their login records describe them), or "{}" for nobody.
 //   "/middle/contact/private/<groupId>/user/list" {"page", "pageSize", "keyword"?}: one page of the asker's
 //     frequent contacts whose name or number holds the keyword; a group other than "0" answers 400.
 //   "/middle/contact/group/0/user/list" {"page", "pageSize", "keyword"?}: one page of the members of every

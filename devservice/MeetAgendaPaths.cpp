@@ -75,9 +75,10 @@ QJsonObject detailMeeting(const QJsonObject& m, const QString& viewer)
             {QStringLiteral("confUUID"), QStringLiteral("uuid-") + number}};
 }
 
-// Participant `i` (from 0) of a meeting: the creator first (the host), then invented colleagues with
-// their business types. The fourth is a guest invited by number, without an account.
-QJsonObject participant(const QJsonObject& m, int i)
+// Participant `i` (from 0) of a meeting: the creator first (the host, under his own account id and
+// number, as the service lists the booking user), then invented colleagues with their business types.
+// The fourth is a guest invited by number, without an account.
+QJsonObject participant(const QJsonObject& m, int i, const QJsonObject& creator)
 {
     const int names = int(sizeof(kNames) / sizeof(kNames[0]));
     const QString name = i == 0 ? m.value(QStringLiteral("creatorName")).toString()
@@ -89,6 +90,11 @@ QJsonObject participant(const QJsonObject& m, int i)
                   {QStringLiteral("extendedField"), QStringLiteral("{\"btype\":\"%1\"}").arg(i % 3 == 2 ? 2 : 1)}};
     if (i != 3)
         p.insert(QStringLiteral("accountId"), QStringLiteral("3%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    const QString creatorId = creator.value(QStringLiteral("userId")).toString();
+    if (i == 0 && !creatorId.isEmpty()) {
+        p.insert(QStringLiteral("accountId"), creatorId);
+        p.insert(QStringLiteral("phone"), creator.value(QStringLiteral("account")).toString());
+    }
     return p;
 }
 
@@ -114,8 +120,8 @@ void MeetAgendaPaths::install(LocalService& service)
             return unknownMeeting();
         // The agenda's view of the meeting, completed by the booked fields the booking form reads; a
         // meeting stored with its own zone keeps it.
-        const QString creatorId =
-            s->data().accountRecord(m.value(QStringLiteral("creator")).toString()).value(QStringLiteral("userId")).toString();
+        const QJsonObject creator = s->data().accountRecord(m.value(QStringLiteral("creator")).toString());
+        const QString creatorId = creator.value(QStringLiteral("userId")).toString();
         const QJsonObject booked = MeetBookingPaths::detailOf(m, creatorId);
         const QString viewer = s->data().accountOfToken(r.bearerToken());
         QJsonObject meeting = detailMeeting(m, viewer);
@@ -130,7 +136,7 @@ void MeetAgendaPaths::install(LocalService& service)
         const QJsonValue stored = m.value(QStringLiteral("participants"));
         if (stored.isDouble()) {
             for (int i = 0; i < stored.toInt(); ++i)
-                all.append(participant(m, i));
+                all.append(participant(m, i, creator));
         } else {
             all = booked.value(QStringLiteral("participantInfos")).toArray();
         }

@@ -5,6 +5,7 @@
 // A label with a dashed horizontal line through its middle (a separator in forms).
 class DashedLineLabel : public QLabel
 {
+    Q_OBJECT
 public:
     explicit DashedLineLabel(QWidget* parent = nullptr);
 

@@ -387,6 +387,37 @@ private slots:
         QCOMPARE(book->searchCard()->contactType(), GlobalSearchContact);
     }
 
+    // Every account of the service that the user's own searches do not reach is found by its number:
+    // the seeded accounts of every kind and one made by a first login.
+    void accountsFoundByNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("madeByLogin");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("personal free") << "13900000002" << false << "第二测试用户";
+        QTest::newRow("personal, monthly") << "15800000003" << false << "包月测试用户";
+        QTest::newRow("personal paid") << "15800000004" << false << "付费测试用户";
+        QTest::newRow("province paid") << "15800000005" << false << "省分测试用户";
+        QTest::newRow("made by a first login") << "13912345678" << true << "用户5678";
+    }
+    void accountsFoundByNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, madeByLogin);
+        QFETCH(QString, name);
+        if (madeByLogin)
+            QVERIFY(!service().data().createAccount(number).isEmpty());
+        const QString path = QStringLiteral("/middle/contact/user/%1/simple/info").arg(number);
+        type(number);
+        QVERIFY(searchSettled());
+        QCOMPARE(resultRows(), QStringList{QStringLiteral("lookup:全网搜索:") + number});
+        clickRow(book->searchList()->list(), 0);
+        QTRY_VERIFY(service().requestCount(path) > 0);
+        QVERIFY(settled());
+        QCOMPARE(leftView(), int(AddrBook::Results));
+        QCOMPARE(resultRows(), QStringList{QStringLiteral("GLOBALSEARCH:") + name});
+    }
+
     // The field changes while the lookup is out: its answer is not shown over the new search.
     void lookupForAnotherNumberDropped()
     {

@@ -1032,6 +1032,40 @@ private slots:
         }
     }
 
+    // The booking picker finds every account of the service that the user's searches do not reach by
+    // its number: the seeded accounts of every kind and one made by a first login.
+    void accountsFoundByNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("madeByLogin");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("personal free") << "13900000002" << false << "第二测试用户";
+        QTest::newRow("personal, monthly") << "15800000003" << false << "包月测试用户";
+        QTest::newRow("personal paid") << "15800000004" << false << "付费测试用户";
+        QTest::newRow("province paid") << "15800000005" << false << "省分测试用户";
+        QTest::newRow("made by a first login") << "13912345678" << true << "用户5678";
+    }
+    void accountsFoundByNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, madeByLogin);
+        QFETCH(QString, name);
+        const QJsonObject account = madeByLogin ? service().data().createAccount(number) : service().data().accountRecord(number);
+        QVERIFY(!account.isEmpty());
+        open(3, true);
+        QVERIFY(search(number));
+        QCOMPARE(rows(), QStringList{QStringLiteral("globalsearch:") + number});
+        service().clearRequests();
+        clickItem(0);
+        QVERIFY(settled());
+        QCOMPARE(paths(), QStringList{QStringLiteral("/middle/contact/user/%1/simple/info").arg(number)});
+        QCOMPARE(stack(), 1);
+        QCOMPARE(contactRows().size(), 1);
+        QCOMPARE(contactRows().first()->userId(), account.value(QStringLiteral("userId")).toString());
+        QCOMPARE(contactRows().first()->member().userName, name);
+        QCOMPARE(contactRows().first()->member().mobile, number);
+    }
+
     // A late network answer after the user went on is dropped.
     void lateNetworkAnswer()
     {

@@ -559,6 +559,9 @@ private slots:
         QTest::newRow("enterprise only") << "93678901" << 2 << false << "135246" << "radioButton_com" << "26"
                                          << QStringList{kSelf, "20001", ""};
         QTest::newRow("zone \"null\"") << "93789012" << -1 << false << "" << "radioButton_all" << "56" << QStringList{kSelf};
+        // Booked by the user, who is among the meeting's participants as its host: listed once, first.
+        QTest::newRow("host among the participants") << "93456789" << -1 << false << "" << "radioButton_all" << "56"
+                                                     << QStringList{kSelf, "30002", "30003"};
     }
     void loading()
     {
@@ -605,6 +608,9 @@ private slots:
         QCOMPARE(attendeeIds(), attendees);
         QCOMPARE(rowNames().size(), attendees.size());
         QVERIFY(row(0)->isHostRow() && !row(0)->hasCloseButton());
+        QCOMPARE(rowNames().count(m_env.user.username), 1);
+        for (int i = 1; i < rowNames().size(); ++i)
+            QVERIFY(!row(i)->isHostRow());
     }
 
     // The start shown for a booked meeting: one that began over six minutes ago gets now + 30 min;
@@ -685,6 +691,12 @@ private slots:
         // The picker opens with the current attendees selected.
         QTest::mouseClick(part<QPushButton>("add_meet_btn"), Qt::LeftButton);
         QVERIFY(form()->contactPicker()->isVisible());
+        // Inside the booking window the picker carries its own head bar with its title, without a close
+        // button (the form closes it).
+        AddrBookMultiSelect* picker = form()->contactPicker();
+        QVERIFY(picker->findChild<QWidget*>(QStringLiteral("headWidget"))->isVisible());
+        QCOMPARE(picker->findChild<QLabel*>(QStringLiteral("head_title"))->text(), QStringLiteral("添加与会人"));
+        QVERIFY(!picker->findChild<QWidget*>(QStringLiteral("head_close"))->isVisibleTo(picker));
         QCOMPARE(form()->contactPicker()->selection().size(), 1);
         QCOMPARE(form()->contactPicker()->selection().first().userId, kSelf);
         QCOMPARE(form()->contactPicker()->mode(), 3);

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -290,6 +291,32 @@ private slots:
             QCOMPARE(text("pushButton_url2"), second.at(1));
             QCOMPARE(code("label_qrcode2"), linkOf(second.at(2)));
         }
+    }
+
+    // The separator between the buttons and the codes is a dashed grey line one pixel high: runs of the
+    // line's colour with gaps between them along its whole width.
+    void separator()
+    {
+        open(1, false);
+        auto* line = child<QLabel>(QStringLiteral("line"));
+        QVERIFY(line);
+        QVERIFY(line->inherits("DashedLineLabel"));
+        QCOMPARE(line->height(), 1);
+        QVERIFY(line->width() > 200);
+        const QImage drawn = line->grab().toImage();
+        int dashes = 0;
+        int gapPixels = 0;
+        bool inDash = false;
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool grey = (drawn.pixel(x, 0) & 0xFFFFFF) == (qRgb(142, 152, 180) & 0xFFFFFF);
+            if (grey && !inDash)
+                ++dashes;
+            if (!grey)
+                ++gapPixels;
+            inDash = grey;
+        }
+        QVERIFY2(dashes > 10, qPrintable(QString::number(dashes)));
+        QVERIFY2(gapPixels > drawn.width() / 10, qPrintable(QStringLiteral("%1 of %2").arg(gapPixels).arg(drawn.width())));
     }
 
     // Nobody logged in: every section at the full size, the form's texts and no codes; copying still

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -207,7 +208,7 @@ private slots:
         QTRY_VERIFY((host = rowNamed(m.value(QStringLiteral("creatorName")).toString())));
         QVERIFY(host->isHostRow());
         QVERIFY(!host->hasCloseButton());
-        QCOMPARE(host->findChild<QLabel*>(QStringLiteral("label_host"))->text(), QStringLiteral("主持人"));
+        QCOMPARE(host->findChild<QLabel*>(QStringLiteral("label_master"))->text(), QStringLiteral("主持人"));
         // The fourth participant has no account id.
         const ParticipantInfoRecord guest = m_dialog->source->item(3);
         QVERIFY(!guest.hasAccountId());
@@ -219,7 +220,28 @@ private slots:
             QVERIFY(!row->hasCloseButton());
         QVERIFY(!shownNames().mid(0, 10).contains(QStringLiteral("-")));
         // The business type of the record's "btype".
-        QCOMPARE(guestRow->findChild<QLabel*>(QStringLiteral("label_type"))->text().isEmpty(), false);
+        QCOMPARE(guestRow->findChild<QLabel*>(QStringLiteral("device_type"))->text().isEmpty(), false);
+        // Every row: the round avatar at the left, the name beside it with the business type below.
+        for (PersonInfo* row : {host, guestRow}) {
+            auto* avatar = row->findChild<QLabel*>(QStringLiteral("label"));
+            auto* name = row->findChild<QLabel*>(QStringLiteral("username"));
+            auto* type = row->findChild<QLabel*>(QStringLiteral("device_type"));
+            QVERIFY(avatar && name && type);
+            QVERIFY(avatar->isVisibleTo(row));
+            QCOMPARE(avatar->size(), QSize(40, 40));
+            const QRect nameAt(name->mapTo(row, QPoint(0, 0)), name->size());
+            const QRect typeAt(type->mapTo(row, QPoint(0, 0)), type->size());
+            QVERIFY(QRect(avatar->mapTo(row, QPoint(0, 0)), avatar->size()).right() < nameAt.left());
+            QVERIFY(typeAt.top() > nameAt.bottom());
+            // The picture is drawn: not one flat colour.
+            const QImage drawn = avatar->grab().toImage();
+            bool drawnPicture = false;
+            for (int y = 0; y < drawn.height() && !drawnPicture; ++y) {
+                for (int x = 0; x < drawn.width() && !drawnPicture; ++x)
+                    drawnPicture = drawn.pixel(x, y) != drawn.pixel(0, 0);
+            }
+            QVERIFY(drawnPicture);
+        }
     }
 
     // A failed page keeps the rows shown, writes its two log lines and is asked again on the next scroll.

@@ -162,6 +162,7 @@ private:
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
             {"booking_edit", [](TstScreenTour& t) { return t.bookingEdit(); }},
+            {"booking_picker", [](TstScreenTour& t) { return t.bookingPicker(); }},
             {"booking_attendees", [](TstScreenTour& t) { return t.bookingAttendees(); }},
             {"live_settings", [](TstScreenTour& t) { return t.liveSettings(); }},
             {"seminar_edit", [](TstScreenTour& t) { return t.seminar(true); }},
@@ -397,12 +398,23 @@ private:
         return book && book->isVisible() ? book : nullptr;
     }
 
+    // The contact picker over the booking form's right side, under its head bar.
+    QWidget* bookingPicker()
+    {
+        MeetBook* book = meet()->bookWindow();
+        if (!book || !book->isVisible() || !clickIn(book->videoForm(), "add_meet_btn"))
+            return nullptr;
+        settle();
+        return book->videoForm()->contactPicker()->isVisible() ? book : nullptr;
+    }
+
     // The whole attendee list of a booking with more attendees than its column shows.
     QWidget* bookingAttendees()
     {
         MeetBook* book = meet()->bookWindow();
         if (!book || !book->isVisible())
             return nullptr;
+        book->videoForm()->contactPicker()->hide();
         QList<CMember> picked;
         for (int i = 1; i <= 14; ++i) {
             CMember m;
