@@ -40,9 +40,10 @@ bool ListPager::isCurrent(const QVariantMap& option) const
 {
     bool ok = false;
     const int generation = option.value(kGenerationKey).toInt(&ok);
-    bool counted = false;
-    const int removals = option.value(kRemovalsKey).toInt(&counted);
-    return ok && counted && generation == m_generation && removals == m_removals;
+    // A map stamped with the generation alone (a request of the same load that is no page) counts no
+    // removal.
+    const int removals = option.value(kRemovalsKey, 0).toInt();
+    return ok && generation == m_generation && removals == m_removals;
 }
 
 void ListPager::accept(int answerPage, int rows, int total)

@@ -268,6 +268,7 @@ private slots:
         QTest::addColumn<QString>("detailPath");
         QTest::newRow("agenda") << int(Agenda) << "/middle/meeting/detail";
         QTest::newRow("history") << int(History) << "/middle/meeting/history/detail/v2";
+        QTest::newRow("favourites by month") << int(CollectedByMonth) << "/middle/meeting/history/detail/v2";
     }
     void cutDetailAnswer()
     {
@@ -285,9 +286,12 @@ private slots:
         if (kind == Agenda) {
             static_cast<MeetPlan*>(m_page)->on_listWidget_itemClicked(list()->item(row));
             panel = static_cast<MeetPlan*>(m_page)->detailPage();
-        } else {
+        } else if (kind == History) {
             static_cast<MeetHistory*>(m_page)->on_listWidget_itemClicked(list()->item(row));
             panel = static_cast<MeetHistory*>(m_page)->detailPage();
+        } else {
+            static_cast<MeetCollect*>(m_page)->on_listWidget_itemClicked(list()->item(row));
+            panel = static_cast<MeetCollect*>(m_page)->detailPanel();
         }
         QVERIFY(service().waitForRequest(detailPath, TestWaits::kEventMs));
         QVERIFY(settled());

@@ -84,7 +84,11 @@ private slots:
         QVariantMap first;
         pager.begin(first);
         pager.accept(1, 10, 12);
+        // A map stamped with the generation alone (a request of the load that is no page) counts no removal.
+        const QVariantMap stampedOnly{{ListPager::kGenerationKey, pager.generation()}};
+        QVERIFY(pager.isCurrent(stampedOnly));
         QVERIFY(!pager.removed()); // nothing out: nothing to ask again
+        QVERIFY(!pager.isCurrent(stampedOnly));
         QVariantMap out;
         pager.begin(out);
         QVERIFY(pager.removed());
