@@ -5,6 +5,7 @@
 #include "Meet/AgendaRow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Tools/list/DayList.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -120,6 +121,8 @@ void ItemEnd::on_pushButton_collect_clicked()
         qvmSDKLog::write(QStringLiteral("[Meeting][ItemEnd][on_pushButton_collect_clicked]收藏会议"));
     }
     m_waiting = true;
+    // The list keeps the row while its answer is out, also when it scrolls out of view.
+    DayList::setBusy(this, true);
     ui->pushButton_collect->setEnabled(false);
 }
 
@@ -127,6 +130,7 @@ void ItemEnd::handleHttpResponse(int code, QByteArray body, QString tag, QVarian
 {
     const HttpAnswer answer(code, body, tag, options);
     m_waiting = false;
+    DayList::setBusy(this, false);
     if (!answer.ok()) {
         APP_LOG(LOG_INFO, answer.loggedMsg());
         AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));

@@ -191,6 +191,11 @@ void MeetCollect::handleList(const HttpAnswer& answer)
 
     APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》完成"));
     const int total = answer.json().value(QStringLiteral("total")).toInt();
+    // A favourite removed on the service whose answer has not come yet: the page is asked again then.
+    if (m_pager.outran(total)) {
+        APP_LOG(LOG_INFO, QStringLiteral("favourites answer ahead of a removal dropped (total %1, listed %2)").arg(total).arg(m_pager.rows()));
+        return;
+    }
     const QJsonArray data = answer.dataArray();
     ui->stackedWidget->setCurrentIndex(total != 0 ? 0 : 1);
     // After a removed favourite the page starts with rows that are listed already.
@@ -234,7 +239,9 @@ void MeetCollect::removeFavourite(bool collected, int row)
     if (collected)
         return;
     ui->listWidget->removeRow(row);
-    m_pager.removed();
+    // The page request out, if any, was asked before the service dropped the row: it is asked again.
+    if (m_pager.removed())
+        loadNextPage();
     if (m_pager.total() == 0 || ui->listWidget->count() == 0)
         ui->stackedWidget->setCurrentIndex(1);
 }
@@ -250,7 +257,7 @@ void MeetCollect::on_listWidget_itemClicked(QListWidgetItem* item)
         return;
     const QString key = m_records.at(index).confUUID;
     m_detailPlace->place();
-    QVariantMap* option = RequestOptions().set(kDetailKey, key).release();
+    QVariantMap* option = RequestOptions().jsonAnswer().set(kDetailKey, key).release();
     m_detailAnswers.stamp(*option);
     const QJsonObject body{{kDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
     m_request->post(ServiceAddress::api(kMeetCollectDetailPath), body, kMeetCollectTagDetail, option);

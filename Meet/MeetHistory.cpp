@@ -27,6 +27,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -80,9 +81,17 @@ MeetHistory::MeetHistory(QWidget* parent)
     connect(search, &DropEditor::dropEditDelayTextChanged, this, &MeetHistory::searchBtnClickSlot);
     ui->listWidget->setFocusPolicy(Qt::NoFocus);
 
-    // The favourites tab is the collected-meetings page, whose detail panel covers this page's edge too.
+    // The favourites month by month: the collected-meetings page, opened from the favourites tab; its
+    // detail panel covers this page's edge too.
     m_collect = new MeetCollect(this);
     ui->page_collect->layout()->addWidget(m_collect);
+    m_byMonth = new QPushButton(tr("按月查看"), this);
+    m_byMonth->setObjectName(QStringLiteral("btn_collect_month"));
+    m_byMonth->setCursor(Qt::PointingHandCursor);
+    m_byMonth->setStyleSheet(QStringLiteral("QPushButton{font-size:14px;color:#0894F7;border:none;background:transparent;}"));
+    m_byMonth->hide();
+    ui->horizontalLayout_tabs->addWidget(m_byMonth);
+    connect(m_byMonth, &QPushButton::clicked, this, &MeetHistory::showCollectedByMonth);
 
     QWidget* host = m_host ? m_host.data() : this;
     m_detail = new DetailEnd(host);
@@ -151,9 +160,18 @@ void MeetHistory::selectTab(int tab)
     ui->btn_tab->setChecked(tab == VideoTab);
     ui->btn_tab1->setChecked(tab == FaceToFaceTab);
     ui->btn_tab2->setChecked(tab == CollectTab);
-    ui->tabStack->setCurrentWidget(tab == CollectTab ? ui->page_collect : ui->page_history);
-    if (tab != CollectTab && m_collect)
+    ui->tabStack->setCurrentWidget(ui->page_history);
+    m_byMonth->setVisible(tab == CollectTab);
+    if (m_collect)
         m_collect->detailPanel()->hide();
+}
+
+void MeetHistory::showCollectedByMonth()
+{
+    if (m_detail)
+        m_detail->hide();
+    ui->tabStack->setCurrentWidget(ui->page_collect);
+    m_collect->render(true);
 }
 
 void MeetHistory::on_btn_tab_clicked()
@@ -192,12 +210,6 @@ void MeetHistory::initData(bool quiet)
     m_detailAnswers.invalidate();
     if (m_detail)
         m_detail->hide();
-    if (m_tabMode == CollectTab) {
-        // The favourites page keeps its own list; this page's load ends here.
-        m_pager.restart();
-        m_collect->render(true);
-        return;
-    }
     APP_LOG(LOG_INFO, QStringLiteral("use time:历史会议页面渲染=====》开始"));
     // Emptying the box is no search of its own: the reload is the one request.
     ui->lineEdit_search->clearQuietly();
@@ -215,8 +227,6 @@ void MeetHistory::list_flush_slot() { initData(false); }
 
 void MeetHistory::searchBtnClickSlot()
 {
-    if (m_tabMode == CollectTab)
-        return;
     ui->label_text->setText(tr("暂无会议"));
     startLoad(ui->lineEdit_search->text());
     sendList(false, false, true);
@@ -233,7 +243,7 @@ void MeetHistory::startLoad(const QString& searchKey)
 
 void MeetHistory::loadNextPage()
 {
-    if (m_tabMode == CollectTab || !m_pager.canLoadMore())
+    if (!m_pager.canLoadMore())
         return;
     sendList(true, false, false);
     qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][initData]据年份月份日期获取会议请求"));
@@ -299,11 +309,17 @@ void MeetHistory::handleList(const HttpAnswer& answer)
     APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》完成"));
     const QJsonObject& json = answer.json();
     const int total = json.value(QStringLiteral("total")).toInt();
+    // A favourite removed on the service whose answer has not come yet: the page is asked again then.
+    if (m_tabMode == CollectTab && m_pager.outran(total)) {
+        APP_LOG(LOG_INFO, QStringLiteral("favourites answer ahead of a removal dropped (total %1, listed %2)").arg(total).arg(m_pager.rows()));
+        return;
+    }
     ui->stackedWidget->setCurrentWidget(total != 0 ? ui->page : ui->page_2);
-    // Rows beyond "total" are not the list's.
+    // Rows beyond "total" are not the list's; after a removed favourite the page starts with rows that
+    // are listed already.
     const QJsonArray data = answer.dataArray();
     QJsonArray taken;
-    for (int i = 0; i < data.size() && m_pager.rows() + taken.size() < total; ++i)
+    for (int i = m_pager.skip(); i < data.size() && m_pager.rows() + taken.size() < total; ++i)
         taken.append(data.at(i));
     m_pager.accept(json.value(QStringLiteral("page")).toInt(m_pager.page()), taken.size(), total);
     appendRows(taken);
@@ -327,19 +343,39 @@ QWidget* MeetHistory::makeRow(QListWidgetItem* item)
     row->setData(record);
     row->setCursor(Qt::PointingHandCursor);
     row->setObjectName(record.conferenceId);
-    // Row widgets come and go as rows scroll: the record keeps the favourite for the next one. These
-    // tabs keep a row whose favourite was removed.
+    // Row widgets come and go as rows scroll: the record keeps the favourite for the next one.
     connect(row, &ItemEnd::collectChanged, this, [this, index](bool collected) {
         if (index < m_records.size())
             m_records[index].isCollect = collected;
     });
+    connect(row, &ItemEnd::collect, this, &MeetHistory::onCollect);
     return row;
+}
+
+void MeetHistory::onCollect(bool collected, int row)
+{
+    // The other tabs keep a row whose favourite was removed.
+    if (collected || m_tabMode != CollectTab)
+        return;
+    removeRow(row);
+}
+
+void MeetHistory::removeRow(int row)
+{
+    if (row < 0 || row >= ui->listWidget->count() || ui->listWidget->isHeader(row))
+        return;
+    ui->listWidget->removeRow(row);
+    // The page request out, if any, was asked before the service dropped the row: it is asked again.
+    if (m_pager.removed())
+        loadNextPage();
+    if (ui->listWidget->count() == 0)
+        ui->stackedWidget->setCurrentWidget(ui->page_2);
 }
 
 void MeetHistory::requestDetail(const QString& key)
 {
     m_detailPlace->place();
-    QVariantMap* option = RequestOptions().set(kMeetHistoryDetailKey, key).stamp(m_detailAnswers).release();
+    QVariantMap* option = RequestOptions().jsonAnswer().set(kMeetHistoryDetailKey, key).stamp(m_detailAnswers).release();
     const QJsonObject body{{kMeetHistoryDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
     m_request->post(ServiceAddress::api(kMeetHistoryDetailPath), body, kMeetHistoryTagDetail, option);
 }

@@ -25,12 +25,13 @@ class QListWidgetItem;
 class QPushButton;
 class SidePanel;
 
-// The page of ended meetings in three tabs: the meetings held online ("视频会议"), the face-to-face ones
-// ("Mindrel"), both lists of this page under day headers, searchable and paged as the list is scrolled,
-// and the favourites ("我的收藏"), which the collected-meetings page shows month by month. A click on a
-// meeting opens the ended-meeting detail at the right edge of the host page. Every reload, search or
-// tab switch is a new load: answers of older loads and of other tabs are dropped, one next page is
-// asked at a time, and only the last clicked meeting's detail fills the panel.
+// The page of ended meetings in three tabs, each a list of this page under day headers, searchable and
+// paged as the list is scrolled: the meetings held online ("视频会议"), the face-to-face ones ("Mindrel")
+// and the favourites ("我的收藏"), where a row whose favourite is removed leaves the list. The favourites
+// tab also opens the collected-meetings page, which shows them month by month. A click on a meeting
+// opens the ended-meeting detail at the right edge of the host page. Every reload, search or tab switch
+// is a new load: answers of older loads and of other tabs are dropped, one next page is asked at a time,
+// and only the last clicked meeting's detail fills the panel.
 class MeetHistory : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     void hideDetail();
     // The next page of the current load, when one is due.
     void loadNextPage();
+    // Takes a meeting row out of the favourites list, with its day header when it was the day's last.
+    void removeRow(int row);
 
     // The list address and the answer tag of a tab.
     static QString listPath(int tab);
@@ -68,6 +71,8 @@ public slots:
     void list_flush_slot();
     void searchBtnClickSlot();
     void on_listWidget_clickNoDataItem();
+    // A row's favourite was switched: on the favourites tab a removed one leaves the list.
+    void onCollect(bool collected, int row);
     void on_btn_tab_clicked();
     void on_btn_tab1_clicked();
     void on_btn_tab2_clicked();
@@ -77,6 +82,8 @@ protected:
 
 private:
     void selectTab(int tab);
+    // The favourites month by month, on the collected-meetings page.
+    void showCollectedByMonth();
     void startLoad(const QString& searchKey);
     void sendList(bool nextPage, bool quiet, bool search);
     void requestDetail(const QString& key);
@@ -94,6 +101,7 @@ private:
     int m_tabMode = VideoTab;
     QList<MeetingListItem> m_records;
     QPointer<MeetCollect> m_collect;
+    QPointer<QPushButton> m_byMonth;
     QPointer<DetailEnd> m_detail;
     QPointer<SidePanel> m_detailPlace;
     AnswerSequence m_detailAnswers{QStringLiteral("_history_detail_")};

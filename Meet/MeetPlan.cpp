@@ -255,7 +255,7 @@ void MeetPlan::on_listWidget_itemClicked(QListWidgetItem* item)
         return;
     const QString number = m_records.at(index).conferenceId;
     m_detailPlace->place();
-    QVariantMap* option = RequestOptions().stamp(m_detailAnswers).release();
+    QVariantMap* option = RequestOptions().jsonAnswer().stamp(m_detailAnswers).release();
     const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}, {QStringLiteral("conferenceId"), number}};
     m_request->post(ServiceAddress::api(kMeetPlanDetailPath), body, kMeetPlanTagDetail, option);
 }

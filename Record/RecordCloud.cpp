@@ -232,7 +232,7 @@ void RecordCloud::requestFiles(const RecordListItem& record)
         return;
     }
     // Every end of the request comes back, so that the list takes clicks again.
-    QVariantMap* option = RequestOptions().failuresToOwner().set(kConfUuidKey, record.confUUID).set(kConfIdKey, record.confID).release();
+    QVariantMap* option = RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, record.confUUID).set(kConfIdKey, record.confID).release();
     m_request->post(url, QJsonObject(), kFilesTag, option);
 }
 
@@ -298,7 +298,7 @@ void RecordCloud::playRecord(const QString& id, int index, const QString& linkTy
 
 void RecordCloud::requestNonce(const QString& confUUID, const QString& confID)
 {
-    QVariantMap* option = RequestOptions().failuresToOwner().set(kConfUuidKey, confUUID).set(kConfIdKey, confID).release();
+    QVariantMap* option = RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, confUUID).set(kConfIdKey, confID).release();
     m_request->post(ServiceAddress::api(kNoncePath), QJsonObject(), kNonceTag, option);
 }
 

@@ -5,13 +5,22 @@
 #include <QHoverEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 constexpr int kScrollStep = 30;
+const char* const kBusyProperty = "_day_list_row_busy_";
 } // namespace
+
+void DayList::setBusy(QWidget* rowWidget, bool busy)
+{
+    if (rowWidget)
+        rowWidget->setProperty(kBusyProperty, busy);
+}
 
 DayList::DayList(QWidget* parent) : MListWidget(parent)
 {
@@ -58,6 +67,9 @@ void DayList::removeRow(int row)
 {
     if (row < 0 || row >= count() || isHeader(row))
         return;
+    // The scroll value clamped to the shorter list would ask at once, with the page the pager knew
+    // before the removal.
+    const QScopedValueRollback<bool> removing(m_removing, true);
     delete takeItem(row);
     const int above = row - 1;
     if (above >= 0 && isHeader(above) && (above + 1 >= count() || isHeader(above + 1)))
@@ -70,7 +82,7 @@ void DayList::removeRow(int row)
         }
     }
     updateGeometries();
-    askIfShort();
+    QTimer::singleShot(0, this, &DayList::askIfDue);
 }
 
 int DayList::kind(int row) const
@@ -401,7 +413,7 @@ void DayList::syncRowWidgets()
         QWidget* widget = it ? itemWidget(it) : nullptr;
         if (!widget)
             continue;
-        if (made.row() >= first && made.row() <= last) {
+        if ((made.row() >= first && made.row() <= last) || widget->property(kBusyProperty).toBool()) {
             kept.append(made);
             continue;
         }
@@ -441,14 +453,23 @@ bool DayList::pagerAllows() const { return !m_pager || m_pager->canLoadMore(); }
 
 void DayList::askIfShort()
 {
-    if (!isVisible() || count() == 0 || !pagerAllows())
+    if (m_removing || !isVisible() || count() == 0 || !pagerAllows())
         return;
     if (contentHeight() <= viewport()->height())
         emit moreWanted();
 }
 
+void DayList::askIfDue()
+{
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        onScrolled(bar->value());
+    else
+        askIfShort();
+}
+
 void DayList::onScrolled(int value)
 {
-    if (value == verticalScrollBar()->maximum() && count() > 0 && pagerAllows())
+    if (!m_removing && value == verticalScrollBar()->maximum() && count() > 0 && pagerAllows())
         emit moreWanted();
 }

@@ -56,10 +56,15 @@ public:
     // Off by default: rows without a valid day go under the last header. On: such a row that follows a
     // dated header gets a header of its own, made for the invalid day.
     void setUndatedHeaders(bool on) { m_undatedHeaders = on; }
+    // A row widget with work in flight (a request whose answer it handles) marks itself busy: the list
+    // keeps it while it is, also out of view, so that the answer still finds it.
+    static void setBusy(QWidget* rowWidget, bool busy);
 
     void appendRows(const QVector<Row>& rows);
     // Takes a row out with its widget, and its day header when no row of that day stays under it; the
     // next appended row's header follows the last header still listed. Headers themselves are not taken.
+    // The list asks for more only after the caller's turn of the event loop, so that the caller's own
+    // bookkeeping of the removal (its pager) comes first.
     void removeRow(int row);
 
     int kind(int row) const;
@@ -112,6 +117,8 @@ private:
     void syncRowWidgets();
     bool pagerAllows() const;
     void askIfShort();
+    // After a removal: the list is short, or its end is in view.
+    void askIfDue();
     void onScrolled(int value);
 
     HeaderMaker m_headerMaker;
@@ -127,4 +134,6 @@ private:
     QVector<QPersistentModelIndex> m_made;
     QPersistentModelIndex m_hover;
     bool m_syncing = false;
+    // A row is being removed: nothing is asked for meanwhile.
+    bool m_removing = false;
 };

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 const QString ListPager::kGenerationKey = QStringLiteral("_list_generation_");
+const QString ListPager::kRemovalsKey = QStringLiteral("_list_removals_");
 
 void ListPager::restart()
 {
@@ -16,6 +17,7 @@ void ListPager::restart()
     m_inFlight = false;
     m_answered = false;
     m_atEnd = false;
+    m_outran = false;
 }
 
 bool ListPager::canLoadMore() const { return m_answered && !m_inFlight && !m_atEnd; }
@@ -24,17 +26,24 @@ void ListPager::begin(QVariantMap& option)
 {
     m_inFlight = true;
     option.insert(kGenerationKey, m_generation);
+    option.insert(kRemovalsKey, m_removals);
     // Every outcome comes back to the list, also a dropped connection or a 403/404 that the request layer
-    // tells the user itself: otherwise the request would stay out and no further page be asked for.
+    // tells the user itself, a failure of a quiet request and an answer that cannot be read: otherwise the
+    // request would stay out and no further page be asked for, or a broken answer read as an empty list.
     option.insert(RequestOption::TransferFailToOwner, true);
     option.insert(RequestOption::Status403404ToOwner, true);
+    option.insert(RequestOption::QuietFailToOwner, true);
+    option.insert(RequestOption::JsonAnswer, true);
 }
 
 bool ListPager::isCurrent(const QVariantMap& option) const
 {
     bool ok = false;
     const int generation = option.value(kGenerationKey).toInt(&ok);
-    return ok && generation == m_generation;
+    // A map stamped with the generation alone (a request of the same load that is no page) counts no
+    // removal.
+    const int removals = option.value(kRemovalsKey, 0).toInt();
+    return ok && generation == m_generation && removals == m_removals;
 }
 
 void ListPager::accept(int answerPage, int rows, int total)
@@ -53,12 +62,28 @@ void ListPager::accept(int answerPage, int rows, int total)
 
 void ListPager::fail() { m_inFlight = false; }
 
-void ListPager::removed()
+bool ListPager::outran(int total)
 {
+    if (!m_answered || total >= m_total || m_outran) {
+        m_outran = false;
+        return false;
+    }
+    m_inFlight = false;
+    m_outran = true;
+    return true;
+}
+
+bool ListPager::removed()
+{
+    const bool overtaken = m_inFlight || m_outran;
+    m_outran = false;
+    ++m_removals;
+    m_inFlight = false;
     m_rows = qMax(0, m_rows - 1);
     m_total = qMax(0, m_total - 1);
     m_page = m_rows / m_pageSize + 1;
     m_skip = m_rows % m_pageSize;
     if (m_answered)
         m_atEnd = m_rows >= m_total;
+    return overtaken;
 }

@@ -29,7 +29,7 @@ void AnswerFailure::showMessage(const QString& text, QWidget* parent, const QStr
 
 bool AnswerFailure::showBox(const HttpAnswer& answer, QWidget* parent, const QString& button)
 {
-    if (answer.toldByRequestLayer())
+    if (answer.toldByRequestLayer() || answer.hidden())
         return false;
     showMessage(answer.msg(), parent, button);
     return true;
@@ -42,7 +42,7 @@ void AnswerFailure::showBoxAlways(const HttpAnswer& answer, QWidget* parent, con
 
 bool AnswerFailure::showBoxText(const HttpAnswer& answer, QWidget* parent, const QString& button)
 {
-    if (answer.toldByRequestLayer())
+    if (answer.toldByRequestLayer() || answer.hidden())
         return false;
     showTips(answer.msg(), QString(), parent, button);
     return true;
@@ -50,7 +50,7 @@ bool AnswerFailure::showBoxText(const HttpAnswer& answer, QWidget* parent, const
 
 bool AnswerFailure::showToast(const HttpAnswer& answer, QWidget* parent)
 {
-    if (answer.toldByRequestLayer())
+    if (answer.toldByRequestLayer() || answer.hidden())
         return false;
     Utils::showToast(answer.msg(), parentOrHost(parent));
     return true;

@@ -7,7 +7,8 @@ class QWidget;
 
 // The common steps after a failed answer: the failure box with the service's "msg" as plain text and one
 // button ("确认" unless the page names its own), or a toast, skipped where the request layer has told the
-// user already (a transfer failure, 401 to 404). Without a parent the box opens over DialogHost's window.
+// user already (a transfer failure, 401 to 404) or the request was quiet (its failure reaches the owner,
+// never the user). Without a parent the box opens over DialogHost's window.
 class AnswerFailure
 {
 public:

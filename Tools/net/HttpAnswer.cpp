@@ -32,3 +32,5 @@ bool HttpAnswer::refusedByService() const
 }
 
 QString HttpAnswer::traceId() const { return m_options.value(RequestOption::TraceId).toString(); }
+
+bool HttpAnswer::hidden() const { return m_options.value(RequestOption::HideFailure).toBool(); }

@@ -42,6 +42,8 @@ public:
     QString traceId() const;
     // A transfer failure (-1) or a status the request layer answers itself (401 to 404).
     bool toldByRequestLayer() const { return m_code == -1 || (m_code >= 401 && m_code <= 404); }
+    // The request was quiet ("_net_failed_hide_"): its failure is not shown to the user.
+    bool hidden() const;
 
 private:
     int m_code;

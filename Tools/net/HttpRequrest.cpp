@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QThread>
@@ -34,6 +35,11 @@ constexpr int kCancelled = 42; // libcurl: aborted by the progress callback
 QString connectionFailureText()
 {
     return translateText(QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试"));
+}
+
+QString serviceFailureText()
+{
+    return translateText(QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服"));
 }
 
 bool noLoadingOf(const QVariantMap* option)
@@ -446,6 +452,16 @@ void HttpRequrest::onCurlResponse(Key key, const QVariantMap& opt, const Outcome
     QPointer<HttpRequrest> self(this);
     switch (status) {
     case 200:
+        if (opt.value(RequestOption::JsonAnswer).toBool() && QJsonDocument::fromJson(body).isNull()) {
+            // An answer cut short or garbled is a failure of the service, told as one and brought to the
+            // owner as a failed transfer, never read as an answer without content.
+            APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.answer is not JSON (%2 bytes)").arg(uuid).arg(body.size()));
+            if (toastsAllowed(opt))
+                showToast(serviceFailureText());
+            const QJsonObject failure{{QStringLiteral("code"), QStringLiteral("-1")}, {QStringLiteral("msg"), serviceFailureText()}};
+            emit requestFail(-1, QJsonDocument(failure).toJson(), tag, opt);
+            break;
+        }
         emit response(0, body, tag, opt);
         break;
     case 401:
@@ -471,12 +487,13 @@ void HttpRequrest::onCurlResponse(Key key, const QVariantMap& opt, const Outcome
     case 403:
     case 404:
         if (toastsAllowed(opt))
-            showToast(translateText(QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服")));
+            showToast(serviceFailureText());
         if (opt.value(RequestOption::Status403404ToOwner).toBool())
             emit requestFail(status, body, tag, opt);
         break;
     default:
-        if (!opt.value(RequestOption::HideFailure).toBool())
+        // A hidden failure stays from the user, not from an owner that waits for every outcome.
+        if (!opt.value(RequestOption::HideFailure).toBool() || opt.value(RequestOption::QuietFailToOwner).toBool())
             emit requestFail(status, body, tag, opt);
         break;
     }

@@ -17,6 +17,8 @@ extern const QString No401Box;              // "_HTTP_401_NOPOP_": a 401 reaches
 extern const QString TransferFailToOwner;   // "_HTTP_NET_EXCEPTION_CALLBACK_": transfer failures reach the owner
 extern const QString Status403404ToOwner;   // "_NET_403_404_CALLBACK_": 403 and 404 reach the owner
 extern const QString HideFailure;           // "_net_failed_hide_": no toast, no requestFail for odd statuses
+extern const QString QuietFailToOwner;      // "_quiet_fail_to_owner_": a hidden failure still reaches the owner
+extern const QString JsonAnswer;            // "_json_answer_": a 200 answer that is not JSON is a failure
 extern const QString HideFailureToast;      // "_net_failed_hide_common": no toast
 extern const QString MaskAnswerInLog;       // "_log_mask_answer_": the answer is a bare secret
 extern const QString Account;               // "account"
@@ -47,6 +49,10 @@ public:
     RequestOptions& noLoading() { return set(RequestOption::CloseLoading); }
     RequestOptions& noFailureToast() { return set(RequestOption::HideFailureToast); }
     RequestOptions& hideFailure() { return set(RequestOption::HideFailure); }
+    // A hidden failure (hideFailure) still reaches the owner, which keeps it from the user.
+    RequestOptions& quietFailuresToOwner() { return set(RequestOption::QuietFailToOwner); }
+    // The answer must be JSON: a body cut short or garbled under HTTP 200 is a failure, not an empty answer.
+    RequestOptions& jsonAnswer() { return set(RequestOption::JsonAnswer); }
     RequestOptions& statusesToOwner() { return set(RequestOption::Status403404ToOwner); }
     RequestOptions& transferFailuresToOwner() { return set(RequestOption::TransferFailToOwner); }
     RequestOptions& no401Box() { return set(RequestOption::No401Box); }

@@ -2040,6 +2040,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
         <source>确认</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>按月查看</source>
+        <translation>By month</translation>
+    </message>
 </context>
 <context>
     <name>MeetHistoryClass</name>

@@ -2040,6 +2040,10 @@
         <source>确认</source>
         <translation>確認</translation>
     </message>
+    <message>
+        <source>按月查看</source>
+        <translation>按月查看</translation>
+    </message>
 </context>
 <context>
     <name>MeetHistoryClass</name>

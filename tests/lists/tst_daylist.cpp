@@ -273,6 +273,30 @@ private slots:
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(gap.count(), 1);
     }
+
+    // A removal asks for more only after the caller's own bookkeeping of it, so that the page asked is
+    // the one where the next row now stands, not the one the pager knew before.
+    void removalAsksAfterBookkeeping()
+    {
+        makeList(600);
+        Feeder feeder(m_list.get(), 12);
+        feeder.start();
+        QTRY_COMPARE(feeder.pager.rows(), 10);
+        feeder.hold = true;
+        dragToEnd();
+        QCOMPARE(feeder.asked, (QList<int>{1, 2}));
+        // The page failed: the list, at its end, may ask again.
+        feeder.out = false;
+        feeder.pager.fail();
+        QVERIFY(m_list->kind(2) != DayList::HeaderKind);
+        QSignalSpy wanted(m_list.get(), &DayList::moreWanted);
+        m_list->removeRow(2);
+        QCOMPARE(wanted.count(), 0);
+        QVERIFY(!feeder.pager.removed());
+        QTRY_COMPARE(wanted.count(), 1);
+        QCOMPARE(feeder.asked.last(), 1);
+        QCOMPARE(feeder.pager.skip(), 9);
+    }
 };
 
 QTEST_MAIN(TstDayList)

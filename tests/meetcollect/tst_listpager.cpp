@@ -73,6 +73,66 @@ private slots:
         QCOMPARE(pager.page(), 2);
         QCOMPARE(pager.rows(), 10);
     }
+
+    // A row removed while a page request is out: that request's answer is no longer current (it may
+    // have been made before or after the service dropped the row), the list may ask again at once, from
+    // the page where the next row now stands.
+    void removalDropsRequestOut()
+    {
+        ListPager pager(10);
+        pager.restart();
+        QVariantMap first;
+        pager.begin(first);
+        pager.accept(1, 10, 12);
+        // A map stamped with the generation alone (a request of the load that is no page) counts no removal.
+        const QVariantMap stampedOnly{{ListPager::kGenerationKey, pager.generation()}};
+        QVERIFY(pager.isCurrent(stampedOnly));
+        QVERIFY(!pager.removed()); // nothing out: nothing to ask again
+        QVERIFY(!pager.isCurrent(stampedOnly));
+        QVariantMap out;
+        pager.begin(out);
+        QVERIFY(pager.removed());
+        QVERIFY(!pager.isCurrent(out));
+        QVERIFY(pager.canLoadMore());
+        QCOMPARE(pager.page(), 1);
+        QCOMPARE(pager.skip(), 8);
+        QVariantMap again;
+        pager.begin(again);
+        QVERIFY(pager.isCurrent(again));
+        pager.accept(1, 2, 10);
+        QCOMPARE(pager.rows(), 10);
+        QVERIFY(pager.atEnd());
+    }
+
+    // An answer counting fewer rows than the list expects outran a removal still on its way: dropped
+    // once, and asked again when the removal comes; a second one in a row is the service's list changed
+    // elsewhere, and is taken.
+    void answerOutrunsRemoval()
+    {
+        ListPager pager(10);
+        pager.restart();
+        QVariantMap option;
+        pager.begin(option);
+        QVERIFY(!pager.outran(12)); // the first page has nothing to compare with
+        pager.accept(1, 10, 12);
+        pager.begin(option);
+        QVERIFY(!pager.outran(12));
+        pager.begin(option);
+        QVERIFY(pager.outran(11));
+        QVERIFY(!pager.inFlight());
+        QVERIFY(pager.removed());
+        QCOMPARE(pager.page(), 1);
+        QCOMPARE(pager.skip(), 9);
+
+        ListPager elsewhere(10);
+        elsewhere.restart();
+        elsewhere.begin(option);
+        elsewhere.accept(1, 10, 12);
+        elsewhere.begin(option);
+        QVERIFY(elsewhere.outran(11));
+        elsewhere.begin(option);
+        QVERIFY(!elsewhere.outran(11));
+    }
 };
 
 QTEST_MAIN(TstListPager)

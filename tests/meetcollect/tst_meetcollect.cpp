@@ -8,6 +8,7 @@
 #include "Meet/ItemEnd.h"
 #include "Meet/MeetCollect.h"
 #include "Meet/MeetHistory.h"
+#include "GatedRemoval.h"
 #include "MeetCollectPaths.h"
 #include "RequestTestService.h"
 #include "ShownToUser.h"
@@ -101,6 +102,26 @@ private:
     }
 
     QList<RecordedRequest> listRequests() { return service().requests(kList); }
+    // The meetings' numbers as the list holds them, rows out of view included.
+    QStringList listed() const
+    {
+        QStringList numbers;
+        for (int i = 0; i < list()->count(); ++i) {
+            if (list()->item(i)->data(Qt::UserRole).toInt() == MeetCollect::MeetingKind)
+                numbers << m_page->records().value(list()->item(i)->data(Qt::UserRole + 1).toInt()).conferenceId;
+        }
+        return numbers;
+    }
+    // The requests of the month page (the history page's favourites list names no month).
+    QList<RecordedRequest> monthRequests()
+    {
+        QList<RecordedRequest> month;
+        for (const RecordedRequest& r : listRequests()) {
+            if (r.json().contains(QStringLiteral("yearMonth")))
+                month << r;
+        }
+        return month;
+    }
 
     // Drags the list to its end, as the user's scrolling does.
     void scrollToEnd()
@@ -512,7 +533,70 @@ private slots:
         }
     }
 
-    // The history page's favourites tab hosts the page and loads the current month when chosen.
+    // A favourite removed while a page request is out: together they list every remaining favourite once,
+    // whatever order the answers take, and the list ends only then. Twelve favourites, pages of ten.
+    void favouriteRemovedWhilePaging_data()
+    {
+        QTest::addColumn<bool>("answerFirst"); // the page's answer reaches the list before the removal's
+        QTest::addColumn<int>("removed");      // the meeting's place in the list
+        QTest::newRow("answer before removal") << true << 2;
+        QTest::newRow("removal before answer") << false << 2;
+        QTest::newRow("removal of the last row of a page") << false << 9;
+    }
+    void favouriteRemovedWhilePaging()
+    {
+        QFETCH(bool, answerFirst);
+        QFETCH(int, removed);
+        seed(monthRows(QStringLiteral("2024-05"), 12, 2));
+        QStringList numbers;
+        for (int i = 1; i <= 12; ++i)
+            numbers << QString::number(80000000 + i);
+        const QString gone = QStringLiteral("uuid-2024-05-%1").arg(removed + 1);
+        QVERIFY(pickMonth(QStringLiteral("2024-5")));
+        QCOMPARE(listed(), numbers.mid(0, 10));
+
+        GatedRemoval gates(service(), kList, 2, QStringLiteral("/middle/meeting/collect/cancel/") + gone, QStringLiteral("collected"), gone);
+        if (answerFirst)
+            gates.openPage();
+        else
+            gates.openRemoval();
+        auto removeFavourite = [&] {
+            int row = -1;
+            for (int i = 0; i < list()->count() && row < 0; ++i) {
+                list()->scrollToItem(list()->item(i));
+                if (auto* w = qobject_cast<ItemEnd*>(list()->itemWidget(list()->item(i))); w && w->item().confUUID == gone)
+                    row = i;
+            }
+            QVERIFY(row >= 0);
+            list()->itemWidget(list()->item(row))->findChild<QPushButton*>(QStringLiteral("pushButton_collect"))->click();
+            QTRY_VERIFY(gates.removalMade());
+        };
+        if (answerFirst) {
+            removeFavourite();
+            scrollToEnd();
+            QVERIFY(service().waitForRequest(kList, TestWaits::kEventMs, 1));
+            QVERIFY(settled());
+            gates.openRemoval();
+        } else {
+            scrollToEnd();
+            QVERIFY(service().waitForRequest(kList, TestWaits::kEventMs, 1));
+            removeFavourite();
+        }
+        QTRY_VERIFY(!listed().contains(numbers.at(removed)));
+        gates.openPage();
+        QVERIFY(settled());
+        for (int i = 0; i < 5 && !m_page->pager().atEnd(); ++i) {
+            scrollToEnd();
+            QVERIFY(settled());
+        }
+        QStringList expected = numbers;
+        expected.removeAt(removed);
+        QCOMPARE(listed(), expected);
+        QVERIFY(m_page->pager().atEnd());
+        QCOMPARE(m_page->pager().total(), 11);
+    }
+
+    // The history page's favourites tab opens the page ("按月查看"), which loads the current month.
     void historyFavouritesTab()
     {
         seed(monthRows(QStringLiteral("2024-05"), 3, 2));
@@ -523,14 +607,19 @@ private slots:
         history.show();
         QTest::mouseClick(tab, Qt::LeftButton);
         QVERIFY(tab->isChecked());
+        QVERIFY(!history.collectPage()->isVisible());
+        auto* byMonth = history.findChild<QPushButton*>(QStringLiteral("btn_collect_month"));
+        QVERIFY(byMonth && byMonth->isVisible());
+        QCOMPARE(byMonth->text(), QStringLiteral("按月查看"));
+        QTest::mouseClick(byMonth, Qt::LeftButton);
         QVERIFY(history.collectPage()->isVisible());
-        QTRY_COMPARE(listRequests().size(), 1);
-        QCOMPARE(listRequests().last().json().value(QStringLiteral("yearMonth")).toString(),
+        QTRY_COMPARE(monthRequests().size(), 1);
+        QCOMPARE(monthRequests().last().json().value(QStringLiteral("yearMonth")).toString(),
                  QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
         history.resetTabs();
         QVERIFY(!tab->isChecked());
         QVERIFY(!history.collectPage()->isVisible());
-        QTRY_COMPARE(history.findChild<HttpRequrest*>()->pendingCount(), 0);
+        QTRY_COMPARE(history.collectPage()->findChild<HttpRequrest*>()->pendingCount(), 0);
     }
 
     // From the home page: the meeting space's history entry, then its favourites tab.
@@ -547,9 +636,10 @@ private slots:
         QTRY_VERIFY(history->isVisible());
         service().clearRequests();
         QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btn_tab2")), Qt::LeftButton);
+        QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btn_collect_month")), Qt::LeftButton);
         QTRY_COMPARE(history->collectPage()->records().size(), 2);
         QVERIFY(history->collectPage()->isVisible());
-        QCOMPARE(listRequests().size(), 1);
+        QCOMPARE(monthRequests().size(), 1);
     }
 };
 

@@ -225,8 +225,8 @@ private slots:
         QCOMPARE(row->item().isCollect, collected);
     }
 
-    // On the favourites tab a removed favourite leaves with its day's header when it was the day's only
-    // meeting; scrolling then lists every other favourite once and asks nothing past the end.
+    // On the favourites by month a removed favourite leaves with its day's header when it was the day's
+    // only meeting; scrolling then lists every other favourite once and asks nothing past the end.
     void favouritesTabRemoves()
     {
         QJsonObject rows;
@@ -241,6 +241,7 @@ private slots:
         history.resize(813, 600);
         history.show();
         QTest::mouseClick(history.tabButton(MeetHistory::CollectTab), Qt::LeftButton);
+        QTest::mouseClick(history.findChild<QPushButton*>(QStringLiteral("btn_collect_month")), Qt::LeftButton);
         MeetCollect* page = history.collectPage();
         auto* list = page->findChild<QListWidget*>(QStringLiteral("listWidget"));
         auto settled = [page] {

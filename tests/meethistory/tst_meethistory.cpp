@@ -8,6 +8,8 @@
 #include "Meet/ItemEnd.h"
 #include "Meet/MeetCollect.h"
 #include "Meet/MeetHistory.h"
+#include "GatedRemoval.h"
+#include "MeetCollectPaths.h"
 #include "MeetHistoryPaths.h"
 #include "platform/bridge/EngineSignals.h"
 #include "RequestTestService.h"
@@ -36,6 +38,7 @@ const QString kVideo = QStringLiteral("/middle/meeting/history/list/v2");
 const QString kFaceToFace = QStringLiteral("/middle/meeting/maxhub/list");
 const QString kCollected = QStringLiteral("/middle/meeting/collect/list");
 const QString kDetail = QStringLiteral("/middle/meeting/history/detail/v2");
+const QString kCancel = QStringLiteral("/middle/meeting/collect/cancel/");
 
 // An answer element as the service's list gives it.
 QJsonObject element(const QString& number, const QString& start, const QString& uuid = QString())
@@ -74,6 +77,7 @@ private:
     RequestTestService m_service;
     LoginInfoBean m_user;
     QJsonObject m_seeded;
+    QJsonObject m_seededFavourites;
     std::unique_ptr<QWidget> m_host;
     QPointer<MeetHistory> m_page;
 
@@ -119,6 +123,7 @@ private slots:
         DataCenter::instance()->userInfo = &m_user;
         DataCenter::instance()->setLoginStatus(1);
         m_seeded = service().data().section(QStringLiteral("history"));
+        m_seededFavourites = service().data().section(QStringLiteral("collected"));
     }
 
     void cleanupTestCase() { DataCenter::instance()->userInfo = nullptr; }
@@ -131,6 +136,7 @@ private slots:
         m_page->resize(813, 600);
         m_host->show();
         service().data().setSection(QStringLiteral("history"), m_seeded);
+        service().data().setSection(QStringLiteral("collected"), m_seededFavourites);
         service().clearScripts();
         service().clearRequests();
         ShownToUser::clear();
@@ -178,7 +184,7 @@ private slots:
         QTest::addColumn<QString>("placeholder");
         QTest::newRow("online") << "btn_tab" << 0 << kVideo << "video" << "会议名称、会议号、发起人";
         QTest::newRow("face to face") << "btn_tab1" << 2 << kFaceToFace << "faceToFace" << "会议名称、会议号";
-        QTest::newRow("favourites") << "btn_tab2" << 1 << kCollected << "mask" << "";
+        QTest::newRow("favourites") << "btn_tab2" << 1 << kCollected << "mask" << "会议名称、会议号";
     }
     void tabs()
     {
@@ -200,15 +206,16 @@ private slots:
             QCOMPARE(m_page->tabMode(), mode);
             QTRY_COMPARE(service().requestCount(path), click);
         }
-        if (mode == MeetHistory::CollectTab) {
-            QVERIFY(m_page->collectPage()->isVisible());
-            return;
-        }
         QVERIFY(settled());
+        QVERIFY(list()->isVisible());
+        QVERIFY(!m_page->records().isEmpty());
         QCOMPARE(searchBox()->lineEdit()->placeholderText(), placeholder);
         QCOMPARE(listRequests(path).last().json(), (QJsonObject{{"page", 1}, {"pageSize", 10}, {"searchKey", ""}}));
-        for (const MeetingListItem& m : m_page->records())
-            QCOMPARE(m.meetingFrom == QLatin1String("MAXHUB"), mode == MeetHistory::FaceToFaceTab);
+        // Favourites may be of either kind.
+        for (const MeetingListItem& m : m_page->records()) {
+            if (mode != MeetHistory::CollectTab)
+                QCOMPARE(m.meetingFrom == QLatin1String("MAXHUB"), mode == MeetHistory::FaceToFaceTab);
+        }
         // A reset checks the first tab and loads nothing.
         const int asked = service().requestCount();
         m_page->resetTabs();
@@ -445,7 +452,166 @@ private slots:
         QVERIFY(service().requestCount(kVideo) >= 1);
     }
 
+    // The favourites tab is this page's own list: every favourite of every month, paged, newest first,
+    // each once; the collected-meetings page shows them month by month from the tab.
+    void favouritesTab()
+    {
+        QVERIFY(!m_page->findChild<QPushButton*>(QStringLiteral("btn_collect_month"))->isVisible());
+        QTest::mouseClick(tab("btn_tab2"), Qt::LeftButton);
+        QVERIFY(settled());
+        const int total = m_seededFavourites.size();
+        QVERIFY(total >= 12);
+        QCOMPARE(m_page->pager().total(), total);
+        while (m_page->records().size() < total) {
+            const int before = m_page->records().size();
+            scrollToEnd();
+            QVERIFY(settled());
+            QVERIFY(m_page->records().size() > before);
+        }
+        const QStringList all = listed();
+        QCOMPARE(all.size(), total);
+        QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), total);
+        for (const RecordedRequest& r : listRequests(kCollected))
+            QVERIFY(!r.json().contains(QStringLiteral("yearMonth")));
+
+        QPushButton* byMonth = m_page->findChild<QPushButton*>(QStringLiteral("btn_collect_month"));
+        QVERIFY(byMonth->isVisible());
+        QTest::mouseClick(byMonth, Qt::LeftButton);
+        QVERIFY(m_page->collectPage()->isVisible());
+        QVERIFY(!list()->isVisible());
+        QTRY_VERIFY(!listRequests(kCollected).last().json().value(QStringLiteral("yearMonth")).toString().isEmpty());
+        QTRY_COMPARE(m_page->collectPage()->findChild<HttpRequrest*>()->pendingCount(), 0);
+        // The tab brings its list back.
+        QTest::mouseClick(tab("btn_tab2"), Qt::LeftButton);
+        QVERIFY(!m_page->collectPage()->isVisible());
+        QVERIFY(list()->isVisible());
+        QVERIFY(settled());
+        m_page->resetTabs();
+        QVERIFY(!byMonth->isVisible());
+    }
+
+    // A favourite removed while a page request is out: together they list every remaining favourite
+    // once, in every order the answers can come, and the list ends only then. Twelve favourites, pages of
+    // ten; the page request's answer is made after the service dropped the row.
+    void favouriteRemovedWhilePaging_data()
+    {
+        QTest::addColumn<bool>("answerFirst"); // the page's answer reaches the list before the removal's
+        QTest::addColumn<int>("removed");      // the meeting's place in the list
+        QTest::newRow("answer before removal") << true << 2;
+        QTest::newRow("removal before answer") << false << 2;
+        QTest::newRow("removal of the last row of a page") << false << 9;
+        QTest::newRow("last row of a page, answer before removal") << true << 9;
+    }
+    void favouriteRemovedWhilePaging()
+    {
+        QFETCH(bool, answerFirst);
+        QFETCH(int, removed);
+        QJsonObject rows;
+        QStringList numbers;
+        QStringList uuids;
+        for (int i = 0; i < 12; ++i) {
+            const QString uuid = QStringLiteral("fa%1").arg(i, 30, 10, QLatin1Char('0'));
+            const QString number = QString::number(70000001 + i);
+            // Newest first, two a day.
+            const QDateTime start(QDate(2024, 5, 20).addDays(-(i / 2)), QTime(i % 2 ? 9 : 15, 0));
+            rows.insert(uuid, MeetCollectPaths::row(uuid, number, QStringLiteral("收藏") + number,
+                                                    start.toString(QStringLiteral("yyyy-MM-dd hh:mm")), QStringLiteral("王晓明")));
+            numbers << number;
+            uuids << uuid;
+        }
+        service().data().setSection(QStringLiteral("collected"), rows);
+        QTest::mouseClick(tab("btn_tab2"), Qt::LeftButton);
+        QVERIFY(settled());
+        QCOMPARE(listed(), numbers.mid(0, 10));
+
+        // The removal is made on the service at the click; its answer and the page's wait at their gates.
+        GatedRemoval gates(service(), kCollected, 2, kCancel + uuids.at(removed), QStringLiteral("collected"), uuids.at(removed));
+        if (answerFirst)
+            gates.openPage();
+        else
+            gates.openRemoval();
+
+        auto removeFavourite = [&] {
+            const int row = rowOf(numbers.at(removed));
+            QVERIFY(row >= 0);
+            auto* widget = qobject_cast<ItemEnd*>(list()->itemWidget(list()->item(row)));
+            QVERIFY(widget);
+            widget->findChild<QPushButton*>(QStringLiteral("pushButton_collect"))->click();
+            QTRY_VERIFY(gates.removalMade());
+        };
+        if (answerFirst) {
+            removeFavourite();
+            scrollToEnd();
+            QVERIFY(service().waitForRequest(kCollected, TestWaits::kEventMs, 1));
+            QVERIFY(settled());
+            gates.openRemoval();
+        } else {
+            scrollToEnd();
+            QVERIFY(service().waitForRequest(kCollected, TestWaits::kEventMs, 1));
+            removeFavourite();
+        }
+        QTRY_VERIFY(!listed().contains(numbers.at(removed)));
+        gates.openPage();
+        QVERIFY(settled());
+
+        // Scrolling on lists the rest, each once, and only then the list ends.
+        for (int i = 0; i < 5 && !m_page->pager().atEnd(); ++i) {
+            scrollToEnd();
+            QVERIFY(settled());
+        }
+        QStringList expected = numbers;
+        expected.removeAt(removed);
+        QCOMPARE(listed(), expected);
+        QVERIFY(m_page->pager().atEnd());
+        QCOMPARE(m_page->pager().total(), 11);
+        // Every page asked names a page of the list as it stood then.
+        for (const RecordedRequest& r : listRequests(kCollected))
+            QVERIFY(r.json().value(QStringLiteral("page")).toInt() <= 2);
+        scrollToEnd();
+        const int asked = service().requestCount(kCollected);
+        QTest::qWait(100);
+        QCOMPARE(service().requestCount(kCollected), asked);
+    }
+
+    // A quiet reload that fails still frees the list: nothing is shown, and the next reload asks again.
+    void quietReloadFailure_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("online") << int(MeetHistory::VideoTab) << kVideo;
+        QTest::newRow("favourites") << int(MeetHistory::CollectTab) << kCollected;
+    }
+    void quietReloadFailure()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, path);
+        QTest::mouseClick(m_page->tabButton(tab), Qt::LeftButton);
+        QVERIFY(settled());
+        QCOMPARE(m_page->records().size(), 10);
+        service().script(path, ScriptedAnswer::error(500, 500, QStringLiteral("busy")));
+        m_page->initData(true);
+        QVERIFY(service().waitForRequest(path, TestWaits::kEventMs, 1));
+        QVERIFY(settled());
+        QTRY_VERIFY(!m_page->pager().inFlight());
+        QCOMPARE(ShownToUser::toasts(), QStringList());
+        QCOMPARE(ShownToUser::openBoxTitles(), QStringList());
+        QVERIFY(reloaded());
+        QCOMPARE(service().requestCount(path), 3);
+        QCOMPARE(m_page->records().size(), 10);
+    }
+
 private:
+    // The favourites' numbers as the list holds them, rows out of view included.
+    QStringList listed() const
+    {
+        QStringList numbers;
+        for (int i = 0; i < list()->count(); ++i) {
+            const QListWidgetItem* item = list()->item(i);
+            if (item->data(Qt::UserRole).toInt() == MeetHistory::MeetingKind)
+                numbers << m_page->records().value(item->data(Qt::UserRole + 1).toInt()).conferenceId;
+        }
+        return numbers;
+    }
     QList<RecordedRequest> listRequests(const QString& path) { return service().requests(path); }
 };
 

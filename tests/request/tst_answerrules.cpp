@@ -34,7 +34,9 @@ const QString kPath = QStringLiteral("/middle/test/answer");
 const QString kStored = QStringLiteral("General/login_info");
 
 // Answers the service gives in the table below.
-enum Outcome { Status, Dropped, Cancelled };
+enum Outcome { Status, Dropped, Cancelled, Cut };
+// An answer under HTTP 200 cut inside its list.
+const QByteArray kCutBody = "{\"code\":0,\"msg\":\"success\",\"data\":[{\"id\":1},{\"i";
 
 struct Delivery
 {
@@ -137,6 +139,16 @@ private slots:
         QTest::newRow("dropped, hidden, callback") << Dropped << 0 << "" << (hide + exception) << true << false << "requestFail" << -1 << false << false << "";
         QTest::newRow("dropped in meeting") << Dropped << 0 << "" << none << true << true << "" << 0 << false << false << "";
         QTest::newRow("cancelled") << Cancelled << 0 << "" << exception << true << false << "" << 0 << false << false << "";
+
+        // A quiet request's failure reaches an owner that waits for every outcome, still without a toast.
+        const QStringList quietToOwner{QStringLiteral("_quiet_fail_to_owner_")};
+        QTest::newRow("500 hidden, to owner") << Status << 500 << "boom" << (hide + quietToOwner) << true << false << "requestFail" << 500 << false << false << "";
+        // An answer that must be JSON and is not: a failure, told as the service's, brought to the owner.
+        const QStringList json{QStringLiteral("_json_answer_")};
+        QTest::newRow("cut") << Cut << 200 << "" << none << true << false << "response" << 0 << false << false << "";
+        QTest::newRow("cut, json") << Cut << 200 << "" << json << true << false << "requestFail" << -1 << true << false << "";
+        QTest::newRow("cut, json, hidden") << Cut << 200 << "" << (json + hide) << true << false << "requestFail" << -1 << false << false << "";
+        QTest::newRow("whole, json") << Status << 200 << "ok" << json << true << false << "response" << 0 << false << false << "";
     }
 
     void rules()
@@ -160,6 +172,8 @@ private slots:
             m_service.service.script(kPath, ScriptedAnswer::json(answer, status));
         else if (outcome == Dropped)
             m_service.service.script(kPath, ScriptedAnswer::dropConnection());
+        else if (outcome == Cut)
+            m_service.service.script(kPath, ScriptedAnswer::status(200, kCutBody));
         else
             m_service.service.script(kPath, ScriptedAnswer::json(answer).delayed(3000));
 
@@ -198,7 +212,10 @@ private slots:
                 const QJsonObject failure = QJsonDocument::fromJson(d.body).object();
                 QCOMPARE(failure.value(QStringLiteral("code")), QJsonValue(QStringLiteral("-1")));
                 QCOMPARE(failure.value(QStringLiteral("msg")).toString(),
-                         QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试"));
+                         outcome == Cut ? QStringLiteral("很抱歉，服务暂时无法响应，请您稍后重试，若问题持续敬请联系客服")
+                                        : QStringLiteral("当前网络连接中断，请检查网络或切换\nWi-Fi/移动数据后重试"));
+            } else if (outcome == Cut) {
+                QCOMPARE(d.body, kCutBody);
             } else {
                 // The answer came enciphered and reaches the owner deciphered.
                 QCOMPARE(QJsonDocument::fromJson(d.body).object(), answer);
