@@ -1,5 +1,8 @@
 #include "platform/os/LaunchUrlStore.h"
 
+#include "PrivateFiles.h"
+
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -17,6 +20,10 @@ bool LaunchUrlStore::hasLaunchUrl()
 bool LaunchUrlStore::writeLaunchUrl(const QString& url)
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+    // The user's alone like the program's other files: QSettings keeps the mode of a file that exists.
+    const QString path = settings.fileName();
+    PrivateFiles::makeFolder(QFileInfo(path).path());
+    PrivateFiles::prepareFile(path);
     settings.setValue(kLaunchUrlStoreKey, url);
     settings.sync();
     return settings.status() == QSettings::NoError;
