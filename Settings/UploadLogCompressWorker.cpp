@@ -45,7 +45,8 @@ void UploadLogCompressWorker::doWork()
         if (!isCancelled())
             copyDirectory(data + sep + im, gathering + sep + QStringLiteral("imsdklog") + sep + im);
     }
-    if (!isCancelled())
+    // The archive holds the user's logs: made user-only before the zip writer opens it.
+    if (!isCancelled() && PrivateFiles::prepareFile(m_zipPath))
         ok = MZipCompress::compressDir(m_zipPath, gathering);
     removeDirectory(gathering);
     if (isCancelled()) {
