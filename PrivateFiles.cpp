@@ -7,9 +7,9 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

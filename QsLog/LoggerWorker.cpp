@@ -22,7 +22,7 @@ constexpr int TickMs = 100;
 // Above this many entries the batch lists give their memory back after a burst.
 constexpr size_t KeptCapacity = 16384;
 // A channel's records are written once this many bytes wait, also inside a batch.
-constexpr size_t KeptBytes = 256 * 1024;
+constexpr size_t WriteOutBytes = 256 * 1024;
 
 void appendUtf8(std::string& out, const QString& text)
 {
@@ -205,7 +205,7 @@ bool LoggerWorker::writeRecords(LogChannel* channel)
         channel->recordEnds.push_back(channel->unwritten.size());
         begin = end;
     } while (begin < m_line.size());
-    if (channel->unwritten.size() >= KeptBytes)
+    if (channel->unwritten.size() >= WriteOutBytes)
         writeOut(channel);
     return true;
 }
@@ -242,7 +242,7 @@ void LoggerWorker::writeOut(LogChannel* channel)
     }
     channel->unwritten.clear();
     channel->recordEnds.clear();
-    if (channel->unwritten.capacity() > 4 * KeptBytes) {
+    if (channel->unwritten.capacity() > 4 * WriteOutBytes) {
         std::string().swap(channel->unwritten);
         std::vector<size_t>().swap(channel->recordEnds);
     }
