@@ -1,4 +1,4 @@
-// The settings file, the stored login and a log file written when the disk is full: the write happens in
+// The settings file, the stored login, a log file and the launch address written when the disk is full: the write happens in
 // a child process under a file-size limit (RLIMIT_FSIZE, with SIGXFSZ ignored, so that writes past the
 // limit fail with EFBIG as they fail with ENOSPC on a full disk). What was on disk before stays whole and
 // readable by the next start, the user is told (the problem reaches StorageProblems, which the program
@@ -10,12 +10,14 @@
 #include "StorageProblems.h"
 #include "StoredLogin.h"
 #include "TestEnv.h"
+#include "platform/os/LaunchUrlStore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTest>
 
 #include <csignal>
@@ -25,7 +27,7 @@
 
 namespace {
 
-enum Case { SettingsFile, LoginRecord, LogFile };
+enum Case { SettingsFile, LoginRecord, LogFile, LaunchAddress };
 
 const char* const kChildArgument = "--full-disk";
 const QDateTime kLogTime(QDate(2024, 3, 5), QTime(12, 0));
@@ -38,6 +40,8 @@ QByteArray loginJson(const QString& name)
     return QJsonDocument(QJsonObject{{QStringLiteral("nickName"), name}, {QStringLiteral("accessToken"), padding(400)}})
         .toJson(QJsonDocument::Compact);
 }
+
+QString launchUrl(const QString& name) { return QStringLiteral("https://example.com/uninstall/") + name + QLatin1Char('/') + padding(600); }
 
 QString logFolder(const QString& root) { return root + QStringLiteral("/fulldisk-logs"); }
 QString logFile(const QString& root) { return logFolder(root) + QStringLiteral("/APP_20240305.log"); }
@@ -80,6 +84,8 @@ int child(char** argv)
         ConfigFile::instance()->setValue(QStringLiteral("General/login_name"), QStringLiteral("carol ") + padding(200));
     else if (which == LoginRecord)
         DataCenter::instance()->saveLoginInfoToFile(loginJson(QStringLiteral("carol")));
+    else if (which == LaunchAddress)
+        LaunchUrlStore::writeLaunchUrl(launchUrl(QStringLiteral("carol")));
     else
         logLines(0, QStringLiteral("during "), kChildLines);
 
@@ -103,6 +109,10 @@ class TestFullDisk : public QObject
         if (which == SettingsFile) {
             ConfigFile::instance()->load(m_root + QStringLiteral("/Tessaly.ini"));
             return {ConfigFile::instance()->value(QStringLiteral("General/login_name"))};
+        }
+        if (which == LaunchAddress) {
+            const QSettings settings(m_root + QStringLiteral("/Norvane/Tessaly.conf"), QSettings::IniFormat);
+            return {settings.value(QStringLiteral("Settings/LaunchURL")).toString()};
         }
         if (which == LoginRecord) {
             QByteArray out;
@@ -130,6 +140,7 @@ private slots:
     {
         m_root = TestEnv::root() + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         QVERIFY(QDir().mkpath(m_root));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root)); // the launch address's settings, here and in the child
     }
 
     void previousContentKept_data()
@@ -140,6 +151,8 @@ private slots:
         QTest::newRow("settings file") << int(SettingsFile) << QStringLiteral("Tessaly.ini") << int(StorageProblems::SettingsNotSaved);
         QTest::newRow("login record") << int(LoginRecord) << QStringLiteral("Tessaly.ini") << int(StorageProblems::SettingsNotSaved);
         QTest::newRow("log file") << int(LogFile) << QStringLiteral("fulldisk-logs/APP_20240305.log") << int(StorageProblems::LogsNotWritten);
+        // Nothing to tell: without it the program asks for the address again.
+        QTest::newRow("launch address") << int(LaunchAddress) << QStringLiteral("Norvane/Tessaly.conf") << -1;
     }
 
     void previousContentKept()
@@ -157,6 +170,9 @@ private slots:
             logLines(5, QStringLiteral("before "), 5);
             for (int i = 0; i < 5; ++i)
                 before << lineText(QStringLiteral("before "), i);
+        } else if (c == LaunchAddress) {
+            QVERIFY(LaunchUrlStore::writeLaunchUrl(launchUrl(QStringLiteral("bob"))));
+            before << launchUrl(QStringLiteral("bob"));
         } else {
             ConfigFile::instance()->load(m_root + QStringLiteral("/Tessaly.ini"));
             ConfigFile::instance()->setValue(QStringLiteral("General/login_name"), QStringLiteral("bob"));
@@ -179,7 +195,7 @@ private slots:
                                              &told, &errors);
         QVERIFY2(code == 0, errors.constData());
         const QString toldText = QString::fromUtf8(told).trimmed();
-        const QString expectedTold = QStringLiteral("%1 %2").arg(kind).arg(path);
+        const QString expectedTold = kind < 0 ? QString() : QStringLiteral("%1 %2").arg(kind).arg(path);
 
         if (c != LogFile) {
             QFile after(path);
