@@ -37,6 +37,7 @@ struct LogChannel
     // Whole records not yet written (by the worker only), and where each of them ends in it.
     std::string unwritten;
     std::vector<size_t> recordEnds;
+    bool writeFailing = false;  // the last write failed (said once until one succeeds)
     ~LogChannel();
 };
 

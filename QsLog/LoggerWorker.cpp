@@ -237,9 +237,11 @@ void LoggerWorker::writeOut(LogChannel* channel)
             if (keep < done && ::ftruncate(fd, off_t(st.st_size) + off_t(keep)) != 0)
                 qWarning("Logger: %s ends inside a record: %s", qPrintable(channel->file->fileName()), strerror(errno));
         }
-        qWarning("Logger: lines not written to %s: %s", qPrintable(channel->file->fileName()), strerror(reason));
+        if (!channel->writeFailing)
+            qWarning("Logger: lines not written to %s: %s", qPrintable(channel->file->fileName()), strerror(reason));
         StorageProblems::instance()->report(StorageProblems::LogsNotWritten, channel->file->fileName());
     }
+    channel->writeFailing = !ok;
     channel->unwritten.clear();
     channel->recordEnds.clear();
     if (channel->unwritten.capacity() > 4 * WriteOutBytes) {
