@@ -3,6 +3,7 @@
 #include "IniParser.h"
 #include "PrivateFiles.h"
 #include "QsLog/Logger.h"
+#include "StorageProblems.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +66,7 @@ QString ConfigFile::value(const QString& key)
 void ConfigFile::change(const QString& what, const std::function<int(IniParser&)>& edit)
 {
     QByteArray error;
+    QString path; // set when the file could not be written
     {
         QWriteLocker locker(&lock);
         if (edit(*parser) != IniParser::Ok) {
@@ -74,10 +76,21 @@ void ConfigFile::change(const QString& what, const std::function<int(IniParser&)
             return;
         } else if (loaded) {
             error = saveNumbered(++saves);
+            if (!error.isEmpty())
+                path = filePath;
         }
     }
     if (!error.isEmpty())
-        APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));
+        notSaved(what, error, path);
+}
+
+void ConfigFile::notSaved(const QString& what, const QByteArray& error, const QString& path)
+{
+    APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));
+    // The change stays in memory only: the user hears once that settings (the stored login among them)
+    // are not kept.
+    if (!path.isEmpty())
+        StorageProblems::instance()->report(StorageProblems::SettingsNotSaved, path);
 }
 
 ConfigFile::Batch::Batch(ConfigFile* config, Write write) : m_config(config), m_write(write)
@@ -126,6 +139,7 @@ void ConfigFile::endBatch(Write write)
         number = ++saves;
         if (write == Write::Now) {
             error = saveNumbered(number);
+            path = filePath;
         } else {
             path = filePath;
             content = parser->text();
@@ -139,14 +153,14 @@ void ConfigFile::endBatch(Write write)
         QThreadPool::globalInstance()->start([this, number, path, content, what] {
             const QByteArray failure = writeNumbered(number, path, content);
             if (!failure.isEmpty())
-                APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(failure)));
+                notSaved(what, failure, path);
             QMutexLocker pendingLocker(&pendingMutex);
             if (--pending == 0)
                 pendingDone.wakeAll();
         });
     }
     if (!error.isEmpty())
-        APP_LOG(LOG_WARN, QStringLiteral("[ConfigFile] %1 not saved: %2").arg(what, QString::fromUtf8(error)));
+        notSaved(what, error, path);
 }
 
 void ConfigFile::waitForWrites()

@@ -68,6 +68,9 @@ private:
     // (the in-memory value stays and goes to disk with the next successful save).
     void change(const QString& what, const std::function<int(IniParser&)>& edit);
     void endBatch(Write write);
+    // Logs a change that did not reach the disk; a file that could not be written (`path` not empty) is
+    // also reported to the user.
+    static void notSaved(const QString& what, const QByteArray& error, const QString& path);
     // Saves the tree now as save number `number`. Called with the write lock held.
     QByteArray saveNumbered(quint64 number);
     // Writes `content` to `path` as save number `number`, unless a later save is on disk already; the

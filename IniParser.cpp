@@ -1,7 +1,6 @@
 #include "IniParser.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "PrivateFiles.h"
 
@@ -178,15 +177,11 @@ int IniParser::saveAs(const QString& target)
 
 int IniParser::writeText(const QString& target, const QByteArray& content, QByteArray* error)
 {
-    // The old file is replaced only by a complete new one.
-    QSaveFile file(target);
-    // The settings file holds the stored login: the user's alone, also when an earlier version left it open.
-    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (opened)
-        file.setPermissions(PrivateFiles::kFilePermissions); // best effort, as on a file system without modes
-    if (!opened || file.write(content) != content.size()
-        || !file.commit()) {
-        *error = "cannot write " + target.toUtf8() + ": " + file.errorString().toUtf8();
+    // The settings file holds the stored login: the user's alone, and the old file is replaced only by a
+    // complete new one.
+    QString reason;
+    if (!PrivateFiles::writeFile(target, content, &reason)) {
+        *error = "cannot write " + target.toUtf8() + ": " + reason.toUtf8();
         return WriteFailed;
     }
     return Ok;

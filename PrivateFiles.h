@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 
@@ -20,4 +21,23 @@ public:
     // exist. False when it cannot be created or is not a regular file; a mode that cannot be changed (a
     // file system without modes) is no failure.
     static bool prepareFile(const QString& path);
+
+    // Who may read a file that writeFile() writes: the user alone (the program's own files), or whoever the
+    // umask lets (a file the user saves where he chose; an existing file keeps its mode).
+    enum class Access { UserOnly, AsUmask };
+
+    // Replaces `path` by a file holding `content`, through a temporary file beside it that takes the old
+    // file's place only when every byte of it was written: a full disk or a file-size limit leaves the old
+    // file whole. False with the reason in `error` (when given) otherwise.
+    static bool writeFile(const QString& path, const QByteArray& content, QString* error = nullptr,
+                          Access access = Access::UserOnly);
+
+    // Takes every permission of group and others from `folder` and from each folder below it (links are
+    // not followed). Files keep their modes: inside user-only folders nobody else reaches them. False
+    // when `folder` is missing or a mode could not be changed.
+    static bool narrowFolders(const QString& folder);
+
+    // Whether a file can be created in `folder` (made first, user-only, when missing); the reason in
+    // `error` when not.
+    static bool canWriteIn(const QString& folder, QString* error = nullptr);
 };

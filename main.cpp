@@ -7,9 +7,11 @@
 #include "Main/OpenEventFilter.h"
 #include "Main/QSplashMainWindow.h"
 #include "Main/QtSingleApplication.h"
+#include "Main/StorageWarning.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/MeetSdkConfInfo.h"
 #include "platform/bridge/WebEngineSetup.h"
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/DbSource.h"
@@ -40,7 +42,7 @@ const char* const kTimeFormat = "yyyy-MM-dd hh:mm:ss.zzz";
 // The crash hook's database lives in the app-data folder; without a handler the program runs on.
 void startCrashHandler(const QString& folder)
 {
-    QDir().mkpath(folder);
+    PrivateFiles::makeFolder(folder);
     const std::wstring wide = folder.toStdWString();
     fnFendral(wide.c_str());
 }
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
 
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaly"));
+    prepareDataFolders();
     startCrashHandler(appDataLocation() + QStringLiteral("/crashes"));
 
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -91,6 +94,9 @@ int main(int argc, char** argv)
         app.sendMessage(argc >= 2 && arguments.size() >= 2 ? arguments.at(1) : QStringLiteral("db"), 5000);
         return 0;
     }
+
+    // Settings, logs or the data folder that cannot be written are shown once the windows are up.
+    new StorageWarning(&app);
 
     // Web pages set up their engine when the first one is shown, so none of it costs start-up time: this
     // only records the settings.

@@ -9,6 +9,7 @@
 #include "IM/ValueCallback.h"
 #include "InstallationSettings.h"
 #include "Logon/LoginInfoBean.h"
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 
@@ -57,6 +58,9 @@ ImSDK::ImSDK()
     const QString data = appDataLocation();
     sdkConfig.initPath = utf8(data + QStringLiteral("/com_tencent_imsdk_data"));
     sdkConfig.logPath = utf8(data + QStringLiteral("/com_tencent_imsdk_log"));
+    // Made here, user-only, before the IM SDK makes them with the umask's modes.
+    PrivateFiles::makeFolder(data + QStringLiteral("/com_tencent_imsdk_data"));
+    PrivateFiles::makeFolder(data + QStringLiteral("/com_tencent_imsdk_log"));
     sdkConfig.logLevel = V2TIM_LOG_INFO;
     sdkConfig.logListener = logListener.get();
 

@@ -1,6 +1,7 @@
 #include "Main/CrashFile.h"
 
 #include "AppDataLocation.h"
+#include "PrivateFiles.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpAnswer.h"
@@ -60,7 +61,7 @@ void CrashFile::uploadCrashFiles()
     const QString folder = reportsFolder();
     QDir dir(folder);
     if (!dir.exists()) {
-        QDir().mkdir(folder);
+        PrivateFiles::makeFolder(folder);
         g_runMutex.unlock();
         return;
     }

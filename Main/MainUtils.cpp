@@ -4,6 +4,8 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
+#include "PrivateFiles.h"
+#include "StorageProblems.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/SdkInitParam.h"
 #include "QsLog/Logger.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkProxy>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <climits>
@@ -62,6 +65,27 @@ bool storedLoginOutdated(const QString& stored, const QString& current)
         && versionNumber(old.at(2)) <= 11)
         return true;
     return old.size() != now.size();
+}
+
+void prepareDataFolders()
+{
+    const QString data = appDataLocation();
+    PrivateFiles::makeFolder(data);
+    // The vendor's folders hold nothing but this program's data; a folder without the vendor's name is
+    // the user's own (".local/share" itself when no organisation is set) and stays as it is.
+    const QString vendor = QCoreApplication::organizationName();
+    const QFileInfo dataFolder(data);
+    if (!vendor.isEmpty() && dataFolder.dir().dirName() == vendor)
+        PrivateFiles::narrowFolders(dataFolder.path());
+    else
+        PrivateFiles::narrowFolders(data);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!vendor.isEmpty() && !config.isEmpty() && QFileInfo(config + QLatin1Char('/') + vendor).isDir())
+        PrivateFiles::narrowFolders(config + QLatin1Char('/') + vendor);
+    // Made here, user-only, before the crash hook makes its database folder.
+    PrivateFiles::makeFolder(data + QStringLiteral("/crashes"));
+    if (!PrivateFiles::canWriteIn(data))
+        StorageProblems::instance()->report(StorageProblems::FolderUnwritable, data);
 }
 
 void initConfigFile()
@@ -113,6 +137,9 @@ void initMeetingSdk(const QString& language)
     param.appKey = InstallationSettings::instance()->value(QStringLiteral("meeting/app_key"));
     param.sdkLogPath = data + QStringLiteral("/sdklogs/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     param.sdkDataPath = data + QStringLiteral("/sdkData/");
+    // Made here, user-only, before the engine makes them with its own modes.
+    PrivateFiles::makeFolder(param.sdkLogPath);
+    PrivateFiles::makeFolder(param.sdkDataPath);
     param.language = language;
     param.hostPath = QCoreApplication::applicationDirPath() + QStringLiteral("/MeetSdk/MeetSdk.exe");
     APP_LOG(LOG_INFO, QStringLiteral("HW initSDK start"));

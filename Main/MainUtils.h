@@ -5,6 +5,12 @@
 // The start-up's settings steps, run once each on the GUI thread before the event loop, in this order.
 // None reports a failure: the program goes on with what it has.
 
+// Makes the program's folders user-only before anything writes there: the data folder (app-data folder)
+// is made 0700 when missing, and it, its vendor folder, the vendor's settings folder (the launch address)
+// and every folder below them lose the permissions of group and others an earlier version or another
+// part left. A data folder where no file can be made is reported to the user (StorageProblems). Runs
+// first, before the crash hook starts.
+void prepareDataFolders();
 // Loads the settings file (app-data folder + "/Tessaly.ini") and drops the stored login of an older
 // client whose record this one cannot read (see storedLoginOutdated).
 void initConfigFile();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QFile;
@@ -33,6 +34,10 @@ struct LogChannel
     QString name;
     QFile* file = nullptr;  // owned: today's open file
     QString date;           // "yyyyMMdd" of the open file
+    // Whole records not yet written (by the worker only), and where each of them ends in it.
+    std::string unwritten;
+    std::vector<size_t> recordEnds;
+    bool writeFailing = false;  // the last write failed (said once until one succeeds)
     ~LogChannel();
 };
 

@@ -4,18 +4,25 @@
 #include "PrivateFiles.h"
 #include "QsLog/LogCipher.h"
 #include "QsLog/Logger.h"
+#include "StorageProblems.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int TickMs = 100;
 // Above this many entries the batch lists give their memory back after a burst.
 constexpr size_t KeptCapacity = 16384;
+// A channel's records are written once this many bytes wait, also inside a batch.
+constexpr size_t WriteOutBytes = 256 * 1024;
 
 void appendUtf8(std::string& out, const QString& text)
 {
@@ -125,9 +132,9 @@ void LoggerWorker::onTimeout()
         if (newDay && dayFolderHandler)
             dayFolderHandler(appDataLocation() + QStringLiteral("/sdklogs/") + day);
     }
-    // One flush per file and batch: a crash loses at most the lines of about one timer period.
+    // One write per file and batch: a crash loses at most the lines of about one timer period.
     for (LogChannel* channel : written)
-        channel->file->flush();
+        writeOut(channel);
 
     batch.clear();
     if (batch.capacity() > KeptCapacity)
@@ -153,6 +160,7 @@ const QString& LoggerWorker::today()
 
 void LoggerWorker::rollOver(LogChannel* channel, const QString& day)
 {
+    writeOut(channel); // the old day's lines go into the old day's file
     channel->file->flush();
     channel->file->close();
     channel->file->setFileName(channel->dir + QLatin1Char('/') + channel->name + QLatin1Char('_') + day + QStringLiteral(".log"));
@@ -193,8 +201,51 @@ bool LoggerWorker::writeRecords(LogChannel* channel)
         if (!m_cipher->encrypt(m_line.data() + begin, size, &m_record[3]))
             return false;
         m_record[size_t(payload) + 3] = char(0xFE);
-        channel->file->write(m_record.data(), qint64(m_record.size()));
+        channel->unwritten.append(m_record);
+        channel->recordEnds.push_back(channel->unwritten.size());
         begin = end;
     } while (begin < m_line.size());
+    if (channel->unwritten.size() >= WriteOutBytes)
+        writeOut(channel);
     return true;
+}
+
+void LoggerWorker::writeOut(LogChannel* channel)
+{
+    const std::string& bytes = channel->unwritten;
+    if (bytes.empty())
+        return;
+    const int fd = channel->file->isOpen() ? channel->file->handle() : -1;
+    struct stat st{};
+    // The file is open for appending: the records go after its current end.
+    bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ok = false;
+    }
+    if (!ok) {
+        const int reason = errno;
+        if (fd >= 0 && done > 0) {
+            const auto whole = std::upper_bound(channel->recordEnds.begin(), channel->recordEnds.end(), done);
+            const size_t keep = whole == channel->recordEnds.begin() ? 0 : *(whole - 1);
+            if (keep < done && ::ftruncate(fd, off_t(st.st_size) + off_t(keep)) != 0)
+                qWarning("Logger: %s ends inside a record: %s", qPrintable(channel->file->fileName()), strerror(errno));
+        }
+        if (!channel->writeFailing)
+            qWarning("Logger: lines not written to %s: %s", qPrintable(channel->file->fileName()), strerror(reason));
+        StorageProblems::instance()->report(StorageProblems::LogsNotWritten, channel->file->fileName());
+    }
+    channel->writeFailing = !ok;
+    channel->unwritten.clear();
+    channel->recordEnds.clear();
+    if (channel->unwritten.capacity() > 4 * WriteOutBytes) {
+        std::string().swap(channel->unwritten);
+        std::vector<size_t>().swap(channel->recordEnds);
+    }
 }

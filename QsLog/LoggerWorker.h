@@ -15,8 +15,8 @@ struct LogChannel;
 struct LogEntry;
 
 // Lives on the logger's thread: 100 ms after the first line of a batch is queued it takes the queued
-// entries and appends them, enciphered and framed, to the daily file of their channel. With nothing queued
-// the thread sleeps.
+// entries and appends them, enciphered and framed, to the daily file of their channel, one write a file
+// and batch (more for a batch of many lines). With nothing queued the thread sleeps.
 //
 // Record: 0xF0, payload length N (2 bytes, big-endian), payload (16-byte GCM tag + ciphertext), 0xFE.
 // The text is the line's UTF-8 up to its first NUL; a text longer than one record holds is split over
@@ -43,7 +43,13 @@ private:
     const QString& today();
     void rollOver(LogChannel* channel, const QString& day);
     void composeLine(const LogEntry& entry);
+    // Adds the line's records to what the channel has to write; false when nothing was added.
     bool writeRecords(LogChannel* channel);
+    // Appends the channel's whole records to its file. A write that fails part-way (no space left, a
+    // file-size limit) is cut back to the last record it wrote whole, so that the file always ends on a
+    // whole record and the lines written once space returns stay readable; the lost lines are dropped
+    // and the user is told once.
+    void writeOut(LogChannel* channel);
 
     Logger* m_logger;  // not a Qt parent: the logger lives on another thread
     QTimer* m_timer = nullptr;

@@ -5,6 +5,7 @@
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
 #include "platform/os/PackageInstaller.h"
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/FileDigest.h"
 #include "Tools/net/DownloadRequest.h"
@@ -118,7 +119,7 @@ void DownloadNewVersion::startDownload(const QString& url, const QString& versio
     const QString folder = packageFolder();
     if (!QDir(folder).exists()) {
         APP_LOG(LOG_DEBUG, QStringLiteral("_____packagePath") + folder);
-        QDir().mkpath(folder);
+        PrivateFiles::makeFolder(folder);
     }
     fetchOrReuse();
 }
@@ -144,6 +145,7 @@ void DownloadNewVersion::fetchOrReuse()
 void DownloadNewVersion::startRequest(bool resume)
 {
     m_file.setFileName(m_workingPath);
+    PrivateFiles::prepareFile(m_workingPath); // a new package file is the user's alone
     // Unbuffered: what arrives is in the file when the write returns, so an interruption loses nothing
     // that was received.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {

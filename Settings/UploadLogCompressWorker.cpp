@@ -1,6 +1,7 @@
 #include "Settings/UploadLogCompressWorker.h"
 
 #include "AppDataLocation.h"
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/MZipCompress.h"
 #include "Tools/util/Utils.h"
@@ -24,7 +25,7 @@ void UploadLogCompressWorker::doWork()
     const QString sep = QDir::separator();
     const QString data = appDataLocation();
     const QString processor = Utils::processorId();
-    QDir().mkpath(uploadFolder());
+    PrivateFiles::makeFolder(uploadFolder());
     m_zipPath = uploadFolder() + sep
         + QStringLiteral("Logs_%1_%2.zip").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")), processor.right(4));
     const QString gathering = uploadFolder() + sep + QStringLiteral("ziptemp");
@@ -44,7 +45,8 @@ void UploadLogCompressWorker::doWork()
         if (!isCancelled())
             copyDirectory(data + sep + im, gathering + sep + QStringLiteral("imsdklog") + sep + im);
     }
-    if (!isCancelled())
+    // The archive holds the user's logs: made user-only before the zip writer opens it.
+    if (!isCancelled() && PrivateFiles::prepareFile(m_zipPath))
         ok = MZipCompress::compressDir(m_zipPath, gathering);
     removeDirectory(gathering);
     if (isCancelled()) {
@@ -57,7 +59,7 @@ void UploadLogCompressWorker::doWork()
 
 bool UploadLogCompressWorker::copyMatchingFiles(const QString& srcDir, const QString& dstDir, const QString& pattern)
 {
-    if (!QDir(dstDir).exists() && !QDir().mkpath(dstDir)) {
+    if (!PrivateFiles::makeFolder(dstDir)) {
         APP_LOG(LOG_WARN, QStringLiteral("创建目标目录失败:%1").arg(dstDir));
         return false;
     }
@@ -83,7 +85,7 @@ bool UploadLogCompressWorker::copyDirectory(const QString& srcDir, const QString
         APP_LOG(LOG_WARN, QStringLiteral("源目录不存在:%1").arg(srcDir));
         return false;
     }
-    if (!QDir(dstDir).exists() && !QDir().mkpath(dstDir)) {
+    if (!PrivateFiles::makeFolder(dstDir)) {
         APP_LOG(LOG_WARN, QStringLiteral("创建目标目录失败:%1").arg(dstDir));
         return false;
     }

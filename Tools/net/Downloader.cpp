@@ -1,5 +1,6 @@
 #include "Tools/net/Downloader.h"
 
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/DownloadRequest.h"
 #include "Tools/report/LogRedactor.h"
@@ -9,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 Downloader::Downloader(QObject* parent) : QObject(parent)
@@ -71,11 +71,14 @@ void Downloader::downloadFinished(QNetworkReply* reply)
         showToast(QStringLiteral("下载失败"));
         return;
     }
-    QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit())
+    // A file the user saves where he chose: the usual modes; a failed write leaves an older file whole.
+    QString error;
+    if (PrivateFiles::writeFile(target, reply->readAll(), &error, PrivateFiles::Access::AsUmask)) {
         showToast(tr("下载成功完成"));
-    else
+    } else {
+        APP_LOG(LOG_WARN, QStringLiteral("Downloader: %1 not written: %2").arg(target, error));
         showToast(tr("无法存储下载的文件"));
+    }
 }
 
 void Downloader::showToast(const QString& text)

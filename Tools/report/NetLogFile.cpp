@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "PrivateFiles.h"
 
@@ -28,9 +27,15 @@ bool NetLogFile::append(const QByteArray& entry)
         return writeWhole(path, keepNewest(readAll(path), kMaxBytes - entry.size()) + entry);
     QFile file(path);
     PrivateFiles::prepareFile(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered: a failed write shows here, and an entry cut by it is taken back whole.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    return file.write(entry) == entry.size();
+    const qint64 before = file.size();
+    if (file.write(entry) == entry.size())
+        return true;
+    file.close();
+    QFile::resize(path, before);
+    return false;
 }
 
 bool NetLogFile::prepareUpload(QByteArray* content)
@@ -100,10 +105,5 @@ QByteArray NetLogFile::readAll(const QString& path)
 
 bool NetLogFile::writeWhole(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(PrivateFiles::kFilePermissions);
-    file.write(content);
-    return file.commit();
+    return PrivateFiles::writeFile(path, content);
 }

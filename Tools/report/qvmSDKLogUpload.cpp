@@ -2,6 +2,7 @@
 #include "QsLog/qvmSDKLog.h"
 
 #include "AppDataLocation.h"
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -105,14 +106,14 @@ QString qvmSDKLog::makeUploadFolder()
 {
     QMutexLocker lock(&m_foldersMutex);
     QDir root(tempRoot());
-    if (!root.exists() && !QDir().mkpath(root.path()))
+    if (!PrivateFiles::makeFolder(root.path()))
         return QString();
     for (const QFileInfo& old : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (!m_pendingFiles.contains(old.absoluteFilePath()))
             QDir(old.absoluteFilePath()).removeRecursively();
     }
     const QString folder = root.absoluteFilePath(QUuid::createUuid().toString(QUuid::Id128));
-    if (!QDir().mkdir(folder))
+    if (QFileInfo::exists(folder) || !PrivateFiles::makeFolder(folder))
         return QString();
     m_pendingFiles.insert(folder, 0);
     return folder;

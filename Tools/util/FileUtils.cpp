@@ -1,6 +1,7 @@
 #include "Tools/util/FileUtils.h"
 
 #include "AppDataLocation.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +14,10 @@ QString FileUtils::copyToTemp(const QString& sourcePath, const QString& fileName
     const QString target = folder + QLatin1Char('/') + fileName;
     if (QFile::exists(target))
         return target;
-    QDir().mkpath(folder);
+    PrivateFiles::makeFolder(folder);
     QFile source(sourcePath);
-    QFile copy(target);
-    if (source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        copy.write(source.readAll());
+    // Written whole or not at all: a copy cut by a full disk would be taken for the file next time.
+    if (source.open(QIODevice::ReadOnly))
+        PrivateFiles::writeFile(target, source.readAll());
     return target;
 }

@@ -9,6 +9,7 @@
 #include "platform/bridge/EngineResultStore.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/notifyProc.h"
+#include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/Utils.h"
 #include "Video/AttendeeParam.h"
@@ -505,6 +506,7 @@ void EngineInvoker::setGlobalGuaranteedIpAddresses(const QString& domain, const 
 
 void EngineInvoker::setLogPath(const QString& folder)
 {
+    PrivateFiles::makeFolder(folder); // user-only, whichever part makes it first
     MeetLogPath block{};
     copyUtf8Field(block.path, folder);
     SetLogPath(&block);
@@ -549,8 +551,7 @@ void EngineInvoker::showToast(const QString& text, int seconds)
 QString EngineInvoker::defaultUserSavePath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/localRecordFiles/");
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
+    PrivateFiles::makeFolder(folder);
     return folder;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/bridge/WebEngineSetup.h"
 
 #include "AppDataLocation.h"
+#include "PrivateFiles.h"
 
 namespace {
 WebEngineSetup::Config& stored()
@@ -24,6 +25,9 @@ WebEngineSetup::Config WebEngineSetup::config()
     Config config = stored();
     if (config.cacheDir.isEmpty())
         config.cacheDir = appDataLocation() + QStringLiteral("/webcache");
+    // The web view module (here and in the captcha helper) only makes a missing folder with the umask's
+    // modes: it is made here first, user-only.
+    PrivateFiles::makeFolder(config.cacheDir);
     return config;
 }
 

@@ -9,6 +9,7 @@ class LaunchUrlStore
 {
 public:
     static bool hasLaunchUrl();
-    // Stores the address; true when the store reports no error after writing it through.
+    // Stores the address; true when it was written whole. A failed write (a full disk) leaves the file as
+    // it was.
     static bool writeLaunchUrl(const QString& url);
 };

@@ -2809,6 +2809,37 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     </message>
 </context>
 <context>
+    <name>StorageWarning</name>
+    <message>
+        <source>设置无法保存</source>
+        <translation>Settings cannot be saved</translation>
+    </message>
+    <message>
+        <source>日志无法写入</source>
+        <translation>Logs cannot be written</translation>
+    </message>
+    <message>
+        <source>数据文件夹无法写入</source>
+        <translation>The data folder cannot be written</translation>
+    </message>
+    <message>
+        <source>无法写入 %1，更改的设置和登录信息不会保留到下次启动。请检查磁盘空间。</source>
+        <translation>%1 cannot be written: changed settings and the login will not be kept for the next start. Please check the free disk space.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1，部分日志已丢失。请检查磁盘空间。</source>
+        <translation>%1 cannot be written: some log lines are lost. Please check the free disk space.</translation>
+    </message>
+    <message>
+        <source>无法写入文件夹 %1，登录信息、设置和日志都无法保存。</source>
+        <translation>The folder %1 cannot be written: the login, settings and logs cannot be saved.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>TabBarWidget</name>
     <message>
         <source>独立展示</source>

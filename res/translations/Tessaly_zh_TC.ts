@@ -2809,6 +2809,37 @@
     </message>
 </context>
 <context>
+    <name>StorageWarning</name>
+    <message>
+        <source>设置无法保存</source>
+        <translation>設定無法儲存</translation>
+    </message>
+    <message>
+        <source>日志无法写入</source>
+        <translation>日誌無法寫入</translation>
+    </message>
+    <message>
+        <source>数据文件夹无法写入</source>
+        <translation>資料資料夾無法寫入</translation>
+    </message>
+    <message>
+        <source>无法写入 %1，更改的设置和登录信息不会保留到下次启动。请检查磁盘空间。</source>
+        <translation>無法寫入 %1，變更的設定和登入資訊不會保留到下次啟動。請檢查磁碟空間。</translation>
+    </message>
+    <message>
+        <source>无法写入 %1，部分日志已丢失。请检查磁盘空间。</source>
+        <translation>無法寫入 %1，部分日誌已遺失。請檢查磁碟空間。</translation>
+    </message>
+    <message>
+        <source>无法写入文件夹 %1，登录信息、设置和日志都无法保存。</source>
+        <translation>無法寫入資料夾 %1，登入資訊、設定和日誌都無法儲存。</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
     <name>TabBarWidget</name>
     <message>
         <source>独立展示</source>

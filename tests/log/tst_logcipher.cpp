@@ -101,6 +101,47 @@ private slots:
         QVERIFY(!errors.isEmpty());
         QCOMPARE(LogFileReader::texts(records), QStringList{QStringLiteral("first line")});
     }
+
+    // A record cut by a failed write (the file ends inside it, or later records were appended behind it)
+    // is told apart from damage: the reader names it a torn tail or a torn record, and reads the records
+    // behind a torn record. Damage inside a whole record stays a bad record that ends the reading.
+    void readerTellsTornFromDamage_data()
+    {
+        const QByteArray first = frame(aesGcmEncrypt("first line"));
+        const QByteArray second = frame(aesGcmEncrypt("second line of the day"));
+        const QByteArray third = frame(aesGcmEncrypt("third line"));
+        QByteArray badMarker = second;
+        badMarker[badMarker.size() - 1] = char(0x00);
+        QByteArray badText = second;
+        badText[10] = char(badText.at(10) ^ 0x01);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("report");
+        const QStringList one{QStringLiteral("first line")};
+        const QStringList both{QStringLiteral("first line"), QStringLiteral("third line")};
+        QTest::newRow("tail cut in the length") << first + second.left(2) << one << QStringLiteral("torn tail");
+        QTest::newRow("tail cut in the text") << first + second.left(20) << one << QStringLiteral("torn tail");
+        QTest::newRow("tail without end marker") << first + second.chopped(1) << one << QStringLiteral("torn tail");
+        QTest::newRow("torn record, lines behind") << first + second.left(20) + third << both << QStringLiteral("torn record");
+        QTest::newRow("torn in the length, lines behind") << first + second.left(2) + third << both << QStringLiteral("torn record");
+        QTest::newRow("damaged end marker") << first + badMarker + third << one << QStringLiteral("end marker");
+        QTest::newRow("damaged text") << first + badText + third << one << QStringLiteral("authentication failed");
+    }
+
+    void readerTellsTornFromDamage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, report);
+        int code = -1;
+        QByteArray errors;
+        const QList<LogRecord> records = LogFileReader::read({writeFile(QStringLiteral("day.log"), bytes)}, &code, &errors);
+        QCOMPARE(code, 1);
+        QCOMPARE(LogFileReader::texts(records), texts);
+        QVERIFY2(errors.contains(report.toUtf8()), errors.constData());
+        if (!report.startsWith(QLatin1String("torn")))
+            QVERIFY2(!errors.contains("torn"), errors.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogCipher)

@@ -10,8 +10,11 @@ Record: 0xF0, N (2 bytes, big-endian), N bytes of payload (16-byte AES-256-GCM t
 By default each record's text is printed followed by a newline. With --json each record is printed as one
 JSON object per line: {"file", "offset", "length" (N), "text"} - use it when texts may hold line breaks.
 The exit status is 0 when every record of every file was read, 1 on the first bad record (wrong marker,
-truncated, failed authentication, text that is not UTF-8) with a message on standard error, and 2 on bad
-arguments or an unreadable file.
+failed authentication, text that is not UTF-8) with a message on standard error, and 2 on bad arguments
+or an unreadable file. A file cut inside its last record (a write that failed part-way, a process that
+died while writing) is reported as a "torn tail", not as damage: every record before it is printed and
+the status is 1. A torn record with whole records behind it (written after the failed one) is reported
+as a "torn record" and reading goes on with the records behind it; the status is then 1 as well.
 """
 
 import argparse
@@ -31,24 +34,52 @@ class BadRecord(Exception):
     pass
 
 
-def records(data):
-    """Yields (offset, payload) for each record of `data`; raises BadRecord on a framing fault."""
+def frame_at(data, offset):
+    """(payload, next offset) of the record framed at `offset`, or None when no whole record starts there."""
+    if offset + 3 > len(data) or data[offset] != START:
+        return None
+    length = int.from_bytes(data[offset + 1:offset + 3], "big")
+    end = offset + 3 + length
+    if end >= len(data) or data[end] != END or length < TAG_SIZE:
+        return None
+    return data[offset + 3:end], end + 1
+
+
+def records(data, readable):
+    """Yields (offset, payload) for each record of `data`, and (offset, None, resume) for a torn record:
+    one cut short by a failed write, with whole records written behind it (`readable(payload)` says
+    whether a payload deciphers). Raises BadRecord on a torn tail (the file ends inside its last record)
+    and on corruption (anything else that is not a whole record)."""
     offset = 0
     while offset < len(data):
         if data[offset] != START:
             raise BadRecord("offset %d: start marker 0x%02x, expected 0xf0" % (offset, data[offset]))
-        if offset + 3 > len(data):
-            raise BadRecord("offset %d: record cut inside its length field" % offset)
-        length = int.from_bytes(data[offset + 1:offset + 3], "big")
-        end = offset + 3 + length
-        if end >= len(data):
-            raise BadRecord("offset %d: record of %d bytes runs past the end of the file" % (offset, length))
-        if data[end] != END:
+        whole = frame_at(data, offset)
+        if whole is not None:
+            yield offset, whole[0], whole[1]
+            offset = whole[1]
+            continue
+        length = int.from_bytes(data[offset + 1:offset + 3], "big") if offset + 3 <= len(data) else None
+        end = len(data) if length is None else offset + 3 + length
+        # A torn record is the first part of a record: the next one starts before its end would be.
+        resume = None
+        for candidate in range(offset + 1, min(end + 1, len(data))):
+            later = frame_at(data, candidate)
+            if later is not None and readable(later[0]):
+                resume = candidate
+                break
+        if resume is not None:
+            yield offset, None, resume
+            offset = resume
+        elif length is None:
+            raise BadRecord("offset %d: torn tail: the file ends inside the record's length field" % offset)
+        elif end >= len(data):
+            raise BadRecord("offset %d: torn tail: the file ends after %d of the record's %d bytes"
+                            % (offset, len(data) - offset, length + 4))
+        elif data[end] != END:
             raise BadRecord("offset %d: end marker 0x%02x, expected 0xfe" % (offset, data[end]))
-        if length < TAG_SIZE:
+        else:
             raise BadRecord("offset %d: payload of %d bytes is shorter than the tag" % (offset, length))
-        yield offset, data[offset + 3:end]
-        offset = end + 1
 
 
 def decode(cipher, iv, aad, payload, offset):
@@ -93,7 +124,16 @@ def main():
     except ValueError as error:
         parser.error(str(error))
     cipher = AESGCM(key)
+
+    def readable(payload):
+        try:
+            cipher.decrypt(iv, payload[TAG_SIZE:] + payload[:TAG_SIZE], aad)
+            return True
+        except InvalidTag:
+            return False
+
     out = sys.stdout.buffer  # UTF-8 whatever the locale
+    status = 0
     for path in args.files:
         try:
             with open(path, "rb") as handle:
@@ -102,7 +142,13 @@ def main():
             print("%s: %s" % (path, error), file=sys.stderr)
             return 2
         try:
-            for offset, payload in records(data):
+            for offset, payload, after in records(data, readable):
+                if payload is None:
+                    out.flush()
+                    print("%s: offset %d: torn record: cut after %d bytes, reading on at offset %d"
+                          % (path, offset, after - offset, after), file=sys.stderr)
+                    status = 1
+                    continue
                 text = decode(cipher, iv, aad, payload, offset)
                 if args.json:
                     line = json.dumps({"file": path, "offset": offset, "length": len(payload), "text": text},
@@ -114,7 +160,7 @@ def main():
             out.flush()
             print("%s: %s" % (path, error), file=sys.stderr)
             return 1
-    return 0
+    return status
 
 
 if __name__ == "__main__":
