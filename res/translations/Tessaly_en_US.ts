@@ -744,6 +744,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
         <source>会议号已复制到剪切板</source>
         <translation>Meeting ID copied to clipboard</translation>
     </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>Unable to open the folder</translation>
+    </message>
 </context>
 <context>
     <name>DetailEndClass</name>
@@ -2802,6 +2806,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     <message>
         <source>请选择录制文件保存路径...</source>
         <translation>Choose a folder for recordings...</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>Unable to open the folder</translation>
     </message>
 </context>
 <context>

@@ -744,6 +744,10 @@
         <source>会议号已复制到剪切板</source>
         <translation>會議號已複製到剪貼板</translation>
     </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>無法開啟資料夾</translation>
+    </message>
 </context>
 <context>
     <name>DetailEndClass</name>
@@ -2802,6 +2806,10 @@
     <message>
         <source>请选择录制文件保存路径...</source>
         <translation>請選擇錄製檔案儲存路徑...</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>無法開啟資料夾</translation>
     </message>
 </context>
 <context>
