@@ -1036,6 +1036,29 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     </message>
 </context>
 <context>
+    <name>IOTInfo</name>
+    <message>
+        <source>个人免费版</source>
+        <translation>Personal free plan</translation>
+    </message>
+    <message>
+        <source>个人付费版</source>
+        <translation>Personal paid plan</translation>
+    </message>
+    <message>
+        <source>省份付费版</source>
+        <translation>Provincial paid plan</translation>
+    </message>
+    <message>
+        <source>企业版</source>
+        <translation>Enterprise plan</translation>
+    </message>
+    <message>
+        <source>有效期至：</source>
+        <translation>Expires: </translation>
+    </message>
+</context>
+<context>
     <name>InvitaPerson</name>
     <message>
         <source>邀请成员</source>

@@ -1036,6 +1036,29 @@
     </message>
 </context>
 <context>
+    <name>IOTInfo</name>
+    <message>
+        <source>个人免费版</source>
+        <translation>個人免費版</translation>
+    </message>
+    <message>
+        <source>个人付费版</source>
+        <translation>個人付費版</translation>
+    </message>
+    <message>
+        <source>省份付费版</source>
+        <translation>省份付費版</translation>
+    </message>
+    <message>
+        <source>企业版</source>
+        <translation>企業版</translation>
+    </message>
+    <message>
+        <source>有效期至：</source>
+        <translation>有效期至：</translation>
+    </message>
+</context>
+<context>
     <name>InvitaPerson</name>
     <message>
         <source>邀请成员</source>
