@@ -236,18 +236,22 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("told"); // the title of the box the user sees
         QTest::addColumn<QString>("secretName"); // the query item whose value signs the user in
-        QTest::newRow("recording") << "recording" << "无法打开页面" << "Authorization";
-        QTest::newRow("recording portal") << "recording portal" << "无法打开页面" << "nonce";
-        QTest::newRow("attendee export") << "attendee export" << "无法打开页面" << "nonce";
-        QTest::newRow("feedback") << "feedback" << "无法打开页面" << "";
-        QTest::newRow("local recording") << "local recording" << "无法打开文件夹" << "";
-        QTest::newRow("recording folder") << "recording folder" << "无法打开文件夹" << "";
+        QTest::addColumn<QString>("logged");     // in the log line that tells the failure
+        const QString page = QStringLiteral("open web browser failed");
+        const QString folder = QStringLiteral("did not open");
+        QTest::newRow("recording") << "recording" << "无法打开页面" << "Authorization" << page;
+        QTest::newRow("recording portal") << "recording portal" << "无法打开页面" << "nonce" << page;
+        QTest::newRow("attendee export") << "attendee export" << "无法打开页面" << "nonce" << page;
+        QTest::newRow("feedback") << "feedback" << "无法打开页面" << "" << page;
+        QTest::newRow("local recording") << "local recording" << "无法打开文件夹" << "" << folder;
+        QTest::newRow("recording folder") << "recording folder" << "无法打开文件夹" << "" << folder;
     }
     void userToldNothingLeaks()
     {
         QFETCH(QString, entry);
         QFETCH(QString, told);
         QFETCH(QString, secretName);
+        QFETCH(QString, logged);
         const int before = runs().size();
         StderrCapture capture;
         start(entry);
@@ -268,7 +272,8 @@ private slots:
             QCOMPARE(secrets.first(), m_fx.user.accessToken);
         for (const QString& text : QStringList{kStubText, kMailcapText, argument} + secrets)
             QVERIFY2(!terminal.contains(text), qPrintable(QStringLiteral("terminal holds: ") + text));
-        // The log may name an address, with its secrets masked.
+        // The failure is in the log, which may name an address with its secrets masked.
+        QTRY_VERIFY(!AppLog::lines().filter(logged).isEmpty());
         const QStringList log = AppLog::lines();
         for (const QString& secret : secrets)
             QVERIFY2(log.filter(secret).isEmpty(), qPrintable(QStringLiteral("log holds: ") + secret));
