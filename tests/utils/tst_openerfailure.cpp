@@ -14,6 +14,7 @@
 #include "Meet/DetailEnd.h"
 #include "MeetEngineStandIn.h"
 #include "MeetHistoryPaths.h"
+#include "platform/os/DesktopOpener.h"
 #include "MeetSdkAgentControl.h"
 #include "Settings/AboutUs.h"
 #include "Settings/Settings.h"
@@ -29,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -228,6 +230,45 @@ private slots:
     }
 
     void cleanupTestCase() { m_fx.stop(); }
+
+    // The opener the maker names: its end decides. A success (also one that prints a lot) says nothing;
+    // a failure or a program that does not start tells the caller, with what it printed.
+    void openerOutcome_data()
+    {
+        QTest::addColumn<QByteArray>("script"); // empty: no such program
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("opens") << QByteArray("exit 0") << false << "";
+        QTest::newRow("opens, talkative") << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; exit 0") << false << "";
+        QTest::newRow("fails") << QByteArray("echo \"cannot open $1\" >&2; exit 4") << true << "cannot open https://127.0.0.1/p?nonce=n1";
+        QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << true << "crashed";
+        QTest::newRow("missing") << QByteArray() << true << "";
+    }
+    void openerOutcome()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, fails);
+        QFETCH(QString, told);
+        const QString program = m_bin.filePath(QStringLiteral("opener-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (!script.isEmpty())
+            writeProgram(program, "#!/bin/sh\n" + script + "\n");
+        DesktopOpener opener(program);
+        int calls = 0;
+        QString output;
+        bool ended = false;
+        opener.open(QUrl(QStringLiteral("https://127.0.0.1/p?nonce=n1")), [&](const QString& text) {
+            ++calls;
+            output = text;
+        });
+        // Its process gone: the opener keeps none after the end.
+        QTRY_VERIFY_WITH_TIMEOUT((ended = opener.findChildren<QProcess*>().isEmpty()), TestWaits::kEventMs);
+        QVERIFY(ended);
+        QCOMPARE(calls, fails ? 1 : 0);
+        if (!told.isEmpty())
+            QVERIFY2(output.contains(told), qPrintable(output));
+        if (fails)
+            QVERIFY(!output.isEmpty());
+    }
 
     // Every entry point: the opener ran on its address; the user sees the failure; neither the terminal
     // nor the log holds the access token, the nonce or what the opener printed.
