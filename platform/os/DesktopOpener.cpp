@@ -9,7 +9,7 @@
 namespace {
 // Enough of what an opener prints to tell why it failed.
 constexpr int kKeptOutput = 4096;
-}
+} // namespace
 
 DesktopOpener::DesktopOpener(QString program, QObject* parent) : QObject(parent), m_program(std::move(program)) {}
 
@@ -44,8 +44,9 @@ void DesktopOpener::open(const QUrl& target, Failed failed)
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
             [keep, end](int code, QProcess::ExitStatus status) {
                 keep();
-                end(status == QProcess::NormalExit && code == 0,
-                    status == QProcess::NormalExit ? QStringLiteral("exit code %1").arg(code) : QStringLiteral("crashed"));
+                end(status == QProcess::NormalExit && code == 0, status == QProcess::NormalExit
+                                                                     ? QStringLiteral("exit code %1").arg(code)
+                                                                     : QStringLiteral("crashed"));
             });
     process->start(m_program, {target.toString(QUrl::FullyEncoded)});
 }

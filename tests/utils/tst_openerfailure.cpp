@@ -14,7 +14,6 @@
 #include "Meet/DetailEnd.h"
 #include "MeetEngineStandIn.h"
 #include "MeetHistoryPaths.h"
-#include "platform/os/DesktopOpener.h"
 #include "MeetSdkAgentControl.h"
 #include "Settings/AboutUs.h"
 #include "Settings/Settings.h"
@@ -24,6 +23,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/DbSource.h"
+#include "platform/os/DesktopOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +120,8 @@ private:
                      QJsonObject{{QStringLiteral("confUUID"), key}}, QStringLiteral("DETAIL"), true);
         if (!answered.wait(TestWaits::kEventMs))
             return {};
-        return QSharedPointer<MeetingDetailReply>::create(HttpAnswer(0, answered.first().at(1).toByteArray(), QString(), {}).json());
+        return QSharedPointer<MeetingDetailReply>::create(
+            HttpAnswer(0, answered.first().at(1).toByteArray(), QString(), {}).json());
     }
 
     bool showMeeting(const QString& linkType)
@@ -181,13 +182,16 @@ private slots:
         QVERIFY(m_bin.isValid());
         // The opener prints what xdg-open prints on a desktop without handlers, with the address, and fails;
         // the default-browser queries find nothing.
-        writeProgram(m_bin.filePath(QStringLiteral("xdg-open")),
-                     "#!/bin/sh\n"
-                     "printf '%s\\n' \"$*\" >> \"" + runsFile().toUtf8() + "\"\n"
-                     "echo \"Warning: unknown mime-type for \\\"$1\\\" -- using \\\"application/octet-stream\\\"\" >&2\n"
-                     "echo \"Error: no \\\"view\\\" mailcap rules found for type \\\"application/octet-stream\\\"\" >&2\n"
-                     "echo \"xdg-open: no method available for opening '$1'\"\n"
-                     "exit 3\n");
+        writeProgram(
+            m_bin.filePath(QStringLiteral("xdg-open")),
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$*\" >> \"" +
+                runsFile().toUtf8() +
+                "\"\n"
+                "echo \"Warning: unknown mime-type for \\\"$1\\\" -- using \\\"application/octet-stream\\\"\" >&2\n"
+                "echo \"Error: no \\\"view\\\" mailcap rules found for type \\\"application/octet-stream\\\"\" >&2\n"
+                "echo \"xdg-open: no method available for opening '$1'\"\n"
+                "exit 3\n");
         for (const char* query : {"xdg-settings", "xdg-mime"})
             writeProgram(m_bin.filePath(QLatin1String(query)), "#!/bin/sh\nexit 1\n");
         qputenv("PATH", m_bin.path().toUtf8() + ":/usr/bin:/bin");
@@ -207,8 +211,12 @@ private slots:
         QJsonArray records;
         for (int i = 1; i <= 2; ++i)
             records.append(QJsonObject{{"index", i}, {"fileName", QStringLiteral("录像 %1.mp4").arg(i)}});
-        row.insert(QStringLiteral("detail"), QJsonObject{{"meetingId", "m-opener"}, {"transmitDone", 1}, {"recordDone", 1},
-                                                         {"linkType", "H5"}, {"participantType", 0}, {"records", records}});
+        row.insert(QStringLiteral("detail"), QJsonObject{{"meetingId", "m-opener"},
+                                                         {"transmitDone", 1},
+                                                         {"recordDone", 1},
+                                                         {"linkType", "H5"},
+                                                         {"participantType", 0},
+                                                         {"records", records}});
         history.insert(kUuid, row);
         service().data().setSection(QStringLiteral("history"), history);
         // A recording kept on this computer: the first row of the meeting's recordings.
@@ -240,7 +248,8 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("opens") << QByteArray("exit 0") << false << "";
         QTest::newRow("opens, talkative") << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; exit 0") << false << "";
-        QTest::newRow("fails") << QByteArray("echo \"cannot open $1\" >&2; exit 4") << true << "cannot open https://127.0.0.1/p?nonce=n1";
+        QTest::newRow("fails") << QByteArray("echo \"cannot open $1\" >&2; exit 4") << true
+                               << "cannot open https://127.0.0.1/p?nonce=n1";
         QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << true << "crashed";
         QTest::newRow("missing") << QByteArray() << true << "";
     }
@@ -249,7 +258,8 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(bool, fails);
         QFETCH(QString, told);
-        const QString program = m_bin.filePath(QStringLiteral("opener-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QString program = m_bin.filePath(
+            QStringLiteral("opener-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         if (!script.isEmpty())
             writeProgram(program, "#!/bin/sh\n" + script + "\n");
         DesktopOpener opener(program);
@@ -275,17 +285,29 @@ private slots:
     void userToldNothingLeaks_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("told"); // the title of the box the user sees
+        QTest::addColumn<QString>("told");       // the title of the box the user sees
         QTest::addColumn<QString>("secretName"); // the query item whose value signs the user in
         QTest::addColumn<QString>("logged");     // in the log line that tells the failure
         const QString page = QStringLiteral("open web browser failed");
         const QString folder = QStringLiteral("did not open");
-        QTest::newRow("recording") << "recording" << "无法打开页面" << "Authorization" << page;
-        QTest::newRow("recording portal") << "recording portal" << "无法打开页面" << "nonce" << page;
-        QTest::newRow("attendee export") << "attendee export" << "无法打开页面" << "nonce" << page;
-        QTest::newRow("feedback") << "feedback" << "无法打开页面" << "" << page;
-        QTest::newRow("local recording") << "local recording" << "无法打开文件夹" << "" << folder;
-        QTest::newRow("recording folder") << "recording folder" << "无法打开文件夹" << "" << folder;
+        QTest::newRow("recording") << "recording"
+                                   << "无法打开页面"
+                                   << "Authorization" << page;
+        QTest::newRow("recording portal") << "recording portal"
+                                          << "无法打开页面"
+                                          << "nonce" << page;
+        QTest::newRow("attendee export") << "attendee export"
+                                         << "无法打开页面"
+                                         << "nonce" << page;
+        QTest::newRow("feedback") << "feedback"
+                                  << "无法打开页面"
+                                  << "" << page;
+        QTest::newRow("local recording") << "local recording"
+                                         << "无法打开文件夹"
+                                         << "" << folder;
+        QTest::newRow("recording folder") << "recording folder"
+                                          << "无法打开文件夹"
+                                          << "" << folder;
     }
     void userToldNothingLeaks()
     {
@@ -303,9 +325,10 @@ private slots:
         const QString argument = runs().last();
         QStringList secrets;
         if (!secretName.isEmpty()) {
-            const QString value = QUrlQuery(QUrl(argument).query().isEmpty() ? QUrl(argument).fragment().section(QLatin1Char('?'), 1)
-                                                                             : QUrl(argument).query())
-                                      .queryItemValue(secretName, QUrl::FullyDecoded);
+            const QString value =
+                QUrlQuery(QUrl(argument).query().isEmpty() ? QUrl(argument).fragment().section(QLatin1Char('?'), 1)
+                                                           : QUrl(argument).query())
+                    .queryItemValue(secretName, QUrl::FullyDecoded);
             QVERIFY2(value.size() >= 8, qPrintable(argument));
             secrets << value;
         }
