@@ -205,6 +205,7 @@ void AddrBookMyCompany::beginNavigation(const QString& departmentId)
     // The top of the enterprise has departments only: its member half counts as there.
     m_answersReceived = departmentId == kAddrBookMyCompanyTop ? 1 : 0;
     m_pendingAnswers.clear();
+    updateSelectionControls();
 }
 
 void AddrBookMyCompany::loadCompany()
@@ -386,6 +387,7 @@ void AddrBookMyCompany::appendMembers(const QJsonDocument& answer)
         item->setData(ContactRole, QVariant::fromValue(contact));
         ui->listWidget->addItem(item);
     }
+    updateSelectionControls();
 }
 
 bool AddrBookMyCompany::isSelf(const EnterpriseContactBean& contact) const
@@ -505,6 +507,37 @@ bool AddrBookMyCompany::isSelectionFull()
 void AddrBookMyCompany::updateSelectedCount()
 {
     ui->select_count->setText(translateText(QStringLiteral("已选择: %1")).arg(m_selectedContacts.size()));
+    updateSelectionControls();
+}
+
+bool AddrBookMyCompany::isSelectable(const QListWidgetItem* item) const
+{
+    if (item->data(KindRole).toString() != kContactKind)
+        return false;
+    const EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
+    const LoginInfoBean* user = SignedInUser::record();
+    const bool self = user && (contact.userId == user->userId || contact.mobile == user->account);
+    const int locked = item->data(LockRole).toInt();
+    return !self && contact.isInvite && locked != CheckBox::UncheckedDisabled && locked != CheckBox::CheckedDisabled;
+}
+
+void AddrBookMyCompany::updateSelectionControls()
+{
+    // "全选" is offered only where the level lists someone it can tick: over locked rows alone it would
+    // show ticked with nobody chosen.
+    bool anySelectable = false;
+    for (int i = 0; i < ui->listWidget->count() && !anySelectable; ++i)
+        anySelectable = isSelectable(ui->listWidget->item(i));
+    const int all = ui->checkBox_all->state();
+    const bool allEnabled = all == CheckBox::Unchecked || all == CheckBox::Checked;
+    if (anySelectable && !allEnabled) {
+        ui->checkBox_all->setCheckEnabled(true);
+    } else if (!anySelectable && allEnabled) {
+        ui->checkBox_all->setState(CheckBox::Unchecked, false);
+        ui->checkBox_all->setCheckEnabled(false);
+    }
+    // A one-click meeting invites someone: with nobody chosen there is nothing to confirm.
+    ui->pushButton_submit->setEnabled(!m_selectedContacts.isEmpty());
 }
 
 void AddrBookMyCompany::toggleMember(const QListWidgetItem* item)
@@ -534,7 +567,6 @@ void AddrBookMyCompany::memberChecked(EnterpriseContactBean contact, bool checke
 
 void AddrBookMyCompany::on_checkBox_all_stateChanged(bool on)
 {
-    const LoginInfoBean* user = SignedInUser::record();
     for (int i = 0; i < ui->listWidget->count(); ++i) {
         const QListWidgetItem* item = ui->listWidget->item(i);
         if (item->data(KindRole).toString() != kContactKind)
@@ -543,11 +575,9 @@ void AddrBookMyCompany::on_checkBox_all_stateChanged(bool on)
             ui->checkBox_all->setState(CheckBox::Unchecked, false);
             break;
         }
-        EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
-        const bool self = user && (contact.userId == user->userId || contact.mobile == user->account);
-        const int locked = item->data(LockRole).toInt();
-        if (self || !contact.isInvite || locked == CheckBox::UncheckedDisabled || locked == CheckBox::CheckedDisabled)
+        if (!isSelectable(item))
             continue;
+        EnterpriseContactBean contact = item->data(ContactRole).value<EnterpriseContactBean>();
         contact.contactFrom = kAddrBookMyCompanyEnterprise;
         if (on) {
             if (!m_selectedContacts.contains(contact.userId))
@@ -574,6 +604,8 @@ void AddrBookMyCompany::on_pushButton_submit_clicked()
                                                            QString(), nullptr, DialogHost::window());
         return;
     }
+    if (m_selectedContacts.isEmpty())
+        return;
     QPointer<AddrBookMyCompany> guard(this);
     TipsWidgetSingle::instance()->showTipsWithCallback(
         QString(), translateText(QStringLiteral("您是否确认邀请参会人并快速发会？")), translateText(QStringLiteral("取消")),
@@ -590,7 +622,7 @@ void AddrBookMyCompany::startMeeting()
     const LoginInfoBean* user = SignedInUser::record();
     if (!user)
         return;
-    // The colleagues in ascending userId, the user last; with nobody chosen the user alone.
+    // The colleagues in ascending userId, the user last.
     JoinMeetingDlgHandler::instance()->createMeetingWithMembers(ContactCall::param(*user, m_selectedContacts.values(), ContactCall::UserPlace::Last));
     on_pushButton_cancel_clicked();
 }

@@ -10,6 +10,7 @@
 #include "platform/os/FileReveal.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/DateTime.h"
@@ -322,7 +323,8 @@ void DetailEnd::on_listWidgetBottom_itemClicked(QListWidgetItem* item)
         return;
     if (row->kind() == ItemWithBigIcon::LocalRecording) {
         APP_LOG(LOG_INFO, QStringLiteral("arg path:%1").arg(row->localPath));
-        if (!FileReveal::showFileInFolder(row->localPath))
+        const auto notShown = [] { AnswerFailure::showMessage(DetailEnd::tr("无法打开文件夹"), DialogHost::window()); };
+        if (!FileReveal::showFileInFolder(row->localPath, notShown))
             Utils::showToast(tr("文件丢失：") + row->localPath, DialogHost::window());
     } else if (row->kind() == ItemWithBigIcon::CloudFile) {
         openCloudFile(*row);

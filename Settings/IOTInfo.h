@@ -11,8 +11,9 @@ namespace Ui {
 class IOTInfo;
 }
 
-// The service-plan badge of the my-info card: the picture of the account's plan (personal free, personal
-// paid with its end date, province paid, enterprise). The two personal kinds open the plan page.
+// The service-plan badge of the my-info card: the picture of the account's plan with the plan's name
+// (personal free, personal paid with its end date, province paid, enterprise) as text over it, so that
+// it reads in every language. The two personal kinds open the plan page.
 class IOTInfo : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     // outside the table draws the enterprise badge.
     void setInfo(int kind, QString endTime);
     QLabel* dateLabel() const { return m_date; }
+    QLabel* nameLabel() const { return m_name; }
 
 private slots:
     void on_pushButton_clicked();
@@ -33,4 +35,5 @@ private slots:
 private:
     std::unique_ptr<Ui::IOTInfo> ui;
     QLabel* m_date = nullptr; // child
+    QLabel* m_name = nullptr; // child
 };

@@ -21,6 +21,7 @@
 
 #include <QFileDialog>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -134,9 +135,12 @@ void SettingsRecord::on_pushButton_opendir_clicked()
         APP_LOG(LOG_WARN, QStringLiteral("[SettingsRecord] no recording folder to open"));
         return;
     }
-    // The desktop's file manager, never a shell.
-    if (!UrlOpener::openWithSystem(QUrl::fromLocalFile(folder)))
-        APP_LOG(LOG_ERROR, QStringLiteral("[SettingsRecord] the recording folder did not open"));
+    // The desktop's file manager, never a shell; the opener's output stays out of the terminal.
+    QPointer<SettingsRecord> page(this);
+    UrlOpener::openWithSystem(QUrl::fromLocalFile(folder), [page](const QString& output) {
+        APP_LOG(LOG_ERROR, QStringLiteral("[SettingsRecord] the recording folder did not open: %1").arg(output.trimmed()));
+        AnswerFailure::showMessage(SettingsRecord::tr("无法打开文件夹"), page && page->isVisible() ? page.data() : nullptr);
+    });
 }
 
 void SettingsRecord::on_checkBox_smartrecord_clicked(bool checked)

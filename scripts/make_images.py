@@ -338,13 +338,15 @@ def kind_steps(p, w, h, colour):
 
 
 def kind_badgecard(p, w, h, colour):
-    """The plan badge of the account card: a wide card with the plan's icon on the left."""
+    """The plan badge of the account card: a wide card with the plan's icon on the left. The card shows
+    the plan's name and end date as text from x = 72 (of 96 high): the icon stays left of that."""
     rng = random.Random(sum(map(ord, p.file)))
     body = '<rect x="0.5" y="0.5" width="%d" height="%d" rx="12" fill="url(#g)" stroke="%s" stroke-opacity="0.35"/>' % (w - 1, h - 1, colour)
     body += '<g opacity="0.9">%s</g>' % hex_field(w, h, 16, colour, rng, 0.0, 0.08)
-    t = h * 0.56
-    body += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (h * 0.5, h / 2, t / 2, colour)
-    body += glyph(p.icon, h * 0.5 - t * 0.32, h / 2 - t * 0.32, t * 0.64, "#FFFFFF")
+    t = h * 0.46
+    cx = h * 0.36
+    body += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (cx, h / 2, t / 2, colour)
+    body += glyph(p.icon, cx - t * 0.32, h / 2 - t * 0.32, t * 0.64, "#FFFFFF")
     return svg(w, h, body, gradient("g", mix(colour, "#FFFFFF", 0.85), "#FFFFFF", vertical=False))
 
 

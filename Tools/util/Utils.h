@@ -94,9 +94,13 @@ public:
                                       const QString& meetingNumber, const class QDateTime& start, qreal scale);
 
     // --- browser, screens and files (UtilsDesktop.cpp) ---
-    // Opens an http or https page in the user's browser; every other address is refused (false).
+    // Opens an http or https page in the user's browser; every other address is refused (false). The
+    // desktop's opener runs with its output captured; when it fails, the browsers found are tried, and
+    // when none starts the user is told in a box over `parent` (the main window once `parent` is gone).
     static bool openUrl(const QString& url, QWidget* parent = nullptr);
     static bool openUrlInBrowser(const class QUrl& url, QWidget* parent = nullptr);
+    // What an opener printed about `target`, fit for the log: the address and any name=value secret masked.
+    static QString openerOutputForLog(const QString& output, const class QUrl& target);
     // The desktop's default browser program; the Internet Explorer flag stays false outside Windows.
     static bool defaultBrowserPath(QString& path, bool& isInternetExplorer);
     // The program part of a command line: the quoted first part, or the text up to the first blank.

@@ -8,9 +8,12 @@
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -36,6 +39,27 @@ QStringList fallbackBrowsers()
     return programs;
 }
 
+// The desktop's opener failed on `url`: the browsers found here, one after the other, and when none
+// starts the user is told. Whether one started.
+bool browserFallback(const QUrl& url, const QString& output, const QPointer<QWidget>& parent)
+{
+    if (!output.isEmpty())
+        APP_LOG(LOG_WARN, QStringLiteral("system opener failed: %1").arg(Utils::openerOutputForLog(output, url)));
+    const QString text = url.toString(QUrl::FullyEncoded);
+    for (const QString& program : fallbackBrowsers()) {
+        if (UrlOpener::startDetached(program, {text}))
+            return true;
+    }
+    APP_LOG(LOG_ERROR, QStringLiteral("open web browser failed. url: %1").arg(LogRedactor::redactUrl(url.toString())));
+    // The page that asked may have gone or closed meanwhile: the box then opens over the main window.
+    QWidget* owner = parent && parent->isVisible() ? parent.data() : DialogHost::window();
+    TipsWidgetSingle::instance()->showTips(
+        translateText(QStringLiteral("由于您的系统未设置默认浏览器，无法自动打开页面，请您手动设置默认浏览器。")),
+        translateText(QStringLiteral("无法打开页面")), translateText(QStringLiteral("no_defaultbrowser_我知道了")),
+        owner, QString(), true, false);
+    return false;
+}
+
 } // namespace
 
 bool Utils::openUrl(const QString& url, QWidget* parent)
@@ -52,20 +76,23 @@ bool Utils::openUrlInBrowser(const QUrl& url, QWidget* parent)
                                .arg(LogRedactor::redactUrl(url.toString())));
         return false;
     }
-    if (UrlOpener::openWithSystem(url))
+    const QPointer<QWidget> owner(parent);
+    // Set when a refusal at once was made good by a browser found here.
+    auto started = std::make_shared<bool>(false);
+    if (UrlOpener::openWithSystem(url, [url, owner, started](const QString& output) { *started = browserFallback(url, output, owner); }))
         return true;
-    const QString text = url.toString(QUrl::FullyEncoded);
-    for (const QString& program : fallbackBrowsers()) {
-        if (UrlOpener::startDetached(program, {text}))
-            return true;
-    }
-    APP_LOG(LOG_ERROR, QStringLiteral("open web browser failed. url: %1").arg(LogRedactor::redactUrl(url.toString())));
-    QWidget* owner = parent ? parent : DialogHost::window();
-    TipsWidgetSingle::instance()->showTips(
-        translateText(QStringLiteral("由于您的系统未设置默认浏览器，无法自动打开页面，请您手动设置默认浏览器。")),
-        translateText(QStringLiteral("无法打开页面")), translateText(QStringLiteral("no_defaultbrowser_我知道了")),
-        owner, QString(), true, false);
-    return false;
+    return *started;
+}
+
+QString Utils::openerOutputForLog(const QString& output, const QUrl& target)
+{
+    // The opener repeats the address it was given: that address with its secrets masked, then any
+    // name=value secret left in the rest.
+    QString text = output.trimmed();
+    const QString masked = LogRedactor::redactUrl(target.toString(QUrl::FullyEncoded));
+    for (const QString& form : {target.toString(QUrl::FullyEncoded), target.toString(), target.toDisplayString()})
+        text.replace(form, masked);
+    return LogRedactor::redactPairs(text);
 }
 
 bool Utils::defaultBrowserPath(QString& path, bool& isInternetExplorer)

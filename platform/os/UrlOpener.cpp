@@ -1,6 +1,7 @@
 #include "platform/os/UrlOpener.h"
 
-#include <QDesktopServices>
+#include "platform/os/DesktopOpener.h"
+
 #include <QProcess>
 
 namespace {
@@ -16,11 +17,17 @@ UrlOpener::ProcessStarter& processStarter()
 }
 }
 
-bool UrlOpener::openWithSystem(const QUrl& url)
+bool UrlOpener::openWithSystem(const QUrl& url, Failed failed)
 {
-    if (systemOpener())
-        return systemOpener()(url);
-    return QDesktopServices::openUrl(url);
+    if (systemOpener()) {
+        if (systemOpener()(url))
+            return true;
+        if (failed)
+            failed(QString());
+        return false;
+    }
+    DesktopOpener::shared()->open(url, std::move(failed));
+    return true;
 }
 
 bool UrlOpener::startDetached(const QString& program, const QStringList& arguments)

@@ -6,15 +6,20 @@
 
 #include <functional>
 
-// The two ways the program hands a page to another program: the desktop's URL handler and a browser
-// started directly with an argument list (never through a shell). Tests replace both to record the calls.
+// The two ways the program hands a page to another program: the desktop's opener (DesktopOpener: its
+// output captured, a failure told when it ends) and a browser started directly with an argument list
+// (never through a shell). Tests replace both to record the calls.
 class UrlOpener
 {
 public:
     using SystemOpener = std::function<bool(const QUrl& url)>;
     using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+    // What the opener printed when it failed; it may hold the whole address.
+    using Failed = std::function<void(const QString& output)>;
 
-    static bool openWithSystem(const QUrl& url);
+    // False when the address was refused at once (`failed` has run then); true when it went to the
+    // opener, whose failure reaches `failed` later.
+    static bool openWithSystem(const QUrl& url, Failed failed = {});
     static bool startDetached(const QString& program, const QStringList& arguments);
 
     // An empty function restores the real one.

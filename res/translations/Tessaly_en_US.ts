@@ -744,6 +744,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
         <source>会议号已复制到剪切板</source>
         <translation>Meeting ID copied to clipboard</translation>
     </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>Unable to open the folder</translation>
+    </message>
 </context>
 <context>
     <name>DetailEndClass</name>
@@ -1029,6 +1033,29 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     <message>
         <source>确定</source>
         <translation>Sure</translation>
+    </message>
+</context>
+<context>
+    <name>IOTInfo</name>
+    <message>
+        <source>个人免费版</source>
+        <translation>Personal free plan</translation>
+    </message>
+    <message>
+        <source>个人付费版</source>
+        <translation>Personal paid plan</translation>
+    </message>
+    <message>
+        <source>省份付费版</source>
+        <translation>Provincial paid plan</translation>
+    </message>
+    <message>
+        <source>企业版</source>
+        <translation>Enterprise plan</translation>
+    </message>
+    <message>
+        <source>有效期至：</source>
+        <translation>Expires: </translation>
     </message>
 </context>
 <context>
@@ -2806,6 +2833,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     <message>
         <source>请选择录制文件保存路径...</source>
         <translation>Choose a folder for recordings...</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>Unable to open the folder</translation>
     </message>
 </context>
 <context>

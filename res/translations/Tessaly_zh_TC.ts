@@ -744,6 +744,10 @@
         <source>会议号已复制到剪切板</source>
         <translation>會議號已複製到剪貼板</translation>
     </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>無法開啟資料夾</translation>
+    </message>
 </context>
 <context>
     <name>DetailEndClass</name>
@@ -1029,6 +1033,29 @@
     <message>
         <source>确定</source>
         <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>IOTInfo</name>
+    <message>
+        <source>个人免费版</source>
+        <translation>個人免費版</translation>
+    </message>
+    <message>
+        <source>个人付费版</source>
+        <translation>個人付費版</translation>
+    </message>
+    <message>
+        <source>省份付费版</source>
+        <translation>省份付費版</translation>
+    </message>
+    <message>
+        <source>企业版</source>
+        <translation>企業版</translation>
+    </message>
+    <message>
+        <source>有效期至：</source>
+        <translation>有效期至：</translation>
     </message>
 </context>
 <context>
@@ -2806,6 +2833,10 @@
     <message>
         <source>请选择录制文件保存路径...</source>
         <translation>請選擇錄製檔案儲存路徑...</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹</source>
+        <translation>無法開啟資料夾</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,7 @@
 #include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -94,6 +95,29 @@ private:
 
     QPushButton* badgePicture() { return button(m_card->badge(), QStringLiteral("pushButton")); }
 
+    // A text of the badge as the user sees it: shown, inside the badge, not cut, and drawn (pixels near
+    // its colour in its place when the badge is grabbed).
+    static void checkShownText(QWidget* badge, QLabel* text, const QString& expected, const QColor& colour)
+    {
+        QVERIFY(text);
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->text(), expected);
+        QVERIFY2(badge->rect().contains(text->geometry()), qPrintable(text->objectName()));
+        QVERIFY2(text->fontMetrics().horizontalAdvance(expected) <= text->width(), qPrintable(expected));
+        const QImage drawn = badge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = drawn.devicePixelRatio();
+        int ink = 0;
+        const QRect area = text->geometry();
+        for (int y = int(area.top() * scale); y <= int(area.bottom() * scale) && y < drawn.height(); ++y) {
+            for (int x = int(area.left() * scale); x <= int(area.right() * scale) && x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 90)
+                    ++ink;
+            }
+        }
+        QVERIFY2(ink >= expected.size() * 4, qPrintable(QStringLiteral("%1: %2 pixels of its colour").arg(expected).arg(ink)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -134,12 +158,14 @@ private slots:
         QTest::addColumn<bool>("personal");
         QTest::addColumn<QString>("picture"); // empty: no badge
         QTest::addColumn<QString>("date");    // empty: no date label
-        QTest::newRow("0 enterprise") << kEnterprise << -1 << false << false << "iot_enterprise" << "";
-        QTest::newRow("1 personal free") << kFree << -1 << false << true << "iot_personfree" << "";
-        QTest::newRow("2 province paid") << kProvince << -1 << false << false << "iot_provincepay" << "";
-        QTest::newRow("3 personal paid") << kPaid << -1 << false << true << "iot_personpay" << QStringLiteral("有效期至：") + kPaidEnd;
-        QTest::newRow("9 unknown") << kFree << 9 << false << false << "" << "";
-        QTest::newRow("9 after personal paid") << kPaid << 9 << true << false << "" << "";
+        QTest::addColumn<QString>("plan");    // the plan's name on the badge
+        QTest::newRow("0 enterprise") << kEnterprise << -1 << false << false << "iot_enterprise" << "" << "企业版";
+        QTest::newRow("1 personal free") << kFree << -1 << false << true << "iot_personfree" << "" << "个人免费版";
+        QTest::newRow("2 province paid") << kProvince << -1 << false << false << "iot_provincepay" << "" << "省份付费版";
+        QTest::newRow("3 personal paid") << kPaid << -1 << false << true << "iot_personpay" << QStringLiteral("有效期至：") + kPaidEnd
+                                         << "个人付费版";
+        QTest::newRow("9 unknown") << kFree << 9 << false << false << "" << "" << "";
+        QTest::newRow("9 after personal paid") << kPaid << 9 << true << false << "" << "" << "";
     }
     void accountKinds()
     {
@@ -149,6 +175,7 @@ private slots:
         QFETCH(bool, personal);
         QFETCH(QString, picture);
         QFETCH(QString, date);
+        QFETCH(QString, plan);
         if (afterPaid) {
             logIn(kPaid);
             showCard();
@@ -167,6 +194,11 @@ private slots:
         QCOMPARE(m_card->badge()->dateLabel()->isVisible(), !date.isEmpty());
         if (!date.isEmpty())
             QCOMPARE(m_card->badge()->dateLabel()->text(), date);
+        // The plan's name and its end date read on the badge, taken from the login record.
+        if (!plan.isEmpty())
+            checkShownText(m_card->badge(), m_card->badge()->findChild<QLabel*>(QStringLiteral("label_plan")), plan, QColor(0x1D, 0x23, 0x41));
+        if (!date.isEmpty())
+            checkShownText(m_card->badge(), m_card->badge()->dateLabel(), date, QColor(0x08, 0x94, 0xF7));
         // Never shown, never an entry; the avatar button opens the avatar choice.
         QVERIFY(!label(m_card.get(), QStringLiteral("IDVerification"))->isVisible());
         QVERIFY(button(m_card.get(), QStringLiteral("pushButton_editHead"))->isEnabled());

@@ -213,6 +213,31 @@ private slots:
             seen.append(image);
         }
     }
+
+    // A button's picture draws the symbol of what the button does: its shape (the alpha of each pixel, the
+    // colour aside) is that of a picture drawn from the same symbol, and not that of one drawn from another.
+    void drawsItsAction_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("sameSymbol");
+        QTest::addColumn<QString>("otherSymbol");
+        // The agenda rows' copy-invitation button: a copy symbol, never the pencil of "edit".
+        QTest::newRow("copy invitation") << ":/res/newui/edit.png" << ":/res/video/copy.png" << ":/res/settings/myinfo/edit.png";
+    }
+    void drawsItsAction()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, sameSymbol);
+        QFETCH(QString, otherSymbol);
+        const auto shape = [](const QString& p) {
+            const QImage image = QImage(p).convertToFormat(QImage::Format_ARGB32);
+            return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_Alpha8);
+        };
+        const QImage picture = shape(path);
+        QVERIFY2(!picture.isNull(), qPrintable(path));
+        QCOMPARE(picture, shape(sameSymbol));
+        QVERIFY(picture != shape(otherSymbol));
+    }
 };
 
 int main(int argc, char** argv)

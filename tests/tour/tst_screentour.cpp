@@ -862,6 +862,15 @@ private:
         // A web page starts the web engine's processes: on a busy machine that outlasted 20 s.
         if (!QTest::qWaitFor(loaded, 3 * TestWaits::kEventMs))
             return nullptr;
+        // The page drawn: the end of the load comes before the page's first frame, and on a busy machine
+        // the web area stayed one flat colour well after it (a blank screenshot). A page that never
+        // draws fails the stop.
+        QWidget* web = page->findChild<QWidget*>(QStringLiteral("widgetWeb"));
+        const auto drawn = [web] { return web && !ScreenChecks::isFlat(web->grab().toImage()); };
+        if (!QTest::qWaitFor(drawn, 3 * TestWaits::kEventMs)) {
+            qWarning("%s: the web area stayed one flat colour", path);
+            return nullptr;
+        }
         return page;
     }
 

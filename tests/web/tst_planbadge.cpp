@@ -1,6 +1,6 @@
 // The plan badge of the my-info card under Xvfb: picture, cursor, enabled state and end date by kind; a
 // click on a personal badge opens the service's plan page in the plan dialog, on the others nothing; the
-// card's orders row opens the order page and the card stays.
+// plan's name and its page in each language; the card's orders row opens the order page and the card stays.
 #include "DataCenter.h"
 #include "LoggedInFixture.h"
 #include "Logon/LoginInfoBean.h"
@@ -12,12 +12,16 @@
 #include "TestWaits.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/WebCover.h"
+#include "translation/LanguageSetup.h"
+#include "translation/translateText.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 QList<DialogPay*> visiblePages()
@@ -66,6 +70,7 @@ private slots:
         QVERIFY2(m_fixture.start(&error), qPrintable(error));
         DialogHost::setWindow(m_fixture.window.get());
         m_fixture.logIn(QStringLiteral("13900000002"));
+        LanguageSetup::registerCatalogues();
     }
 
     void cleanupTestCase() { m_fixture.stop(); }
@@ -125,6 +130,59 @@ private slots:
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("套餐选择"));
         QVERIFY(page->url().startsWith(service().baseUrl() + QStringLiteral("/pc/iot/index?token=")));
         QVERIFY(pageLoaded(page, QStringLiteral("/pc/iot/index")));
+    }
+
+    // The card's badge in each language: it names the plan in that language, and a click opens the plan
+    // page, whose web area shows the service's page (drawn: its grab is not one flat colour).
+    void planPageByLanguage_data()
+    {
+        QTest::addColumn<QString>("setting"); // the stored language setting
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("zh_CN") << "CN" << "个人免费版";
+        QTest::newRow("en_US") << "US" << "Personal free plan";
+        QTest::newRow("zh_TC") << "TC" << "個人免費版";
+    }
+    void planPageByLanguage()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, plan);
+        const LanguageSetup language(setting);
+        QTranslator translator;
+        QVERIFY(translator.load(language.catalogPath()));
+        QCoreApplication::installTranslator(&translator);
+        ::translateLanguage = language.translateLanguage();
+        DataCenter::instance()->languageCode = language.languageCode();
+        const auto restore = qScopeGuard([&translator] {
+            QCoreApplication::removeTranslator(&translator);
+            ::translateLanguage = QStringLiteral("cn");
+            DataCenter::instance()->languageCode = QStringLiteral("zh-CN");
+        });
+        MyInfo card;
+        card.updateUI();
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* badge = card.findChild<IOTInfo*>(QStringLiteral("widget_iotinfo"));
+        QVERIFY(badge);
+        auto* name = badge->findChild<QLabel*>(QStringLiteral("label_plan"));
+        QVERIFY(name && name->isVisible());
+        QCOMPARE(name->text(), plan);
+        QTest::mouseClick(::picture(badge), Qt::LeftButton);
+        QTRY_COMPARE(visiblePages().size(), 1);
+        DialogPay* page = visiblePages().at(0);
+        QVERIFY(pageLoaded(page, QStringLiteral("/pc/iot/index")));
+        auto* web = page->findChild<QWebWidget*>(QStringLiteral("widgetWeb"));
+        QVERIFY(web);
+        const auto flat = [](const QImage& image) {
+            const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < argb.height(); ++y) {
+                for (int x = 0; x < argb.width(); ++x) {
+                    if (argb.pixel(x, y) != argb.pixel(0, 0))
+                        return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!flat(web->grab().toImage()), TestWaits::kEventMs);
     }
 
     // The orders row asks the service for the order page's address and opens it.
