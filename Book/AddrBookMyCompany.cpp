@@ -536,8 +536,6 @@ void AddrBookMyCompany::updateSelectionControls()
         ui->checkBox_all->setState(CheckBox::Unchecked, false);
         ui->checkBox_all->setCheckEnabled(false);
     }
-    // A one-click meeting invites someone: with nobody chosen there is nothing to confirm.
-    ui->pushButton_submit->setEnabled(!m_selectedContacts.isEmpty());
 }
 
 void AddrBookMyCompany::toggleMember(const QListWidgetItem* item)
@@ -604,8 +602,6 @@ void AddrBookMyCompany::on_pushButton_submit_clicked()
                                                            QString(), nullptr, DialogHost::window());
         return;
     }
-    if (m_selectedContacts.isEmpty())
-        return;
     QPointer<AddrBookMyCompany> guard(this);
     TipsWidgetSingle::instance()->showTipsWithCallback(
         QString(), translateText(QStringLiteral("您是否确认邀请参会人并快速发会？")), translateText(QStringLiteral("取消")),
@@ -622,7 +618,7 @@ void AddrBookMyCompany::startMeeting()
     const LoginInfoBean* user = SignedInUser::record();
     if (!user)
         return;
-    // The colleagues in ascending userId, the user last.
+    // The colleagues in ascending userId, the user last; with nobody chosen the user alone.
     JoinMeetingDlgHandler::instance()->createMeetingWithMembers(ContactCall::param(*user, m_selectedContacts.values(), ContactCall::UserPlace::Last));
     on_pushButton_cancel_clicked();
 }

@@ -28,8 +28,7 @@ class SidePanel;
 // ("我的部门"): each level lists its sub-departments, then its members 50 at a time as the user scrolls,
 // with a breadcrumb back up and the member card. Every navigation is a new load whose requests carry it:
 // answers of a level the user has left are dropped. In department mode "一键发会" picks up to 199
-// colleagues across departments and starts a meeting of them and the user; with nobody picked there is
-// nothing to confirm.
+// colleagues across departments and starts a meeting of them and the user.
 //
 // A level may hold thousands of members: the rows are list items that keep their contact and their box's
 // lock, and the list makes row widgets only for the rows in view. Whether a free box is ticked follows
@@ -107,7 +106,7 @@ private:
     bool isSelf(const EnterpriseContactBean& contact) const;
     // A member row that "全选" may tick: not the user, invitable, its box not locked.
     bool isSelectable(const QListWidgetItem* item) const;
-    // "全选" usable while the level lists someone it can tick; "确定" while someone is chosen.
+    // "全选" usable while the level lists someone it can tick.
     void updateSelectionControls();
 
     std::unique_ptr<Ui::AddrBookMyCompanyClass> ui;

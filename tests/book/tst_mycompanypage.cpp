@@ -452,19 +452,20 @@ private slots:
         QCOMPARE(row->checkState(), int(CheckBox::Unchecked));
     }
 
-    // Confirmed: the colleagues in ascending userId, then the user; "取消" starts nothing; in a meeting the
-    // page refuses.
+    // Confirmed: the colleagues in ascending userId, then the user; nobody selected: the user alone;
+    // "取消" starts nothing; in a meeting the page refuses.
     void oneClickMeeting_data()
     {
         QTest::addColumn<QStringList>("picked");
         QTest::addColumn<QStringList>("attendees");
         QTest::newRow("two") << QStringList{"91003", "91001"} << QStringList{"91001", "91003"};
+        QTest::newRow("nobody") << QStringList{} << QStringList{};
         QTest::newRow("one") << QStringList{"91002"} << QStringList{"91002"};
     }
 
-    // Nobody to invite. In the leaf "桌面端小组", whose only member may not be invited, "全选" cannot be
-    // ticked: a click leaves it unticked and the count at 0. Where colleagues can be ticked, "全选" ticks
-    // them. With nobody chosen "确定" is off, and a click on it asks nothing and starts no meeting.
+    // Nobody to tick. In the leaf "桌面端小组", whose only member may not be invited, "全选" cannot be
+    // ticked: a click leaves it unticked and the count at 0, in step with the selection. Where colleagues
+    // can be ticked, "全选" ticks them and unticks them again.
     void nobodyChosen_data()
     {
         QTest::addColumn<QStringList>("levels"); // opened from the user's own department
@@ -484,25 +485,18 @@ private slots:
         QPushButton* invite = button("pushButton_invite");
         QVERIFY(invite->isVisible());
         invite->click();
-        QPushButton* submit = button("pushButton_submit");
-        QVERIFY(submit->isVisible() && !submit->isEnabled());
+        QVERIFY(button("pushButton_submit")->isVisible());
 
         QTest::mouseClick(selectAll()->checkButton(), Qt::LeftButton);
         QCOMPARE(selectAll()->state() == CheckBox::Checked, canSelectAll);
         QCOMPARE(page->selectedContacts().isEmpty(), !canSelectAll);
         QCOMPARE(count(), QStringLiteral("已选择: %1").arg(page->selectedContacts().size()));
-        QCOMPARE(submit->isEnabled(), canSelectAll);
+        QCOMPARE(selectAll()->state() != CheckBox::UncheckedDisabled, canSelectAll);
         if (canSelectAll) {
             QTest::mouseClick(selectAll()->checkButton(), Qt::LeftButton);
             QVERIFY(page->selectedContacts().isEmpty());
             QCOMPARE(count(), QStringLiteral("已选择: 0"));
-            QVERIFY(!submit->isEnabled());
         }
-        QTest::mouseClick(submit, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QVERIFY(ShownToUser::openBoxes().isEmpty());
-        QVERIFY(MeetEngineStandIn::calls({"CreateConf"}).isEmpty());
-        QVERIFY(page->isSelecting());
     }
 
     void oneClickMeeting()
