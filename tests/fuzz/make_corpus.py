@@ -4,7 +4,7 @@ dictionaries of wire keys of every fuzz target.
 
     tests/fuzz/make_corpus.py [build folder]        (default: build)
 
-fuzz_httpanswer and fuzz_logredactor: the local service (tessaly-local-service of the build folder) is started from its seed
+fuzz_httpanswer: the local service (tessaly-local-service of the build folder) is started from its seed
 with a temporary folder, asked the client's paths with plain JSON bodies, and every distinct answer body
 (successes, refusals, a QR login from issue to confirmation) up to the fuzzers' 4096 bytes is kept, named by
 path. fuzz_imnotice: one notice of every type the client handles, with the members it reads, as the IM
@@ -189,8 +189,9 @@ def main():
         process.wait()
         shutil.rmtree(scratch, ignore_errors=True)
 
-    # The same answers seed the log redactor, whose input in the program is these bodies.
-    folders = [os.path.join(CORPUS, "httpanswer"), os.path.join(CORPUS, "logredactor")]
+    # Not the log redactor's: in its 30 s of CI these answers (a few KB each) reached fewer paths than its
+    # three short seeds of each form (tests/fuzz/paths.sh).
+    folders = [os.path.join(CORPUS, "httpanswer")]
     for folder in folders:
         fresh(folder, "service_")
     keys = set()
@@ -210,7 +211,6 @@ def main():
             with open(os.path.join(folder, "service_%s_%d" % (slug, status)), "wb") as out:
                 out.write(compact)
     write_dict("httpanswer", JSON_TOKENS + ['"%s"' % k for k in sorted(keys)])
-    answer_keys = sorted(keys)
 
     folder = os.path.join(CORPUS, "imnotice")
     fresh(folder, "notice_")
@@ -226,7 +226,7 @@ def main():
                + ['"GD"'])
 
     for name, entries in OTHER_DICTS.items():
-        write_dict(name, entries + (['"%s"' % k for k in answer_keys] if name == "logredactor" else []))
+        write_dict(name, entries)
     print("httpanswer: %d answers kept of %d; imnotice: %d notices" % (len(kept), len(answers), len(NOTICES)))
 
 

@@ -7,6 +7,7 @@
 #   SEED_FROM=<folder>   corpus folders to start from instead of tests/fuzz/corpus (e.g. an older copy)
 #   DICT=0               the seeded runs without the dictionaries
 #   RUNS=seeds           only the seeded runs (default: "empty seeds")
+#   TARGETS="fuzz_a ..." only these targets
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$root/build-asan}" && pwd)"
@@ -15,7 +16,7 @@ jobs="${JOBS:-2}"
 seeds="${SEED_FROM:-$root/tests/fuzz/corpus}"
 use_dict="${DICT:-1}"
 read -r -a runs <<<"${RUNS:-empty seeds}"
-fuzzers=(fuzz_iniparser fuzz_callup fuzz_invitation fuzz_logredactor fuzz_jwt_settoken fuzz_httpanswer fuzz_imnotice)
+read -r -a fuzzers <<<"${TARGETS:-fuzz_iniparser fuzz_callup fuzz_invitation fuzz_logredactor fuzz_jwt_settoken fuzz_httpanswer fuzz_imnotice}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export UBSAN_OPTIONS=halt_on_error=1
