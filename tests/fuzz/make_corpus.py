@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of fuzz_httpanswer and fuzz_imnotice from the local service, and the
-dictionaries of wire keys of every fuzz target.
+"""Writes the seed corpus of fuzz_httpanswer from the local service's answers, that of fuzz_imnotice from
+the notice types the client handles, and the dictionaries of wire keys of every fuzz target.
 
     tests/fuzz/make_corpus.py [build folder]        (default: build)
 
@@ -12,7 +12,6 @@ channel of the service delivers them. The dictionaries (tests/fuzz/dict/<target>
 names met in those answers and notices, and the keys and markers of the other parsers.
 The files are committed; running this again after the service's seed changes refreshes them."""
 
-import hashlib
 import json
 import os
 import re
@@ -190,7 +189,7 @@ def main():
         shutil.rmtree(scratch, ignore_errors=True)
 
     # Not the log redactor's: in its 30 s of CI these answers (a few KB each) reached fewer paths than its
-    # three short seeds of each form (tests/fuzz/paths.sh).
+    # three short seeds (a form, HTML, JSON; measured with tests/fuzz/paths.sh).
     folders = [os.path.join(CORPUS, "httpanswer")]
     for folder in folders:
         fresh(folder, "service_")
