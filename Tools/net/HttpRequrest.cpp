@@ -374,7 +374,7 @@ void HttpRequrest::coreUploadProgress(qlonglong bytesSent, qlonglong totalBytes)
 
 QString HttpRequrest::redactedBody(const QByteArray& body)
 {
-    return LogRedactor::redactBody(body);
+    return LogRedactor::loggedBody(body);
 }
 
 QString HttpRequrest::loggedAnswer(const QByteArray& body, const QVariantMap& option)

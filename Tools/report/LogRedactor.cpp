@@ -354,6 +354,7 @@ bool LogRedactor::isSecretName(const QString& name)
         QStringLiteral("validatecode"), QStringLiteral("verifycode"), QStringLiteral("verificationcode"),
         QStringLiteral("authorization"), QStringLiteral("random"),
         QStringLiteral("serialid"), // proof that a bound mailbox was read
+        QStringLiteral("qrcode"),   // a QR login's code: its status poll answers the login record
     };
     const QString lower = name.trimmed().toLower();
     if (lower.isEmpty())
@@ -371,6 +372,18 @@ QString LogRedactor::redactBody(const QString& text)
     if (looksLikeForm(text))
         return redactQuery(text);
     return redactPairs(redactJson(text));
+}
+
+QString LogRedactor::loggedBody(const QByteArray& utf8)
+{
+    if (utf8.size() <= MaxBodyBytes)
+        return redactBody(utf8);
+    // Back to the first byte of the character the cut falls into (continuation bytes are 10xxxxxx).
+    int cut = MaxBodyBytes;
+    for (int back = 0; back < 3 && (uchar(utf8.at(cut)) & 0xC0) == 0x80; ++back)
+        --cut;
+    return redactBody(QByteArray::fromRawData(utf8.constData(), cut))
+        + QStringLiteral(" ...(%1 bytes in all)").arg(utf8.size());
 }
 
 QString LogRedactor::redactJson(const QByteArray& utf8) { return redactJson(QString::fromUtf8(utf8)); }

@@ -15,6 +15,8 @@ class LogRedactor
 public:
     // Nesting levels (objects, arrays and JSON held in strings) shown in a log line.
     static constexpr int MaxDepth = 32;
+    // Bytes of a body that a log line keeps (loggedBody).
+    static constexpr int MaxBodyBytes = 4096;
 
     // The text that stands in for a secret value.
     static QString mask();
@@ -23,13 +25,18 @@ public:
     // any name containing "password", "passwd" or "pwd"; "token" and names ending in "token";
     // "tokenX"; "userSig", "imUserSig"; "nonce"; "smsCode", "validateCode", "verifyCode",
     // "verificationCode"; "Authorization"; "random" (a meeting link's join secret); "serialId" (the proof
-    // that a bound mailbox was read). "code" alone is secret only as text (see redactJson).
+    // that a bound mailbox was read); "qrCode" (a QR login's code: its status poll answers the account's
+    // login record). "code" alone is secret only as text (see redactJson).
     static bool isSecretName(const QString& name);
 
     // A body of a request or an answer, whatever its form: JSON (redactJson), form-encoded "a=1&b=2"
     // (redactQuery), or any other text (its "name": value and name=value pairs).
     static QString redactBody(const QString& text);
     static QString redactBody(const QByteArray& utf8);
+    // A body as a log line shows it: redacted as redactBody does and, when longer than MaxBodyBytes, cut
+    // to its first MaxBodyBytes (on a whole UTF-8 character) before redaction, followed by
+    // " ...(N bytes in all)". A secret the cut falls into is masked like one left open at the text's end.
+    static QString loggedBody(const QByteArray& utf8);
 
     // A JSON body (or any text holding JSON members): the value of every secret member is replaced by
     // "\"******\"", keeping the layout of the rest. Names count as decoded ("access\u0054oken" is

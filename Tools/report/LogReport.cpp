@@ -449,7 +449,7 @@ void LogReport::uploadNetLog()
         m_uploadInFlight = true;
         body = NetLogFile::uploadBody(content);
     }
-    APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + LogRedactor::redactBody(body));
+    APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + LogRedactor::loggedBody(body));
     // Every outcome comes back, so that only an accepted upload removes the copy.
     request->post(ServiceAddress(serverBaseUrl()).at(QStringLiteral("/middle/client/log/disconnection")), body,
                   kNetLogTag, quietRequestOptions());

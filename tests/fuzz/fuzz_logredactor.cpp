@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the log redactor. Whatever the text holds, a secret placed after it in a well-formed
 // way is masked: as a JSON member after the text held in a string, as a query item after it, and as a
-// name=value pair after it in free text. Quadratic work shows up as a libFuzzer time-out.
+// name=value pair after it in free text; and when a log line's cut of a body falls before, into or after that
+// JSON member, no part of its value shows. Quadratic work shows up as a libFuzzer time-out.
 #include "Tools/report/LogRedactor.h"
 
 #include <cstdint>
@@ -51,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(!LogRedactor::redactPairs(text + QStringLiteral(" nonce=") + kSecret).contains(kSecret));
         check(!LogRedactor::redactUrl(QStringLiteral("https://h/p?") + text + QStringLiteral("&userSig=") + kSecret)
                    .contains(kSecret));
+    }
+    // The same member, padded so that the cut falls the input's first byte into it.
+    const QByteArray head = "{\"x\":" + quoted(text).toUtf8();
+    const QByteArray tail = ",\"password\":\"" + kSecret.toUtf8() + "\"}";
+    const int shift = size > 0 ? int(data[0]) % tail.size() : 0;
+    const int pad = LogRedactor::MaxBodyBytes - head.size() - shift;
+    const QString start = kSecret.left(3);
+    if (pad >= 0 && !text.contains(start)) {
+        const QByteArray body = "{" + QByteArray(pad, ' ') + head.mid(1) + tail;
+        const QString logged = LogRedactor::loggedBody(body);
+        check(!logged.contains(start) && logged.endsWith(QStringLiteral("(%1 bytes in all)").arg(body.size())));
     }
     return 0;
 }

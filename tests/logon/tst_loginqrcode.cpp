@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -230,6 +231,12 @@ private slots:
         for (const QString& line : lines)
             QVERIFY2(!line.contains(user->accessToken), qPrintable(line));
         QVERIFY(AppLog::count(QStringLiteral("use time:扫码登录：登录接口请求=====》完成")) >= 1);
+        // Nor the code, which stands for that token until it is used: the answer that issued it and every
+        // poll that named it are logged with it masked.
+        QVERIFY(lines.filter(QStringLiteral("getQrStatus")).size() >= 2);
+        QVERIFY(lines.filter(QRegularExpression(QStringLiteral("\"qrCode\": ?\"\\*{6}\""))).size() >= 2);
+        const QStringList leaks = lines.filter(code);
+        QVERIFY2(leaks.isEmpty(), qPrintable(QStringLiteral("%1 lines, e.g. %2").arg(leaks.size()).arg(leaks.value(0))));
     }
 
     // Expired: no more polls; the refresh button brings a new code, drawn and polled in turn.

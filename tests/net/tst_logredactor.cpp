@@ -56,6 +56,8 @@ private slots:
                                                   << "[\"{\\\"password\\\":\\\"******\\\"}\",\"plain\"]";
         QTest::newRow("address in a string") << "{\"webPortal\":\"https://h/p?token=abc&x=1\",\"n\":\"a=b\"}"
                                              << "{\"webPortal\":\"https://h/p?token=******&x=1\",\"n\":\"a=b\"}";
+        QTest::newRow("QR login code, issued and polled") << "{\"code\":0,\"qrCode\":\"qr-5b1e7c\",\"qrStatus\":\"WAIT_SCAN\"}"
+                                                          << "{\"code\":0,\"qrCode\":\"******\",\"qrStatus\":\"WAIT_SCAN\"}";
         QTest::newRow("form in a string") << "{\"raw\":\"password=p\\u0026smsCode=1\"}"
                                           << "{\"raw\":\"password=******&smsCode=******\"}";
     }
@@ -137,6 +139,40 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(LogRedactor::redactBody(input), expected);
         QCOMPARE(LogRedactor::redactBody(input.toUtf8()), expected);
+    }
+
+    // A log line keeps the first MaxBodyBytes of a body, redacted, and names the whole size after them.
+    void loggedBody_data()
+    {
+        const int max = LogRedactor::MaxBodyBytes;
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("expected");
+        const QByteArray fits = "{\"a\":\"" + QByteArray(max - 8, 'x') + "\"}";
+        QTest::newRow("just fits, whole") << fits << QString::fromLatin1(fits);
+        const QByteArray over = "{\"a\":\"" + QByteArray(max, 'x') + "\"}";
+        QTest::newRow("one past, cut") << over
+            << QString::fromLatin1(over.left(max)) + QStringLiteral(" ...(%1 bytes in all)").arg(over.size());
+        const QByteArray large = "[" + QByteArray("{\"id\":1},").repeated(100000) + "{}]";
+        QTest::newRow("a megabyte") << large
+            << QString::fromLatin1(large.left(max)) + QStringLiteral(" ...(%1 bytes in all)").arg(large.size());
+        // The cut falls into the third byte of "张" (three bytes): the whole character goes.
+        const QByteArray wide = QByteArray(max - 2, 'x') + QStringLiteral("张三").toUtf8();
+        QTest::newRow("cut inside a character") << wide
+            << QString::fromLatin1(wide.left(max - 2)) + QStringLiteral(" ...(%1 bytes in all)").arg(wide.size());
+        // A secret whose value the cut divides is masked, not shown up to the cut.
+        const QByteArray pad = "{\"pad\":\"" + QByteArray(max - 30, 'p') + "\",\"password\":\"";
+        const QByteArray split = pad + "Split-Secret-" + QByteArray(100, 's') + "\"}";
+        QTest::newRow("secret across the cut") << split
+            << QString::fromLatin1(pad) + QStringLiteral("\"******\" ...(%1 bytes in all)").arg(split.size()).mid(1);
+        QTest::newRow("form across the cut") << QByteArray("a=" + QByteArray(max - 10, 'a') + "&token=" + QByteArray(50, 't'))
+            << QStringLiteral("a=") + QString(max - 10, QLatin1Char('a')) + QStringLiteral("&token=****** ...(%1 bytes in all)").arg(max + 49);
+    }
+
+    void loggedBody()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, expected);
+        QCOMPARE(LogRedactor::loggedBody(input), expected);
     }
 
     void query_data()

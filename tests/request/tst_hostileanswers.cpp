@@ -89,7 +89,8 @@ private slots:
     }
 
     // A 600 KB answer of 100,000 nested objects reaches its owner whole and deciphered; its log line is
-    // short, shows the levels above the bound and masks the rest, the secret at the bottom included.
+    // short, shows the levels above the bound and masks the rest, the secret at the bottom included, and
+    // names the answer's size.
     void deeplyNestedAnswer()
     {
         const int levels = 100000;
@@ -106,8 +107,10 @@ private slots:
         QCOMPARE(answerLines.size(), 1);
         const QString line = answerLines.first();
         QVERIFY2(line.size() < 4096, qPrintable(QString::number(line.size())));
-        QVERIFY(line.contains(QStringLiteral("{\"a\":").repeated(LogRedactor::MaxDepth - 1) + QStringLiteral("{\"a\":\"******\"}")));
-        QVERIFY(line.endsWith(QStringLiteral("}. network code:200")));
+        // The line keeps the answer's first bytes, whose levels below the bound are masked, and its size.
+        QVERIFY2(line.endsWith(QStringLiteral(". response: ") + QStringLiteral("{\"a\":").repeated(LogRedactor::MaxDepth)
+                               + QStringLiteral("\"******\" ...(%1 bytes in all). network code:200").arg(expected.size())),
+                 qPrintable(line.right(300)));
         QCOMPARE(AppLog::lines().filter(RawAnswerServer::nestedSecret()).size(), 0);
         QCOMPARE(m_raw.requests().filter(QStringLiteral("/nested")).size(), 1);
     }

@@ -10,6 +10,7 @@
 #include "StaticFiles.h"
 #include "Tools/net/Downloader.h"
 #include "Tools/net/HttpRequrest.h"
+#include "Tools/report/LogRedactor.h"
 #include "Tools/report/LogReport.h"
 
 #include <QJsonDocument>
@@ -193,6 +194,79 @@ private slots:
         QVERIFY(lines.filter(QStringLiteral("account=13800000002&password=******&smsCode=******&pass%77d=******")).size() == 1);
         QVERIFY(lines.filter(QStringLiteral("\"access\\u0054oken\":\"******\"")).size() == 1);
         verifyNoLeak(lines, secrets);
+    }
+
+    // What the request and answer lines keep of a body, over TLS and through the enciphered log: the code of
+    // a QR login (its status poll answers the login record) is masked both ways, and a long body is cut to
+    // its first few KB with its whole size named, both ways and in the failure line of an answer.
+    void loggedBodies_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("hidden");  // in no line of the log
+        QTest::addColumn<QStringList>("shown");  // each in a line of the request
+
+        const QByteArray issued = "{\"code\":0,\"msg\":\"success\",\"qrCode\":\"qr-5b1e7c90d2a4\"}";
+        QTest::newRow("QR code issued") << QByteArray("{}") << issued << 200 << QStringLiteral("qr-5b1e7c90d2a4")
+                                        << QStringList{QStringLiteral("\"qrCode\":\"******\"")};
+        QTest::newRow("QR code polled") << QByteArray("{\"qrCode\":\"qr-77c0a4e91f3b\"}")
+                                        << QByteArray("{\"code\":0,\"qrStatus\":\"WAIT_SCAN\"}") << 200
+                                        << QStringLiteral("qr-77c0a4e91f3b")
+                                        << QStringList{QStringLiteral("{\"qrCode\":\"******\"}"), QStringLiteral("WAIT_SCAN")};
+
+        const auto inAll = [](const QByteArray& body) { return QStringLiteral(" ...(%1 bytes in all)").arg(body.size()); };
+        const QByteArray longRequest = "{\"list\":\"" + QByteArray(300000, 'r') + "\",\"end\":\"tail-request-4711\"}";
+        QTest::newRow("long request") << longRequest << QByteArray("{\"code\":0}") << 200 << QStringLiteral("tail-request-4711")
+                                      << QStringList{QString::fromLatin1(longRequest.left(LogRedactor::MaxBodyBytes)) + inAll(longRequest)};
+        const QByteArray longAnswer = "{\"code\":0,\"data\":\"" + QByteArray(2 << 20, 'a') + "tail-answer-9923\"}";
+        QTest::newRow("long answer") << QByteArray("{}") << longAnswer << 200 << QStringLiteral("tail-answer-9923")
+                                     << QStringList{QString::fromLatin1(longAnswer.left(LogRedactor::MaxBodyBytes)) + inAll(longAnswer)
+                                                    + QStringLiteral(". network code:200")};
+        const QByteArray longFailure = "<html>" + QByteArray(100000, 'f') + "tail-failure-3390</html>";
+        QTest::newRow("long failed answer") << QByteArray("{}") << longFailure << 500 << QStringLiteral("tail-failure-3390")
+                                            << QStringList{QStringLiteral("response: ") + QString::fromLatin1(longFailure.left(LogRedactor::MaxBodyBytes)) + inAll(longFailure)
+                                                           + QStringLiteral(". network code:500"),
+                                                           QStringLiteral("errorCode: 500.response: ") + QString::fromLatin1(longFailure.left(LogRedactor::MaxBodyBytes))
+                                                           + inAll(longFailure)};
+    }
+
+    void loggedBodies()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(QString, hidden);
+        QFETCH(QStringList, shown);
+        DataCenter::instance()->userInfo = nullptr;
+        DataCenter::instance()->setLoginStatus(0);
+        const QString path = QStringLiteral("/middle/test/bodies");
+        m_service.service.script(path, ScriptedAnswer::status(status, answer, "application/json"));
+        HttpRequrest requester;
+        QString traceId;
+        QByteArray heard;
+        const auto record = [&](int, QByteArray body, QString, QVariantMap o) {
+            traceId = o.value(QStringLiteral("_uuid_")).toString();
+            heard = body;
+        };
+        connect(&requester, &HttpRequrest::response, this, record);
+        connect(&requester, &HttpRequrest::requestFail, this, record);
+        requester.post(m_service.url(path), request, QStringLiteral("BODIES"), true,
+                       new QVariantMap{{QStringLiteral("_HTTP_NET_EXCEPTION_CALLBACK_"), true},
+                                       {QStringLiteral("_net_failed_hide_common"), true}});
+        waitIdle(requester);
+        QVERIFY(!traceId.isEmpty());
+        QVERIFY(heard == answer);  // the owner gets the answer whole
+        QCOMPARE(m_service.service.requests(path).last().body, request);
+
+        const QStringList lines = AppLog::lines();
+        const QStringList ofRequest = lines.filter(QStringLiteral("traceId: ") + traceId);
+        QVERIFY(ofRequest.filter(QStringLiteral("method:POST")).size() == 1);
+        for (const QString& text : shown)
+            QVERIFY2(ofRequest.filter(text).size() == 1, qPrintable(text.left(200) + QStringLiteral(" not in: ") + ofRequest.join(QLatin1Char('\n')).left(3000)));
+        for (const QString& line : ofRequest)
+            QVERIFY2(line.size() < LogRedactor::MaxBodyBytes + 300, qPrintable(QString::number(line.size())));
+        verifyNoLeak(lines, {hidden});
     }
 };
 
