@@ -138,6 +138,11 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash)
 
 MainWindow::~MainWindow()
 {
+    // The pages go with QWidget's destructor, after this one: what they still send on their way (a request
+    // hides its loading indicator from its destructor) must not reach this window's members, gone by then.
+    // Qt drops these connections only in QObject's destructor, after the pages.
+    DataCenter::instance()->disconnect(this);
+    EngineSignals::instance()->disconnect(this);
     delete m_confInfo;
     delete m_invite.data();
     delete m_guide.data();

@@ -63,10 +63,13 @@ function(tessaly_add_test name)
   # QtTest's own limit per test function (5 minutes) scaled alike.
   math(EXPR _function_timeout "300000 * ${TESSALY_TEST_TIMEOUT_SCALE}")
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${_function_timeout}")
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-  endif()
-  if(T_MEMCHECK AND TESSALY_VALGRIND)
+  # Every test carries the name of its folder as a label (tests/logon: "logon"), so that a run can pick
+  # areas: ctest -L '^(logon|request)$'.
+  get_filename_component(_area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set_tests_properties(${name} PROPERTIES LABELS "${_area};${T_LABELS}")
+  # Not in a sanitized build: valgrind cannot run a program built with AddressSanitizer (both own the
+  # program's memory), and the sanitizers check the same functions there.
+  if(T_MEMCHECK AND TESSALY_VALGRIND AND NOT TESSALY_SANITIZE)
     add_test(NAME ${name}_memcheck
              COMMAND ${TESSALY_VALGRIND} -q --error-exitcode=9 --leak-check=no $<TARGET_FILE:${name}> ${T_MEMCHECK})
     math(EXPR _memcheck_timeout "600 * ${TESSALY_TEST_TIMEOUT_SCALE}")

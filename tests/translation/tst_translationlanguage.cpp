@@ -17,7 +17,7 @@ private slots:
 
     void cleanup()
     {
-        qDeleteAll(qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly));
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly));
         translateLanguage = QStringLiteral("cn");
     }
 
@@ -52,12 +52,12 @@ private slots:
         QCOMPARE(setup.catalogPath(), catalog);
 
         translateLanguage = QStringLiteral("unset");
-        QCOMPARE(setup.apply(*qApp), code);
+        QCOMPARE(setup.apply(*QCoreApplication::instance()), code);
         QCOMPARE(translateLanguage, language);
         QCOMPARE(translateText(QStringLiteral("确定")), sure);
 
         // Exactly one translator, owned by the application, holding this language's catalogue.
-        const auto translators = qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto translators = QCoreApplication::instance()->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(translators.size(), 1);
         QCOMPARE(translators.first()->filePath(), catalog);
     }
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, context);
         QFETCH(QString, source);
         QFETCH(QString, shown);
-        LanguageSetup(stored).apply(*qApp);
+        LanguageSetup(stored).apply(*QCoreApplication::instance());
         QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()), shown);
     }
 
@@ -157,7 +157,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(qint64, seconds);
         QFETCH(QString, shown);
-        LanguageSetup(stored).apply(*qApp);
+        LanguageSetup(stored).apply(*QCoreApplication::instance());
         QCOMPARE(DateTime::durationText(seconds), shown);
     }
 
