@@ -11,6 +11,7 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsProfile.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 #include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
 
@@ -151,9 +152,7 @@ void MyInfo::on_pushButton_logOut_clicked()
         m_logOut = std::make_unique<logOut>();
         m_logOut->setDpiFixedSize(400, 184);
     }
-    m_logOut->show();
-    Utils::centerWidget(host, m_logOut.get(), 0, 0, false);
-    // Once more when the window system has placed it.
-    QTimer::singleShot(0, m_logOut.get(), [this] { Utils::centerWidget(DialogHost::window(), m_logOut.get(), 0, 0, false); });
+    WindowPlacement::bringUp(m_logOut.get());
+    WindowPlacement::centreShown(m_logOut.get(), host);
     hide();
 }
