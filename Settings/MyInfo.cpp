@@ -113,7 +113,8 @@ void MyInfo::on_pushButton_order_clicked()
 void MyInfo::on_pushButton_editHead_clicked()
 {
     m_profile->loadProfileIndex();
-    m_profile->show();
+    WindowPlacement::bringUp(m_profile);
+    WindowPlacement::centreShown(m_profile, DialogHost::window());
 }
 
 void MyInfo::on_pushButton_Mailbox_clicked()

@@ -19,6 +19,8 @@
 #include "Settings/BindMailboxChange.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/ModifyPwd.h"
+#include "Settings/SettingsProfile.h"
+#include "Settings/logOut.h"
 #include "Settings/MyInfo.h"
 #include "Settings/Settings.h"
 #include "TestEnv.h"
@@ -32,7 +34,7 @@
 #include <QTest>
 
 namespace {
-enum class Entry { Settings, About, Password, Mailbox, Invitation, QrCard, Booking, Update };
+enum class Entry { Settings, About, Password, Mailbox, Invitation, QrCard, Booking, Update, LogOut, Avatar };
 enum class Place { OverMain, OnMainScreen };
 } // namespace
 Q_DECLARE_METATYPE(Entry)
@@ -91,6 +93,12 @@ private:
             home()->switchPage(Tessaly::MeetPage);
             QTest::mouseClick(m_env.meetPage()->findChild<QPushButton*>(QStringLiteral("book")), Qt::LeftButton);
             break;
+        case Entry::LogOut:
+            clickCard("pushButton_logOut");
+            break;
+        case Entry::Avatar:
+            clickCard("pushButton_editHead");
+            break;
         case Entry::Update:
         {
             clickMore(2);
@@ -122,6 +130,10 @@ private:
             return m_env.meetPage()->bookWindow();
         case Entry::Update:
             return CheckUpdates::instance();
+        case Entry::LogOut:
+            return home()->myInfo() ? home()->myInfo()->logOutDialog() : nullptr;
+        case Entry::Avatar:
+            return home()->myInfo() ? home()->myInfo()->profileDialog() : nullptr;
         }
         return nullptr;
     }
@@ -139,7 +151,7 @@ private:
     void closeAll()
     {
         for (Entry entry : {Entry::QrCard, Entry::Invitation, Entry::Settings, Entry::About, Entry::Password,
-                            Entry::Mailbox, Entry::Booking, Entry::Update}) {
+                            Entry::Mailbox, Entry::Booking, Entry::Update, Entry::LogOut, Entry::Avatar}) {
             if (QWidget* w = window(entry)) {
                 w->showNormal();
                 w->close();
@@ -161,6 +173,8 @@ private:
         QTest::newRow("QR card") << Entry::QrCard << "扫码入会" << Place::OverMain;
         QTest::newRow("booking window") << Entry::Booking << "预约会议" << Place::OverMain;
         QTest::newRow("update box") << Entry::Update << "检查更新" << Place::OverMain;
+        QTest::newRow("log-out confirmation") << Entry::LogOut << "Tessaly" << Place::OverMain;
+        QTest::newRow("avatar choice") << Entry::Avatar << "编辑头像" << Place::OverMain;
     }
 
 private slots:
