@@ -113,8 +113,9 @@ void MyInfo::on_pushButton_order_clicked()
 void MyInfo::on_pushButton_editHead_clicked()
 {
     m_profile->loadProfileIndex();
-    WindowPlacement::bringUp(m_profile);
+    // Placed before it shows: shown first, the window manager would place it by its own rule.
     WindowPlacement::centreShown(m_profile, DialogHost::window());
+    WindowPlacement::bringUp(m_profile);
 }
 
 void MyInfo::on_pushButton_Mailbox_clicked()

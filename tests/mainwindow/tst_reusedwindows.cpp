@@ -204,6 +204,28 @@ private slots:
 
     void cleanup() { closeAll(); }
 
+    // The title and icon that the task bar shows, and where the window opens: over the main window, or
+    // centred on its screen; the main window stands off the screen's centre.
+    void looks_data() { rows(); }
+    void looks()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(QString, title);
+        QFETCH(Place, place);
+        const QRect area = WindowPlacement::areaOf(m_env.window.get());
+        m_env.window->move(area.left() + 60, area.top() + 40);
+        QTRY_COMPARE(m_env.window->frameGeometry().topLeft(), area.topLeft() + QPoint(60, 40));
+        QWidget* w = openShown(entry);
+        QVERIFY(w);
+        QTRY_COMPARE(m_x.title(w->winId()), title);
+        QVERIFY(!w->windowIcon().isNull());
+        QVERIFY(m_x.iconWords(w->winId()) > 2);
+        const QRect around = place == Place::OverMain ? m_env.window->frameGeometry() : area;
+        auto offCentre = [&] { return (w->frameGeometry().center() - around.center()).manhattanLength(); };
+        QTRY_VERIFY2(offCentre() <= 2, qPrintable(QStringLiteral("%1 off centre").arg(offCentre())));
+        QVERIFY(area.contains(w->frameGeometry()));
+    }
+
     // Closed by the window manager, then minimised by it: each time the program's entry shows the window
     // again, on screen and not minimised.
     void reopened_data() { rows(); }
@@ -226,28 +248,6 @@ private slots:
         QVERIFY2(w, "minimised by the window manager, the window does not show again");
         QVERIFY(!w->isMinimized());
         QCOMPARE(m_x.wmState(w->winId()), 1);
-    }
-
-    // The title and icon that the task bar shows, and where the window opens: over the main window, or
-    // centred on its screen; the main window stands off the screen's centre.
-    void looks_data() { rows(); }
-    void looks()
-    {
-        QFETCH(Entry, entry);
-        QFETCH(QString, title);
-        QFETCH(Place, place);
-        const QRect area = WindowPlacement::areaOf(m_env.window.get());
-        m_env.window->move(area.left() + 60, area.top() + 40);
-        QTRY_COMPARE(m_env.window->frameGeometry().topLeft(), area.topLeft() + QPoint(60, 40));
-        QWidget* w = openShown(entry);
-        QVERIFY(w);
-        QTRY_COMPARE(m_x.title(w->winId()), title);
-        QVERIFY(!w->windowIcon().isNull());
-        QVERIFY(m_x.iconWords(w->winId()) > 2);
-        const QRect around = place == Place::OverMain ? m_env.window->frameGeometry() : area;
-        auto offCentre = [&] { return (w->frameGeometry().center() - around.center()).manhattanLength(); };
-        QTRY_VERIFY2(offCentre() <= 2, qPrintable(QStringLiteral("%1 off centre").arg(offCentre())));
-        QVERIFY(area.contains(w->frameGeometry()));
     }
 
     // Logging out and in again leaves the login and the main window where they were.
