@@ -155,7 +155,16 @@ NewGuideWidget* MainWindow::featureGuide() const { return m_guide; }
 
 void MainWindow::applyWindowFlags()
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (windowFlags() == flags)
+        return;
+    // New flags give the window a new native window, which Qt places with its area where the frame was:
+    // without the old place put back, the window crept up and left by its frame at every login.
+    const QRect area = geometry();
+    const bool placed = testAttribute(Qt::WA_Moved);
+    setWindowFlags(flags);
+    if (placed)
+        setGeometry(area);
 }
 
 void MainWindow::showFirstPage()

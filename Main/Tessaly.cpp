@@ -24,6 +24,7 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 #include "Tools/widgets/CoveredPopup.h"
 #include "Tools/widgets/RoundShadowMenuFt.h"
 #include "Video/MeetInfoTips.h"
@@ -265,9 +266,8 @@ void Tessaly::menuItemClicked(int id)
         break;
     case 2: {
         QWidget* main = DataCenter::instance()->mainWindow.data();
-        Utils::centerWidget(main ? main : window(), m_about, 0, 0, true);
-        m_about->show();
-        m_about->raise();
+        WindowPlacement::centreShown(m_about, main ? main : window(), true);
+        WindowPlacement::bringUp(m_about);
         break;
     }
     case 3:
@@ -363,10 +363,8 @@ UploadLogWidget* Tessaly::uploadLogWidget()
         widget->setAttribute(Qt::WA_DeleteOnClose);
         connect(widget, &QObject::destroyed, this, [this] {
             m_uploadLog = nullptr;
-            if (m_about && DataCenter::instance()->loginStatus() == 1) {
-                m_about->show();
-                m_about->raise();
-            }
+            if (m_about && DataCenter::instance()->loginStatus() == 1)
+                WindowPlacement::bringUp(m_about);
         });
         m_uploadLog = widget;
     }

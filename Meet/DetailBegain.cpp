@@ -17,6 +17,7 @@
 #include "Tools/util/AppResources.h"
 #include "Tools/util/TimeZone.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Video/JoinMeetingDlgHandler.h"
 
@@ -250,9 +251,8 @@ void DetailBegain::on_pushButton_shared_clicked()
     if (!m_invitePanel)
         m_invitePanel = new DetailUrl(host ? host : window());
     m_invitePanel->setData(m_reply);
-    m_invitePanel->show();
-    m_invitePanel->raise();
-    Utils::centerWidget(m_invitePanel->parentWidget(), m_invitePanel);
+    WindowPlacement::bringUp(m_invitePanel);
+    WindowPlacement::centreShown(m_invitePanel, m_invitePanel->parentWidget());
 }
 
 void DetailBegain::on_pushButtonMore_clicked()

@@ -23,8 +23,8 @@ DetailShared::DetailShared(QWidget* parent) : MDialogBase(parent), ui(std::make_
     ui->setupUi(this);
     setObjectName(QStringLiteral("DetailShared"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(QIcon());
+    setWindowTitle(tr("扫码入会"));
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     ui->label->setPixmap(QPixmap(QStringLiteral(":/res/log/icon3.png")));
     connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::hide);
 }

@@ -6,6 +6,7 @@
 #include "Meet/MeetingBean.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,8 +22,8 @@ DetailUrl::DetailUrl(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique
     setObjectName(QStringLiteral("DetailUrl"));
     setAttribute(Qt::WA_StyledBackground, true);
     setWindowKind(2);
-    setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(QIcon());
+    setWindowTitle(tr("分享会议"));
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     ui->qrcode->setMinimumWidth(DataCenter::instance()->isEnglish() ? 130 : 80);
     connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::hide);
 }
@@ -67,6 +68,6 @@ void DetailUrl::on_qrcode_clicked()
         m_sharedDialog = new DetailShared(this);
     m_sharedDialog->hide();
     m_sharedDialog->setData(m_reply);
-    m_sharedDialog->show();
-    m_sharedDialog->raise();
+    WindowPlacement::bringUp(m_sharedDialog);
+    WindowPlacement::centreShown(m_sharedDialog, this);
 }

@@ -18,6 +18,7 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 #include <QEvent>
 #include <QHash>
@@ -170,13 +171,8 @@ Panel* Meet::showPanel(QPointer<Panel>& slot, QWidget* anchor, bool watchDestroy
         if (!slot->isVisible())
             slot->resetForm();
         if (forceShow)
-            slot->show();
-        Utils::centerWidget(anchor, slot, 0, 0, false);
-        QPointer<Panel> panel = slot;
-        QTimer::singleShot(0, anchor, [anchor, panel] {
-            if (panel)
-                Utils::centerWidget(anchor, panel, 0, 0, false);
-        });
+            WindowPlacement::bringUp(slot);
+        WindowPlacement::centreShown(slot, anchor);
         return slot;
     }
     if (!slot) {
@@ -185,9 +181,9 @@ Panel* Meet::showPanel(QPointer<Panel>& slot, QWidget* anchor, bool watchDestroy
             connect(slot.data(), &QObject::destroyed, this, [&slot] { slot = nullptr; });
     }
     slot->resetForm();
-    slot->show();
+    WindowPlacement::bringUp(slot);
     if (anchor)
-        Utils::centerWidget(anchor, slot, 0, 0, false);
+        WindowPlacement::centreShown(slot, anchor);
     return slot;
 }
 
@@ -258,7 +254,7 @@ void Meet::switch_tab_meetting_slot(QString type, QString a2, QString a3, QStrin
         book->resetForm();
         book->loadMeeting(a2, a4, bookAgain);
         if (!bookAgain)
-            book->show();
+            WindowPlacement::bringUp(book);
     } else if (type == QLatin1String("FAST")) {
         MeetFast* fast = showPanel(fastPanel, anchor, true, true);
         fast->resetWithCaption(a3);
@@ -340,8 +336,7 @@ void Meet::showNoticeWindow()
         m_notice->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_notice->setNoticeText(ui->label_notice->text());
-    m_notice->raise();
-    m_notice->show();
+    WindowPlacement::bringUp(m_notice);
 }
 
 // Booking menu and seminar portal

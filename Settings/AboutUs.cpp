@@ -33,7 +33,7 @@ AboutUs::AboutUs(QWidget* parent)
     initAppResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("AboutUs"));
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(translateText(QStringLiteral("关于我们")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setWindowKind(2);
     setWindowModality(Qt::ApplicationModal);

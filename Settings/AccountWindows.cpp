@@ -8,6 +8,7 @@
 #include "Settings/ModifyUserName.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 namespace {
 // 380x560, deleted when closed.
@@ -20,7 +21,7 @@ Window* make(QWidget* parent)
     return window;
 }
 
-void centre(QWidget* window) { Utils::centerWidget(DialogHost::window(), window, 0, 0, false); }
+void centre(QWidget* window) { WindowPlacement::centreShown(window, DialogHost::window()); }
 } // namespace
 
 AccountWindows::AccountWindows(QObject* parent) : QObject(parent) {}
@@ -44,14 +45,14 @@ void AccountWindows::openMailbox()
     if (AccountRecord::email().isEmpty()) {
         if (!m_bind)
             m_bind = make<BindMailbox>(DialogHost::window());
-        m_bind->show();
+        WindowPlacement::bringUp(m_bind);
         m_bind->updateUI();
         centre(m_bind);
     } else {
         if (!m_change)
             m_change = make<BindMailboxChange>(DialogHost::window());
         m_change->updateUI();
-        m_change->show();
+        WindowPlacement::bringUp(m_change);
         centre(m_change);
     }
 }
@@ -60,7 +61,7 @@ void AccountWindows::openUserName()
 {
     if (!m_userName)
         m_userName = make<ModifyUserName>(nullptr);
-    m_userName->show();
+    WindowPlacement::bringUp(m_userName);
     centre(m_userName);
 }
 
@@ -70,5 +71,6 @@ void AccountWindows::openPassword()
     if (!m_password)
         m_password = make<ModifyPwd>(nullptr);
     m_password->updateUI();
-    m_password->show();
+    WindowPlacement::bringUp(m_password);
+    centre(m_password);
 }

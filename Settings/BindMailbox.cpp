@@ -27,7 +27,7 @@ const QString kTagSubmit = QStringLiteral("SUBMIT");
 BindMailbox::BindMailbox(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::BindMailbox>())
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(translateText(QStringLiteral("绑定邮箱")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setWindowKind(2);
     ui->widgetTitle->hide();
@@ -77,6 +77,7 @@ void BindMailbox::updateUI()
     ui->lineEdit_varification->clear();
     const bool change = !AccountRecord::email().isEmpty();
     ui->label_title->setText(translateText(change ? QStringLiteral("更换绑定邮箱") : QStringLiteral("绑定邮箱")));
+    setWindowTitle(ui->label_title->text());
     ui->label_exit->setVisible(change);
     showBoundAddress();
     ui->lineEdit_accont->setPlaceholderText(

@@ -31,7 +31,7 @@ const QString kSameAddress = QStringLiteral("您输入的新邮箱与原有邮�
 BindMailboxChange::BindMailboxChange(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::BindMailboxChange>())
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(translateText(QStringLiteral("更换绑定邮箱")));
     ui->widgetTitle->hide();
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setWindowKind(2);

@@ -14,10 +14,12 @@
 #include "Tools/report/LogRedactor.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 #include "translation/translateText.h"
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QIcon>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -107,6 +109,9 @@ CheckUpdates::CheckUpdates(QWidget* parent)
     connect(m_request, &HttpRequrest::requestFail, this, &CheckUpdates::handleHttpResponse);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Framed by itself, but the task bar lists it: named and marked as the program's.
+    setWindowTitle(translateText(QStringLiteral("检查更新")));
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setMovable(true, 0);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->textEdit->setEnabled(false);
@@ -191,14 +196,13 @@ void CheckUpdates::showUpdate(const QJsonObject& answer)
         break;
     }
     setDpiFixedSize(kCheckUpdatesWidth, withNotes ? kHeightWithNotes : kHeightWithoutNotes);
-    show();
-    raise();
+    WindowPlacement::bringUp(this);
     centre();
-    // Once more when the layout has settled.
-    QTimer::singleShot(0, this, [this] { centre(); });
 }
 
-void CheckUpdates::centre() { Utils::centerWidget(DataCenter::instance()->mainWindow.data(), this, 0, 0, true); }
+// Over the main window (the about page's check opens it over the home page, the start-up check over the
+// login window), kept inside that window's screen.
+void CheckUpdates::centre() { WindowPlacement::centreShown(this, DataCenter::instance()->mainWindow.data()); }
 
 void CheckUpdates::closeEvent(QCloseEvent* event)
 {

@@ -52,7 +52,7 @@ ModifyPwd::ModifyPwd(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique
                                         kModifyPwdTagCode, RequestOptions().account(m_account)};
     });
 
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(translateText(QStringLiteral("修改密码")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     AccountFields::style(ui->lineEdit_varification);
     AccountFields::style(ui->lineEdit_pwdNew);

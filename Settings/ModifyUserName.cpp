@@ -27,7 +27,7 @@ ModifyUserName::ModifyUserName(QWidget* parent) : MWidgetBase(parent), ui(std::m
 {
     ui->setupUi(this);
     m_requester = new HttpRequrest(this);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(translateText(QStringLiteral("修改姓名")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setWindowKind(2);
     connect(m_requester, &HttpRequrest::response, this, &ModifyUserName::handleHttpResponse);

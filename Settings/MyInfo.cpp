@@ -11,6 +11,7 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsProfile.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 #include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
 
@@ -112,7 +113,9 @@ void MyInfo::on_pushButton_order_clicked()
 void MyInfo::on_pushButton_editHead_clicked()
 {
     m_profile->loadProfileIndex();
-    m_profile->show();
+    // Placed before it shows: shown first, the window manager would place it by its own rule.
+    WindowPlacement::centreShown(m_profile, DialogHost::window());
+    WindowPlacement::bringUp(m_profile);
 }
 
 void MyInfo::on_pushButton_Mailbox_clicked()
@@ -151,9 +154,7 @@ void MyInfo::on_pushButton_logOut_clicked()
         m_logOut = std::make_unique<logOut>();
         m_logOut->setDpiFixedSize(400, 184);
     }
-    m_logOut->show();
-    Utils::centerWidget(host, m_logOut.get(), 0, 0, false);
-    // Once more when the window system has placed it.
-    QTimer::singleShot(0, m_logOut.get(), [this] { Utils::centerWidget(DialogHost::window(), m_logOut.get(), 0, 0, false); });
+    WindowPlacement::bringUp(m_logOut.get());
+    WindowPlacement::centreShown(m_logOut.get(), host);
     hide();
 }

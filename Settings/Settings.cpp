@@ -9,6 +9,7 @@
 #include "Settings/SettingsNormal.h"
 #include "Settings/SettingsRecord.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/WindowPlacement.h"
 #include "translation/translateText.h"
 #include "ui_Settings.h"
 
@@ -105,7 +106,8 @@ void Settings::showPage(int page)
         APP_LOG(LOG_WARN, QStringLiteral("[Settings] no page %1").arg(page));
         break;
     }
-    show();
+    WindowPlacement::bringUp(this);
+    WindowPlacement::centreShown(this, DataCenter::instance()->mainWindow, true);
     setDpiFixedSize(0, 0);
 }
 

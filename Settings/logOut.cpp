@@ -10,6 +10,7 @@
 #include "Tools/net/ServiceAddress.h"
 #include "translation/translateText.h"
 
+#include <QIcon>
 #include <QJsonObject>
 
 namespace {
@@ -20,6 +21,8 @@ logOut::logOut(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::l
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // Without a parent it is a window of its own in the task bar: the program's icon beside its title.
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     setCornerRadius(10);
 
     m_requester = new HttpRequrest(this);

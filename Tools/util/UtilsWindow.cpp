@@ -48,15 +48,19 @@ void Utils::resizeAroundCenter(QWidget* widget, const QSize& size, const std::fu
 {
     if (!widget)
         return;
-    const QPoint centre = widget->frameGeometry().center();
+    // The window's own area, not its frame: a hidden window's frame margins may be stale, and a move
+    // by the frame's corner then shifts the window by them (the login and home windows crept up at every
+    // log-out). Each side takes half of the change, truncated alike both ways, so that going back to the
+    // old size returns to exactly the old place.
+    const QRect before = widget->geometry();
     if (resize)
         resize(size);
     else
         widget->setFixedSize(size);
-    // QRect's own centre arithmetic, so that the same centre comes back exactly.
-    QRect frame(QPoint(0, 0), widget->frameGeometry().size());
-    frame.moveCenter(centre);
-    widget->move(frame.topLeft());
+    const QSize now = widget->size();
+    const QPoint topLeft(before.left() + (before.width() - now.width()) / 2,
+                         before.top() + (before.height() - now.height()) / 2);
+    widget->setGeometry(QRect(topLeft, now));
 }
 
 void Utils::moveWidget(QWidget* widget, int x, int y)

@@ -1,13 +1,19 @@
 #include "Tools/widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
+// How long a window just shown waits for the window manager's frame to centre itself again.
+constexpr int kFrameWaitMs = 3000;
+
 QScreen* screenAtOrPrimary(const QPoint& point)
 {
     if (QScreen* screen = QGuiApplication::screenAt(point))
@@ -76,6 +82,37 @@ void WindowPlacement::centre(QWidget* window, const QWidget* owner, bool onScree
     moveFrame(window, keptInside(frame, area));
 }
 
+void WindowPlacement::centreShown(QWidget* window, const QWidget* owner, bool onScreen)
+{
+    centre(window, owner, onScreen);
+    if (!window)
+        return;
+    QPointer<const QWidget> reference(owner);
+    const bool hadOwner = owner != nullptr;
+    auto again = [window, reference, hadOwner, onScreen] {
+        if (!hadOwner || reference)
+            centre(window, reference, onScreen);
+    };
+    // After the layout has settled.
+    QTimer::singleShot(0, window, again);
+    // A window the manager has not framed yet was centred without its frame: once more when the frame
+    // comes (the manager moves the window into it), for a short while after showing.
+    if (!window->windowHandle())
+        window->winId();
+    QWindow* handle = window->windowHandle();
+    if (!handle || window->frameGeometry() != window->geometry())
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto framed = [window, connection, again] {
+        if (window->frameGeometry() == window->geometry())
+            return;
+        QObject::disconnect(*connection);
+        again();
+    };
+    *connection = QObject::connect(handle, &QWindow::yChanged, window, framed);
+    QTimer::singleShot(kFrameWaitMs, window, [connection] { QObject::disconnect(*connection); });
+}
+
 void WindowPlacement::moveTo(QWidget* window, const QPoint& topLeft, const QWidget* owner)
 {
     if (!window)
@@ -85,6 +122,17 @@ void WindowPlacement::moveTo(QWidget* window, const QPoint& topLeft, const QWidg
     QRect frame = window->frameGeometry();
     frame.moveTopLeft(topLeft);
     moveFrame(window, keptInside(frame, screen ? screen->availableGeometry() : QRect()));
+}
+
+void WindowPlacement::bringUp(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->windowState() & Qt::WindowMinimized)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void WindowPlacement::keepInside(QWidget* window, const QWidget* owner)

@@ -23,9 +23,17 @@ public:
     // Centres `window` on `owner`'s window frame, or on `owner`'s screen when `onScreen` is set or there
     // is no owner, kept inside that screen.
     static void centre(QWidget* window, const QWidget* owner, bool onScreen = false);
+    // The same now and once more in the next event-loop turn, when a window just shown has its frame
+    // from the window manager: centred without it, the window would sit off by half the frame.
+    static void centreShown(QWidget* window, const QWidget* owner, bool onScreen = false);
     // Moves `window`'s frame to `topLeft`, kept inside the screen that holds `owner` (or the point
     // itself without an owner).
     static void moveTo(QWidget* window, const QPoint& topLeft, const QWidget* owner = nullptr);
     // Moves `window` back inside the screen that holds `owner` (its own screen without an owner).
     static void keepInside(QWidget* window, const QWidget* owner = nullptr);
+
+    // Shows a window the user asked for: raised, active and out of the minimised state a window manager
+    // may have left it in (show() keeps that state, and a window made once and shown again would stay
+    // off the screen).
+    static void bringUp(QWidget* window);
 };

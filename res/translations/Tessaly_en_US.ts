@@ -814,6 +814,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
         <source>保存失败</source>
         <translation>Save failed</translation>
     </message>
+    <message>
+        <source>扫码入会</source>
+        <translation>Scan to Join</translation>
+    </message>
 </context>
 <context>
     <name>DetailSharedClass</name>
@@ -835,6 +839,10 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     <message>
         <source>会议邀请已复制到剪切板</source>
         <translation>Meeting invitation copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>分享会议</source>
+        <translation>Share Meeting</translation>
     </message>
 </context>
 <context>

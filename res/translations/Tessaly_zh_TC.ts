@@ -814,6 +814,10 @@
         <source>保存失败</source>
         <translation>儲存失敗</translation>
     </message>
+    <message>
+        <source>扫码入会</source>
+        <translation>掃碼入會</translation>
+    </message>
 </context>
 <context>
     <name>DetailSharedClass</name>
@@ -835,6 +839,10 @@
     <message>
         <source>会议邀请已复制到剪切板</source>
         <translation>會議邀請已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>分享会议</source>
+        <translation>分享會議</translation>
     </message>
 </context>
 <context>

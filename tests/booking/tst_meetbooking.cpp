@@ -353,6 +353,35 @@ private slots:
         settle();
     }
 
+    // Escape is no key of the booking window: pressed on the window or in a field, it leaves the window
+    // open with everything typed.
+    void escapeKeepsBooking_data()
+    {
+        QTest::addColumn<QString>("focus"); // the field, or empty for the window itself
+        QTest::newRow("window") << "";
+        QTest::newRow("subject") << "lineEdit_title";
+        QTest::newRow("agenda") << "meeting_content";
+    }
+    void escapeKeepsBooking()
+    {
+        QFETCH(QString, focus);
+        QVERIFY(QTest::qWaitForWindowExposed(book()));
+        subject()->lineEdit()->setText(QStringLiteral("季度复盘"));
+        QTextEdit* agenda = part<TextEdit>("meeting_content")->textEdit();
+        agenda->setPlainText(QStringLiteral("议程一"));
+        QWidget* target = book();
+        if (focus == QLatin1String("lineEdit_title"))
+            target = subject()->lineEdit();
+        else if (!focus.isEmpty())
+            target = agenda;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(book()->isVisible());
+        QCOMPARE(subject()->text(), QStringLiteral("季度复盘"));
+        QCOMPARE(agenda->toPlainText(), QStringLiteral("议程一"));
+    }
+
     // Booking an ended meeting again creates a new meeting with its subject and participants only.
     void bookAgain()
     {
