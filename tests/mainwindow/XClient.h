@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
@@ -84,6 +85,22 @@ public:
 
     // Asks the running window manager to minimise the window (ICCCM WM_CHANGE_STATE to iconic).
     void askManagerToMinimise(WId window) const { toRoot(window, atom("WM_CHANGE_STATE"), {3, 0}); }
+
+    // Where the X server has the window's own area, in screen coordinates (what the program's geometry
+    // reads once the window manager has carried out its last move and resize).
+    QRect area(WId window) const
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c())).data->root;
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c(), xcb_get_geometry(c(), xcb_window_t(window)), nullptr);
+        xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+            c(), xcb_translate_coordinates(c(), xcb_window_t(window), root, 0, 0), nullptr);
+        QRect rect;
+        if (g && t)
+            rect = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        std::free(g);
+        std::free(t);
+        return rect;
+    }
 
     // Whether a window manager runs on the default screen (it holds the WM_S0 selection).
     bool managerRuns() const

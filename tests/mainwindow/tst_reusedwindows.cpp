@@ -250,12 +250,17 @@ private slots:
         QCOMPARE(m_x.wmState(w->winId()), 1);
     }
 
-    // Logging out and in again leaves the login and the main window where they were.
+    // Logging out and in again leaves the login and the main window where they were. Each step waits
+    // until the window manager has carried out the last move and resize: a user does not log in within
+    // the milliseconds of a logout.
     void noDrift()
     {
+        const auto settled = [this] {
+            return m_x.viewable(m_env.window->winId()) && m_x.area(m_env.window->winId()) == m_env.window->geometry();
+        };
         m_env.window->move(WindowPlacement::areaOf(m_env.window.get()).topLeft() + QPoint(300, 200));
         QTRY_VERIFY(m_env.window->frameGeometry().topLeft() != QPoint());
-        QVERIFY(QTest::qWaitFor([this] { return m_x.viewable(m_env.window->winId()); }));
+        QVERIFY(QTest::qWaitFor(settled));
         const QPoint home = m_env.window->frameGeometry().center();
         QPoint login;
         for (int round = 0; round < 3; ++round) {
@@ -263,12 +268,14 @@ private slots:
             QVERIFY(QTest::qWaitFor([this] { return m_x.viewable(m_env.window->winId()); }));
             QTRY_COMPARE(m_env.window->size(), QSize(380, 640));
             QTRY_COMPARE(m_env.window->frameGeometry().center(), round == 0 ? home : login);
+            QVERIFY(QTest::qWaitFor(settled));
             login = m_env.window->frameGeometry().center();
             m_env.logIn();
             m_env.window->switchToHome(false);
             QVERIFY(QTest::qWaitFor([this] { return m_x.viewable(m_env.window->winId()); }));
             QTRY_COMPARE(m_env.window->size(), QSize(960, 640));
             QTRY_COMPARE(m_env.window->frameGeometry().center(), home);
+            QVERIFY(QTest::qWaitFor(settled));
         }
     }
 };
