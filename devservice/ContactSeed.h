@@ -22,6 +22,10 @@ public:
 
     // The department's members with the generated ones, each with its department and enterprise.
     static QJsonArray departmentMembers(const QJsonObject& enterprise, const QJsonObject& department);
+    // How many members the department has (its own "members" and the generated ones), and member `index`
+    // (from 0) of them as departmentMembers() lists it, without making the others.
+    static int departmentMemberCount(const QJsonObject& department);
+    static QJsonObject departmentMember(const QJsonObject& enterprise, const QJsonObject& department, int index);
     // A group member record from a generated or seeded person.
     static QJsonObject person(const QString& name, const QString& userId, const QString& mobile, const QString& type);
 };
