@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     registerBenchmarks();
 
     MedianReporter reporter;
-    if (!runInterleavedRepetitions(argc, argv, reporter, RepetitionPlan{9, 0.2}))
+    if (!runInterleavedRepetitions(argc, argv, reporter, RepetitionPlan{15, 0.25}))
         return 1;
 
     std::printf("answer of a 100,000-row list against the first page of a 100-row one (target at most 1.3 each):\n");
