@@ -241,6 +241,37 @@ QJsonObject ContactSeed::departmentMember(const QJsonObject& enterprise, const Q
     return m;
 }
 
+int ContactSeed::findDepartmentMember(const QJsonObject& enterprise, const QJsonObject& department, const QString& key, const QString& value)
+{
+    const QJsonArray members = department.value(QStringLiteral("members")).toArray();
+    for (int i = 0; i < members.size(); ++i) {
+        if (departmentMember(enterprise, department, i).value(key).toString() == value)
+            return i;
+    }
+    const int count = departmentMemberCount(department);
+    const bool byUserId = key == QLatin1String("userId");
+    const bool byMobile = key == QLatin1String("mobile");
+    // Every generated number begins so.
+    if (byMobile && !value.startsWith(QLatin1String("136")))
+        return -1;
+    if (!byUserId && !byMobile) {
+        for (int i = members.size(); i < count; ++i) {
+            if (departmentMember(enterprise, department, i).value(key).toString() == value)
+                return i;
+        }
+        return -1;
+    }
+    // Generated member n carries the number memberBase + n in its id and its mobile number: the one
+    // candidate, checked whole.
+    bool ok = false;
+    const qint64 number = (byUserId ? value : value.mid(3)).toLongLong(&ok);
+    const qint64 n = number - department.value(QStringLiteral("memberBase")).toInt(50000);
+    if (!ok || n < 1 || n > count - members.size())
+        return -1;
+    const int index = members.size() + int(n) - 1;
+    return departmentMember(enterprise, department, index).value(key).toString() == value ? index : -1;
+}
+
 QJsonObject ContactSeed::defaults()
 {
     return {{QStringLiteral("frequent"), QJsonObject{{QStringLiteral("13800000001"), frequent()}, {QStringLiteral("13900000002"), QJsonArray{}}}},

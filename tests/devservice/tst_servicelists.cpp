@@ -59,7 +59,7 @@ private:
     CURL* curl_ = nullptr;
 
     // The JSON answer of a POST of `body` to `path`, with the built-in user's token.
-    QJsonDocument post(const QString& path, const QJsonObject& body)
+    QJsonDocument post(const QString& path, const QJsonObject& body, long* statusOut = nullptr)
     {
         QByteArray answer;
         const QByteArray url = (service_->baseUrl() + path).toUtf8();
@@ -80,6 +80,10 @@ private:
         long status = 0;
         curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
         curl_slist_free_all(headers);
+        if (statusOut) {
+            *statusOut = code == CURLE_OK ? status : -1;
+            return QJsonDocument::fromJson(answer);
+        }
         if (code != CURLE_OK || status != 200)
             qWarning("%s: curl %d, HTTP %ld: %s", qPrintable(path), int(code), status, answer.constData());
         return QJsonDocument::fromJson(answer);
@@ -269,6 +273,48 @@ private slots:
         const QStringList rows = walk(path, listMember, pageSize, fields, &total);
         QCOMPARE(total, want.size());
         QCOMPARE(rows, want);
+    }
+
+    // A member's card and a new frequent contact find the member by id or number in a large department
+    // (generated members, seeded ones before them, a sub-department's), and only members that exist.
+    void memberLookups_data()
+    {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("department");   // empty: no member has the id
+        QTest::addColumn<QString>("mobile");
+        QTest::newRow("first generated") << "700001" << "D9000" << "13600700001";
+        QTest::newRow("last generated") << QString::number(700000 + kLarge) << "D9000" << QStringLiteral("136%1").arg(700000 + kLarge, 8, 10, QLatin1Char('0'));
+        QTest::newRow("seeded before the generated") << "96000002" << "D9000" << QString();
+        QTest::newRow("in the sub-department") << "801234" << "D9001" << "13600801234";
+        QTest::newRow("one past the last") << QString::number(700001 + kLarge) << QString() << QString();
+        QTest::newRow("below the first") << "700000" << QString() << QString();
+        QTest::newRow("not a number") << "70x001" << QString() << QString();
+    }
+
+    void memberLookups()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QString, department);
+        QFETCH(QString, mobile);
+        long status = 0;
+        const QJsonObject card = post(QStringLiteral("/middle/contact/user/0/E1001/%1/info").arg(userId), {}, &status).object();
+        if (department.isEmpty()) {
+            QCOMPARE(status, 400L);
+            return;
+        }
+        QCOMPARE(status, 200L);
+        QCOMPARE(card.value(QStringLiteral("userId")).toString(), userId);
+        QCOMPARE(card.value(QStringLiteral("departmentId")).toString(), department);
+        if (mobile.isEmpty())
+            return;
+        QCOMPARE(card.value(QStringLiteral("mobile")).toString(), mobile);
+        // Added by number, the frequent contact takes the member's id.
+        const QJsonObject add{{QStringLiteral("privateGroupUserAddList"),
+                               QJsonArray{QJsonObject{{QStringLiteral("mobile"), mobile}, {QStringLiteral("name"), QStringLiteral("新同事")}, {QStringLiteral("groupId"), QStringLiteral("0")}}}}};
+        post(QStringLiteral("/middle/contact/private/user/add"), add, &status);
+        QCOMPARE(status, 200L);
+        const QJsonArray frequent = service_->data().section(QStringLiteral("contacts")).value(QStringLiteral("frequent")).toObject().value(QStringLiteral("13800000001")).toArray();
+        QCOMPARE(frequent.last().toObject().value(QStringLiteral("userId")).toString(), userId);
     }
 
     // A list answered from its sorted section follows the section's next change.
