@@ -1,4 +1,5 @@
 #include "LocalService.h"
+#include "RecordPaths.h"
 #include "SeedData.h"
 
 #include <QJsonArray>
@@ -91,12 +92,18 @@ private:
 
     // Every row of the list at `path`, page after page of `pageSize` (one request for an unpaged list),
     // as keys of `fields`; `total` gets the first page's total.
-    QStringList walk(const QString& path, const QString& listMember, int pageSize, const QStringList& fields, int* total)
+    QStringList walk(const QString& path, const QString& listMember, int pageSize, const QStringList& fields, int* total,
+                     const QJsonObject& extra = {})
     {
         QStringList rows;
         *total = -1;
         for (int page = 1;; ++page) {
-            const QJsonDocument doc = post(path, pageSize ? QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("pageSize"), pageSize}} : QJsonObject{});
+            QJsonObject body = extra;
+            if (pageSize) {
+                body.insert(QStringLiteral("page"), page);
+                body.insert(QStringLiteral("pageSize"), pageSize);
+            }
+            const QJsonDocument doc = post(path, body);
             const QJsonArray list = listMember.isEmpty() ? doc.array() : doc.object().value(listMember).toArray();
             if (*total < 0)
                 *total = listMember.isEmpty() ? list.size() : doc.object().value(QStringLiteral("total")).toInt();
@@ -127,11 +134,13 @@ private:
         return out;
     }
 
-    QStringList expectedHistory(bool faceToFace) const
+    // The rows of `section` that `keep` keeps, newest first, those of one start in the section's order,
+    // as their conferenceId (else confID) and subject.
+    QStringList newestFirst(const QString& section, const std::function<bool(const QJsonObject&)>& keep) const
     {
         QList<QJsonObject> rows;
-        for (const QJsonValue& v : service_->data().section(QStringLiteral("history"))) {
-            if ((v.toObject().value(QStringLiteral("meetingFrom")).toString() == QLatin1String("MAXHUB")) == faceToFace)
+        for (const QJsonValue& v : service_->data().section(section)) {
+            if (keep(v.toObject()))
                 rows << v.toObject();
         }
         std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
@@ -139,8 +148,15 @@ private:
         });
         QStringList out;
         for (const QJsonObject& r : rows)
-            out << r.value(QStringLiteral("conferenceId")).toString() + QLatin1Char('|') + r.value(QStringLiteral("subject")).toString();
+            out << keyOf(r, {r.contains(QStringLiteral("confID")) ? QStringLiteral("confID") : QStringLiteral("conferenceId"), QStringLiteral("subject")});
         return out;
+    }
+
+    QStringList expectedHistory(bool faceToFace) const
+    {
+        return newestFirst(QStringLiteral("history"), [faceToFace](const QJsonObject& row) {
+            return (row.value(QStringLiteral("meetingFrom")).toString() == QLatin1String("MAXHUB")) == faceToFace;
+        });
     }
 
     QJsonArray ownDepartments() const
@@ -160,6 +176,8 @@ private:
             return expectedHistory(false);
         if (list == QLatin1String("face to face"))
             return expectedHistory(true);
+        if (list == QLatin1String("recordings"))
+            return newestFirst(QStringLiteral("records"), [](const QJsonObject&) { return true; });
         QStringList out;
         if (list == QLatin1String("department members")) {
             // The seeded members in their order, then the generated ones counting up from the base.
@@ -189,6 +207,7 @@ private slots:
         // Meetings and history rows in many ties of their start, numbered out of their start's order.
         QJsonObject meetings;
         QJsonObject history;
+        QJsonObject records;
         const char* const states[] = {"coming", "running", "coming", "ended"};
         for (int i = 0; i < kLarge; ++i) {
             const QString number = QString::number(81000000 + (i * 7919) % kLarge);
@@ -206,6 +225,9 @@ private slots:
                             {QStringLiteral("startTime"), start.left(16)},
                             {QStringLiteral("meetingFrom"), i % 5 == 0 ? QStringLiteral("MAXHUB") : QStringLiteral("QX")}};
             history.insert(row.value(QStringLiteral("confUUID")).toString(), row);
+            const QString recording = QStringLiteral("r%1").arg((i * 7919) % kLarge, 8, 10, QLatin1Char('0'));
+            records.insert(recording, RecordPaths::row(recording, QString::number(83000000 + i % 40), QStringLiteral("录制 %1").arg(i),
+                                                       start.left(16), QStringLiteral("本地测试用户"), {}));
         }
         // A large department of the user's enterprise, with a sub-department.
         QJsonObject contacts = data.section(QStringLiteral("contacts"));
@@ -229,7 +251,8 @@ private slots:
         own.insert(QStringLiteral("departments"), departments);
         enterprises.replace(0, own);
         contacts.insert(QStringLiteral("enterprises"), enterprises);
-        data.merge({{QStringLiteral("meetings"), meetings}, {QStringLiteral("history"), history}, {QStringLiteral("contacts"), contacts}});
+        data.merge({{QStringLiteral("meetings"), meetings}, {QStringLiteral("history"), history},
+                    {QStringLiteral("records"), records}, {QStringLiteral("contacts"), contacts}});
         QString error;
         QVERIFY2(service_->start(&error), qPrintable(error));
         curl_ = curl_easy_init();
@@ -249,15 +272,19 @@ private slots:
         QTest::addColumn<QString>("listMember");   // empty: the answer is the bare list
         QTest::addColumn<int>("pageSize");         // 0: one unpaged answer
         QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QJsonObject>("extra");   // more of the request's body
         const QStringList historyFields{QStringLiteral("conferenceId"), QStringLiteral("subject")};
-        QTest::newRow("meetings") << "meetings" << "/middle/meeting/list" << "data" << 100 << QStringList{QStringLiteral("conferenceId")};
-        QTest::newRow("meetings, pages of 7") << "meetings" << "/middle/meeting/list" << "data" << 7 << QStringList{QStringLiteral("conferenceId")};
-        QTest::newRow("history") << "history" << "/middle/meeting/history/list/v2" << "data" << 100 << historyFields;
-        QTest::newRow("history face to face") << "face to face" << "/middle/meeting/maxhub/list" << "data" << 30 << historyFields;
+        QTest::newRow("meetings") << "meetings" << "/middle/meeting/list" << "data" << 100 << QStringList{QStringLiteral("conferenceId")} << QJsonObject();
+        QTest::newRow("meetings, pages of 7") << "meetings" << "/middle/meeting/list" << "data" << 7 << QStringList{QStringLiteral("conferenceId")} << QJsonObject();
+        QTest::newRow("history") << "history" << "/middle/meeting/history/list/v2" << "data" << 100 << historyFields << QJsonObject();
+        QTest::newRow("history face to face") << "face to face" << "/middle/meeting/maxhub/list" << "data" << 30 << historyFields << QJsonObject();
+        QTest::newRow("recordings") << "recordings" << "/middle/meeting/record/list" << "data" << 100
+                                    << QStringList{QStringLiteral("confID"), QStringLiteral("subject")}
+                                    << QJsonObject{{QStringLiteral("sortType"), QStringLiteral("DSC_StartTIME")}};
         QTest::newRow("department members") << "department members" << "/middle/contact/user/0/0/D9000/list" << "results" << 250
-                                            << QStringList{QStringLiteral("userId"), QStringLiteral("departmentId"), QStringLiteral("enterpriseId")};
+                                            << QStringList{QStringLiteral("userId"), QStringLiteral("departmentId"), QStringLiteral("enterpriseId")} << QJsonObject();
         QTest::newRow("department list") << "department list" << "/middle/contact/department/0/E1001/list" << QString() << 0
-                                         << QStringList{QStringLiteral("departmentId"), QStringLiteral("userCount")};
+                                         << QStringList{QStringLiteral("departmentId"), QStringLiteral("userCount")} << QJsonObject();
     }
 
     void largeListPages()
@@ -267,10 +294,11 @@ private slots:
         QFETCH(QString, listMember);
         QFETCH(int, pageSize);
         QFETCH(QStringList, fields);
+        QFETCH(QJsonObject, extra);
         const QStringList want = expected(list);
         QVERIFY(want.size() > (pageSize ? 3 * pageSize : 3));
         int total = 0;
-        const QStringList rows = walk(path, listMember, pageSize, fields, &total);
+        const QStringList rows = walk(path, listMember, pageSize, fields, &total, extra);
         QCOMPARE(total, want.size());
         QCOMPARE(rows, want);
     }
@@ -321,33 +349,40 @@ private slots:
     void listFollowsChange_data()
     {
         QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("path");
-        QTest::newRow("meetings") << "meetings" << "/middle/meeting/list";
-        QTest::newRow("history") << "history" << "/middle/meeting/history/list/v2";
+        QTest::addColumn<QJsonObject>("extra");
+        QTest::newRow("meetings") << "meetings" << "meetings" << "/middle/meeting/list" << QJsonObject();
+        QTest::newRow("history") << "history" << "history" << "/middle/meeting/history/list/v2" << QJsonObject();
+        QTest::newRow("recordings") << "recordings" << "records" << "/middle/meeting/record/list"
+                                    << QJsonObject{{QStringLiteral("sortType"), QStringLiteral("DSC_StartTIME")}};
     }
 
     void listFollowsChange()
     {
         QFETCH(QString, list);
+        QFETCH(QString, section);
         QFETCH(QString, path);
-        const QJsonObject firstPage{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
+        QFETCH(QJsonObject, extra);
+        QJsonObject firstPage = extra;
+        firstPage.insert(QStringLiteral("page"), 1);
+        firstPage.insert(QStringLiteral("pageSize"), 5);
         const QJsonArray before = post(path, firstPage).object().value(QStringLiteral("data")).toArray();
         QCOMPARE(before.size(), 5);
-        // The first row leaves the section; the second row's number is the new first.
-        const QString gone = before.at(0).toObject().value(QStringLiteral("conferenceId")).toString();
-        QJsonObject section = service_->data().section(list);
-        for (auto it = section.begin(); it != section.end(); ++it) {
-            if (it.value().toObject().value(QStringLiteral("conferenceId")).toString() == gone
-                && it.value().toObject().value(QStringLiteral("subject")) == before.at(0).toObject().value(QStringLiteral("subject"))) {
-                section.erase(it);
+        // The first row leaves the section; the second row is the new first.
+        const QJsonValue gone = before.at(0).toObject().value(QStringLiteral("subject"));
+        QJsonObject rows = service_->data().section(section);
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (it.value().toObject().value(QStringLiteral("subject")) == gone) {
+                rows.erase(it);
                 break;
             }
         }
-        service_->data().setSection(list, section);
+        service_->data().setSection(section, rows);
         const QJsonObject after = post(path, firstPage).object();
         QCOMPARE(after.value(QStringLiteral("data")).toArray().at(0).toObject().value(QStringLiteral("subject")),
                  before.at(1).toObject().value(QStringLiteral("subject")));
-        QCOMPARE(after.value(QStringLiteral("total")).toInt(), list == QLatin1String("meetings") ? expectedMeetings().size() : expectedHistory(false).size());
+        QCOMPARE(after.value(QStringLiteral("total")).toInt(), expected(list).size());
     }
 };
 
