@@ -104,7 +104,7 @@ QString parentOf(const QJsonObject& department)
 // Members of the department and of every department below it.
 int subtreeCount(const QJsonObject& enterprise, const QJsonObject& department)
 {
-    int n = ContactSeed::departmentMembers(enterprise, department).size();
+    int n = ContactSeed::departmentMemberCount(department);
     for (const QJsonValue& d : enterprise.value(QStringLiteral("departments")).toArray()) {
         if (parentOf(d.toObject()) == text(department, "departmentId"))
             n += subtreeCount(enterprise, d.toObject());
@@ -161,14 +161,19 @@ ScriptedAnswer departments(LocalService* s, const RecordedRequest& r)
 
 QJsonObject ContactDirectoryPaths::page(const QJsonArray& rows, const QJsonObject& body)
 {
+    return page(rows.size(), [&rows](int i) { return rows.at(i); }, body);
+}
+
+QJsonObject ContactDirectoryPaths::page(int total, const std::function<QJsonValue(int)>& rowAt, const QJsonObject& body)
+{
     const int page = qMax(1, body.value(QStringLiteral("page")).toInt(1));
     int size = body.value(QStringLiteral("pageSize")).toInt(50);
     if (size <= 0)
         size = 50;
     QJsonArray results;
-    for (int i = (page - 1) * size; i < rows.size() && i < page * size; ++i)
-        results.append(rows.at(i));
-    return {{QStringLiteral("page"), page}, {QStringLiteral("pageSize"), size}, {QStringLiteral("total"), rows.size()}, {QStringLiteral("results"), results}};
+    for (int i = (page - 1) * size; i < total && i < page * size; ++i)
+        results.append(rowAt(i));
+    return {{QStringLiteral("page"), page}, {QStringLiteral("pageSize"), size}, {QStringLiteral("total"), total}, {QStringLiteral("results"), results}};
 }
 
 ScriptedAnswer ContactDirectoryPaths::members(LocalService* s, const RecordedRequest& r)
@@ -176,12 +181,19 @@ ScriptedAnswer ContactDirectoryPaths::members(LocalService* s, const RecordedReq
     const Place place = placeOf(s, r, ContactPaths::segmentsAfter(r.target, ContactPaths::kUserPrefix));
     if (!place.problem.isEmpty())
         return refusal(place.problem);
-    QJsonArray rows;
+    // The last department of that id, as many as it has; only the page's members are made.
+    QJsonObject department;
+    bool found = false;
     for (const QJsonValue& d : place.enterprise.value(QStringLiteral("departments")).toArray()) {
-        if (text(d.toObject(), "departmentId") == place.departmentId)
-            rows = ContactSeed::departmentMembers(place.enterprise, d.toObject());
+        if (text(d.toObject(), "departmentId") == place.departmentId) {
+            department = d.toObject();
+            found = true;
+        }
     }
-    return ScriptedAnswer::json(page(rows, r.json()));
+    const QJsonObject enterprise = place.enterprise;
+    return ScriptedAnswer::json(page(found ? ContactSeed::departmentMemberCount(department) : 0,
+                                     [&enterprise, &department](int i) { return QJsonValue(ContactSeed::departmentMember(enterprise, department, i)); },
+                                     r.json()));
 }
 
 void ContactDirectoryPaths::install(LocalService& service)

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <functional>
+
 class LocalService;
 class RecordedRequest;
 class ScriptedAnswer;
@@ -30,4 +32,6 @@ public:
     // {"page", "pageSize", "total", "results"} of `rows` for the body's "page" (from 1) and "pageSize"
     // (50 when missing or not positive).
     static QJsonObject page(const QJsonArray& rows, const QJsonObject& body);
+    // The same of a list of `total` rows given by `rowAt` (from 0), which is asked for the page's rows only.
+    static QJsonObject page(int total, const std::function<QJsonValue(int)>& rowAt, const QJsonObject& body);
 };

@@ -103,11 +103,10 @@ ScriptedAnswer memberInfo(LocalService* s, const RecordedRequest& r)
         if (contactPathsText(enterprise, "enterpriseId") != enterpriseId)
             continue;
         for (const QJsonValue& d : enterprise.value(QStringLiteral("departments")).toArray()) {
-            const QJsonArray members = ContactSeed::departmentMembers(enterprise, d.toObject());
-            const int at = indexOf(members, "userId", seg.at(2));
+            const int at = ContactSeed::findDepartmentMember(enterprise, d.toObject(), QStringLiteral("userId"), seg.at(2));
             if (at < 0)
                 continue;
-            QJsonObject member = members.at(at).toObject();
+            QJsonObject member = ContactSeed::departmentMember(enterprise, d.toObject(), at);
             member.insert(QStringLiteral("orgGroupId"), orgGroupId);
             member.insert(QStringLiteral("inPrivateAddressBook"), indexOf(frequent, "userId", seg.at(2)) >= 0 ||
                                                                       indexOf(frequent, "mobile", contactPathsText(member, "mobile")) >= 0);
@@ -122,10 +121,9 @@ QJsonObject directoryPerson(const QJsonObject& contacts, const QString& mobile)
 {
     for (const QJsonValue& e : contacts.value(QStringLiteral("enterprises")).toArray()) {
         for (const QJsonValue& d : e.toObject().value(QStringLiteral("departments")).toArray()) {
-            const QJsonArray members = ContactSeed::departmentMembers(e.toObject(), d.toObject());
-            const int at = indexOf(members, "mobile", mobile);
+            const int at = ContactSeed::findDepartmentMember(e.toObject(), d.toObject(), QStringLiteral("mobile"), mobile);
             if (at >= 0)
-                return members.at(at).toObject();
+                return ContactSeed::departmentMember(e.toObject(), d.toObject(), at);
         }
     }
     return {};

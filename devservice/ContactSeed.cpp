@@ -1,5 +1,7 @@
 #include "ContactSeed.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kDesktop = QStringLiteral("DESKTOP_CLIENT");
@@ -205,25 +207,69 @@ QJsonObject ContactSeed::person(const QString& name, const QString& userId, cons
 
 QJsonArray ContactSeed::departmentMembers(const QJsonObject& enterprise, const QJsonObject& department)
 {
-    QJsonArray members = department.value(QStringLiteral("members")).toArray();
-    const int count = department.value(QStringLiteral("memberCount")).toInt();
-    const int base = department.value(QStringLiteral("memberBase")).toInt(50000);
-    const QString name = department.value(QStringLiteral("memberName")).toString(QStringLiteral("市场部员工%1"));
-    for (int i = 1; i <= count; ++i)
-        members.append(person(name.arg(i), QString::number(base + i), QStringLiteral("136%1").arg(base + i, 8, 10, QLatin1Char('0')),
-                              i % 7 == 0 ? QStringLiteral("PRIVATE_DIALPLAN") : kDesktop));
     QJsonArray out;
-    for (const QJsonValue& v : members) {
-        QJsonObject m = v.toObject();
-        m.insert(QStringLiteral("departmentId"), department.value(QStringLiteral("departmentId")));
-        m.insert(QStringLiteral("departmentName"), department.value(QStringLiteral("departmentName")));
-        m.insert(QStringLiteral("enterpriseId"), enterprise.value(QStringLiteral("enterpriseId")));
-        m.insert(QStringLiteral("enterpriseName"), enterprise.value(QStringLiteral("enterpriseName")));
-        if (!m.contains(QStringLiteral("position")))
-            m.insert(QStringLiteral("position"), QStringLiteral("专员"));
-        out.append(m);
-    }
+    const int count = departmentMemberCount(department);
+    for (int i = 0; i < count; ++i)
+        out.append(departmentMember(enterprise, department, i));
     return out;
+}
+
+int ContactSeed::departmentMemberCount(const QJsonObject& department)
+{
+    return department.value(QStringLiteral("members")).toArray().size() + std::max(0, department.value(QStringLiteral("memberCount")).toInt());
+}
+
+QJsonObject ContactSeed::departmentMember(const QJsonObject& enterprise, const QJsonObject& department, int index)
+{
+    const QJsonArray members = department.value(QStringLiteral("members")).toArray();
+    QJsonObject m;
+    if (index < members.size()) {
+        m = members.at(index).toObject();
+    } else {
+        const int i = index - members.size() + 1;
+        const int base = department.value(QStringLiteral("memberBase")).toInt(50000);
+        const QString name = department.value(QStringLiteral("memberName")).toString(QStringLiteral("市场部员工%1"));
+        m = person(name.arg(i), QString::number(base + i), QStringLiteral("136%1").arg(base + i, 8, 10, QLatin1Char('0')),
+                   i % 7 == 0 ? QStringLiteral("PRIVATE_DIALPLAN") : kDesktop);
+    }
+    m.insert(QStringLiteral("departmentId"), department.value(QStringLiteral("departmentId")));
+    m.insert(QStringLiteral("departmentName"), department.value(QStringLiteral("departmentName")));
+    m.insert(QStringLiteral("enterpriseId"), enterprise.value(QStringLiteral("enterpriseId")));
+    m.insert(QStringLiteral("enterpriseName"), enterprise.value(QStringLiteral("enterpriseName")));
+    if (!m.contains(QStringLiteral("position")))
+        m.insert(QStringLiteral("position"), QStringLiteral("专员"));
+    return m;
+}
+
+int ContactSeed::findDepartmentMember(const QJsonObject& enterprise, const QJsonObject& department, const QString& key, const QString& value)
+{
+    const QJsonArray members = department.value(QStringLiteral("members")).toArray();
+    for (int i = 0; i < members.size(); ++i) {
+        if (departmentMember(enterprise, department, i).value(key).toString() == value)
+            return i;
+    }
+    const int count = departmentMemberCount(department);
+    const bool byUserId = key == QLatin1String("userId");
+    const bool byMobile = key == QLatin1String("mobile");
+    // Every generated number begins so.
+    if (byMobile && !value.startsWith(QLatin1String("136")))
+        return -1;
+    if (!byUserId && !byMobile) {
+        for (int i = members.size(); i < count; ++i) {
+            if (departmentMember(enterprise, department, i).value(key).toString() == value)
+                return i;
+        }
+        return -1;
+    }
+    // Generated member n carries the number memberBase + n in its id and its mobile number: the one
+    // candidate, checked whole.
+    bool ok = false;
+    const qint64 number = (byUserId ? value : value.mid(3)).toLongLong(&ok);
+    const qint64 n = number - department.value(QStringLiteral("memberBase")).toInt(50000);
+    if (!ok || n < 1 || n > count - members.size())
+        return -1;
+    const int index = members.size() + int(n) - 1;
+    return departmentMember(enterprise, department, index).value(key).toString() == value ? index : -1;
 }
 
 QJsonObject ContactSeed::defaults()

@@ -22,6 +22,13 @@ public:
 
     // The department's members with the generated ones, each with its department and enterprise.
     static QJsonArray departmentMembers(const QJsonObject& enterprise, const QJsonObject& department);
+    // How many members the department has (its own "members" and the generated ones), and member `index`
+    // (from 0) of them as departmentMembers() lists it, without making the others.
+    static int departmentMemberCount(const QJsonObject& department);
+    static QJsonObject departmentMember(const QJsonObject& enterprise, const QJsonObject& department, int index);
+    // The index of the department's first member whose `key` ("userId", "mobile" or another text field) is
+    // `value`, -1 when none is; a generated member is found by its number, without making the others.
+    static int findDepartmentMember(const QJsonObject& enterprise, const QJsonObject& department, const QString& key, const QString& value);
     // A group member record from a generated or seeded person.
     static QJsonObject person(const QString& name, const QString& userId, const QString& mobile, const QString& type);
 };

@@ -3,12 +3,14 @@
 #include "LocalService.h"
 #include "MeetBookingPaths.h"
 #include "RecordedRequest.h"
+#include "SectionCache.h"
 #include "SeedData.h"
 #include "SessionPaths.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -38,28 +40,55 @@ QJsonObject listElement(QJsonObject row)
     return row;
 }
 
-ScriptedAnswer listAnswer(const SeedData& data, const RecordedRequest& r, bool faceToFace)
+// The history's rows, newest first as the lists show them (rows of one start in the section's order),
+// split into meetings held online and face to face.
+struct HistoryLists
+{
+    QList<QJsonObject> online;
+    QList<QJsonObject> faceToFace;
+};
+
+HistoryLists historyLists(const QJsonObject& all)
+{
+    HistoryLists lists;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QJsonObject row = it.value().toObject();
+        const bool rowFaceToFace = row.value(QStringLiteral("meetingFrom")).toString() == kFaceToFace;
+        (rowFaceToFace ? lists.faceToFace : lists.online).append(row);
+    }
+    const auto newestFirst = [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("startTime")).toString() > b.value(QStringLiteral("startTime")).toString();
+    };
+    std::stable_sort(lists.online.begin(), lists.online.end(), newestFirst);
+    std::stable_sort(lists.faceToFace.begin(), lists.faceToFace.end(), newestFirst);
+    return lists;
+}
+
+ScriptedAnswer listAnswer(const QList<QJsonObject>& sorted, const RecordedRequest& r)
 {
     const QJsonObject body = r.json();
     const int page = std::max(1, body.value(QStringLiteral("page")).toInt(1));
     const int size = std::max(1, body.value(QStringLiteral("pageSize")).toInt(10));
     const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
-    QList<QJsonObject> hits;
-    const QJsonObject all = data.section(kMeetHistoryPathsSection);
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        const QJsonObject row = it.value().toObject();
-        const bool rowFaceToFace = row.value(QStringLiteral("meetingFrom")).toString() == kFaceToFace;
-        if (rowFaceToFace == faceToFace && meetHistoryPathsMatches(row, key))
-            hits.append(row);
-    }
-    // Newest first, as the lists show them.
-    std::stable_sort(hits.begin(), hits.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value(QStringLiteral("startTime")).toString() > b.value(QStringLiteral("startTime")).toString();
-    });
+    const int first = (page - 1) * size;
+    const int end = page * size;
     QJsonArray rows;
-    for (int i = (page - 1) * size; i < hits.size() && i < page * size; ++i)
-        rows.append(listElement(hits.at(i)));
-    return ScriptedAnswer::ok({{QStringLiteral("page"), page}, {QStringLiteral("total"), hits.size()}, {QStringLiteral("data"), rows}});
+    int total = 0;
+    if (key.isEmpty()) {
+        total = sorted.size();
+        for (int i = first; i < sorted.size() && i < end; ++i)
+            rows.append(listElement(sorted.at(i)));
+    } else {
+        // A search reads every row once, in order, for the count of hits.
+        for (const QJsonObject& row : sorted) {
+            if (!meetHistoryPathsMatches(row, key))
+                continue;
+            if (total >= first && total < end)
+                rows.append(listElement(row));
+            ++total;
+        }
+    }
+    return ScriptedAnswer::ok({{QStringLiteral("page"), page}, {QStringLiteral("total"), total}, {QStringLiteral("data"), rows}});
 }
 
 QJsonObject findIn(const QJsonObject& section, const QString& key)
@@ -246,15 +275,17 @@ void MeetHistoryPaths::install(LocalService& service)
         s->data().setSection(kCollected, favourites);
     }
 
-    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/history/list/v2"), [s](const RecordedRequest& r) {
+    // Sorted once for every change of the section, not for every page.
+    auto lists = std::make_shared<SectionCache<HistoryLists>>(kMeetHistoryPathsSection, &historyLists);
+    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/history/list/v2"), [s, lists](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        return listAnswer(s->data(), r, false);
+        return listAnswer(lists->get(s->data())->online, r);
     });
-    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/maxhub/list"), [s](const RecordedRequest& r) {
+    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/maxhub/list"), [s, lists](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        return listAnswer(s->data(), r, true);
+        return listAnswer(lists->get(s->data())->faceToFace, r);
     });
 
     s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/collect"), [s](const RecordedRequest& r) {

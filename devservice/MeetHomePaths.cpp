@@ -3,6 +3,7 @@
 #include "LocalService.h"
 #include "RecordedRequest.h"
 #include "ScriptedAnswer.h"
+#include "SectionCache.h"
 #include "SeedData.h"
 #include "SessionPaths.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -73,7 +75,26 @@ void MeetHomePaths::install(LocalService& service)
     LocalService* s = &service;
     const QString post = QStringLiteral("POST");
 
-    s->setHandler(post, QStringLiteral("/middle/meeting/list"), [s](const RecordedRequest& r) {
+    // The running and coming meetings in the list's order (start, then number), kept until the section
+    // changes: a page then costs its own rows.
+    auto openMeetings = std::make_shared<SectionCache<QList<QJsonObject>>>(QStringLiteral("meetings"), [](const QJsonObject& meetings) {
+        QList<QJsonObject> open;
+        for (auto it = meetings.begin(); it != meetings.end(); ++it) {
+            const QJsonObject m = it.value().toObject();
+            const QString state = m.value(QStringLiteral("state")).toString();
+            if (state == QLatin1String("running") || state == QLatin1String("coming"))
+                open.append(m);
+        }
+        std::stable_sort(open.begin(), open.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            const QString startA = a.value(QStringLiteral("startTime")).toString();
+            const QString startB = b.value(QStringLiteral("startTime")).toString();
+            if (startA != startB)
+                return startA < startB;
+            return a.value(QStringLiteral("conferenceId")).toString() < b.value(QStringLiteral("conferenceId")).toString();
+        });
+        return open;
+    });
+    s->setHandler(post, QStringLiteral("/middle/meeting/list"), [s, openMeetings](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
         const QJsonObject body = r.json();
@@ -81,27 +102,27 @@ void MeetHomePaths::install(LocalService& service)
         const int pageSize = std::min(meetHomePathsPositive(body.value(QStringLiteral("pageSize")), 10), 100);
         const QString viewer = s->data().accountOfToken(r.bearerToken());
         const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
-        QList<QJsonObject> open;
-        const QJsonObject meetings = s->data().section(QStringLiteral("meetings"));
-        for (auto it = meetings.begin(); it != meetings.end(); ++it) {
-            const QJsonObject m = it.value().toObject();
-            const QString state = m.value(QStringLiteral("state")).toString();
-            if ((state == QLatin1String("running") || state == QLatin1String("coming")) && meetHomePathsMatches(m, key))
-                open.append(m);
-        }
-        std::sort(open.begin(), open.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            const QString startA = a.value(QStringLiteral("startTime")).toString();
-            const QString startB = b.value(QStringLiteral("startTime")).toString();
-            if (startA != startB)
-                return startA < startB;
-            return a.value(QStringLiteral("conferenceId")).toString() < b.value(QStringLiteral("conferenceId")).toString();
-        });
+        const std::shared_ptr<const QList<QJsonObject>> open = openMeetings->get(s->data());
+        const int first = (page - 1) * pageSize;
         QJsonArray data;
-        for (int i = (page - 1) * pageSize; i >= 0 && i < open.size() && data.size() < pageSize; ++i)
-            data.append(listItem(open.at(i), viewer));
+        int total = 0;
+        if (key.isEmpty()) {
+            total = open->size();
+            for (int i = first; i >= 0 && i < open->size() && data.size() < pageSize; ++i)
+                data.append(listItem(open->at(i), viewer));
+        } else {
+            // A search reads every open meeting once, in order, for the count of hits.
+            for (const QJsonObject& m : *open) {
+                if (!meetHomePathsMatches(m, key))
+                    continue;
+                if (total >= first && first >= 0 && data.size() < pageSize)
+                    data.append(listItem(m, viewer));
+                ++total;
+            }
+        }
         return ScriptedAnswer::ok({{QStringLiteral("page"), page},
                                    {QStringLiteral("pageSize"), pageSize},
-                                   {QStringLiteral("total"), open.size()},
+                                   {QStringLiteral("total"), total},
                                    {QStringLiteral("data"), data}});
     });
 

@@ -2,6 +2,7 @@
 
 #include "LocalService.h"
 #include "RecordedRequest.h"
+#include "SectionCache.h"
 #include "SeedData.h"
 #include "SessionPaths.h"
 
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -46,7 +48,19 @@ QJsonObject file(const QString& uuid, int index, int duration)
             {QStringLiteral("playUrl"), QStringLiteral("https://media.norvane.example/%1/%2.mp4").arg(uuid).arg(index)}};
 }
 
-ScriptedAnswer listAnswer(const SeedData& data, const RecordedRequest& r)
+// The recordings newest first (those of one start in the section's order).
+QList<QJsonObject> recordPathsNewestFirst(const QJsonObject& all)
+{
+    QList<QJsonObject> rows;
+    for (auto it = all.begin(); it != all.end(); ++it)
+        rows.append(it.value().toObject());
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("startTime")).toString() > b.value(QStringLiteral("startTime")).toString();
+    });
+    return rows;
+}
+
+ScriptedAnswer listAnswer(const QList<QJsonObject>& sorted, const RecordedRequest& r)
 {
     const QJsonObject body = r.json();
     if (body.value(QStringLiteral("sortType")).toString() != QLatin1String("DSC_StartTIME"))
@@ -54,22 +68,27 @@ ScriptedAnswer listAnswer(const SeedData& data, const RecordedRequest& r)
     const int page = std::max(1, body.value(QStringLiteral("page")).toInt(1));
     const int size = std::max(1, body.value(QStringLiteral("pageSize")).toInt(10));
     const QString key = body.value(QStringLiteral("searchKey")).toString().trimmed();
-    QList<QJsonObject> hits;
-    const QJsonObject all = data.section(kRecordPathsSection);
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        const QJsonObject row = it.value().toObject();
-        if (recordPathsMatches(row, key))
-            hits.append(row);
-    }
-    std::stable_sort(hits.begin(), hits.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value(QStringLiteral("startTime")).toString() > b.value(QStringLiteral("startTime")).toString();
-    });
+    const int first = (page - 1) * size;
+    const int end = page * size;
     QJsonArray rows;
-    for (int i = (page - 1) * size; i < hits.size() && i < page * size; ++i)
-        rows.append(recordPathsListElement(hits.at(i)));
+    int total = 0;
+    if (key.isEmpty()) {
+        total = sorted.size();
+        for (int i = first; i < sorted.size() && i < end; ++i)
+            rows.append(recordPathsListElement(sorted.at(i)));
+    } else {
+        // A search reads every recording once, in order, for the count of hits.
+        for (const QJsonObject& row : sorted) {
+            if (!recordPathsMatches(row, key))
+                continue;
+            if (total >= first && total < end)
+                rows.append(recordPathsListElement(row));
+            ++total;
+        }
+    }
     return ScriptedAnswer::ok({{QStringLiteral("page"), page},
                                {QStringLiteral("pageSize"), size},
-                               {QStringLiteral("total"), hits.size()},
+                               {QStringLiteral("total"), total},
                                {QStringLiteral("data"), rows}});
 }
 
@@ -163,10 +182,12 @@ void RecordPaths::install(LocalService& service)
         s->data().setSection(kRecordPathsSection, defaults(owner));
     }
 
-    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/record/list"), [s](const RecordedRequest& r) {
+    // Sorted once for every change of the section, not for every page.
+    auto sorted = std::make_shared<SectionCache<QList<QJsonObject>>>(kRecordPathsSection, &recordPathsNewestFirst);
+    s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/record/list"), [s, sorted](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        return listAnswer(s->data(), r);
+        return listAnswer(*sorted->get(s->data()), r);
     });
 
     s->setHandler(QStringLiteral("POST"), kUrlsPrefix + QStringLiteral("*"), [s](const RecordedRequest& r) {

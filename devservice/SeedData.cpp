@@ -125,11 +125,24 @@ QJsonObject SeedData::section(const QString& name) const
     return data_.value(name).toObject();
 }
 
+QJsonObject SeedData::section(const QString& name, quint64* revision) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    *revision = revisions_.value(name);
+    return data_.value(name).toObject();
+}
+
+void SeedData::touchLocked(const QString& name)
+{
+    revisions_.insert(name, ++lastRevision_);
+}
+
 void SeedData::setSection(const QString& name, const QJsonObject& value)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         data_.insert(name, value);
+        touchLocked(name);
         addUserToken();
     }
     changed({name});
@@ -140,6 +153,7 @@ void SeedData::merge(const QJsonObject& seed)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto it = seed.begin(); it != seed.end(); ++it) {
+            touchLocked(it.key());
             if (!it.value().isObject() || !data_.value(it.key()).isObject()) {
                 data_.insert(it.key(), it.value());
                 continue;
@@ -227,6 +241,7 @@ QJsonObject SeedData::createAccount(const QString& mobile)
     QJsonObject accounts = data_.value(QStringLiteral("accounts")).toObject();
     accounts.insert(mobile, record);
     data_.insert(QStringLiteral("accounts"), accounts);
+    touchLocked(QStringLiteral("accounts"));
     lock.unlock();
     changed({QStringLiteral("accounts")});
     return record;
@@ -274,6 +289,7 @@ bool SeedData::updateAccount(const QString& mobile, const QJsonObject& fields)
         accounts.insert(mobile, record);
         data_.insert(section, accounts);
     }
+    touchLocked(section);
     lock.unlock();
     changed({section});
     return true;
@@ -454,6 +470,7 @@ bool SeedData::restore(const QJsonObject& state, QString* error)
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = sectionObject.begin(); it != sectionObject.end(); ++it) {
         data_.insert(it.key(), it.value());
+        touchLocked(it.key());
         changedSections_.insert(it.key());
     }
     for (auto it = tokenObject.begin(); it != tokenObject.end(); ++it)

@@ -22,6 +22,9 @@ public:
     static QJsonObject defaults();
 
     QJsonObject section(const QString& name) const;
+    // The section with its revision, read together: the revision changes whenever the section does, so
+    // that what is built from a section (a sorted list, an index) can be kept until then.
+    QJsonObject section(const QString& name, quint64* revision) const;
     void setSection(const QString& name, const QJsonObject& value);
     // Each section of `seed` is merged into the section of the same name, member by member.
     void merge(const QJsonObject& seed);
@@ -85,6 +88,8 @@ public:
 private:
     // Marks `sections` changed and tells the listener, once changes are kept; called without the lock.
     void changed(const QStringList& sections = {});
+    // Gives `name` a new revision; called with the lock held whenever data_ changes in it.
+    void touchLocked(const QString& name);
     void addUserToken();
     QString builtInNumber() const;
     QJsonObject recordLocked(const QString& mobile) const;
@@ -97,5 +102,7 @@ private:
     bool tokenRequired_ = true;
     bool keeping_ = false;
     QSet<QString> changedSections_;
+    QHash<QString, quint64> revisions_; // section -> revision of its last change (0: as built in)
+    quint64 lastRevision_ = 0;
     std::function<void()> listener_;
 };
