@@ -10,7 +10,7 @@
 // Target: RSS growth of at most 2 KB a visit for every page. The heap figure is the finer one: RSS moves
 // by whole pages and with the allocator's trimming. The service's record of requests is cleared after
 // every visit, and so is the meeting engine stand-in's record of calls, so that what they keep is not
-// counted. Runs on the offscreen platform unless
+// counted. Qt's pixmap cache is emptied before each page. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise; `--visits=N` and `--warmup=N` change the counts.
 #include "DataCenter.h"
 #include "LoggedInFixture.h"
@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QThread>
 
@@ -157,6 +158,9 @@ void measure(benchmark::State& state, const char* page, const std::function<void
 {
     Figure figure{page};
     for (auto _ : state) {
+        // Qt's pixmap cache holds 10 MB before it drops entries: a page measured after others would hide
+        // its own growth behind theirs.
+        QPixmapCache::clear();
         for (int i = 0; i < g_warmup; ++i)
             visit();
         const long long rss0 = rssBytes();
