@@ -2,7 +2,8 @@
 // (over TLS, in this process), each page opened from the meeting page and left again, its requests
 // answered before the next step. Per page, 10 visits warm up (first construction, caches, the
 // allocator's pools), then the resident set (RSS, /proc/self/statm) and the heap in use (mallinfo2) are
-// read before and after 100 more visits (the RSS after handing free heap pages back, malloc_trim):
+// read over 100 more visits (the RSS after handing free heap pages back, malloc_trim, and as the median
+// growth of blocks of 10 visits; the heap as its growth over all 100):
 //  - BM_MeetingSpace: the meeting space, its history tab and then its recordings tab;
 //  - BM_AddressBook: the address book;
 //  - BM_Agenda: the agenda;
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -40,6 +42,7 @@
 namespace {
 
 constexpr double kTargetKbPerVisit = 2.0;
+constexpr int kBlock = 10;
 int g_visits = 100;
 int g_warmup = 10;
 LoggedInFixture* g_fixture = nullptr;
@@ -163,14 +166,28 @@ void measure(benchmark::State& state, const char* page, const std::function<void
         QPixmapCache::clear();
         for (int i = 0; i < g_warmup; ++i)
             visit();
-        const long long rss0 = rssBytes();
         const long long heap0 = heapBytes();
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < g_visits; ++i)
-            visit();
+        // The RSS is read after every block of visits; the figure is the median block's growth. A
+        // single step (the C library keeping the stack of a transfer thread that ended, the allocator
+        // taking a new arena) lands in one block, while memory kept by every visit shows in each.
+        std::vector<double> blocks;
+        long long rss = rssBytes();
+        for (int done = 0; done < g_visits;) {
+            const int n = std::min(kBlock, g_visits - done);
+            for (int i = 0; i < n; ++i)
+                visit();
+            done += n;
+            const long long now = rssBytes();
+            blocks.push_back(double(now - rss) / n);
+            rss = now;
+        }
         state.SetIterationTime(clock.elapsed() / 1000.0);
-        figure.rssKbPerVisit = double(rssBytes() - rss0) / 1024.0 / g_visits;
+        std::sort(blocks.begin(), blocks.end());
+        const size_t mid = blocks.size() / 2;
+        const double median = blocks.size() % 2 ? blocks[mid] : (blocks[mid - 1] + blocks[mid]) / 2;
+        figure.rssKbPerVisit = median / 1024.0;
         figure.heapKbPerVisit = double(heapBytes() - heap0) / 1024.0 / g_visits;
         figure.measured = true;
     }
