@@ -1,5 +1,7 @@
 #include "Record/ItemRecordIcon.h"
 
+#include "Tools/widgets/ImageLabel.h"
+
 #include <QVBoxLayout>
 
 ItemRecordIcon::ItemRecordIcon(bool creating, QWidget* parent)
@@ -10,10 +12,9 @@ ItemRecordIcon::ItemRecordIcon(bool creating, QWidget* parent)
     setFixedSize(112, 63);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* picture = new QWidget(this);
+    auto* picture = new ImageLabel(this);
     picture->setObjectName(QStringLiteral("widgetTmp"));
     picture->setMinimumSize(112, 63);
-    picture->setAttribute(Qt::WA_StyledBackground);
-    picture->setStyleSheet(QStringLiteral("QWidget#widgetTmp{image:url(%1);background:transparent;}").arg(m_image));
+    picture->setImagePath(m_image);
     layout->addWidget(picture);
 }

@@ -1,6 +1,7 @@
 #include "Tools/widgets/LineEditWithIcon.h"
 
 #include "Tools/util/AppResources.h"
+#include "Tools/widgets/ImageLabel.h"
 #include "ui_LineEditWithIcon.h"
 
 namespace {
@@ -21,10 +22,14 @@ LineEditWithIcon::LineEditWithIcon(QWidget* parent)
 
 LineEditWithIcon::~LineEditWithIcon() = default;
 
+// The picture is the button's icon, scaled down to the button as a style sheet's `image` would be, and
+// shared among all boxes (see ImageLabel): a copy of its own for every box made would stay behind in the
+// pixmap cache.
 void LineEditWithIcon::setIcon(const QString& path)
 {
-    ui->pushButton->setStyleSheet(
-        QStringLiteral("QPushButton{image:url(%1);background:transparent;border:none;}").arg(path));
+    ui->pushButton->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+    ui->pushButton->setIcon(ImageLabel::sharedImage(path));
+    ui->pushButton->setIconSize(ui->pushButton->maximumSize());
 }
 
 void LineEditWithIcon::setIcons(const QString& first, const QString& second)
