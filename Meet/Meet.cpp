@@ -303,9 +303,9 @@ void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMa
             const QString content = object.value(QStringLiteral("content")).toString();
             ui->widget_3->setVisible(!content.isEmpty());
             if (ui->label_notice->setText(content)) {
-                // 20 px a second in 5 steps: every step wakes the program and repaints through the window;
-                // ten steps a second, with the AI entry's frames, kept a shown home page over 1 % of a core.
-                ui->label_notice->setspeed(4, 200);
+                // 20 px a second in 4 steps: every step wakes the program and repaints through the window
+                // (and waits there for the X server once), so the steps are as few as a readable move allows.
+                ui->label_notice->setspeed(5, 250);
                 ui->label_notice->updateScrolling();
             }
         }

@@ -91,6 +91,7 @@ void MeetInfoTips::onClipboardChanged()
     DataCenter* dc = DataCenter::instance();
     if (dc->loginStatus() != 1) {
         m_checkOnce = true;
+        startPoll();
         return;
     }
     if (isVisible())
@@ -113,11 +114,24 @@ void MeetInfoTips::checkClipboardOnce()
         m_pollTimer->stop();
         return;
     }
-    if (!dc->clipboardWatch || dc->forcedUpdate || !dc->mainWindow || !dc->mainWindow->isVisible() || !m_checkOnce
+    // Once the look has been taken the poll rests: only a copy made while nobody is logged in asks for it
+    // again (onClipboardChanged), and an idle program then wakes for nothing else.
+    if (!m_checkOnce) {
+        m_pollTimer->stop();
+        return;
+    }
+    if (!dc->clipboardWatch || dc->forcedUpdate || !dc->mainWindow || !dc->mainWindow->isVisible()
         || dc->loginStatus() != 1)
         return;
     setMeetInfoText(m_clipboard ? m_clipboard->text() : QString());
     m_checkOnce = false;
+    m_pollTimer->stop();
+}
+
+void MeetInfoTips::startPoll()
+{
+    if (m_checkOnce && !m_mainCover.isCovered())
+        m_pollTimer->start();
 }
 
 void MeetInfoTips::watchMainWindowCover()

@@ -63,6 +63,8 @@ private:
     void showCard(const QJsonObject& answer);
     // Follows whether the main window is covered, from the window it is shown in.
     void watchMainWindowCover();
+    // Polls while a look at the clipboard is still owed and the main window is not covered.
+    void startPoll();
     QString timeText(const QString& startTime) const;
 
     std::unique_ptr<Ui::MeetInfoTips> ui;
@@ -79,7 +81,7 @@ private:
         if (covered)
             m_pollTimer->stop();
         else
-            m_pollTimer->start();
+            startPoll();
     }};
     // Moves on each time the kept invitation is replaced; a brief answer counts only for the number it
     // was sent with, so a late answer never shows one meeting while "加入会议" joins another.

@@ -1,10 +1,13 @@
 #include "Tools/widgets/ScrollLabel.h"
 
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTimerEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 ScrollLabel::ScrollLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -29,6 +32,7 @@ bool ScrollLabel::setText(const QString& text)
 void ScrollLabel::setPixmap(const QPixmap& pixmap)
 {
     m_scrolling = false;
+    forgetBackground();
     QLabel::setPixmap(pixmap);
 }
 
@@ -41,6 +45,7 @@ void ScrollLabel::setspeed(int step, int interval)
 
 void ScrollLabel::updateScrolling()
 {
+    forgetBackground();
     m_textWidth = fontMetrics().horizontalAdvance(QLabel::text());
     if (m_scrolling) {
         m_offset = 0;
@@ -73,11 +78,53 @@ void ScrollLabel::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timerId || !isVisible())
         return;
+    const int before = m_offset;
     m_offset += m_step;
     if (m_offset + 20 > m_textWidth + m_separatorWidth)
         m_offset = 1 - width();
-    // Drawn in this wake-up: update() would post a second pass through the event loop for every tick.
+    const int moved = m_offset - before;
+    // The label draws what lies behind it itself (read once), so a step no longer repaints the widgets
+    // under it; and when that background is the same in every column, the pixels already shown are
+    // moved and only the strip they uncover is drawn.
+    readBackground();
+    if (m_backgroundPlain && moved > 0 && moved < width()) {
+        scroll(-moved, 0);
+        // Drawn in this wake-up: update() would post a second pass through the event loop for every tick.
+        repaint(width() - moved, 0, moved, height());
+        return;
+    }
     repaint();
+}
+
+void ScrollLabel::readBackground()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_backgroundRead)
+        return;
+    m_backgroundRead = true;
+    // What lies behind the label, drawn by the widgets under it while the label draws nothing.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_drawingBehind = true;
+    const QRect area(mapTo(window(), QPoint(0, 0)), size());
+    QImage behind = window()->grab(area).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_drawingBehind = false;
+    if (behind.isNull() || behind.size() != size() * ratio)
+        return;
+    bool opaque = true;
+    bool plain = true;
+    for (int y = 0; opaque && y < behind.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(behind.constScanLine(y));
+        opaque = std::all_of(line, line + behind.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        plain = plain && std::all_of(line, line + behind.width(), [&](QRgb p) { return p == line[0]; });
+    }
+    // A window that shows through where the label is cannot be drawn by the label alone.
+    if (!opaque)
+        return;
+    behind.setDevicePixelRatio(ratio);
+    m_background = behind;
+    m_backgroundPlain = plain;
+    // Qt moves an opaque widget's pixels itself and leaves the widgets under it alone.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void ScrollLabel::mousePressEvent(QMouseEvent* event)
@@ -92,7 +139,12 @@ void ScrollLabel::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
+    if (m_drawingBehind)
+        return;
     QPainter painter(this);
+    if (!m_background.isNull())
+        painter.drawImage(event->rect(), m_background, QRectF(QPointF(event->rect().topLeft()) * m_background.devicePixelRatio(),
+                                                              QSizeF(event->rect().size()) * m_background.devicePixelRatio()));
     const QPixmap& image = scrollImage();
     if (!image.isNull()) {
         painter.drawPixmap(-m_offset, 0, image);
@@ -138,7 +190,29 @@ const QPixmap& ScrollLabel::scrollImage()
 void ScrollLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
+    forgetBackground();
     updateScrolling();
+}
+
+void ScrollLabel::moveEvent(QMoveEvent* event)
+{
+    QLabel::moveEvent(event);
+    forgetBackground();
+}
+
+void ScrollLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    forgetBackground();
+}
+
+void ScrollLabel::forgetBackground()
+{
+    // Read again at the next step; until then the label shows through as any label does.
+    m_background = QImage();
+    m_backgroundRead = false;
+    m_backgroundPlain = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void ScrollLabel::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "platform/os/CoverWatch.h"
 
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
 
 
@@ -43,6 +44,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -50,6 +53,9 @@ private:
     // The separator and text drawn once into a picture that each tick only moves: shaping the text on
     // every tick cost most of a repaint.
     const QPixmap& scrollImage();
+    // Reads once what lies behind the label into m_background, which the label then draws itself.
+    void readBackground();
+    void forgetBackground();
     void startScrollTimer();
     void stopScrollTimer();
 
@@ -70,6 +76,11 @@ private:
         else
             startScrollTimer();
     }};
+    QImage m_background;
+    bool m_backgroundRead = false;
+    // m_background is the same in every column: a step may move the drawn pixels.
+    bool m_backgroundPlain = false;
+    bool m_drawingBehind = false;
     QPixmap m_image;
     // What m_image was drawn from.
     QString m_imageText;

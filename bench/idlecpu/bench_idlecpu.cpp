@@ -3,7 +3,12 @@
 // notice has settled, the program's CPU time is read from /proc (the scheduler's accounting) over 10 s windows: the home
 // page shown, covered by another window, and closed (hidden to the tray, or minimised where there is
 // none). The bare Qt window of bench_startup, shown, is measured the same way as the baseline.
-// Targets: shown at most 1 % of a core, covered and closed at most 0.2 % (the heartbeat and the IM poll).
+// Beside the CPU share, the wake-ups of the GUI thread (its voluntary context switches, from
+// /proc/<pid>/task/<pid>/status): every timer, repaint and event that reaches the event loop wakes it once,
+// and that count does not depend on the machine's load as the CPU share does.
+// Targets: shown at most 0.25 % of a core on a quiet machine (0.5 % under load) and at most 4 wake-ups a
+// second while the notice scrolls; covered and closed at most 0.1 % and no wake-up beyond the heartbeat's
+// (a request every 10 s).
 // --program=<path> measures another build of the program (e.g. an installed one).
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -42,7 +47,12 @@ const QString kNoticePath = QStringLiteral("/middle/sys/env/roll-notice");
 QString g_program = QStringLiteral(TESSALY_PROGRAM);
 std::unique_ptr<LocalService> g_service;
 QString g_installation;
-std::map<std::string, double> g_figures;
+struct Figure
+{
+    double percent = 0;
+    double wakeUps = 0;
+};
+std::map<std::string, Figure> g_figures;
 
 // CPU time of a process's threads, in nanoseconds, by thread id, from the scheduler's own accounting
 // (/proc/<pid>/task/<tid>/schedstat), which counts short runs that tick sampling misses.
@@ -67,6 +77,19 @@ CpuTime readCpuTime(qint64 pid)
     return t;
 }
 
+// Times the GUI thread (the process's first thread) has gone to sleep and been woken since it started.
+long long readWakeUps(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(int(std::strlen("voluntary_ctxt_switches:"))).trimmed().toLongLong();
+    }
+    return 0;
+}
+
 void pumpFor(int ms)
 {
     QElapsedTimer clock;
@@ -77,15 +100,18 @@ void pumpFor(int ms)
     }
 }
 
-// Percent of one core over the window; the threads that used at least 1 ms are printed. A thread that
-// ended within the window is left out (its time can no longer be read), and one that started counts whole.
-double measure(qint64 pid, const char* label)
+// Percent of one core over the window, and the GUI thread's wake-ups a second; the threads that used at
+// least 1 ms are printed. A thread that ended within the window is left out (its time can no longer be
+// read), and one that started counts whole.
+Figure measure(qint64 pid, const char* label)
 {
     const CpuTime before = readCpuTime(pid);
+    const long long wakeUpsBefore = readWakeUps(pid);
     QElapsedTimer clock;
     clock.start();
     pumpFor(kWindowMs);
     const CpuTime after = readCpuTime(pid);
+    const long long wakeUpsAfter = readWakeUps(pid);
     const double seconds = clock.elapsed() / 1000.0;
     long long total = 0;
     std::map<QString, long long> byName;
@@ -96,14 +122,15 @@ double measure(qint64 pid, const char* label)
         byName[thread.name] += used;
     }
     const double percent = 100.0 * double(total) / 1e9 / seconds;
-    std::printf("  %-28s %6.2f %% of a core  ms:", label, percent);
+    const double wakeUps = double(wakeUpsAfter - wakeUpsBefore) / seconds;
+    std::printf("  %-28s %6.2f %% of a core  %5.2f wake-ups/s  ms:", label, percent, wakeUps);
     for (const auto& [name, used] : byName) {
         if (used >= 1000000)
             std::printf(" %s %lld", qPrintable(name), used / 1000000);
     }
     std::printf("\n");
     std::fflush(stdout);
-    return percent;
+    return {percent, wakeUps};
 }
 
 class XDisplay
@@ -350,11 +377,21 @@ int main(int argc, char** argv)
 
     if (!g_figures.count("shown"))
         return 1;
-    std::printf("\nidle CPU over %d s, percent of one core\n", kWindowMs / 1000);
-    std::printf("bare window shown:   %6.2f\n", g_figures["bare shown"]);
-    std::printf("home page shown:     %6.2f (target: at most 1)\n", g_figures["shown"]);
-    std::printf("home page covered:   %6.2f (target: at most 0.2)\n", g_figures["covered"]);
-    std::printf("closed:              %6.2f (target: at most 0.2)\n", g_figures["closed"]);
-    const bool met = g_figures["shown"] <= 1.0 && g_figures["covered"] <= 0.2 && g_figures["closed"] <= 0.2;
+    std::printf("\nidle over %d s: percent of one core, GUI thread wake-ups a second\n", kWindowMs / 1000);
+    const auto row = [](const char* label, const Figure& f, const char* target) {
+        std::printf("%-20s %6.2f %%  %5.2f /s%s\n", label, f.percent, f.wakeUps, target);
+    };
+    row("bare window shown:", g_figures["bare shown"], "");
+    row("home page shown:", g_figures["shown"],
+        "  (target: at most 0.25 % on a quiet machine, 0.5 % under load; at most 4 wake-ups/s)");
+    row("home page covered:", g_figures["covered"], "  (target: at most 0.1 %; at most 0.5 wake-ups/s, the heartbeat's)");
+    row("closed:", g_figures["closed"], "  (target: at most 0.1 %; at most 0.5 wake-ups/s, the heartbeat's)");
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average: %.2f %.2f %.2f on %ld cores\n", load[0], load[1], load[2], sysconf(_SC_NPROCESSORS_ONLN));
+    // The CPU share's target is the loaded machine's: a quiet machine's figure is read against 0.25 % by eye.
+    const bool met = g_figures["shown"].percent <= 0.5 && g_figures["shown"].wakeUps <= 4
+        && g_figures["covered"].percent <= 0.1 && g_figures["covered"].wakeUps <= 0.5
+        && g_figures["closed"].percent <= 0.1 && g_figures["closed"].wakeUps <= 0.5;
     return met ? 0 : 3;
 }

@@ -106,7 +106,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
         WindowOcclusion* cover = WindowOcclusion::of(m_main->windowHandle());
         QVERIFY(cover);
-        QTRY_VERIFY(poll->isActive());
+        // The look after the login has been taken: nothing is owed, and the poll rests.
+        QTRY_VERIFY(!poll->isActive());
         m_service.service.clearRequests();
         const QString brief = QStringLiteral("/middle/meeting/brief");
         {
@@ -123,7 +124,7 @@ private slots:
         }
         QTRY_COMPARE(m_service.service.requestCount(brief), 1);
         QCOMPARE(m_service.service.requests(brief).first().json(), QJsonObject({{"conferenceId", "91234567"}, {"password", ""}}));
-        QVERIFY(poll->isActive());
+        QTRY_VERIFY(!poll->isActive());
         QTRY_VERIFY(tips->isVisible());
         tips->hide();
     }

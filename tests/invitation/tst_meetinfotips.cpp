@@ -73,13 +73,14 @@ private:
 
     QJsonObject briefBody(int index = 0) { return service().requests(kBrief).value(index).json(); }
 
-    // Lets the poll that looks at the clipboard after a login run twice, then tells whether the brief
-    // requests are still `count`: nothing sent and nothing on the way.
+    // Lets the poll that looks at the clipboard after a login run twice (or come to rest, when no look is
+    // owed), then tells whether the brief requests are still `count`: nothing sent and nothing on the way.
     bool pollTwiceSent(int count)
     {
-        QSignalSpy polls(timer("pollTimer"), &QTimer::timeout);
-        return QTest::qWaitFor([&] { return polls.count() >= 2; }, TestWaits::kEventMs) && !m_tips->isWaitingForBrief()
-            && service().requestCount(kBrief) == count;
+        QTimer* poll = timer("pollTimer");
+        QSignalSpy polls(poll, &QTimer::timeout);
+        return QTest::qWaitFor([&] { return polls.count() >= 2 || !poll->isActive(); }, TestWaits::kEventMs)
+            && !m_tips->isWaitingForBrief() && service().requestCount(kBrief) == count;
     }
 
     void logIn()
@@ -156,6 +157,8 @@ private slots:
     {
         QVERIFY(settled(1));
         QCOMPARE(briefBody(), QJsonObject({{"conferenceId", "123456789"}, {"password", ""}}));
+        // The look taken, nothing is left for the poll: it no longer wakes the program every second.
+        QTRY_VERIFY(!timer("pollTimer")->isActive());
         QVERIFY(pollTwiceSent(1));
 
         logOut();
@@ -171,10 +174,12 @@ private slots:
         // The main window hidden to the tray: the look waits for it.
         m_main->hide();
         logIn();
+        QVERIFY(timer("pollTimer")->isActive());
         QVERIFY(pollTwiceSent(1));
         m_main->show();
         QVERIFY(settled(2));
         QCOMPARE(briefBody(1).value("conferenceId").toString(), QStringLiteral("555666"));
+        QTRY_VERIFY(!timer("pollTimer")->isActive());
         QVERIFY(pollTwiceSent(2));
     }
 
@@ -408,7 +413,8 @@ private slots:
         QVERIFY(timeout);
         QCOMPARE(timeout->interval(), 10000);
         QCOMPARE(timer("pollTimer")->interval(), 1000);
-        QVERIFY(timer("pollTimer")->isActive());
+        // Copies are seen through the clipboard's signal; the poll rests after its one look.
+        QVERIFY(!timer("pollTimer")->isActive());
 
         // Slow enough that the request is still out when the second copy comes, however busy the machine;
         // the test plays the time-out itself, so the prompt's own timer is stopped once it has started.

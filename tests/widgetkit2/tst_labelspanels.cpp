@@ -14,6 +14,11 @@
 #include "TestEnv.h"
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <functional>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -23,6 +28,27 @@
 Q_DECLARE_METATYPE(QMargins)
 
 namespace {
+// Runs `seen` for every event of `type` that reaches `target`.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject* target, QEvent::Type type, std::function<void(QEvent*)> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_seen(event);
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void(QEvent*)> m_seen;
+};
+
 void tick(ScrollLabel& label)
 {
     QTimerEvent event(label.timerId());
@@ -255,6 +281,58 @@ private slots:
         const QImage expected = shown(fresh);
         const QImage changed = shown(label);
         QCOMPARE(changed, expected);
+    }
+
+    // A step moves the pixels already shown and draws only the strip they uncover when what lies behind
+    // the label is the same in every column; over another background it draws the whole label, but not
+    // the widgets under it. Either way the window then shows what a fresh drawing of the label at that
+    // offset shows.
+    void scrollLabelStepDrawsWhatMoved_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("drawnWidth");
+        QTest::newRow("plain background") << true << 5;
+        QTest::newRow("shaded background") << false << 300;
+    }
+    void scrollLabelStepDrawsWhatMoved()
+    {
+        QFETCH(bool, plain);
+        QFETCH(int, drawnWidth);
+        QWidget strip;
+        strip.setGeometry(100, 100, 340, 60);
+        strip.setStyleSheet(plain ? QStringLiteral("background: rgb(232, 243, 255);")
+                                  : QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #ffffff, stop:1 #3080ff);"));
+        auto* label = new ScrollLabel(&strip);
+        label->setStyleSheet(QStringLiteral("font-size: 14px; color: #242933; background: transparent; border: none;"));
+        label->setGeometry(20, 10, 300, 40);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        label->setText(QStringLiteral("通知：系统维护，今晚十点至十一点暂停服务 Tessaly notice"));
+        label->setspeed(5, 250);
+        label->killTimer(label->timerId()); // the test makes the steps itself
+        QVector<QRect> drawn;
+        int stripDrawn = 0;
+        EventWatch paints(label, QEvent::Paint, [&](QEvent* event) { drawn << static_cast<QPaintEvent*>(event)->rect(); });
+        EventWatch stripPaints(&strip, QEvent::Paint, [&](QEvent*) { ++stripDrawn; });
+        tick(*label);
+        // The first step reads the background; each later one draws the label alone, and only the strip
+        // it uncovers where the background allows.
+        drawn.clear();
+        stripDrawn = 0;
+        for (int i = 0; i < 5; ++i)
+            tick(*label);
+        QCOMPARE(label->offset(), 30);
+        QCOMPARE(drawn.size(), 5);
+        for (const QRect& r : drawn)
+            QCOMPARE(r.width(), drawnWidth);
+        QCOMPARE(stripDrawn, 0);
+
+        const QPoint at = label->mapTo(&strip, QPoint(0, 0));
+        const QImage shown = strip.windowHandle()->screen()->grabWindow(strip.winId(), at.x(), at.y(), 300, 40)
+                                 .toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = strip.grab(QRect(at, QSize(300, 40))).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), fresh.size());
+        QCOMPARE(shown, fresh);
     }
 
     void scrollLabelClick()
