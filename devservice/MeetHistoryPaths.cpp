@@ -64,7 +64,7 @@ HistoryLists historyLists(const QJsonObject& all)
     return lists;
 }
 
-ScriptedAnswer listAnswer(const QList<QJsonObject>& sorted, const RecordedRequest& r)
+ScriptedAnswer historyListAnswer(const QList<QJsonObject>& sorted, const RecordedRequest& r)
 {
     const QJsonObject body = r.json();
     const int page = std::max(1, body.value(QStringLiteral("page")).toInt(1));
@@ -280,12 +280,12 @@ void MeetHistoryPaths::install(LocalService& service)
     s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/history/list/v2"), [s, lists](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        return listAnswer(lists->get(s->data())->online, r);
+        return historyListAnswer(lists->get(s->data())->online, r);
     });
     s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/maxhub/list"), [s, lists](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        return listAnswer(lists->get(s->data())->faceToFace, r);
+        return historyListAnswer(lists->get(s->data())->faceToFace, r);
     });
 
     s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/collect"), [s](const RecordedRequest& r) {

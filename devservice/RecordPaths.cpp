@@ -60,7 +60,7 @@ QList<QJsonObject> recordPathsNewestFirst(const QJsonObject& all)
     return rows;
 }
 
-ScriptedAnswer listAnswer(const QList<QJsonObject>& sorted, const RecordedRequest& r)
+ScriptedAnswer recordListAnswer(const QList<QJsonObject>& sorted, const RecordedRequest& r)
 {
     const QJsonObject body = r.json();
     if (body.value(QStringLiteral("sortType")).toString() != QLatin1String("DSC_StartTIME"))
@@ -187,7 +187,7 @@ void RecordPaths::install(LocalService& service)
     s->setHandler(QStringLiteral("POST"), QStringLiteral("/middle/meeting/record/list"), [s, sorted](const RecordedRequest& r) {
         if (auto refused = SessionPaths::refuseWithoutToken(s->data(), r))
             return *refused;
-        return listAnswer(*sorted->get(s->data()), r);
+        return recordListAnswer(*sorted->get(s->data()), r);
     });
 
     s->setHandler(QStringLiteral("POST"), kUrlsPrefix + QStringLiteral("*"), [s](const RecordedRequest& r) {
