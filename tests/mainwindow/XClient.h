@@ -121,8 +121,7 @@ private:
             xcb_get_property_reply(c(), xcb_get_property(c(), 0, xcb_window_t(window), name, type, 0, 1 << 20), nullptr);
         QByteArray bytes;
         if (r && r->format == format)
-            bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
-                               xcb_get_property_value_length(r) * (format / 8));
+            bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
         std::free(r);
         return bytes;
     }
