@@ -155,7 +155,11 @@ NewGuideWidget* MainWindow::featureGuide() const { return m_guide; }
 
 void MainWindow::applyWindowFlags()
 {
-    const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    // Qt adds the title and system-menu hints to a customised window with buttons: asked for here too, so
+    // that the flags the window has compare equal and an unchanged window is not hidden, given a new
+    // mapping and placed again by the window manager at every login.
+    const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     if (windowFlags() == flags)
         return;
     // New flags give the window a new native window, which Qt places with its area where the frame was:
@@ -209,7 +213,6 @@ void MainWindow::showHomePage()
 void MainWindow::switchToLogin(bool reportUpdateFailures)
 {
     APP_LOG(LOG_INFO, QStringLiteral("[window switch]从主界面切换到登录界面"));
-    hide();
     if (!m_login) {
         m_login = new LogOnBaseWidget(this);
         ui->stackedWidget->insertWidget(0, m_login);
