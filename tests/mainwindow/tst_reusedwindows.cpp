@@ -152,7 +152,10 @@ private:
     {
         for (Entry entry : {Entry::QrCard, Entry::Invitation, Entry::Settings, Entry::About, Entry::Password,
                             Entry::Mailbox, Entry::Booking, Entry::Update, Entry::LogOut, Entry::Avatar}) {
-            if (QWidget* w = window(entry)) {
+            // A hidden window is left alone: showNormal() would map it only for close() to unmap it
+            // again at once, churn that no user makes.
+            QWidget* w = window(entry);
+            if (w && w->isVisible()) {
                 w->showNormal();
                 w->close();
             }
