@@ -2,6 +2,7 @@
 // local service over TLS: the search debounce and its stale answers, the network lookup of a number,
 // leaving a group and calling a hit from the card, navigation and reset, frequent contacts paged,
 // opened, selected, deleted and added, personal groups opened, searched and created.
+#include "AccountNumbers.h"
 #include "Book/AddrBook.h"
 #include "Book/AddrBookCommon.h"
 #include "Book/AddrBookGlobalSearchItem.h"
@@ -389,17 +390,7 @@ private slots:
 
     // Every account of the service that the user's own searches do not reach is found by its number:
     // the seeded accounts of every kind and one made by a first login.
-    void accountsFoundByNumber_data()
-    {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<bool>("madeByLogin");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("personal free") << "13900000002" << false << "第二测试用户";
-        QTest::newRow("personal, monthly") << "15800000003" << false << "包月测试用户";
-        QTest::newRow("personal paid") << "15800000004" << false << "付费测试用户";
-        QTest::newRow("province paid") << "15800000005" << false << "省分测试用户";
-        QTest::newRow("made by a first login") << "13912345678" << true << "用户5678";
-    }
+    void accountsFoundByNumber_data() { AccountNumbers::rows(); }
     void accountsFoundByNumber()
     {
         QFETCH(QString, number);

@@ -3,6 +3,7 @@
 // the paths and bodies the service receives, crumbs, paging one page at a time, empty panels, answers of
 // a place the user has left and a service that stops; the search (what is sent where, grouped results
 // with more rows, older keywords, the network-wide lookup).
+#include "AccountNumbers.h"
 #include "Book/AddrBookGroupItem.h"
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/AddrBookMultiSelectGlobalSearchItem.h"
@@ -1034,17 +1035,7 @@ private slots:
 
     // The booking picker finds every account of the service that the user's searches do not reach by
     // its number: the seeded accounts of every kind and one made by a first login.
-    void accountsFoundByNumber_data()
-    {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<bool>("madeByLogin");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("personal free") << "13900000002" << false << "第二测试用户";
-        QTest::newRow("personal, monthly") << "15800000003" << false << "包月测试用户";
-        QTest::newRow("personal paid") << "15800000004" << false << "付费测试用户";
-        QTest::newRow("province paid") << "15800000005" << false << "省分测试用户";
-        QTest::newRow("made by a first login") << "13912345678" << true << "用户5678";
-    }
+    void accountsFoundByNumber_data() { AccountNumbers::rows(); }
     void accountsFoundByNumber()
     {
         QFETCH(QString, number);
