@@ -7,6 +7,7 @@
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
+#include "MeetingMainWindow.h"
 #include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
 #include "TestEnv.h"
@@ -32,19 +33,7 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::prepare();
-        ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
-        QDir().mkpath(appDataLocation());
-        QVERIFY(DbSource::instance()->init(appDataLocation() + QStringLiteral("/meeting.db")));
-        QVERIFY(MeetEngineStandIn::start());
-        EngineInvoker::instance()->setWaitLimitMs(5000);
-        MainWindow::setProcessEndForTesting([] {});
-        m_main = std::make_unique<MainWindow>();
-        DataCenter* dc = DataCenter::instance();
-        dc->mainWindow = m_main.get();
-        dc->serverInfo.serverBaseUrl = QStringLiteral("https://127.0.0.1:8443");
-        m_user.username = QStringLiteral("张三");
-        dc->userInfo = &m_user;
+        QVERIFY(MeetingMainWindow::start(m_main, m_user));
     }
 
     void cleanupTestCase()
