@@ -17,6 +17,7 @@
 #include "platform/bridge/SdkLoginParam.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/Settings.h"
 #include "Tools/crypto/AesHelper.h"
@@ -31,7 +32,6 @@
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -3,6 +3,7 @@
 #include "Book/ContactInputBtn.h"
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/list/TSListWidget.h"
 #include "Tools/list/TSListWidgetBean.h"
 #include "Tools/net/AnswerFailure.h"
@@ -13,7 +14,6 @@
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "Tools/widgets/TSButton.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include "ui_AddrBookGroupItem.h"
 

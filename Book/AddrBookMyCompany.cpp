@@ -13,6 +13,7 @@
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -25,7 +26,6 @@
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include "ui_AddrBookMyCompany.h"
 

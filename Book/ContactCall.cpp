@@ -3,10 +3,10 @@
 #include "Book/AddrBookTools.h"
 #include "Book/SignedInUser.h"
 #include "Logon/LoginInfoBean.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Book/EnterpriseContactBean.h"
+#include "Services/CreateMeetingParam.h"
 #include "Video/AttendeeParam.h"
-#include "Video/CreateMeetingParam.h"
 
 #include <QList>
 

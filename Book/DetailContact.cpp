@@ -6,10 +6,10 @@
 #include "Book/DetailContactEdit.h"
 #include "Book/VideoCallButton.h"
 #include "DataCenter.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/SidePanel.h"
 #include "translation/translateText.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QEvent>
 

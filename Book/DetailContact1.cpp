@@ -10,6 +10,7 @@
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -19,7 +20,6 @@
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/SidePanel.h"
 #include "translation/translateText.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QCloseEvent>
 #include <QEvent>

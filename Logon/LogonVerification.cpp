@@ -1,6 +1,6 @@
-#include "Logon/LogonVerification.h"
 #include "Logon/CodeFields.h"
-#include "Logon/CodeRequestFlow.h"
+#include "Logon/LogonVerification.h"
+#include "Services/CodeRequestFlow.h"
 #include "ui_LogonVerification.h"
 
 #include "ConfigFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
+#include "Services/CodeRequestFlow.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "Logon/RegisterAccount.h"
 #include "Logon/CodeFields.h"
-#include "Logon/CodeRequestFlow.h"
+#include "Logon/RegisterAccount.h"
+#include "Services/CodeRequestFlow.h"
 
 #include "DataCenter.h"
 #include "Logon/CodeHelpLink.h"

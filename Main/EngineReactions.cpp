@@ -5,7 +5,7 @@
 #include "Meet/Meet.h"
 #include "MeetSdkAgent.h"
 #include "platform/bridge/EngineSignals.h"
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Services/JoinMeetingDlgHandler.h"
 
 using namespace meetsdkagent;
 

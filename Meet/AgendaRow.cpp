@@ -4,10 +4,10 @@
 #include "Logon/LoginInfoBean.h"
 #include "Meet/MeetingBean.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/util/DateTime.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QApplication>
 #include <QClipboard>

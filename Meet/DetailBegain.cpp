@@ -10,6 +10,7 @@
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -17,9 +18,8 @@
 #include "Tools/util/AppResources.h"
 #include "Tools/util/TimeZone.h"
 #include "Tools/util/Utils.h"
-#include "Tools/widgets/WindowPlacement.h"
 #include "Tools/widgets/DialogHost.h"
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -7,6 +7,7 @@
 #include "Logon/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/CreateMeetingParam.h"
 #include "Tools/calendar/Calendar.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -15,7 +16,6 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/TipsDlg.h"
-#include "Video/CreateMeetingParam.h"
 
 #include <QDateTime>
 #include <QTextEdit>

@@ -3,8 +3,8 @@
 
 #include "DataCenter.h"
 #include "Logon/CodeFields.h"
-#include "Logon/CodeRequestFlow.h"
 #include "QsLog/Logger.h"
+#include "Services/CodeRequestFlow.h"
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/MailAddress.h"

@@ -3,11 +3,11 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/CodeRequestFlow.h"
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"
 #include "Tools/net/AnswerFailure.h"

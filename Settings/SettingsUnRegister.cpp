@@ -3,9 +3,9 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginInfoBean.h"
 #include "QsLog/Logger.h"
+#include "Services/CodeRequestFlow.h"
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/Settings.h"

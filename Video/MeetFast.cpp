@@ -7,6 +7,7 @@
 #include "Logon/LoginInfoBean.h"
 #include "platform/bridge/EngineConfParam.h"
 #include "QsLog/Logger.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
@@ -16,7 +17,6 @@
 #include "Tools/widgets/PasswordTips.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "ui_MeetFast.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

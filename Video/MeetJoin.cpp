@@ -4,13 +4,13 @@
 #include "DataCenter.h"
 #include "Meet/ItemHistoryNum.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DropEditMenu.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "ui_MeetJoin.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "../logon/CaptchaDouble.h"
 #include "DataCenter.h"
 #include "LoggedInFixture.h"
-#include "Logon/CodeRequestFlow.h"
+#include "Services/CodeRequestFlow.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
 #include "VerificationCodes.h"

@@ -30,6 +30,7 @@
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "ShownToUser.h"
 #include "Tools/list/MListWidget.h"
 #include "Tools/net/HttpRequrest.h"
@@ -38,7 +39,6 @@
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/TipsWidget.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QDateTime>
 #include <QJsonArray>

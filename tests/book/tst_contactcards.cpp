@@ -15,13 +15,13 @@
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/widgets/TipsWidget.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

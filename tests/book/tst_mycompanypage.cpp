@@ -15,12 +15,12 @@
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "ShownToUser.h"
 #include "Tools/list/DayList.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/TipsWidget.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QApplication>
 #include <QHoverEvent>

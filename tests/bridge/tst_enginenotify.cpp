@@ -14,10 +14,10 @@
 #include "PellixSDKControl.h"
 #include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "StandInCalls.h"
 #include "TestEnv.h"
 #include "Video/InvitaPerson.h"
-#include "Video/JoinMeetingDlgHandler.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
 

@@ -11,7 +11,7 @@
 #include "MeetEngineStandIn.h"
 #include "platform/os/WindowOcclusion.h"
 #include "RequestTestService.h"
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Video/MeetInfoTips.h"
 
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
 #include "SeedData.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/widgets/TwoLineLabel.h"
-#include "Video/JoinMeetingDlgHandler.h"
 #include "Video/MeetInfoTips.h"
 
 #include <QApplication>

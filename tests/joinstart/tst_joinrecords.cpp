@@ -3,9 +3,9 @@
 // the defaults of a meeting to create.
 #include "InstallationSettings.h"
 #include "Logon/LoginUserFunction.h"
+#include "Services/CreateMeetingParam.h"
 #include "TestEnv.h"
 #include "Video/AttendeeParam.h"
-#include "Video/CreateMeetingParam.h"
 
 #include <QTest>
 

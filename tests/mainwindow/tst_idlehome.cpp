@@ -10,9 +10,9 @@
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "TestWaits.h"
 #include "Tools/widgets/ScrollLabel.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QApplication>
 #include <QHash>

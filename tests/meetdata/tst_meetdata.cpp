@@ -8,8 +8,8 @@
 #include "Meet/MeetTools.h"
 #include "MeetDataDumps.h"
 #include "ServiceCrypto.h"
+#include "Services/CreateMeetingParam.h"
 #include "TestEnv.h"
-#include "Video/CreateMeetingParam.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // arrives as EnableFeature 4 (microphone) and 5 (camera) before the join.
 #include "PanelFixture.h"
 #include "RequestTestService.h"
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
 

@@ -6,6 +6,7 @@
 #include "Logon/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "QsLog/Logger.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Settings/Settings.h"
 #include "SettingsWindowView.h"
 #include "StandInCalls.h"
@@ -13,7 +14,6 @@
 #include "Tools/widgets/TipsWidget.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "V2TIMControl.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QLabel>
 #include <QPushButton>

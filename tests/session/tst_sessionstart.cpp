@@ -13,6 +13,7 @@
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
 #include "RequestTestService.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "SessionStart.h"
 #include "Settings/DialogPay.h"
 #include "Settings/Settings.h"
@@ -23,7 +24,6 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/TipsWidget.h"
 #include "V2TIMControl.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 #include "Main/CallUpLink.h"
 #include "Main/MainWindow.h"
 #include "Main/OpenEventFilter.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "TestEnv.h"
 #include "Tools/report/LogRedactor.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>

@@ -3,8 +3,8 @@
 // Reaches into the start-and-join controller where no public way leads: its state, and the readiness
 // check with the join's continuation as a positive join check runs it.
 
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/net/HttpRequrest.h"
-#include "Video/JoinMeetingDlgHandler.h"
 
 #include <QSignalSpy>
 #include <QString>

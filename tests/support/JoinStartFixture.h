@@ -11,12 +11,12 @@
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "ShownToUser.h"
 #include "TestWaits.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/TipsWidget.h"
-#include "Video/JoinMeetingDlgHandler.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
 

@@ -1,16 +1,16 @@
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Services/JoinMeetingDlgHandler.h"
 
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "Logon/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
+#include "Services/JoinMeetingSteps.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
 #include "translation/translateText.h"
-#include "Video/JoinMeetingSteps.h"
 
 #include <QJsonObject>
 #include <QVariant>

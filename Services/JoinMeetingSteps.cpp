@@ -1,4 +1,4 @@
-#include "Video/JoinMeetingSteps.h"
+#include "Services/JoinMeetingSteps.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"

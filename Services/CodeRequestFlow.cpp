@@ -1,11 +1,11 @@
-#include "Logon/CodeRequestFlow.h"
+#include "Services/CodeRequestFlow.h"
 
 #include "DataCenter.h"
 #include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaImpl.h"
-#include "Logon/ResendCountdown.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/ResendCountdown.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"

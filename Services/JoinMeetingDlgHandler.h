@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/bridge/EngineConfParam.h"
-#include "Video/CreateMeetingParam.h"
-#include "Video/JoinMeetingInfo.h"
+#include "Services/CreateMeetingParam.h"
+#include "Services/JoinMeetingInfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>

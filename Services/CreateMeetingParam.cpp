@@ -1,4 +1,4 @@
-#include "Video/CreateMeetingParam.h"
+#include "Services/CreateMeetingParam.h"
 
 #include "Tools/report/ReportUser.h"
 

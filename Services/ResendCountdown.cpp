@@ -1,4 +1,4 @@
-#include "Logon/ResendCountdown.h"
+#include "Services/ResendCountdown.h"
 
 #include "translation/translateText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Services/CreateMeetingOptions.h"
 #include "Video/AttendeeParam.h"
-#include "Video/CreateMeetingOptions.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

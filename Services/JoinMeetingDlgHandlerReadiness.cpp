@@ -1,12 +1,12 @@
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Services/JoinMeetingDlgHandler.h"
 
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "Logon/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
+#include "Services/JoinMeetingSteps.h"
 #include "Tools/report/LogReport.h"
 #include "translation/translateText.h"
-#include "Video/JoinMeetingSteps.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Services/JoinMeetingDlgHandler.h"
 
 #include "ConfigFile.h"
 #include "DataCenter.h"

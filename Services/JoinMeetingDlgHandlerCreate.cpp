@@ -1,4 +1,4 @@
-#include "Video/JoinMeetingDlgHandler.h"
+#include "Services/JoinMeetingDlgHandler.h"
 
 #include "Book/AddrBookTools.h"
 #include "ConfigFile.h"
@@ -8,11 +8,11 @@
 #include "platform/bridge/EngineCreateTrace.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/JoinMeetingSteps.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/Utils.h"
-#include "Video/JoinMeetingSteps.h"
 
 #include <QJsonValue>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "Video/CreateMeetingOptions.h"
+#include "Services/CreateMeetingOptions.h"
 
 QJsonObject CreateMeetingOptions::toJson() const
 {
