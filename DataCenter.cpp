@@ -18,6 +18,7 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"
+#include "Services/ShellServices.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/Settings.h"
 #include "Tools/crypto/AesHelper.h"
@@ -111,8 +112,8 @@ bool DataCenter::isInMeeting() const { return EngineInvoker::instance()->getUser
 
 void DataCenter::showLoginWindow()
 {
-    if (mainWindow)
-        mainWindow->switchToLogin(false);
+    if (ShellServices* shell = ShellServices::current())
+        shell->switchToLogin(false);
 }
 
 void DataCenter::setSharePermission(const QString& meetingId, int value) { sharePermissions[meetingId] = value; }
@@ -158,9 +159,8 @@ void DataCenter::logicalDotsPerInchChanged(double dpi)
         const QStringList arguments{QStringLiteral("--restarted=") + QString::number(QCoreApplication::applicationPid())};
         if (!m_processStarter(QCoreApplication::applicationFilePath(), arguments)) {
             qvmSDKLog::write(QStringLiteral("[APP][DataCenter][logicalDotsPerInchChanged][重启失败]"));
-        } else if (mainWindow) {
-            mainWindow->setQuitFlag(true);
-            mainWindow->close();
+        } else if (ShellServices* shell = ShellServices::current()) {
+            shell->quitApp();
         }
     }
     g_restartPrompt = nullptr;
@@ -281,8 +281,8 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     steps->append([this, openJoinPanel] {
         setLoginStatus(1);
         requestAssist();
-        if (mainWindow)
-            mainWindow->switchToHome(openJoinPanel);
+        if (ShellServices* shell = ShellServices::current())
+            shell->switchToHome(openJoinPanel);
     });
     steps->append([this] {
         // A session that starts while an older heartbeat still runs keeps one heartbeat, not two.
@@ -319,8 +319,9 @@ void DataCenter::showPlanReminders()
     if (!hasUserRecord())
         return;
     const auto renew = [](int index) {
-        if (index == 1 && DataCenter::instance()->mainWindow)
-            DataCenter::instance()->mainWindow->openIotMall(true);
+        ShellServices* shell = ShellServices::current();
+        if (index == 1 && shell)
+            shell->openIotMall(true);
     };
     if (userInfo->iotInfo.expirePop) {
         APP_LOG(LOG_INFO, QStringLiteral("plan reminder: expired"));

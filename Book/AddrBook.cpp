@@ -13,9 +13,9 @@
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/ShellServices.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -50,8 +50,8 @@ constexpr int kCardWidth = 375;
 
 void addrBookHideFloatWidgets()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
 }
 
 bool mayViewEnterprise()

@@ -7,9 +7,9 @@
 #include "Book/ItemContact.h"
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/ShellServices.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -39,8 +39,8 @@ constexpr int kAddrBookCommonLoadEvent = 4; // "CONTACT_LOAD"
 
 void addrBookCommonHideFloatWidgets()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
 }
 } // namespace
 

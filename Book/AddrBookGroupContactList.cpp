@@ -4,8 +4,8 @@
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
+#include "Services/ShellServices.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -342,8 +342,8 @@ void AddrBookGroupContactList::addContactsToGroupContactListSlot(QList<GroupBean
 
 void AddrBookGroupContactList::on_listWidget_itemClicked(QListWidgetItem* item)
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgetsAwayFromCursor();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgetsAwayFromCursor();
     auto* row = qobject_cast<AddrBookGroupContactItem*>(ui->listWidget->itemWidget(item));
     if (!row)
         return;
@@ -361,8 +361,8 @@ void AddrBookGroupContactList::on_listWidget_itemClicked(QListWidgetItem* item)
 
 void AddrBookGroupContactList::on_listWidget_clickNoDataItem()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
 }
 
 void AddrBookGroupContactList::removeMember(const QString& text)

@@ -2,8 +2,8 @@
 
 #include "Book/AddrBookGroupItem.h"
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
+#include "Services/ShellServices.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -112,8 +112,8 @@ void AddrBookGroupList::handleHttpResponse(int code, QByteArray body, QString ta
 
 void AddrBookGroupList::on_listWidget_itemClicked(QListWidgetItem* item)
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgetsAwayFromCursor();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgetsAwayFromCursor();
     // The row keeps its values; its object name only shows them.
     if (auto* row = qobject_cast<AddrBookGroupItem*>(ui->listWidget->itemWidget(item)))
         emit itemClicked(row->groupId(), row->groupName(), row->isLeader());

@@ -10,10 +10,10 @@
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"
+#include "Services/ShellServices.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -49,8 +49,8 @@ constexpr int kAddrBookMyCompanyRowHeight = 54;
 
 void addrBookMyCompanyHideFloatWidgets()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
 }
 
 bool inMeeting() { return DataCenter::instance()->isInMeeting(); }

@@ -7,8 +7,8 @@
 #include "Book/ItemContact.h"
 #include "Book/ItemGroup.h"
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
+#include "Services/ShellServices.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -184,8 +184,8 @@ void BookCompanyGroup::on_listWidget_itemClicked(QListWidgetItem* item)
     if (!row)
         return;
     const QStringList parts = rowFields(row->objectName());
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
     if (parts.at(0) == QLatin1String("contact")) {
         APP_LOG(LOG_INFO, QStringLiteral("params[2]: %1").arg(parts.at(2)));
         auto* contactRow = qobject_cast<ItemContact*>(row);

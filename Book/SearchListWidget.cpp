@@ -5,7 +5,7 @@
 #include "Book/SearchContactTitle.h"
 #include "Book/SearchItemContact.h"
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
+#include "Services/ShellServices.h"
 #include "Tools/list/MListWidget.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsDlg.h"
@@ -217,6 +217,6 @@ void SearchListWidget::on_listWidget_itemClicked(QListWidgetItem* item)
 
 void SearchListWidget::on_listWidget_clickNoDataItem()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
 }

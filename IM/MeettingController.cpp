@@ -5,9 +5,9 @@
 #include "IM/MeettingMessageBean.h"
 #include "Logon/LoginInfoBean.h"
 #include "LogoutDepth.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/ShellServices.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
@@ -16,6 +16,13 @@ const char* const kMeettingControllerSource = "IM/MeettingController";
 const QString kMeettingControllerExpireKey = QStringLiteral("expire");
 
 void meettingControllerLogInfo(const QString& message) { appLogWrite(LOG_INFO, kMeettingControllerSource, __LINE__, message); }
+
+// The boxes open over the shell's window, or free-standing while there is none.
+QWidget* shellWindow()
+{
+    ShellServices* shell = ShellServices::current();
+    return shell ? shell->shellWindow() : nullptr;
+}
 
 bool storedLoginPresent() { return !DataCenter::instance()->getLoginInfoFromFile().isEmpty(); }
 
@@ -45,7 +52,7 @@ void logoutWithBox(const QString& logLine, const QString& text, const QString& t
         if (loginOnButton)
             callback = [](int) { DataCenter::instance()->showLoginWindow(); };
         TipsWidgetSingle::instance()->showKeyedTips(kMeettingControllerExpireKey, text, title, button, QString(), callback,
-                                                    withParent ? dc->mainWindow.data() : nullptr, false, false);
+                                                    withParent ? shellWindow() : nullptr, false, false);
     });
 }
 }
@@ -83,7 +90,7 @@ void MeettingController::handleNotice(const QJsonObject& notice)
         // Nothing to do.
     } else if (type == QLatin1String("STOP_MEETING")) {
         TipsWidgetSingle::instance()->showTips(QString(), translateText(QStringLiteral("您的会议存在风险，已经被强制关停")),
-                                               translateText(QStringLiteral("确定")), center->mainWindow.data(),
+                                               translateText(QStringLiteral("确定")), shellWindow(),
                                                QString(), true, false);
     } else if (type == QLatin1String("EXIST_FRAUD")) {
         if (storedLoginPresent()) {
@@ -142,11 +149,11 @@ void MeettingController::handleNotice(const QJsonObject& notice)
         TipsWidgetSingle::instance()->showTipsWithCallback(
             tr("您的付费权益在今日24点后失效，请及时处理"), tr("友好提醒"), tr("我知道了"), tr("立即续费"),
             [](int button) {
-                MainWindow* window = DataCenter::instance()->mainWindow;
-                if (button == 1 && window)
-                    window->openIotMall(true);
+                ShellServices* shell = ShellServices::current();
+                if (button == 1 && shell)
+                    shell->openIotMall(true);
             },
-            center->mainWindow.data(), true, false);
+            shellWindow(), true, false);
     } else if (type == QLatin1String("RIGHTS_INTERESTS_END")) {
         logoutWithBox(QString(), tr("您的付费权益已到期，即将恢复免费版，请重新登录"), tr("套餐到期提醒"), tr("重新登录"),
                       true, true);

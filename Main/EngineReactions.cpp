@@ -6,6 +6,7 @@
 #include "MeetSdkAgent.h"
 #include "platform/bridge/EngineSignals.h"
 #include "Services/JoinMeetingDlgHandler.h"
+#include "Services/ShellServices.h"
 
 using namespace meetsdkagent;
 
@@ -37,8 +38,8 @@ void EngineReactions::onConferenceRunning()
     DataCenter* dc = DataCenter::instance();
     if (!dc->meetPage)
         return;
-    if (dc->mainWindow)
-        dc->mainWindow->stopLoading();
+    if (ShellServices* shell = ShellServices::current())
+        shell->stopLoading();
     dc->meetPage->hideStartPanels();
 }
 

@@ -60,6 +60,8 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash)
     DataCenter* dc = DataCenter::instance();
     dc->mainWindow = this;
     DialogHost::setWindow(this);
+    // The shell is the main window the session holds.
+    ShellServices::setFinder([]() -> ShellServices* { return DataCenter::instance()->mainWindow.data(); });
     applyWindowFlags();
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -418,6 +420,23 @@ void MainWindow::stopLoading()
 }
 
 void MainWindow::clearSplash() { m_splash = nullptr; }
+
+QWidget* MainWindow::shellWindow() { return this; }
+
+void MainWindow::bringToFront()
+{
+    if (isMinimized() || !isVisible()) {
+        showNormal();
+        activateWindow();
+    }
+    raise();
+}
+
+void MainWindow::refreshHome()
+{
+    if (m_home)
+        m_home->refreshHome();
+}
 
 void MainWindow::networkLoadingVisiable(QVariant value, bool visible)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Main/NetworkDetection.h"
+#include "Services/ShellServices.h"
 #include "Tools/widgets/MMainWindowBase.h"
 
 #include <QJsonObject>
@@ -35,8 +36,9 @@ class MainWindow;
 
 // The program's only top window: a stack with the login window (page 0) and the home page (page 1),
 // the shared loading overlay, the pop-out panel manager, the first-run guides, the tray icon and the
-// reactions to the meeting engine's events. It registers itself with DataCenter when it is built.
-class MainWindow : public MMainWindowBase
+// reactions to the meeting engine's events. It registers itself with DataCenter when it is built and is
+// the program's shell services.
+class MainWindow : public MMainWindowBase, public ShellServices
 {
     Q_OBJECT
 public:
@@ -48,19 +50,22 @@ public:
     // The start-up page: home for a stored login (after the passive check), else the login window.
     void showFirstPage();
     // Switches from the home page to the login page.
-    void switchToLogin(bool reportUpdateFailures);
+    void switchToLogin(bool reportUpdateFailures) override;
     // Switches from the login page to the home page; waits while the user drags the window.
-    void switchToHome(bool openJoinPanel);
+    void switchToHome(bool openJoinPanel) override;
     // The visible join-by-number / quick-meeting panel of the home page, else this window.
-    QWidget* visibleMeetJoinOrSelf();
-    QWidget* visibleMeetFastOrSelf();
-    void hideFloatWidgets();
-    void hideFloatWidgetsAwayFromCursor();
+    QWidget* visibleMeetJoinOrSelf() override;
+    QWidget* visibleMeetFastOrSelf() override;
+    void hideFloatWidgets() override;
+    void hideFloatWidgetsAwayFromCursor() override;
     // Shows the loading overlay after `ms` unless stopLoading comes first.
-    void startLoadingTimer(int ms);
+    void startLoadingTimer(int ms) override;
     // Hides the loading overlay once a meeting runs.
-    void stopLoading();
+    void stopLoading() override;
     void clearSplash();
+    QWidget* shellWindow() override;
+    void bringToFront() override;
+    void refreshHome() override;
     void showFeatureGuide(bool fromMenu, bool modal);
     void showGuideStep(int step);
     void closeGuideOverlay();
@@ -81,15 +86,15 @@ public:
     void requestLoginInfo();
     void requestSysConfig(bool open);
     // Opens (true) or closes (false) the service-plan mall page.
-    void openIotMall(bool open);
+    void openIotMall(bool open) override;
     void openOrderManage();
 
     // Meeting end, tray and closing
     // With true, the next close ends the program instead of hiding the window.
     void setQuitFlag(bool quit);
     bool quitFlag() const { return m_quitFlag; }
-    void quitApp();
-    void restartApp();
+    void quitApp() override;
+    void restartApp() override;
     void hideTrayIcon();
     // Closes the in-meeting invite window and its contact picker.
     void closeInviteWindow();

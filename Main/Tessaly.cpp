@@ -1,4 +1,5 @@
 #include "Main/Tessaly.h"
+#include "Services/ShellServices.h"
 #include "ui_Tessaly.h"
 
 #include "Book/AddrBook.h"
@@ -121,8 +122,8 @@ void Tessaly::requestAi()
 
 void Tessaly::hideFloatWidgets()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
 }
 
 int Tessaly::switchPage(int number)

@@ -1,4 +1,5 @@
 #include "Meet/Meet.h"
+#include "Services/ShellServices.h"
 #include "ui_Meet.h"
 
 #include "DataCenter.h"
@@ -38,8 +39,8 @@ constexpr int kMenuRearmMs = 220;
 
 void hideFloatWidgets()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->hideFloatWidgets();
+    if (ShellServices* shell = ShellServices::current())
+        shell->hideFloatWidgets();
 }
 
 template <class Button>

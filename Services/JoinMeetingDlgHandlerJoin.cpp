@@ -5,11 +5,10 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginInfoBean.h"
-#include "Main/MainWindow.h"
-#include "Main/Tessaly.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/ShellServices.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
@@ -78,8 +77,8 @@ void JoinMeetingDlgHandler::joinMeetingByID(QString conferenceId, QString passwo
     info.password = password;
     info.joinMeetingByID = report;
     joinReport = report;
-    if (dc->mainWindow)
-        dc->mainWindow->startLoadingTimer(800);
+    if (ShellServices* shell = ShellServices::current())
+        shell->startLoadingTimer(800);
     joinCheck(info);
 }
 
@@ -110,9 +109,10 @@ void JoinMeetingDlgHandler::refuseJoinNumber(int length)
     callUpBusy = false;
     dropPendingEntryReports();
     DataCenter* dc = DataCenter::instance();
-    if (dc->mainWindow)
-        dc->mainWindow->stopLoading();
-    QWidget* over = dc->joinPanel ? dc->joinPanel.data() : static_cast<QWidget*>(dc->mainWindow.data());
+    ShellServices* shell = ShellServices::current();
+    if (shell)
+        shell->stopLoading();
+    QWidget* over = dc->joinPanel ? dc->joinPanel.data() : (shell ? shell->shellWindow() : nullptr);
     Utils::showToast(translateText(QStringLiteral("会议不存在或无效的会议号")), over);
     if (dc->joinPanel)
         dc->joinPanel->setEnabled(true);
@@ -174,8 +174,8 @@ void JoinMeetingDlgHandler::onJoinCheckAnswer(int code, const QJsonObject& answe
             }
         }
         dropPendingEntryReports();
-        if (MainWindow* window = DataCenter::instance()->mainWindow)
-            window->stopLoading();
+        if (ShellServices* shell = ShellServices::current())
+            shell->stopLoading();
         emit startEnded();
         return;
     }
@@ -223,8 +223,8 @@ ButtonInput* JoinMeetingDlgHandler::passwordPrompt() const
 void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJoin)
 {
     DataCenter* dc = DataCenter::instance();
-    if (dc->mainWindow)
-        dc->mainWindow->stopLoading();
+    if (ShellServices* shell = ShellServices::current())
+        shell->stopLoading();
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:meetingGo=====》开始,err=%1, confId=%2 fromJoin=%3")
                           .arg(err).arg(confId).arg(fromJoin ? 1 : 0), true);
     callUpBusy = false;
@@ -331,13 +331,8 @@ void JoinMeetingDlgHandler::applyMeetingCustomization()
     EngineInvoker* invoker = EngineInvoker::instance();
     invoker->config();
     invoker->setMeetMemberHeaderIcon();
-    if (MainWindow* window = dc->mainWindow) {
-        if (window->isMinimized() || !window->isVisible()) {
-            window->showNormal();
-            window->activateWindow();
-        }
-        window->raise();
-    }
+    if (ShellServices* shell = ShellServices::current())
+        shell->bringToFront();
     APP_LOG(LOG_INFO, QStringLiteral("use time hw: SDK设定水印=====》开始"), true);
     invoker->setWaterMark(dc->userInfo ? dc->userInfo->userId : QString());
     APP_LOG(LOG_INFO, QStringLiteral("use time hw: SDK设定水印=====》结束"), true);
@@ -372,8 +367,8 @@ void JoinMeetingDlgHandler::outsideMeetingStartSlot(bool isCreator)
     }
 
     dropPendingEntryReports();
-    if (MainWindow* window = dc->mainWindow)
-        window->startLoadingTimer(800);
+    if (ShellServices* shell = ShellServices::current())
+        shell->startLoadingTimer(800);
     joinReport = false;
     callUpBusy = true;
     QTimer::singleShot(kCallUpGuardMs, this, [this] { callUpBusy = false; });
@@ -388,10 +383,8 @@ void JoinMeetingDlgHandler::outsideMeetingStartSlot(bool isCreator)
     dc->outsideMeetingPassword.clear();
     dc->outsideMeetingRandom.clear();
 
-    if (MainWindow* window = dc->mainWindow) {
-        if (Tessaly* home = window->homePage())
-            home->refreshHome();
-    }
+    if (ShellServices* shell = ShellServices::current())
+        shell->refreshHome();
     qvmSDKLog::write(QStringLiteral("[JOIN_MEETING][JoinMeetingDlgHandler]外部入会，包含链接入会"));
     dc->joinPanel = nullptr;
     joinCheck(info);

@@ -2,7 +2,7 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
+#include "Services/ShellServices.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -11,24 +11,22 @@ namespace JoinSteps {
 
 bool settingAsBool(const QString& key) { return QVariant(ConfigFile::instance()->value(key)).toBool(); }
 
-MainWindow* mainWindowOrNull() { return DataCenter::instance()->mainWindow.data(); }
-
 QWidget* createBoxParent()
 {
-    MainWindow* window = mainWindowOrNull();
-    return window ? window->visibleMeetFastOrSelf() : nullptr;
+    ShellServices* shell = ShellServices::current();
+    return shell ? shell->visibleMeetFastOrSelf() : nullptr;
 }
 
 QWidget* joinBoxParent()
 {
-    MainWindow* window = mainWindowOrNull();
-    return window ? window->visibleMeetJoinOrSelf() : nullptr;
+    ShellServices* shell = ShellServices::current();
+    return shell ? shell->visibleMeetJoinOrSelf() : nullptr;
 }
 
 void stopMainLoading()
 {
-    if (MainWindow* window = mainWindowOrNull())
-        window->stopLoading();
+    if (ShellServices* shell = ShellServices::current())
+        shell->stopLoading();
 }
 
 void setLoadingOverlay(bool visible) { emit DataCenter::instance()->networkLoadingVisiable(QVariant(1), visible); }

@@ -5,7 +5,6 @@
 
 #include "QsLog/Logger.h"
 
-class MainWindow;
 class QString;
 class QWidget;
 
@@ -18,7 +17,6 @@ namespace JoinSteps {
 // A setting read as a QVariant holding its text converts: empty, "0" and "false" (any case) are false.
 bool settingAsBool(const QString& key);
 
-MainWindow* mainWindowOrNull();
 // Where the failure boxes of a create and of a join open.
 QWidget* createBoxParent();
 QWidget* joinBoxParent();

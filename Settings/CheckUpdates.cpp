@@ -1,4 +1,5 @@
 #include "Settings/CheckUpdates.h"
+#include "Services/ShellServices.h"
 #include "ui_CheckUpdates.h"
 
 #include "ConfigFile.h"
@@ -251,8 +252,8 @@ void CheckUpdates::on_pushButton_update_clicked()
 
 void CheckUpdates::on_pushButton_exit_clicked()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->quitApp();
+    if (ShellServices* shell = ShellServices::current())
+        shell->quitApp();
 }
 
 void CheckUpdates::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)

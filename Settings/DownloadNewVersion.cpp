@@ -1,9 +1,9 @@
 #include "Settings/DownloadNewVersion.h"
+#include "Services/ShellServices.h"
 #include "ui_DownloadNewVersion.h"
 
 #include "AppDataLocation.h"
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "platform/os/PackageInstaller.h"
 #include "PrivateFiles.h"
 #include "QsLog/Logger.h"
@@ -41,8 +41,8 @@ qint64 rangeStart(const QByteArray& header)
 
 void quitProgram()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->quitApp();
+    if (ShellServices* shell = ShellServices::current())
+        shell->quitApp();
     else
         QCoreApplication::quit();
 }

@@ -1,8 +1,8 @@
 #include "Settings/IOTInfo.h"
+#include "Services/ShellServices.h"
 #include "ui_IOTInfo.h"
 
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
 
 #include <QLabel>
 
@@ -73,6 +73,6 @@ void IOTInfo::setInfo(int kind, QString endTime)
 
 void IOTInfo::on_pushButton_clicked()
 {
-    if (MainWindow* window = DataCenter::instance()->mainWindow.data())
-        window->openIotMall(true);
+    if (ShellServices* shell = ShellServices::current())
+        shell->openIotMall(true);
 }

@@ -2,8 +2,8 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
+#include "Services/ShellServices.h"
 #include "Settings/ProxyInputRules.h"
 #include "Settings/Settings.h"
 #include "Tools/net/HttpRequrest.h"
@@ -31,8 +31,8 @@ const QString kRed = QStringLiteral("QLabel{color:rgba(255, 51, 0, 1);height: 22
 
 void restart()
 {
-    if (MainWindow* main = DataCenter::instance()->mainWindow)
-        main->restartApp();
+    if (ShellServices* shell = ShellServices::current())
+        shell->restartApp();
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
+#include "Services/ShellServices.h"
 #include "Settings/Settings.h"
 #include "Settings/StoredSwitch.h"
 #include "Tools/net/AnswerFailure.h"
@@ -205,8 +206,8 @@ void SettingsNormal::on_language_currentIndexChanged(int index)
                                    }
                                    ConfigFile::instance()->setValue(kLanguageKey, chosen);
                                    Settings::instance()->hide();
-                                   if (MainWindow* main = DataCenter::instance()->mainWindow)
-                                       main->restartApp();
+                                   if (ShellServices* shell = ShellServices::current())
+                                       shell->restartApp();
                                },
                                Settings::instance(), true, false);
 }
