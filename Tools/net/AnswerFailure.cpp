@@ -1,24 +1,21 @@
 #include "Tools/net/AnswerFailure.h"
 
+#include "Tools/net/AnswerDisplay.h"
 #include "Tools/net/HttpAnswer.h"
-#include "Tools/util/Utils.h"
-#include "Tools/widgets/DialogHost.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 namespace {
-QWidget* parentOrHost(QWidget* parent) { return parent ? parent : DialogHost::window(); }
+QWidget* parentOrHost(AnswerDisplay* display, QWidget* parent) { return parent ? parent : display->hostWindow(); }
 
 QString buttonOrConfirm(const QString& button)
 {
     return button.isEmpty() ? translateText(QStringLiteral("确认")) : button;
 }
 
-// The box's labels show plain text only, so markup in a service's "msg" is shown as written.
 void showTips(const QString& text, const QString& title, QWidget* parent, const QString& button)
 {
-    TipsWidgetSingle::instance()->showTips(text, title, buttonOrConfirm(button), parentOrHost(parent), QString(), true,
-                                           false);
+    if (AnswerDisplay* display = AnswerDisplay::current())
+        display->showBox(text, title, buttonOrConfirm(button), parentOrHost(display, parent));
 }
 } // namespace
 
@@ -52,6 +49,7 @@ bool AnswerFailure::showToast(const HttpAnswer& answer, QWidget* parent)
 {
     if (answer.toldByRequestLayer() || answer.hidden())
         return false;
-    Utils::showToast(answer.msg(), parentOrHost(parent));
+    if (AnswerDisplay* display = AnswerDisplay::current())
+        display->showToast(answer.msg(), parentOrHost(display, parent));
     return true;
 }

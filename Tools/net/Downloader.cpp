@@ -2,12 +2,10 @@
 
 #include "PrivateFiles.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/AnswerDisplay.h"
 #include "Tools/net/DownloadRequest.h"
 #include "Tools/report/LogRedactor.h"
-#include "Tools/widgets/DialogHost.h"
-#include "Tools/widgets/TipsDlg.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -30,8 +28,12 @@ void Downloader::askAndFetch(const QUrl& url, const QString& suggestedName)
 {
     const QString caption = tr("保存文件");
     const QString suggested = DownloadRequest::fileNamePart(suggestedName);
-    m_targetPath = m_saveDialog ? m_saveDialog(caption, suggested)
-                                : QFileDialog::getSaveFileName(nullptr, caption, suggested, QStringLiteral("*"));
+    if (m_saveDialog) {
+        m_targetPath = m_saveDialog(caption, suggested);
+    } else {
+        AnswerDisplay* display = AnswerDisplay::current();
+        m_targetPath = display ? display->chooseSavePath(caption, suggested) : QString();
+    }
     if (m_targetPath.isEmpty())
         return;
 
@@ -83,6 +85,6 @@ void Downloader::downloadFinished(QNetworkReply* reply)
 
 void Downloader::showToast(const QString& text)
 {
-    auto* toast = new TipsDlg(text, DialogHost::window()); // deletes itself when closed
-    toast->show();
+    if (AnswerDisplay* display = AnswerDisplay::current())
+        display->showToast(text, display->hostWindow());
 }

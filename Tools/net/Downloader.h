@@ -25,7 +25,7 @@ public:
     // Returns at once; the save dialog opens 30 ms later from the event loop.
     void startDownload(const QUrl& url, const QString& suggestedName);
 
-    // Replaces the save dialog (tests); an empty function restores QFileDialog.
+    // Replaces the save dialog (tests); an empty function restores the display's file dialog.
     void setSaveDialog(SaveDialog dialog);
     // The path chosen last; empty at first and after a cancelled dialog.
     QString targetPath() const { return m_targetPath; }

@@ -5,6 +5,7 @@
 #include "QsLog/Logger.h"
 #include "Tools/crypto/BodyCipher.h"
 #include "Tools/crypto/BodyKeyStock.h"
+#include "Tools/net/AnswerDisplay.h"
 #include "Tools/net/CurlUtil.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/RequestOptions.h"
@@ -12,8 +13,6 @@
 #include "Tools/net/TransferThreads.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/LogReport.h"
-#include "Tools/widgets/TipsDlg.h"
-#include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 
 #include <QCoreApplication>
@@ -411,8 +410,11 @@ void onGuiThread(std::function<void()> work)
 
 void HttpRequrest::showToast(const QString& text)
 {
-    // The toast fades out and deletes itself.
-    onGuiThread([text] { (new TipsDlg(text, nullptr))->show(); });
+    // The toast stands on its own, fades out and goes.
+    onGuiThread([text] {
+        if (AnswerDisplay* display = AnswerDisplay::current())
+            display->showToast(text, nullptr);
+    });
 }
 
 void HttpRequrest::logUseTime(const QVariantMap& opt)
@@ -560,7 +562,6 @@ void HttpRequrest::showSessionEndedDialog(const QByteArray& body, bool withFallb
     } else {
         APP_LOG(LOG_INFO, QStringLiteral("http response code 402. 提示重新登录弹窗"));
     }
-    TipsWidgetSingle::instance()->showKeyedTips(kExpireKey, QString(), msg, tr("确定"), QString(),
-                                                [](int) { DataCenter::instance()->showLoginWindow(); }, nullptr,
-                                                false, false);
+    if (AnswerDisplay* display = AnswerDisplay::current())
+        display->showKeyedBox(kExpireKey, msg, tr("确定"), [](int) { DataCenter::instance()->showLoginWindow(); });
 }
