@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Logon/CaptchaImpl.h"
+#include "Tools/widgets/CaptchaImpl.h"
 
 #include <QPoint>
 #include <QString>

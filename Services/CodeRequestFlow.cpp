@@ -2,7 +2,6 @@
 
 #include "DataCenter.h"
 #include "Logon/CaptchaFactory.h"
-#include "Logon/CaptchaImpl.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/ResendCountdown.h"
@@ -10,6 +9,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/CaptchaImpl.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/RuleClickGuard.h"
 #include "translation/translateText.h"

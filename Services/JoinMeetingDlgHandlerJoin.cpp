@@ -14,8 +14,8 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/ButtonInput.h"
 #include "translation/translateText.h"
-#include "Video/ButtonInput.h"
 
 #include <QDateTime>
 #include <QJsonValue>

@@ -1,8 +1,8 @@
 // The meeting-password prompt as a user meets it: typed with QTest, clicked, confirmed with the keyboard.
 #include "TestEnv.h"
+#include "Tools/widgets/ButtonInput.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
-#include "Video/ButtonInput.h"
 
 #include <QLabel>
 #include <QPointer>

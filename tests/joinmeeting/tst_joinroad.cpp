@@ -13,11 +13,11 @@
 #include "PellixSDKControl.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
+#include "Tools/widgets/ButtonInput.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "translation/translateText.h"
 #include "V2TIMControl.h"
-#include "Video/ButtonInput.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -5,9 +5,9 @@
 #include "DataCenter.h"
 #include "JoinControllerAccess.h"
 #include "TestEnv.h"
+#include "Tools/widgets/ButtonInput.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
-#include "Video/ButtonInput.h"
 
 #include <QPointer>
 #include <QPushButton>

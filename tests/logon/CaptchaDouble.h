@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Logon/CaptchaFactory.h"
-#include "Logon/CaptchaImpl.h"
 #include "OneTimeTokens.h"
+#include "Tools/widgets/CaptchaImpl.h"
 
 #include <QPointer>
 #include <QTimer>

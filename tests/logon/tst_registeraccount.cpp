@@ -5,7 +5,6 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/CaptchaFactory.h"
-#include "Logon/CaptchaImpl.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginPageCatalog.h"
 #include "Logon/LogonExistAccount.h"
@@ -18,6 +17,7 @@
 #include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogRedactor.h"
+#include "Tools/widgets/CaptchaImpl.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "VerificationCodes.h"
 

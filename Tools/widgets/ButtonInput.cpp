@@ -1,4 +1,4 @@
-#include "Video/ButtonInput.h"
+#include "Tools/widgets/ButtonInput.h"
 #include "ui_ButtonInput.h"
 
 #include "Tools/widgets/DropEditor.h"

@@ -1,4 +1,4 @@
-#include "Logon/CaptchaImpl.h"
+#include "Tools/widgets/CaptchaImpl.h"
 
 #include "Tools/util/Utils.h"
 
