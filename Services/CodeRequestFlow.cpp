@@ -1,7 +1,6 @@
 #include "Services/CodeRequestFlow.h"
 
 #include "DataCenter.h"
-#include "Logon/CaptchaFactory.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/ResendCountdown.h"
@@ -9,6 +8,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/CaptchaFactory.h"
 #include "Tools/widgets/CaptchaImpl.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/RuleClickGuard.h"

@@ -15,7 +15,6 @@
 #include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "LocalService.h"
-#include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaWeb.h"
 #include "Logon/CaptchaWebProcess.h"
 #include "Logon/LoginMain.h"
@@ -31,6 +30,7 @@
 #include "RequestTestService.h"
 #include "SliderStandIn.h"
 #include "TestEnv.h"
+#include "Tools/widgets/CaptchaFactory.h"
 #include "VerificationCodes.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Logon/CaptchaFactory.h"
 #include "OneTimeTokens.h"
+#include "Tools/widgets/CaptchaFactory.h"
 #include "Tools/widgets/CaptchaImpl.h"
 
 #include <QPointer>

@@ -4,13 +4,13 @@
 // giving the button back, a second code refused while it runs, and the captcha going with the flow.
 #include "CaptchaDouble.h"
 #include "DataCenter.h"
-#include "Logon/CaptchaFactory.h"
 #include "Logon/CodeFields.h"
 #include "OneTimeTokens.h"
 #include "Services/CodeRequestFlow.h"
 #include "SmsLoginEnv.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/widgets/CaptchaFactory.h"
 #include "VerificationCodes.h"
 
 #include <QJsonObject>

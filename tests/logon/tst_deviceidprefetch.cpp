@@ -3,13 +3,13 @@
 // for the id without blocking; the login request goes out with the id as soon as it is known. A caller
 // gone meanwhile gets nothing. One process, one computation: the whole sequence is one case.
 #include "CaptchaDouble.h"
-#include "Logon/CaptchaFactory.h"
 #include "Logon/LoginBasePage.h"
 #include "Logon/LogonVerification.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "RequestTestService.h"
 #include "Tools/util/DeviceInfo.h"
+#include "Tools/widgets/CaptchaFactory.h"
 #include "VerificationCodes.h"
 
 #include <QFile>

@@ -5,11 +5,11 @@
 #include "CaptchaDouble.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/CaptchaFactory.h"
 #include "Logon/LogonVerification.h"
 #include "OneTimeTokens.h"
 #include "platform/os/UrlOpener.h"
 #include "SmsLoginEnv.h"
+#include "Tools/widgets/CaptchaFactory.h"
 #include "VerificationCodes.h"
 
 #include <QJsonDocument>

@@ -4,7 +4,6 @@
 // through the existing-account prompt and its pending token, and logs without codes or tokens.
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/CaptchaFactory.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginPageCatalog.h"
 #include "Logon/LogonExistAccount.h"
@@ -17,6 +16,7 @@
 #include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogRedactor.h"
+#include "Tools/widgets/CaptchaFactory.h"
 #include "Tools/widgets/CaptchaImpl.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "VerificationCodes.h"

@@ -1,22 +1,21 @@
-#include "Logon/CaptchaFactory.h"
+#include "Logon/CaptchaChoice.h"
 
 #include "Logon/Captcha.h"
 #include "Logon/CaptchaWeb.h"
 #include "Logon/CaptchaWebProcess.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/CaptchaFactory.h"
+
+#include <QCoreApplication>
 
 namespace {
-CaptchaFactory::Maker& customMaker()
-{
-    static CaptchaFactory::Maker maker;
-    return maker;
-}
+void installCaptchaChoice() { CaptchaFactory::setStandardMaker(&CaptchaChoice::make); }
 } // namespace
 
-CaptchaImpl* CaptchaFactory::create(QWidget* parent)
+Q_COREAPP_STARTUP_FUNCTION(installCaptchaChoice)
+
+CaptchaImpl* CaptchaChoice::make(QWidget* parent)
 {
-    if (customMaker())
-        return customMaker()(parent);
     if (Utils::isPreWindows10())
         return new Captcha(parent);
     // The slider page in the helper program, whose end takes the web engine with it; in this process only
@@ -26,5 +25,3 @@ CaptchaImpl* CaptchaFactory::create(QWidget* parent)
         return new CaptchaWebProcess(helper, parent);
     return new CaptchaWeb(parent);
 }
-
-void CaptchaFactory::setMaker(Maker maker) { customMaker() = std::move(maker); }
