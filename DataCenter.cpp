@@ -7,7 +7,6 @@
 #include "Main/CrashFile.h"
 #include "Main/EngineReactions.h"
 #include "Main/MainAiPage.h"
-#include "Main/MainWindow.h"
 #include "Main/SessionSteps.h"
 #include "Meet/Meet.h"
 #include "platform/bridge/callbackProc.h"
@@ -40,6 +39,15 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimerEvent>
+
+namespace {
+// Boxes of the session open over the shell's window, or on their own while there is none.
+QWidget* shellWindow()
+{
+    ShellServices* shell = ShellServices::current();
+    return shell ? shell->shellWindow() : nullptr;
+}
+} // namespace
 
 namespace {
 // The restart question of the last DPI change, while it is open.
@@ -144,7 +152,7 @@ void DataCenter::logicalDotsPerInchChanged(double dpi)
     if (g_restartPrompt)
         g_restartPrompt->reject();
 
-    auto* prompt = new TipsWidget(mainWindow, false); // deletes itself when it closes
+    auto* prompt = new TipsWidget(shellWindow(), false); // deletes itself when it closes
     g_restartPrompt = prompt;
     prompt->setMinimumWidth(400);
     prompt->setBlocking(true);
@@ -327,12 +335,12 @@ void DataCenter::showPlanReminders()
         APP_LOG(LOG_INFO, QStringLiteral("plan reminder: expired"));
         TipsWidgetSingle::instance()->showTipsWithCallback(
             tr("您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益"),
-            tr("权益到期提醒"), tr("我知道了"), tr("立即续费"), renew, mainWindow, true, false);
+            tr("权益到期提醒"), tr("我知道了"), tr("立即续费"), renew, shellWindow(), true, false);
     }
     if (userInfo->iotInfo.expiringPop) {
         APP_LOG(LOG_INFO, QStringLiteral("plan reminder: expiring today"));
         TipsWidgetSingle::instance()->showTipsWithCallback(tr("您的付费权益在今日24点后失效，请及时处理"), tr("友好提醒"),
-                                                           tr("我知道了"), tr("立即续费"), renew, mainWindow, true, false);
+                                                           tr("我知道了"), tr("立即续费"), renew, shellWindow(), true, false);
     }
 }
 
