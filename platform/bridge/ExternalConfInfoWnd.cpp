@@ -2,9 +2,9 @@
 #include "ui_ExternalConfInfoWnd.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/Logger.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/DateTime.h"
 #include "Tools/util/Utils.h"
 
@@ -155,9 +155,8 @@ void ExternalConfInfoWnd::on_pushButtonAudienceCopy_clicked() { copyInvitation(f
 
 void ExternalConfInfoWnd::copyInvitation(bool guest)
 {
-    DataCenter* dc = DataCenter::instance();
-    const QString inviter = dc->userInfo ? dc->userInfo->username : QString();
-    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, dc->currentMeeting));
+    const QString inviter = SessionContext::current()->sessionUser().username;
+    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, DataCenter::instance()->currentMeeting));
     EngineInvoker::instance()->showToast(tr("会议邀请已复制到剪切板"), 2);
 }
 

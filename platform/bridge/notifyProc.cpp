@@ -8,6 +8,7 @@
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "Tools/report/LogReport.h"
+#include "Tools/session/SessionContext.h"
 
 #include <QThread>
 #include <QVariant>
@@ -75,7 +76,7 @@ void notifyProc::OnMeetingEntryNotify(const MeetEntryInfo* info)
     } else if (info->kind == 2) {
         const QString confId = field(info->confId);
         emit EngineSignals::instance()->meetingEntered(confId);
-        emit DataCenter::instance()->queryShare(confId);
+        emit SessionContext::current()->queryShare(confId);
     }
 }
 
@@ -103,14 +104,14 @@ void notifyProc::OnShareState(const MeetStateInfo* info)
         return;
     const int state = info->state;
     logNotice(QStringLiteral("vu收到通知 OnShareState: state=%1").arg(state));
-    DataCenter* dc = DataCenter::instance();
+    SessionContext* session = SessionContext::current();
     if (state == 1) {
-        dc->sharingActive = true;
+        session->setSharingActive(true);
         emit EngineSignals::instance()->shareStateChanged(true);
     } else if (state == 0) {
-        dc->sharingActive = false;
+        session->setSharingActive(false);
         emit EngineSignals::instance()->shareStateChanged(false);
-        emit dc->enterMeetingBtnEnable(true);
+        emit session->enterMeetingBtnEnable(true);
     }
 }
 
