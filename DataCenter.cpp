@@ -86,7 +86,15 @@ DataCenter::~DataCenter() = default;
 void DataCenter::init()
 {
     initialized = true;
-    sdkNotify = std::make_unique<notifyProc>();
+    // The engine's meeting information is the current meeting's while the program has its main window.
+    sdkNotify = std::make_unique<notifyProc>([this](const MeetingInviteInfo& info) {
+        if (mainWindow.isNull())
+            return false;
+        currentMeeting.inviteInfo = info;
+        currentConfId = info.conferenceId;
+        currentConfAltId = info.confAltId;
+        return true;
+    });
     sdkCallback = std::make_unique<callbackProc>();
     setLoginStatus(0);
     // The create/join controller must exist, with its connections, before anything is emitted.

@@ -1,8 +1,8 @@
 #include "platform/bridge/notifyProc.h"
 
 #include "ConfigFile.h"
-#include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
+#include "Meet/MeetingInviteInfo.h"
 #include "platform/bridge/EngineCreateTrace.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
@@ -179,17 +179,13 @@ void notifyProc::OnMeetingInfoChanged(const MeetMeetingInfo* info)
     copy.selfRole = info->role;
     copy.timeZoneID = field(info->timeZone);
     logNotice(QStringLiteral("vu收到通知 OnMeetingInfoChanged: meetingId=%1").arg(copy.conferenceId));
-    // The session's record of the meeting belongs to the GUI thread; dropped once the program has no
-    // main window (it is ending).
+    // The session's record of the meeting belongs to the GUI thread; dropped once the session no longer
+    // takes it (the program is ending).
     QMetaObject::invokeMethod(
         EngineSignals::instance(),
-        [copy] {
-            DataCenter* dc = DataCenter::instance();
-            if (dc->mainWindow.isNull())
+        [copy, take = m_takeMeetingInfo] {
+            if (!take || !take(copy))
                 return;
-            dc->currentMeeting.inviteInfo = copy;
-            dc->currentConfId = copy.conferenceId;
-            dc->currentConfAltId = copy.confAltId;
             emit EngineSignals::instance()->joinHistory(copy.displayNumber(), copy.subject);
         },
         Qt::QueuedConnection);
