@@ -19,4 +19,4 @@ SessionContext* SessionContext::current()
     return &none;
 }
 
-void SessionContext::setProvider(Provider provider) { g_provider.store(provider); }
+SessionContext::Provider SessionContext::setProvider(Provider provider) { return g_provider.exchange(provider); }

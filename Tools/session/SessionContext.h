@@ -22,8 +22,9 @@ public:
 
     // The installed session; never null. Any thread (the provider makes the session on first use).
     static SessionContext* current();
-    // Called once by the session object's implementation, before the first use of current().
-    static void setProvider(Provider provider);
+    // Installs the session's provider (the session object's implementation does, as its library loads);
+    // null installs none. Returns the provider it replaces.
+    static Provider setProvider(Provider provider);
 
     // 0 before the first login, 1 logged in, 2 logged out; only 1 counts as logged in. Any thread.
     virtual int loginStatus() const = 0;
