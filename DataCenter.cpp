@@ -57,6 +57,10 @@ const QString kLoginInfoKey = QStringLiteral("General/login_info");
 const QString kNetCheckId = QStringLiteral("_net_check_id_");
 const QString kNonceId = QStringLiteral("_nonce_request_id_");
 const QString kDataCenterExpireKey = QStringLiteral("expire");
+
+// The shared code's session is this one, made on first use like the center itself.
+SessionContext* dataCenterSession() { return DataCenter::instance(); }
+const bool g_sessionProvided = (SessionContext::setProvider(&dataCenterSession), true);
 }
 
 DataCenter* DataCenter::instance()
@@ -91,11 +95,36 @@ DataCenter::~DataCenter() = default;
 void DataCenter::init()
 {
     initialized = true;
-    sdkNotify = std::make_unique<notifyProc>();
+    // The engine's meeting information is the current meeting's while the program has its main window.
+    sdkNotify = std::make_unique<notifyProc>([this](const MeetingInviteInfo& info) {
+        if (mainWindow.isNull())
+            return false;
+        currentMeeting.inviteInfo = info;
+        currentConfId = info.conferenceId;
+        currentConfAltId = info.confAltId;
+        return true;
+    });
     sdkCallback = std::make_unique<callbackProc>();
     setLoginStatus(0);
     // The create/join controller must exist, with its connections, before anything is emitted.
     JoinMeetingDlgHandler::instance();
+}
+
+SessionUser DataCenter::sessionUser() const
+{
+    SessionUser user;
+    if (!userInfo)
+        return user;
+    user.exists = true;
+    user.account = userInfo->property("account").toString();
+    user.userId = userInfo->property("userId").toString();
+    user.username = userInfo->username;
+    user.accessToken = userInfo->accessToken;
+    user.locationTag = userInfo->property("xlocation").toString();
+    user.roomGuestPassword = userInfo->userFunction.gustPwd;
+    user.roomCallInRestriction = userInfo->userFunction.callInRestriction;
+    user.roomWaitingRoom = userInfo->userFunction.supportWaitingRoom;
+    return user;
 }
 
 bool DataCenter::isEnterpriseAccount() const { return userInfo && userInfo->trialFlag == 0; }

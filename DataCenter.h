@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meet/MeetingBean.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/DbSource.h"
 
 #include <QMap>
@@ -33,8 +34,9 @@ class notifyProc;
 // version, the UI language, the current meeting, the main window, the meeting-engine receivers, the proxy,
 // the login status and the small flags that windows of different areas use to coordinate. Other code
 // reads and writes its members directly; its signals broadcast session events. GUI thread only: engine
-// and IM callbacks hand their writes to the GUI thread first.
-class DataCenter : public QObject
+// and IM callbacks hand their writes to the GUI thread first. The shared code reaches it only as its
+// SessionContext.
+class DataCenter : public SessionContext
 {
     Q_OBJECT
 public:
@@ -59,7 +61,7 @@ public:
 
     // 0 before the first login, 1 logged in, 2 logged out; only 1 counts as logged in. Request workers
     // read it from their threads.
-    int loginStatus() const { return m_loginStatus.load(); }
+    int loginStatus() const override { return m_loginStatus.load(); }
     void setLoginStatus(int status) { m_loginStatus.store(status); }
 
     // Account kind by the user record's trial flag: 0 enterprise, 1 personal free (also when nobody is
@@ -70,15 +72,14 @@ public:
     bool isPersonalPaidAccount() const;
     bool canShowAiAssistant() const;
     bool canCloudRecord() const;
-    bool canSubtitleRecord() const;
+    bool canSubtitleRecord() const override;
     bool canSmartRecord() const { return true; }
-    bool canScreenShare() const { return true; }
+    bool canScreenShare() const override { return true; }
     QString accessToken() const;
     // A user is logged in: a record is held and the last logout has not emptied it.
     bool hasUserRecord() const;
-    bool isEnglish() const { return languageCode == QLatin1String("en-US"); }
-    bool isInMeeting() const;
-    void showLoginWindow();
+    bool isInMeeting() const override;
+    void showLoginWindow() override;
 
     // Share permission per meeting id: 1 allowed, 2 refused, 0 unknown.
     void setSharePermission(const QString& meetingId, int value);
@@ -96,7 +97,7 @@ public:
     // Every way out of a session: signs out of IM, leaves a running meeting, signs out of the engine,
     // forgets the stored login, stops the heartbeat, resets the session flags, closes the pop-ups, then
     // runs `continuation` (may be empty). The local part finishes even when leaving the meeting fails.
-    void appLogoutCommon(std::function<void()> continuation);
+    void appLogoutCommon(std::function<void()> continuation) override;
     // The IM part of starting a session: clears the logging-out flag, logs the IM channel in with the
     // user record's identity and registers the notice and connection listeners (once per process).
     void loginImChannel();
@@ -145,6 +146,17 @@ public:
     // until the meeting is left.
     void requestUpdateCheck();
     QString privacyPageUrl(bool record) const;
+
+    // The session as the shared code sees it: the fields below, read afresh at each call.
+    QString sessionLanguage() const override { return languageCode; }
+    QString serviceBase() const override { return serverInfo.serverBaseUrl; }
+    QString serviceClientVersion() const override { return serverInfo.clientVersion; }
+    SessionUser sessionUser() const override;
+    QString currentMeetingUri() const override { return currentConfId; }
+    bool currentMeetingIsWebinar() const override { return currentMeeting.inviteInfo.webinar; }
+    bool proxyInUse() const override { return proxyEnabled; }
+    QNetworkProxy applicationProxy() const override { return appProxy; }
+    void setSharingActive(bool active) override { sharingActive = active; }
     // The installation's "service/ai_host" as an origin: a bare host (or host:port) is https, a trailing
     // "/" goes.
     static QString aiHostOrigin(const QString& setting);
@@ -198,21 +210,16 @@ public slots:
 signals:
     void outsideMeetingStart(bool fromOutside = false);
     void switchScreenForMain(int screen);
-    void enterMeetingBtnEnable(bool enabled);
-    void networkLoadingVisiable(QVariant value, bool visible);
-    void popWindowCloseSignal();
     void updateRollNotice();
     void updateMeetSchedule(QString meetingId);
     void onLoginResult(int code);
     void newNonceOk(QString nonce);
-    void queryShare(QString meetingId);
     void updateUserName();
     void updateEmail();
     void updateSettingConfigure();
     void flushRecordList(QString meetingId);
     void flushTransscription(QString meetingId);
     void flushAIWidget();
-    void logoutClosePopWindow();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -1,6 +1,5 @@
 #include "DialupProbe/SoftProbeReport.h"
 
-#include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "PellixSDK.h"
 #include "QsLog/Logger.h"
@@ -8,6 +7,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogReport.h"
+#include "Tools/session/SessionContext.h"
 
 #include <QAtomicPointer>
 #include <QJsonDocument>
@@ -188,7 +188,7 @@ void SoftProbeReport::postAlarmInfo(int event, QString beginTime, QString endTim
     // Logged out, the record is signed like an operation report (without X-Location); logged in, the
     // common headers with the bearer token identify it.
     QMap<QString, QString>* headers = nullptr;
-    if (DataCenter::instance()->loginStatus() != 1) {
+    if (SessionContext::current()->loginStatus() != 1) {
         headers = ReportSigner::envelopeHeaders();
         if (!headers)
             return;

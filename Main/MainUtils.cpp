@@ -143,7 +143,8 @@ void initMeetingSdk(const QString& language)
     param.language = language;
     param.hostPath = QCoreApplication::applicationDirPath() + QStringLiteral("/MeetSdk/MeetSdk.exe");
     APP_LOG(LOG_INFO, QStringLiteral("HW initSDK start"));
-    EngineInvoker::instance()->init(param);
+    DataCenter* dc = DataCenter::instance();
+    EngineInvoker::instance()->init(param, dc->sdkNotify.get(), dc->sdkCallback.get());
     APP_LOG(LOG_INFO, QStringLiteral("HW initSDK end"));
 }
 

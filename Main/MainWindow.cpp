@@ -54,7 +54,7 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash)
     : MMainWindowBase(parent), ui(new Ui::MainWindow), m_splash(splash)
 {
     ui->setupUi(this);
-    m_confInfo = new ExternalConfInfoWnd(nullptr);
+    m_confInfo = new ExternalConfInfoWnd(&DataCenter::instance()->currentMeeting, nullptr);
     setWindowTitle(translateText(QStringLiteral("Tessaly")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     DataCenter* dc = DataCenter::instance();

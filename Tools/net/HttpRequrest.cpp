@@ -1,7 +1,6 @@
 #include "Tools/net/HttpRequrest.h"
 
 #include "ConfigFile.h"
-#include "DataCenter.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/BodyCipher.h"
 #include "Tools/crypto/BodyKeyStock.h"
@@ -13,6 +12,7 @@
 #include "Tools/net/TransferThreads.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/LogReport.h"
+#include "Tools/session/SessionContext.h"
 #include "translation/translateText.h"
 
 #include <QCoreApplication>
@@ -87,7 +87,7 @@ HttpRequrest::~HttpRequrest()
         if (QVariantMap* option = entry.second.option) {
             // An indicator this request showed would otherwise stay up: nobody else hides it.
             if (option->contains(RequestOption::NetworkLoading))
-                emit DataCenter::instance()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), false);
+                emit SessionContext::current()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), false);
             delete option;
         }
     }
@@ -164,7 +164,7 @@ QVariantMap* HttpRequrest::prepare(const QString& url, QVariantMap* option, bool
     if (!noLoading) {
         if (!option->contains(RequestOption::NetworkLoading))
             option->insert(RequestOption::NetworkLoading, 1);
-        emit DataCenter::instance()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), true);
+        emit SessionContext::current()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), true);
     }
     return option;
 }
@@ -386,13 +386,13 @@ QString HttpRequrest::loggedAnswer(const QByteArray& body, const QVariantMap& op
 bool HttpRequrest::sessionActive()
 {
     return !ConfigFile::instance()->value(QStringLiteral("General/login_info")).isEmpty()
-           && DataCenter::instance()->loginStatus() == 1;
+           && SessionContext::current()->loginStatus() == 1;
 }
 
 bool HttpRequrest::toastsAllowed(const QVariantMap& option)
 {
     return !option.value(RequestOption::HideFailure).toBool() && !option.value(RequestOption::HideFailureToast).toBool()
-           && !DataCenter::instance()->isInMeeting();
+           && !SessionContext::current()->isInMeeting();
 }
 
 namespace {
@@ -473,7 +473,7 @@ void HttpRequrest::onCurlResponse(Key key, const QVariantMap& opt, const Outcome
             APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: token失效").arg(uuid).arg(401));
             if (opt.value(RequestOption::TransferFailToOwner).toBool())
                 emit requestFail(401, body, tag, opt);
-            onGuiThread([body] { DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, true); }); });
+            onGuiThread([body] { SessionContext::current()->appLogoutCommon([body] { showSessionEndedDialog(body, true); }); });
         }
         break;
     case 402:
@@ -481,7 +481,7 @@ void HttpRequrest::onCurlResponse(Key key, const QVariantMap& opt, const Outcome
             APP_LOG(LOG_ERROR, QStringLiteral("traceId: %1.http failed.errorCode: %2.response: 反诈高危").arg(uuid).arg(402));
             if (opt.value(RequestOption::TransferFailToOwner).toBool())
                 emit requestFail(402, body, tag, opt);
-            onGuiThread([body] { DataCenter::instance()->appLogoutCommon([body] { showSessionEndedDialog(body, false); }); });
+            onGuiThread([body] { SessionContext::current()->appLogoutCommon([body] { showSessionEndedDialog(body, false); }); });
         } else {
             emit requestFail(402, body, tag, opt);
         }
@@ -509,7 +509,7 @@ void HttpRequrest::onCurlFail(Key key, const QVariantMap& opt, const Outcome& ou
     const QString uuid = opt.value(RequestOption::TraceId).toString();
     const int curlCode = outcome.code;
 
-    emit DataCenter::instance()->networkLoadingVisiable(opt.value(RequestOption::NetworkLoading), false);
+    emit SessionContext::current()->networkLoadingVisiable(opt.value(RequestOption::NetworkLoading), false);
 
     QPointer<HttpRequrest> self(this);
     if (curlCode != kCancelled) {
@@ -543,7 +543,7 @@ void HttpRequrest::finish(Key key, bool hideLoading)
         return;
     QVariantMap* option = found->second.option;
     if (hideLoading && option)
-        emit DataCenter::instance()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), false);
+        emit SessionContext::current()->networkLoadingVisiable(option->value(RequestOption::NetworkLoading), false);
     delete option;
     // The transfer thread posted the outcome as its last use of the worker.
     m_inFlight.erase(found);
@@ -563,5 +563,5 @@ void HttpRequrest::showSessionEndedDialog(const QByteArray& body, bool withFallb
         APP_LOG(LOG_INFO, QStringLiteral("http response code 402. 提示重新登录弹窗"));
     }
     if (AnswerDisplay* display = AnswerDisplay::current())
-        display->showKeyedBox(kExpireKey, msg, tr("确定"), [](int) { DataCenter::instance()->showLoginWindow(); });
+        display->showKeyedBox(kExpireKey, msg, tr("确定"), [](int) { SessionContext::current()->showLoginWindow(); });
 }

@@ -73,7 +73,7 @@ public:
     void cancel(const RequestContext& ctx);
     void cancel(const QString& module, const QString& tag);
 
-    // Requests of this object then use this copy of the session instead of taking one from DataCenter
+    // Requests of this object then use this copy of the session instead of taking one from the session
     // each time, so that an object on a worker thread never reads the GUI thread's state.
     void setSnapshot(const RequestSnapshot& snapshot);
 

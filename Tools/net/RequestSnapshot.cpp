@@ -1,27 +1,26 @@
 #include "Tools/net/RequestSnapshot.h"
 
-#include "DataCenter.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Tools/session/SessionContext.h"
 
 RequestSnapshot RequestSnapshot::capture()
 {
-    const DataCenter* center = DataCenter::instance();
+    const SessionContext* session = SessionContext::current();
     const InstallationSettings* installation = InstallationSettings::instance();
     RequestSnapshot s;
-    s.languageCode = center->languageCode;
-    s.loginStatus = center->loginStatus();
-    if (center->userInfo) {
-        s.accessToken = center->userInfo->accessToken;
-        s.locationTag = center->userInfo->property("xlocation").toString();
-    }
-    s.webOrigin = center->serverInfo.serverBaseUrl;
+    s.languageCode = session->sessionLanguage();
+    s.loginStatus = session->loginStatus();
+    const SessionUser user = session->sessionUser();
+    s.accessToken = user.accessToken;
+    s.locationTag = user.locationTag;
+    s.webOrigin = session->serviceBase();
     if (s.webOrigin.isEmpty())
         s.webOrigin = installation->value(QStringLiteral("service/web_origin"));
-    if (!center->serverInfo.clientVersion.isEmpty())
-        s.clientVersion = center->serverInfo.clientVersion;
+    const QString clientVersion = session->serviceClientVersion();
+    if (!clientVersion.isEmpty())
+        s.clientVersion = clientVersion;
     s.rsaPublicKey = installation->value(QStringLiteral("service/rsa_public_key"));
-    s.proxyEnabled = center->proxyEnabled;
-    s.appProxy = center->appProxy;
+    s.proxyEnabled = session->proxyInUse();
+    s.appProxy = session->applicationProxy();
     return s;
 }

@@ -1,7 +1,6 @@
 #include "Tools/report/LogReport.h"
 
 #include "AppDataLocation.h"
-#include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/ReportSigner.h"
@@ -10,6 +9,7 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/ReportUser.h"
+#include "Tools/session/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -89,14 +89,14 @@ LogReport::LogReport(QObject* parent)
     netLogFolder = m_netLog.folder();
     netLogFile = m_netLog.logPath();
     // A logout drops the timed events in progress.
-    connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, [this] { eventStarts.clear(); });
+    connect(SessionContext::current(), &SessionContext::logoutClosePopWindow, this, [this] { eventStarts.clear(); });
 }
 
 LogReport::~LogReport() = default;
 
 QString LogReport::serverBaseUrl()
 {
-    const QString base = DataCenter::instance()->serverInfo.serverBaseUrl;
+    const QString base = SessionContext::current()->serviceBase();
     return base.isEmpty() ? InstallationSettings::instance()->value(QStringLiteral("service/base_url")) : base;
 }
 
@@ -204,14 +204,14 @@ void LogReport::reportMeetingFailure(QString traceId, QString meetingSort, int o
                      {QStringLiteral("timestamp"), seconds()},
                      {QStringLiteral("userId"), user.userId},
                      {QStringLiteral("traceId"), ids.join(QLatin1Char(';'))}};
-    const DataCenter* center = DataCenter::instance();
+    const SessionContext* session = SessionContext::current();
     if (operation == OperationCreate) {
         body.insert(QStringLiteral("meetingSort"), meetingSort);
         addOperationTexts(body, operation, false);
     } else if (operation == OperationEnd) {
-        body.insert(QStringLiteral("confUri"), center->currentConfId);
+        body.insert(QStringLiteral("confUri"), session->currentMeetingUri());
         body.insert(QStringLiteral("meetingSort"),
-                    center->currentMeeting.inviteInfo.webinar ? QStringLiteral("SEMINAR") : QStringLiteral("COMMON"));
+                    session->currentMeetingIsWebinar() ? QStringLiteral("SEMINAR") : QStringLiteral("COMMON"));
         addOperationTexts(body, operation, false);
     }
     postSigned(body, user.xlocation);
@@ -226,7 +226,7 @@ void LogReport::reportMeetingOperation(int operation, bool succeeded, QString tr
     if (!user.exists)
         return;
     QJsonObject body{{QStringLiteral("account"), user.account},
-                     {QStringLiteral("confUri"), DataCenter::instance()->currentConfId},
+                     {QStringLiteral("confUri"), SessionContext::current()->currentMeetingUri()},
                      {QStringLiteral("timestamp"), seconds()},
                      {QStringLiteral("userId"), user.userId}};
     if (operation >= OperationCameraOn && operation <= OperationMicrophoneOff) {
@@ -248,7 +248,7 @@ void LogReport::reportSdkStatus(bool audioVideoOk, bool shareOk)
     const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
     const QJsonObject body{
         {QStringLiteral("account"), user.account},
-        {QStringLiteral("confUri"), DataCenter::instance()->currentConfId},
+        {QStringLiteral("confUri"), SessionContext::current()->currentMeetingUri()},
         {QStringLiteral("erroLog"), QStringLiteral("会前检测重新登录后：音视频SDK状态：%1; 协作共享SDK状态:%2").arg(flag(audioVideoOk), flag(shareOk))},
         {QStringLiteral("timestamp"), seconds()},
         {QStringLiteral("userId"), user.userId},
@@ -263,7 +263,7 @@ void LogReport::reportOperationEvent(int operation, QString traceId, QString acc
     const ReportUser user = ReportUser::current();
     QJsonObject body{{QStringLiteral("account"), account.isEmpty() && user.exists ? user.account : account},
                      {QStringLiteral("userId"), user.userId},
-                     {QStringLiteral("confUri"), DataCenter::instance()->currentConfId},
+                     {QStringLiteral("confUri"), SessionContext::current()->currentMeetingUri()},
                      {QStringLiteral("timestamp"), seconds()}};
     if (operation >= OperationDenoiseOn && operation <= OperationLoginBlocked) {
         body.insert(QStringLiteral("traceId"), traceId);

@@ -1,19 +1,16 @@
 #include "Tools/report/ReportUser.h"
 
-#include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Tools/session/SessionContext.h"
 
 ReportUser ReportUser::current()
 {
+    const SessionUser record = SessionContext::current()->sessionUser();
     ReportUser user;
-    const LoginInfoBean* record = DataCenter::instance()->userInfo;
-    if (!record)
-        return user;
-    user.exists = true;
-    user.account = record->property("account").toString();
-    user.userId = record->property("userId").toString();
-    user.accessToken = record->accessToken;
-    user.xlocation = record->property("xlocation").toString();
+    user.exists = record.exists;
+    user.account = record.account;
+    user.userId = record.userId;
+    user.accessToken = record.accessToken;
+    user.xlocation = record.locationTag;
     return user;
 }
 

@@ -7,7 +7,7 @@
 // account, user id and xlocation as properties of the same names ("account", "userId", "xlocation").
 struct ReportUser
 {
-    bool exists = false; // DataCenter holds a login record (from the first login of the run on)
+    bool exists = false; // the session holds a login record (from the first login of the run on)
     QString account;
     QString userId;
     QString accessToken;

@@ -1,7 +1,7 @@
 #include "Tools/util/TimeZone.h"
 
-#include "DataCenter.h"
 #include "Tools/calendar/CalendarClock.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/AppResources.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ const QJsonArray& zoneTable()
 
 QString labelMember()
 {
-    const QString language = DataCenter::instance()->languageCode;
+    const QString language = SessionContext::current()->sessionLanguage();
     if (language == QLatin1String("en-US"))
         return QStringLiteral("en");
     if (language == QLatin1String("zh-TW"))

@@ -80,7 +80,7 @@ public:
     static QString defaultMeetingSubject(const QString& userName, bool booked);
     static QString weekdayName(const class QDate& date);
     static QString weekdayNameByLanguage(const class QDate& date, bool english);
-    // The program's version: DataCenter's once set at start-up, else the build's.
+    // The program's version: the session's once set at start-up, else the build's.
     static QString clientVersion();
     static bool isFourPartVersion();
     static QString errorText(int code);

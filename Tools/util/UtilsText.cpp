@@ -1,8 +1,8 @@
 #include "Tools/util/Utils.h"
 
 #include "ConfigFile.h"
-#include "DataCenter.h"
 #include "InstallationSettings.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/AppResources.h"
 
 #include <QApplication>
@@ -236,7 +236,7 @@ QString Utils::weekdayNameByLanguage(const QDate& date, bool english)
 
 QString Utils::clientVersion()
 {
-    const QString version = DataCenter::instance()->serverInfo.clientVersion;
+    const QString version = SessionContext::current()->serviceClientVersion();
     return version.isEmpty() ? QStringLiteral(TESSALY_CLIENT_VERSION) : version;
 }
 

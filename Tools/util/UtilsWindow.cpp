@@ -1,7 +1,7 @@
 // Window helpers of Utils: placing, shadows, fading, guarding buttons, toasts and covers.
 #include "Tools/util/Utils.h"
 
-#include "DataCenter.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/TipsDlg.h"
 #include "Tools/widgets/WebCover.h"
@@ -192,7 +192,7 @@ WebCover* Utils::showWebCover(QWidget* parent, int width, int height, bool stopp
 
 void Utils::setNetworkLoadingVisible(bool visible)
 {
-    emit DataCenter::instance()->networkLoadingVisiable(QVariant(1), visible);
+    emit SessionContext::current()->networkLoadingVisiable(QVariant(1), visible);
 }
 
 void Utils::initialize() { initAppResources(); }

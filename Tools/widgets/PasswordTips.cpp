@@ -1,14 +1,14 @@
 #include "Tools/widgets/PasswordTips.h"
 #include "ui_PasswordTips.h"
 
-#include "DataCenter.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/AppResources.h"
 
 namespace {
 const QString ExplanationStyle =
     QStringLiteral("font-size: 12px;font-weight: 400;color: #FFFFFF;line-height: 22px;border:none;");
 
-bool englishLanguageCode() { return DataCenter::instance()->languageCode == QLatin1String("en-US"); }
+bool englishLanguageCode() { return SessionContext::current()->isEnglish(); }
 }
 
 PasswordTips::PasswordTips(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::PasswordTips>())
@@ -101,7 +101,7 @@ void PasswordTips::showSubjectRulesHelp()
     fill(tr("会议主题规范：") + QLatin1Char('\n')
              + tr("请勿使用逗号、分号、顿号、冒号，或包含联系方式、社交账号、链接及金额。如含手机号，将自动屏蔽其中4位。请确保主题具体明确。"),
          QSize(332, 176), QSize(249, 132), QStringLiteral(":/res/main/meet/leftArrow.png"), QMargins(),
-         DataCenter::instance()->isEnglish());
+         SessionContext::current()->isEnglish());
 }
 
 void PasswordTips::leaveEvent(QEvent* event)

@@ -1,7 +1,7 @@
 #include "Tools/widgets/TipsWidget.h"
 #include "ui_TipsWidget.h"
 
-#include "DataCenter.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsButtons.h"
@@ -30,7 +30,7 @@ TipsWidget::TipsWidget(QWidget* parent, bool closeOnLogout)
     ui->pushButton_close->hide();
     trackDpiChanges();
     if (closeOnLogout)
-        connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &TipsWidget::finish);
+        connect(SessionContext::current(), &SessionContext::logoutClosePopWindow, this, &TipsWidget::finish);
 }
 
 TipsWidget::~TipsWidget() = default;
@@ -48,7 +48,7 @@ int TipsWidget::setContent(const QString& text, const QString& title, const QStr
                            const QString& secondText, bool rightAlignButtons, bool closeOnPopWindowSignal)
 {
     if (closeOnPopWindowSignal)
-        connect(DataCenter::instance(), &DataCenter::popWindowCloseSignal, this, &TipsWidget::finish);
+        connect(SessionContext::current(), &SessionContext::popWindowCloseSignal, this, &TipsWidget::finish);
     ui->pushButton_left->hide();
     ui->pushButton_right->hide();
 
@@ -79,7 +79,7 @@ int TipsWidget::setContent(const QString& text, const QString& title, const QStr
         ui->widget_3->hide();
 
     // Long Chinese button texts need a wider button; English ones are laid out for 88 px.
-    if (secondText.size() > 4 && DataCenter::instance()->languageCode != QLatin1String("en-US")) {
+    if (secondText.size() > 4 && !SessionContext::current()->isEnglish()) {
         const int textWidth = ui->pushButton_right->fontMetrics().boundingRect(secondText).width();
         ui->pushButton_right->setFixedWidth(textWidth + 15);
     }

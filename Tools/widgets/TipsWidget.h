@@ -16,7 +16,7 @@ class TipsWidget : public MDialogBase
 {
     Q_OBJECT
 public:
-    // With closeOnLogout the box closes when DataCenter::logoutClosePopWindow is emitted.
+    // With closeOnLogout the box closes when SessionContext::logoutClosePopWindow is emitted.
     TipsWidget(QWidget* parent = nullptr, bool closeOnLogout = false);
     ~TipsWidget() override;
 

@@ -1,6 +1,6 @@
 #include "Tools/widgets/TipsWidgetSingle.h"
 
-#include "DataCenter.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/widgets/TipsWidget.h"
 
 
@@ -13,7 +13,7 @@ TipsWidgetSingle* TipsWidgetSingle::instance()
 
 TipsWidgetSingle::TipsWidgetSingle()
 {
-    connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &TipsWidgetSingle::closeSignal);
+    connect(SessionContext::current(), &SessionContext::logoutClosePopWindow, this, &TipsWidgetSingle::closeSignal);
 }
 
 void TipsWidgetSingle::showTips(const QString& text, const QString& title, const QString& firstButton, QWidget* parent,

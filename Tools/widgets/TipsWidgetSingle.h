@@ -31,7 +31,7 @@ public:
 
 signals:
     // Closes every open box whose request asked for it, without calling its callback. Relayed from
-    // DataCenter::logoutClosePopWindow, so every logout closes them.
+    // SessionContext::logoutClosePopWindow, so every logout closes them.
     void closeSignal();
 
 private:

@@ -1,8 +1,6 @@
 #include "platform/bridge/EngineInvoker.h"
 
 #include "Book/AddrBookTools.h"
-#include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
 #include "MeetSdkAgent.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/CustomUiBuilder.h"
@@ -11,6 +9,7 @@
 #include "platform/bridge/notifyProc.h"
 #include "PrivateFiles.h"
 #include "QsLog/Logger.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/Utils.h"
 #include "Video/AttendeeParam.h"
 
@@ -146,14 +145,13 @@ int EngineInvoker::wait(PendingWait* pending, const QString& name, int limitMs, 
 
 // ---- lifecycle ----
 
-void EngineInvoker::init(const SdkInitParam& param)
+void EngineInvoker::init(const SdkInitParam& param, notifyProc* notify, callbackProc* callback)
 {
     m_initParam = param;
     auto block = std::make_unique<MeetInitParam>();
     std::memset(block.get(), 0, sizeof(MeetInitParam));
-    DataCenter* dc = DataCenter::instance();
-    block->notify = static_cast<MeetAgentNotify*>(dc->sdkNotify.get());
-    block->callback = static_cast<MeetAgentCallback*>(dc->sdkCallback.get());
+    block->notify = static_cast<MeetAgentNotify*>(notify);
+    block->callback = static_cast<MeetAgentCallback*>(callback);
     copyUtf8Field(block->logPath, param.sdkLogPath);
     copyUtf8Field(block->dataPath, param.sdkDataPath);
     copyUtf8Field(block->appKey, param.appKey);
@@ -285,12 +283,12 @@ void EngineInvoker::createConf(const EngineConfParam& param, CreateHandler done)
     block->callInRestriction = param.callInRestriction;
     if (!param.vmrId.isEmpty()) {
         // A personal meeting room takes the user's own settings; the record's password does not count.
-        const LoginInfoBean* user = DataCenter::instance()->userInfo;
+        const SessionUser user = SessionContext::current()->sessionUser();
         copyUtf8Field(block->vmrId, param.vmrId);
-        if (user) {
-            copyUtf8Field(block->password, user->userFunction.gustPwd);
-            block->callInRestriction = user->userFunction.callInRestriction;
-            block->waitingRoom = user->userFunction.supportWaitingRoom ? 1 : 0;
+        if (user.exists) {
+            copyUtf8Field(block->password, user.roomGuestPassword);
+            block->callInRestriction = user.roomCallInRestriction;
+            block->waitingRoom = user.roomWaitingRoom ? 1 : 0;
         }
     } else if (!param.password.isEmpty()) {
         block->hasPassword = 1;
@@ -349,11 +347,11 @@ void EngineInvoker::leaveConf(ResultHandler done)
     done(wait(pending, QStringLiteral("meetsdkagent::leaveConf"), m_waitLimitMs));
 }
 
-void EngineInvoker::config() { config(DataCenter::instance()->canSubtitleRecord()); }
+void EngineInvoker::config() { config(SessionContext::current()->canSubtitleRecord()); }
 
 void EngineInvoker::config(bool subtitleAllowed)
 {
-    DataCenter* dc = DataCenter::instance();
+    const SessionContext* session = SessionContext::current();
     CustomUiBuilder builder;
     builder.name = tr("Tessaly");
     builder.useExternalConfInfoWnd = true;
@@ -362,8 +360,8 @@ void EngineInvoker::config(bool subtitleAllowed)
     builder.addButton(QStringLiteral("invite"), true, true);
     builder.addButton(QStringLiteral("feedback"), false, false);
     builder.addButton(QStringLiteral("subtitle"), subtitleAllowed, false);
-    builder.addButton(QStringLiteral("share"), dc->canScreenShare(), true);
-    builder.addButton(QStringLiteral("lock_Share"), dc->canScreenShare(), false);
+    builder.addButton(QStringLiteral("share"), session->canScreenShare(), true);
+    builder.addButton(QStringLiteral("lock_Share"), session->canScreenShare(), false);
     const QString json = builder.toJson();
     ENGINE_LOG(LOG_INFO, QStringLiteral("自定义ui:%1").arg(json));
 

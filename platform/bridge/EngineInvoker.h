@@ -12,6 +12,9 @@
 #include <functional>
 #include <list>
 
+class callbackProc;
+class notifyProc;
+
 struct AttendeeParam;
 
 // Copies `text` as UTF-8 into a zero-filled field of `size` bytes: at most size - 1 bytes, cut at the last
@@ -38,7 +41,8 @@ public:
     static EngineInvoker* instance();
 
     // Lifecycle.
-    void init(const SdkInitParam& param);
+    // `notify` and `callback` are the receivers the engine reports to; they outlive the engine.
+    void init(const SdkInitParam& param, notifyProc* notify, callbackProc* callback);
     const SdkInitParam& initParam() const { return m_initParam; }
     void exit();
     // `timeoutMs` 0: the generous limit of every other wait.

@@ -1,10 +1,10 @@
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "ui_ExternalConfInfoWnd.h"
 
-#include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Meet/MeetingBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/Logger.h"
+#include "Tools/session/SessionContext.h"
 #include "Tools/util/DateTime.h"
 #include "Tools/util/Utils.h"
 
@@ -21,7 +21,8 @@ constexpr int kExternalConfInfoWndLogoSize = 30;
 
 } // namespace
 
-ExternalConfInfoWnd::ExternalConfInfoWnd(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::ExternalConfInfoWnd>())
+ExternalConfInfoWnd::ExternalConfInfoWnd(const MeetingBean* meeting, QWidget* parent)
+    : MWidgetBase(parent), ui(std::make_unique<Ui::ExternalConfInfoWnd>()), m_meeting(meeting)
 {
     ui->setupUi(this);
     setWindowTitle(tr("会议信息"));
@@ -38,8 +39,9 @@ ExternalConfInfoWnd::~ExternalConfInfoWnd() = default;
 
 void ExternalConfInfoWnd::updateUI()
 {
-    DataCenter* dc = DataCenter::instance();
-    const MeetingBean& meeting = dc->currentMeeting;
+    if (!m_meeting)
+        return;
+    const MeetingBean& meeting = *m_meeting;
     const MeetingInviteInfo& info = meeting.inviteInfo;
 
     using Group = std::vector<QWidget*>;
@@ -155,9 +157,10 @@ void ExternalConfInfoWnd::on_pushButtonAudienceCopy_clicked() { copyInvitation(f
 
 void ExternalConfInfoWnd::copyInvitation(bool guest)
 {
-    DataCenter* dc = DataCenter::instance();
-    const QString inviter = dc->userInfo ? dc->userInfo->username : QString();
-    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, dc->currentMeeting));
+    if (!m_meeting)
+        return;
+    const QString inviter = SessionContext::current()->sessionUser().username;
+    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, *m_meeting));
     EngineInvoker::instance()->showToast(tr("会议邀请已复制到剪切板"), 2);
 }
 

@@ -2,7 +2,11 @@
 
 #include "Tools/widgets/MWidgetBase.h"
 
+#include <QPointer>
+
 #include <memory>
+
+class MeetingBean;
 
 namespace Ui {
 class ExternalConfInfoWnd;
@@ -10,12 +14,14 @@ class ExternalConfInfoWnd;
 
 // The client's own meeting-information pop-up inside a meeting: subject, date, number, the passwords
 // and join codes the local user's role entitles them to, and copy buttons for the invitation. Refilled
-// from the current meeting each time the engine asks for it; a click outside closes it.
+// from the meeting it was given (the session's current meeting) each time the engine asks for it; a click
+// outside closes it.
 class ExternalConfInfoWnd : public MWidgetBase
 {
     Q_OBJECT
 public:
-    explicit ExternalConfInfoWnd(QWidget* parent = nullptr);
+    // `meeting` is read afresh at each refill and copy; nothing is shown once it is gone.
+    explicit ExternalConfInfoWnd(const MeetingBean* meeting, QWidget* parent = nullptr);
     ~ExternalConfInfoWnd() override;
 
     void updateUI();
@@ -32,4 +38,5 @@ private:
     void copyInvitation(bool guest);
 
     std::unique_ptr<Ui::ExternalConfInfoWnd> ui;
+    QPointer<const MeetingBean> m_meeting;
 };

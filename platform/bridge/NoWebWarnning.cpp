@@ -1,13 +1,13 @@
 #include "platform/bridge/NoWebWarnning.h"
 #include "ui_NoWebWarnning.h"
 
-#include "DataCenter.h"
+#include "Tools/session/SessionContext.h"
 
 NoWebWarnning::NoWebWarnning(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::NoWebWarnning>())
 {
     ui->setupUi(this);
     // The English texts are fixed, whatever the catalogue holds.
-    if (DataCenter::instance()->isEnglish()) {
+    if (SessionContext::current()->isEnglish()) {
         ui->labelTitle->setText(QStringLiteral("This feature is unavailable"));
         ui->labelTopic->setText(QStringLiteral(
             "Your current system version is too low and lacks the necessary web runtime environment. To ensure stable "

@@ -1,10 +1,10 @@
 #include "platform/bridge/callbackProc.h"
 
-#include "DataCenter.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineResultStore.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
+#include "Tools/session/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,14 +73,15 @@ void callbackProc::applyVirtualBackgrounds()
 void callbackProc::applyProxy()
 {
     MeetProxyInfo block{};
-    DataCenter* dc = DataCenter::instance();
-    if (dc->proxyEnabled) {
+    const SessionContext* session = SessionContext::current();
+    if (session->proxyInUse()) {
+        const QNetworkProxy proxy = session->applicationProxy();
         block.disabled = 0;
-        copyUtf8Field(block.host, dc->appProxy.hostName());
-        block.port = dc->appProxy.port();
+        copyUtf8Field(block.host, proxy.hostName());
+        block.port = proxy.port();
         // The user name field is 256 bytes, of which the engine reads at most 128.
-        copyUtf8Field(block.user, dc->appProxy.user(), 128);
-        copyUtf8Field(block.password, dc->appProxy.password());
+        copyUtf8Field(block.user, proxy.user(), 128);
+        copyUtf8Field(block.password, proxy.password());
     } else {
         block.disabled = 1;
     }

@@ -1,13 +1,14 @@
 #include "platform/bridge/notifyProc.h"
 
 #include "ConfigFile.h"
-#include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
+#include "Meet/MeetingInviteInfo.h"
 #include "platform/bridge/EngineCreateTrace.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "Tools/report/LogReport.h"
+#include "Tools/session/SessionContext.h"
 
 #include <QThread>
 #include <QVariant>
@@ -75,7 +76,7 @@ void notifyProc::OnMeetingEntryNotify(const MeetEntryInfo* info)
     } else if (info->kind == 2) {
         const QString confId = field(info->confId);
         emit EngineSignals::instance()->meetingEntered(confId);
-        emit DataCenter::instance()->queryShare(confId);
+        emit SessionContext::current()->queryShare(confId);
     }
 }
 
@@ -103,14 +104,14 @@ void notifyProc::OnShareState(const MeetStateInfo* info)
         return;
     const int state = info->state;
     logNotice(QStringLiteral("vu收到通知 OnShareState: state=%1").arg(state));
-    DataCenter* dc = DataCenter::instance();
+    SessionContext* session = SessionContext::current();
     if (state == 1) {
-        dc->sharingActive = true;
+        session->setSharingActive(true);
         emit EngineSignals::instance()->shareStateChanged(true);
     } else if (state == 0) {
-        dc->sharingActive = false;
+        session->setSharingActive(false);
         emit EngineSignals::instance()->shareStateChanged(false);
-        emit dc->enterMeetingBtnEnable(true);
+        emit session->enterMeetingBtnEnable(true);
     }
 }
 
@@ -178,17 +179,13 @@ void notifyProc::OnMeetingInfoChanged(const MeetMeetingInfo* info)
     copy.selfRole = info->role;
     copy.timeZoneID = field(info->timeZone);
     logNotice(QStringLiteral("vu收到通知 OnMeetingInfoChanged: meetingId=%1").arg(copy.conferenceId));
-    // The session's record of the meeting belongs to the GUI thread; dropped once the program has no
-    // main window (it is ending).
+    // The session's record of the meeting belongs to the GUI thread; dropped once the session no longer
+    // takes it (the program is ending).
     QMetaObject::invokeMethod(
         EngineSignals::instance(),
-        [copy] {
-            DataCenter* dc = DataCenter::instance();
-            if (dc->mainWindow.isNull())
+        [copy, take = m_takeMeetingInfo] {
+            if (!take || !take(copy))
                 return;
-            dc->currentMeeting.inviteInfo = copy;
-            dc->currentConfId = copy.conferenceId;
-            dc->currentConfAltId = copy.confAltId;
             emit EngineSignals::instance()->joinHistory(copy.displayNumber(), copy.subject);
         },
         Qt::QueuedConnection);

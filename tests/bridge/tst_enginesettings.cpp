@@ -379,7 +379,7 @@ private slots:
         QFETCH(int, engineLanguage);
         SdkInitParam param;
         param.language = code;
-        EngineInvoker::instance()->init(param);
+        EngineInvoker::instance()->init(param, DataCenter::instance()->sdkNotify.get(), DataCenter::instance()->sdkCallback.get());
         QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         const std::vector<RecordedCall> calls = meetsdkcontrol::calls("SetLanguage");
         QCOMPARE(int(calls.size()), 1);

@@ -120,7 +120,7 @@ private slots:
         m_user.setProperty("xlocation", QStringLiteral("X1"));
         m_user.username = QStringLiteral("张三");
         dc->userInfo = &m_user;
-        m_wnd = std::make_unique<ExternalConfInfoWnd>(nullptr);
+        m_wnd = std::make_unique<ExternalConfInfoWnd>(&dc->currentMeeting);
         setTimeZone("Asia/Shanghai");
     }
 

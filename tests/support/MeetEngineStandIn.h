@@ -29,7 +29,7 @@ struct MeetEngineStandIn
         if (!EngineResultStore::instance()->initDone) {
             SdkInitParam param;
             param.language = language;
-            EngineInvoker::instance()->init(param);
+            EngineInvoker::instance()->init(param, dc->sdkNotify.get(), dc->sdkCallback.get());
             if (!QTest::qWaitFor([] { return EngineResultStore::instance()->initDone; }, TestWaits::kEventMs))
                 return false;
         }
