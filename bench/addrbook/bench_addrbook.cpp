@@ -17,6 +17,8 @@
 //  - BM_PlainAppendAt50 / BM_PlainAppendAt9950: the same 50 rows into a plain QListWidget, the baseline;
 //  - BM_CompanyScrollAt100 / BM_CompanyScrollAt10000: a scroll step at the bottom of a fully listed level;
 //  - BM_SelectAll100 / BM_SelectAll10000: select-all over 100 or 10,000 frequent contacts, per row.
+// Before the timed cases, the heap and resident bytes one listed member keeps beyond the view, with a
+// department of 100,000 members fed to the department page in pages of 50 (target: at most 1 KB each).
 // The medians of interleaved repetitions and their ratios are printed at the end (targets: at most 1.5
 // for the search, at most 2 for the directory and each picker figure, the page cases as printed). Runs on the offscreen platform unless QT_QPA_PLATFORM
 // says otherwise.

@@ -10,6 +10,8 @@
 //  - BM_RecordAppendAt100 / BM_RecordAppendAt9900 and BM_RecordScrollAt100 / BM_RecordScrollAt10000:
 //    the same on the cloud-recordings page, whose rows are ItemRecord widgets (same targets);
 //  - BM_PlainScrollAt10000: the same step on a plain QListWidget of 10,000 text items, for comparison.
+// Before the timed cases, the heap and resident bytes one listed row keeps beyond the view in each of the
+// three lists, fed 100,000 rows in answers of 100 (target: at most 1 KB each).
 // The medians of interleaved repetitions, their ratios and the agenda's live row widgets are printed at
 // the end. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "Meet/MeetHistory.h"
