@@ -68,6 +68,12 @@ int main(int argc, char** argv)
     prepareDataFolders();
     startCrashHandler(appDataLocation() + QStringLiteral("/crashes"));
 
+    // On X11 the window's pixels go to the server through the connection, not through shared memory: a
+    // shared-memory put makes the next paint of the same pixels wait for the server to have read them,
+    // one more wake-up for every step of what moves on the home page, while the pixels a step sends are
+    // few. Whoever sets the variable keeps his choice.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     qRegisterMetaType<MeetSdkConfInfo>("MeetSdkConfInfo");

@@ -14,6 +14,7 @@
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Services/ShellServices.h"
+#include "Tools/list/DayListItem.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -377,8 +378,14 @@ void AddrBookMyCompany::appendMembers(const QJsonDocument& answer)
     // Items only, filled before they join the list: the list makes widgets for the rows in view, so a
     // page costs the same however many rows the level lists already.
     for (const QJsonValue& value : results) {
-        const EnterpriseContactBean contact(value.toObject());
-        auto* item = new QListWidgetItem();
+        EnterpriseContactBean contact(value.toObject());
+        RowTexts& texts = ui->listWidget->rowTexts();
+        texts.share(contact.businessTypes);
+        for (QString* text : {&contact.orgGroupId, &contact.departmentId, &contact.departmentName, &contact.enterpriseId,
+                              &contact.enterpriseName, &contact.position, &contact.groupName, &contact.groupId,
+                              &contact.deviceType, &contact.corpId})
+            texts.share(*text);
+        auto* item = new DayListItem();
         item->setSizeHint(QSize(600, kAddrBookMyCompanyRowHeight));
         item->setData(KindRole, kContactKind);
         item->setData(IdRole, contact.userId);
@@ -398,7 +405,7 @@ bool AddrBookMyCompany::isSelf(const EnterpriseContactBean& contact) const
 
 void AddrBookMyCompany::addDepartmentRow(int at, const QString& id, const QString& name)
 {
-    auto* item = new QListWidgetItem();
+    auto* item = new DayListItem();
     item->setSizeHint(QSize(600, kAddrBookMyCompanyRowHeight));
     // Kind, id and name stay in the item: a name may hold anything, the separator of the object name too.
     item->setData(KindRole, kDepartmentKind);

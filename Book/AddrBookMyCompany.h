@@ -46,9 +46,9 @@ public:
     void loadDepartment();
 
     // What a list row is, kept in its item (after the list's own roles). NameRole holds a member's
-    // isInvite; ContactRole the member's record; LockRole the state a box keeps for good (a CheckBox
-    // state; Unchecked for a box the user may tick).
-    enum RowRole { KindRole = DayList::PayloadRole + 1, IdRole, NameRole, ContactRole, LockRole };
+    // isInvite; ContactRole the member's record (the list's payload, which its items keep as plain data);
+    // LockRole the state a box keeps for good (a CheckBox state; Unchecked for a box the user may tick).
+    enum RowRole { ContactRole = DayList::PayloadRole, KindRole, IdRole, NameRole, LockRole };
     static constexpr int kMaxSelected = 199;
 
     bool isDepartmentMode() const { return m_departmentMode; }

@@ -14,6 +14,8 @@ AiFloatWidget::AiFloatWidget(QWidget* parent) : QWidget(parent), ui(std::make_un
     m_imagePath = DataCenter::instance()->isEnglish() ? QStringLiteral(":/res/ai/ai_en.gif")
                                                       : QStringLiteral(":/res/ai/ai.gif");
     ui->pushButtonAi->setImage(m_imagePath)->setImageSize(80, 65)->setCentered();
+    // Its frames change in the notice's wake-ups rather than in wake-ups of their own.
+    ui->pushButtonAi->setMovieOnFrameClock(true);
 
     m_tip = new AiToolTip(parentWidget());
     m_tip->hide();

@@ -304,9 +304,10 @@ void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMa
             const QString content = object.value(QStringLiteral("content")).toString();
             ui->widget_3->setVisible(!content.isEmpty());
             if (ui->label_notice->setText(content)) {
-                // 20 px a second in 4 steps: every step wakes the program and repaints through the window
-                // (and waits there for the X server once), so the steps are as few as a readable move allows.
-                ui->label_notice->setspeed(5, 250);
+                // 20 px a second in 3 1/3 steps: every step wakes the program and repaints through the
+                // window, so the steps are as few as a readable move allows; the AI entry's frames change
+                // in the same wake-ups (FrameClock).
+                ui->label_notice->setspeed(6, 300);
                 ui->label_notice->updateScrolling();
             }
         }

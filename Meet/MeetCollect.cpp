@@ -209,7 +209,7 @@ void MeetCollect::handleList(const HttpAnswer& answer)
 
 void MeetCollect::appendRows(const QJsonArray& data)
 {
-    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kRowSize, [](const MeetingListItem&) { return MeetingKind; }));
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), kRowSize, [](const MeetingListItem&) { return MeetingKind; }));
 }
 
 QWidget* MeetCollect::makeRow(QListWidgetItem* item)

@@ -330,7 +330,7 @@ void MeetHistory::handleList(const HttpAnswer& answer)
 
 void MeetHistory::appendRows(const QJsonArray& data)
 {
-    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kMeetHistoryRowSize, [](const MeetingListItem&) { return MeetingKind; }));
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), kMeetHistoryRowSize, [](const MeetingListItem&) { return MeetingKind; }));
 }
 
 QWidget* MeetHistory::makeRow(QListWidgetItem* item)

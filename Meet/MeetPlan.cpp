@@ -208,7 +208,7 @@ void MeetPlan::handleList(const HttpAnswer& answer)
 
 void MeetPlan::appendRows(const QJsonArray& data)
 {
-    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, kMeetPlanRowSize, [](const MeetingListItem& record) {
+    ui->listWidget->appendRows(MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), kMeetPlanRowSize, [](const MeetingListItem& record) {
         return record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
     }));
 }

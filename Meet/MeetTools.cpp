@@ -61,13 +61,15 @@ AttendeeStatusItem MeetTools::parseAttendee(const QJsonObject& object)
     return item;
 }
 
-QVector<DayList::Row> MeetTools::dayRows(const QJsonArray& data, QList<MeetingListItem>& records, const QSize& size,
+QVector<DayList::Row> MeetTools::dayRows(const QJsonArray& data, QList<MeetingListItem>& records, RowTexts& texts, const QSize& size,
                                          const std::function<int(const MeetingListItem&)>& kindOf)
 {
     QVector<DayList::Row> rows;
     rows.reserve(data.size());
     for (const QJsonValue& element : data) {
-        const MeetingListItem record = parseMeetingItem(element.toObject());
+        MeetingListItem record = parseMeetingItem(element.toObject());
+        for (QString* text : {&record.creatorName, &record.conferenceState, &record.meetingFrom})
+            texts.share(*text);
         const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
         rows.append({day, kindOf(record), size, records.size()});
         records.append(record);

@@ -25,7 +25,8 @@ public:
     // One attendee-status object; "account" and "userName" arrive encrypted by the service.
     static AttendeeStatusItem parseAttendee(const QJsonObject& object);
     // The day-list rows of a list answer's elements: each element's record is appended to `records`,
-    // and its row, under the day of its start, carries that record's index.
-    static QVector<DayList::Row> dayRows(const QJsonArray& data, QList<MeetingListItem>& records, const QSize& size,
+    // its texts that rows repeat shared through `texts`, and its row, under the day of its start,
+    // carries that record's index.
+    static QVector<DayList::Row> dayRows(const QJsonArray& data, QList<MeetingListItem>& records, RowTexts& texts, const QSize& size,
                                          const std::function<int(const MeetingListItem&)>& kindOf);
 };

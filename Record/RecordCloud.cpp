@@ -178,7 +178,10 @@ void RecordCloud::handleList(const HttpAnswer& answer)
     // Rows beyond "total" are not the list's.
     QVector<DayList::Row> rows;
     for (int i = 0; i < data.size() && m_pager.rows() + rows.size() < total; ++i) {
-        const RecordListItem record = RecordListItem::fromJson(data.at(i).toObject());
+        RecordListItem record = RecordListItem::fromJson(data.at(i).toObject());
+        RowTexts& texts = ui->listWidget->rowTexts();
+        texts.share(record.scheduserName);
+        texts.share(record.linkType);
         const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
         rows.append({day, RecordKind, kRecordCloudRowSize, m_records.size()});
         m_records.append(record);

@@ -1,5 +1,6 @@
 #include "Tools/list/DayList.h"
 
+#include "Tools/list/DayListItem.h"
 #include "Tools/list/ListPager.h"
 
 #include <QHoverEvent>
@@ -44,7 +45,7 @@ void DayList::appendRows(const QVector<Row>& rows)
 {
     for (const Row& row : rows) {
         if ((row.day.isValid() || m_undatedHeaders) && row.day != m_lastDay) {
-            auto* header = new QListWidgetItem;
+            auto* header = new DayListItem;
             header->setData(KindRole, HeaderKind);
             header->setData(PayloadRole, row.day);
             header->setSizeHint(m_headerSize);
@@ -52,7 +53,7 @@ void DayList::appendRows(const QVector<Row>& rows)
             addItem(header);
             m_lastDay = row.day;
         }
-        auto* item = new QListWidgetItem;
+        auto* item = new DayListItem;
         item->setData(KindRole, row.kind);
         item->setData(PayloadRole, row.payload);
         item->setSizeHint(row.size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/list/MListWidget.h"
+#include "Tools/list/RowTexts.h"
 
 #include <QDate>
 #include <QPersistentModelIndex>
@@ -14,8 +15,8 @@ class ListPager;
 
 // The list of the meeting and recording pages: rows grouped under day headers, filled page by page; rows
 // without a day and no undated headers make a plain list (the company directory's members).
-// Every row is a list item that carries its kind under Qt::UserRole (a day header is kind 1), its size
-// hint and the page's payload; the row widgets exist only for the rows in view (the page's makers build
+// Every row is a list item (a DayListItem, which keeps them as plain data) that carries its kind under
+// Qt::UserRole (a day header is kind 1), its size hint and the page's payload; the row widgets exist only for the rows in view (the page's makers build
 // them as rows scroll in, and they go when rows scroll out), and the list places its rows itself, so
 // appending a page costs the same whatever the number of rows already listed. Rows are appended; a
 // clear() starts a new list.
@@ -71,6 +72,9 @@ public:
     bool isHeader(int row) const { return kind(row) == HeaderKind; }
     // The height of all rows with their spacing.
     int contentHeight() const;
+    // One copy of the texts the rows' records repeat, for the pages that keep those records: a row is
+    // plain data, and a shared text costs it nothing.
+    RowTexts& rowTexts() { return m_texts; }
     // Rows that have a widget now.
     int rowWidgetCount() const { return m_made.size(); }
     // Runs `update` on every row that has a widget now, with its item: for a state the widgets show that
@@ -121,6 +125,7 @@ private:
     void askIfDue();
     void onScrolled(int value);
 
+    RowTexts m_texts;
     HeaderMaker m_headerMaker;
     RowMaker m_rowMaker;
     QSize m_headerSize{200, 22};

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Tools/util/QRCodeGenerator.h"
+#include "Tools/widgets/FrameClock.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMovie>
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
+#include <QTimerEvent>
 
 #include <memory>
 
@@ -29,7 +32,10 @@ public:
             m_movie->setCacheMode(QMovie::CacheAll);
             // Only the picture changes, and it is drawn in the frame timer's own wake-up: update() would
             // post a second pass through the event loop for every frame.
-            QObject::connect(m_movie.get(), &QMovie::frameChanged, this, [this] { this->repaint(imageRect()); });
+            QObject::connect(m_movie.get(), &QMovie::frameChanged, this, [this] {
+                if (!m_onFrameClock)
+                    this->repaint(imageRect());
+            });
         } else {
             m_normal = QPixmap(path);
         }
@@ -88,17 +94,41 @@ public:
     // How often a code has been encoded: once per text and drawn size, not per repaint.
     int qrEncodings() const { return m_qrEncodings; }
 
+    // On: the animation steps on the program's FrameClock, in the wake-ups of the other animations, one
+    // frame a tick at most and none before its delay has passed (frames shorter than the clock's pace
+    // last a tick). Off (the default): the movie's own timer, at the picture's own pace. Set before
+    // startMovie().
+    void setMovieOnFrameClock(bool on) { m_onFrameClock = on; }
     void startMovie()
     {
-        if (m_movieMode && m_movie)
+        if (!m_movieMode || !m_movie)
+            return;
+        if (!m_onFrameClock) {
             m_movie->start();
+            return;
+        }
+        if (m_movie->frameCount() <= 1 || FrameClock::instance()->isMember(this))
+            return;
+        if (m_movie->currentFrameNumber() < 0)
+            m_movie->jumpToFrame(0);
+        m_frameShown.start();
+        FrameClock::instance()->join(this);
     }
     void stopMovie()
     {
-        if (m_movieMode && m_movie)
+        if (!m_movieMode || !m_movie)
+            return;
+        if (m_onFrameClock)
+            FrameClock::instance()->leave(this);
+        else
             m_movie->stop();
     }
-    bool isMoviePlaying() const { return m_movieMode && m_movie && m_movie->state() == QMovie::Running; }
+    bool isMoviePlaying() const
+    {
+        if (!m_movieMode || !m_movie)
+            return false;
+        return m_onFrameClock ? FrameClock::instance()->isMember(this) : m_movie->state() == QMovie::Running;
+    }
 
     int mouseState() const { return m_mouseState; }
 
@@ -121,6 +151,21 @@ public:
 protected:
     // Only push buttons have a checked state.
     virtual bool isCheckedState() const { return false; }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (!m_onFrameClock || !m_movie || event->timerId() != FrameClock::instance()->id()
+            || !FrameClock::instance()->isMember(this)) {
+            T::timerEvent(event);
+            return;
+        }
+        if (m_frameShown.elapsed() < m_movie->nextFrameDelay())
+            return;
+        // The last frame is followed by the first: the picture loops.
+        m_movie->jumpToFrame((m_movie->currentFrameNumber() + 1) % m_movie->frameCount());
+        m_frameShown.start();
+        this->repaint(imageRect());
+    }
 
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -207,6 +252,9 @@ private:
     }
 
     std::unique_ptr<QMovie> m_movie;
+    bool m_onFrameClock = false;
+    // Since when the current frame is shown (on the clock).
+    QElapsedTimer m_frameShown;
     QString m_qrText;
     // The last encoded code, with the text and pixel size it was made for.
     QPixmap m_qrPicture;

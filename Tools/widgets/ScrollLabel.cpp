@@ -1,5 +1,7 @@
 #include "Tools/widgets/ScrollLabel.h"
 
+#include "Tools/widgets/FrameClock.h"
+
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 ScrollLabel::ScrollLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -59,25 +62,31 @@ void ScrollLabel::updateScrolling()
     }
 }
 
+int ScrollLabel::timerId() const { return m_ticking ? FrameClock::instance()->id() : -1; }
+
 void ScrollLabel::startScrollTimer()
 {
     // A hidden or covered label needs no ticks; showing or uncovering it starts them.
-    if (m_timerId == -1 && m_scrolling && isVisible() && !m_cover.isCovered())
-        m_timerId = startTimer(m_interval, Qt::CoarseTimer);
+    if (!m_ticking && m_scrolling && isVisible() && !m_cover.isCovered()) {
+        FrameClock::instance()->join(this, m_interval);
+        m_ticking = true;
+    }
 }
 
 void ScrollLabel::stopScrollTimer()
 {
-    if (m_timerId != -1) {
-        killTimer(m_timerId);
-        m_timerId = -1;
+    if (m_ticking) {
+        FrameClock::instance()->leave(this);
+        m_ticking = false;
     }
 }
 
 void ScrollLabel::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != m_timerId || !isVisible())
+    if (!m_ticking || event->timerId() != timerId() || !isVisible()) {
+        QLabel::timerEvent(event);
         return;
+    }
     const int before = m_offset;
     m_offset += m_step;
     if (m_offset + 20 > m_textWidth + m_separatorWidth)
@@ -93,7 +102,20 @@ void ScrollLabel::timerEvent(QTimerEvent* event)
         repaint(width() - moved, 0, moved, height());
         return;
     }
-    repaint();
+    // Over a background drawn again, only the pixels the text covered or covers now change: a short
+    // text's span, and only the rows its glyphs touch.
+    repaint(m_background.isNull() ? rect() : movedArea(before));
+}
+
+QRect ScrollLabel::movedArea(int before)
+{
+    const QPixmap& image = scrollImage();
+    if (image.isNull() || m_inkHeight <= 0)
+        return rect();
+    const int span = qRound(image.width() / image.devicePixelRatio());
+    const QRect was(-before, m_inkTop, span, m_inkHeight);
+    const QRect now(-m_offset, m_inkTop, span, m_inkHeight);
+    return (was | now) & rect();
 }
 
 void ScrollLabel::readBackground()
@@ -171,6 +193,8 @@ const QPixmap& ScrollLabel::scrollImage()
     m_imageHeight = height();
     m_imageRatio = ratio;
     m_image = QPixmap();
+    m_inkTop = 0;
+    m_inkHeight = 0;
     // Room for glyphs that reach past their advance; a text too long for one picture is drawn directly.
     const QFontMetrics metrics(font());
     const int width = metrics.horizontalAdvance(text) + metrics.height();
@@ -180,10 +204,28 @@ const QPixmap& ScrollLabel::scrollImage()
     m_image = QPixmap(QSize(width, height()) * ratio);
     m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::transparent);
-    QPainter painter(&m_image);
-    painter.setFont(font());
-    painter.setPen(colour);
-    painter.drawText(QRect(0, 0, width, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    {
+        QPainter painter(&m_image);
+        painter.setFont(font());
+        painter.setPen(colour);
+        painter.drawText(QRect(0, 0, width, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    // The rows the glyphs touch, read once from the picture: a step repaints those rows only.
+    const QImage ink = m_image.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < ink.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+        if (std::any_of(line, line + ink.width(), [](QRgb p) { return qAlpha(p) != 0; })) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    if (first >= 0) {
+        m_inkTop = int(std::floor(first / ratio));
+        m_inkHeight = int(std::ceil((last + 1) / ratio)) - m_inkTop;
+    }
     return m_image;
 }
 

@@ -8,8 +8,9 @@
 
 
 // A one-line label whose plain text scrolls to the left and re-enters from the right (the home page's
-// notice line). Rich text and pixmaps are shown still by QLabel. The scroll timer runs only while the
-// label is visible and its window is not wholly covered by other windows.
+// notice line). Rich text and pixmaps are shown still by QLabel. It steps on the program's FrameClock,
+// with the other animations in the same wake-ups, and only while the label is visible and its window is
+// not wholly covered by other windows.
 class ScrollLabel : public QLabel
 {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
     // Re-measures and starts or stops scrolling.
     void updateScrolling();
 
-    int timerId() const { return m_timerId; }
+    // The id of the ticks it steps on (the program's FrameClock), -1 while it rests.
+    int timerId() const;
     int offset() const { return m_offset; }
     int step() const { return m_step; }
     int interval() const { return m_interval; }
@@ -56,10 +58,13 @@ private:
     // Reads once what lies behind the label into m_background, which the label then draws itself.
     void readBackground();
     void forgetBackground();
+    // What a step from `before` to the current offset changes: where the text was and where it is now,
+    // in the rows its glyphs touch; the whole label when the text is drawn without its picture.
+    QRect movedArea(int before);
     void startScrollTimer();
     void stopScrollTimer();
 
-    int m_timerId = -1;
+    bool m_ticking = false;
     int m_textWidth = 0;
     int m_interval = 80;
     int m_step = 10;
@@ -88,4 +93,7 @@ private:
     QColor m_imageColour;
     int m_imageHeight = 0;
     qreal m_imageRatio = 0;
+    // The rows of m_image that its glyphs touch (in the label's coordinates); empty without a picture.
+    int m_inkTop = 0;
+    int m_inkHeight = 0;
 };

@@ -17,6 +17,8 @@
 //  - BM_PlainAppendAt50 / BM_PlainAppendAt9950: the same 50 rows into a plain QListWidget, the baseline;
 //  - BM_CompanyScrollAt100 / BM_CompanyScrollAt10000: a scroll step at the bottom of a fully listed level;
 //  - BM_SelectAll100 / BM_SelectAll10000: select-all over 100 or 10,000 frequent contacts, per row.
+// Before the timed cases, the heap and resident bytes one listed member keeps beyond the view, with a
+// department of 100,000 members fed to the department page in pages of 50 (target: at most 1 KB each).
 // The medians of interleaved repetitions and their ratios are printed at the end (targets: at most 1.5
 // for the search, at most 2 for the directory and each picker figure, the page cases as printed). Runs on the offscreen platform unless QT_QPA_PLATFORM
 // says otherwise.
@@ -34,6 +36,7 @@
 #include "Tools/widgets/CheckBox.h"
 
 #include "../support/MedianReporter.h"
+#include "../support/MemoryUse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -380,6 +383,18 @@ AddrBookMyCompany& builtLevel(int rows)
     return *level;
 }
 
+// Bytes one listed member keeps beyond the view, in the heap and resident: a department page shown, `rows`
+// members fed to it in pages of 50, against the page shown empty (target: at most 1 KB each).
+MemoryUse::PerUnit bytesPerMember(int rows)
+{
+    std::unique_ptr<AddrBookMyCompany> page = companyLevel(0);
+    const MemoryUse::Reading before;
+    for (int n = 1; n <= rows / kPageSize; ++n)
+        page->handleHttpResponse(0, departmentMembers(n, rows), QStringLiteral("MEMBERS"), generationOf(page->pager()));
+    settle();
+    return before.per(rows);
+}
+
 void companyAppend(benchmark::State& state, int rows)
 {
     AddrBookMyCompany& page = builtLevel(rows);
@@ -498,6 +513,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+
+    constexpr int kLongLevel = 100000;
+    const MemoryUse::PerUnit member = bytesPerMember(kLongLevel);
+    settle();
+    std::printf("bytes per listed directory member at %d members, heap / resident (target at most 1024 each): %.0f / %.0f\n",
+                kLongLevel, member.heap, member.resident);
 
     MedianReporter reporter;
     if (!runInterleavedRepetitions(argc, argv, reporter))

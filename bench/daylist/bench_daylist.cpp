@@ -3,15 +3,16 @@
 //  - BM_PageAt100: 100 rows listed before;
 //  - BM_PageAt9900: 9,900 rows listed before.
 // The rows are the collected-meetings page's own (grey ItemDate headers, ItemEnd rows). The medians of
-// interleaved repetitions and their ratio are printed at the end (target: at most 1.5), with the heap
-// bytes one listed meeting takes (its record, its item and its share of headers; widgets exist only for
-// the rows in view). Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// interleaved repetitions and their ratio are printed at the end (target: at most 1.5), with the heap and
+// resident bytes one listed meeting takes at 100,000 (its record, its item and its share of headers;
+// widgets exist only for the rows in view; target: at most 1 KB each). Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"
 #include "Meet/MeetingListItem.h"
 #include "Tools/list/DayList.h"
 
 #include "../support/MedianReporter.h"
+#include "../support/MemoryUse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +24,13 @@
 #include <memory>
 #include <vector>
 
-#include <malloc.h>
 
 namespace {
 
 constexpr int kPage = 10;
 constexpr int kPerDay = 4;
 constexpr int kDeep = 9900;
+constexpr int kLong = 100000;
 
 MeetingListItem meeting(int i)
 {
@@ -138,21 +139,14 @@ void BM_PageAt9900(benchmark::State& state) { appendAt(state, kDeep); }
 BENCHMARK(BM_PageAt100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageAt9900)->Unit(benchmark::kMicrosecond);
 
-size_t heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-// Heap bytes per listed meeting, over 9,900 meetings.
-double bytesPerRow()
+// Heap and resident bytes per listed meeting, over 100,000 meetings.
+MemoryUse::PerUnit bytesPerRow()
 {
     CollectedList collected;
     CollectedList::settle();
-    const size_t before = heapInUse();
-    collected.fill(kDeep);
-    const size_t after = heapInUse();
-    return double(after - before) / kDeep;
+    const MemoryUse::Reading before;
+    collected.fill(kLong);
+    return before.per(kLong);
 }
 
 } // namespace
@@ -163,8 +157,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const double perRow = bytesPerRow();
-    std::printf("heap per listed meeting at %d meetings: %.0f bytes\n", kDeep, perRow);
+    const MemoryUse::PerUnit perRow = bytesPerRow();
+    std::printf("bytes per listed meeting at %d meetings, heap / resident (target at most 1024 each): %.0f / %.0f\n", kLong,
+                perRow.heap, perRow.resident);
 
     MedianReporter reporter;
     if (!runInterleavedRepetitions(argc, argv, reporter))
@@ -174,8 +169,8 @@ int main(int argc, char** argv)
     const double deep = reporter.median("BM_PageAt9900");
     if (shallow > 0 && deep > 0)
         std::printf("page of %d at %d rows %.1f us, at 100 rows %.1f us, ratio %.2f (target at most 1.5); "
-                    "%.0f bytes per listed meeting\n",
-                    kPage, kDeep, deep, shallow, deep / shallow, perRow);
+                    "%.0f heap bytes per listed meeting\n",
+                    kPage, kDeep, deep, shallow, deep / shallow, perRow.heap);
     else
         std::printf("page ratio: both benchmarks must run\n");
     return 0;

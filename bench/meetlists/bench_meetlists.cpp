@@ -10,6 +10,8 @@
 //  - BM_RecordAppendAt100 / BM_RecordAppendAt9900 and BM_RecordScrollAt100 / BM_RecordScrollAt10000:
 //    the same on the cloud-recordings page, whose rows are ItemRecord widgets (same targets);
 //  - BM_PlainScrollAt10000: the same step on a plain QListWidget of 10,000 text items, for comparison.
+// Before the timed cases, the heap and resident bytes one listed row keeps beyond the view in each of the
+// three lists, fed 100,000 rows in answers of 100 (target: at most 1 KB each).
 // The medians of interleaved repetitions, their ratios and the agenda's live row widgets are printed at
 // the end. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "Meet/MeetHistory.h"
@@ -19,6 +21,7 @@
 #include "Tools/list/ListPager.h"
 
 #include "../support/MedianReporter.h"
+#include "../support/MemoryUse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+
 
 namespace {
 
@@ -126,12 +130,14 @@ template <> struct Tag<MeetPlan>
 {
     static QString of() { return QStringLiteral("PAGE"); }
     static const QVector<QByteArray>& pages() { return answers(false); }
+    static QByteArray page(int n) { return answer(n, false); }
     static DayList* list(MeetPlan* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
 };
 template <> struct Tag<MeetHistory>
 {
     static QString of() { return MeetHistory::listTag(MeetHistory::VideoTab); }
     static const QVector<QByteArray>& pages() { return answers(true); }
+    static QByteArray page(int n) { return answer(n, true); }
     // Its own list, not the one of the favourites page it holds.
     static DayList* list(MeetHistory* page)
     {
@@ -143,6 +149,7 @@ template <> struct Tag<RecordCloud>
 {
     static QString of() { return RecordCloud::kListTag; }
     static const QVector<QByteArray>& pages() { return recordAnswers(); }
+    static QByteArray page(int n) { return recordAnswer(n); }
     static DayList* list(RecordCloud* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
 };
 
@@ -163,6 +170,13 @@ public:
     {
         QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
         plan->handleHttpResponse(0, Tag<Page>::pages().at(page - 1), Tag<Page>::of(), options);
+    }
+
+    // Hands over page `page`, made for the call: for lists longer than the prepared answers.
+    void feedMade(int page)
+    {
+        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
+        plan->handleHttpResponse(0, Tag<Page>::page(page), Tag<Page>::of(), options);
     }
 
     void fill(int meetings)
@@ -224,6 +238,19 @@ template <class Fed> void scrollAt(benchmark::State& state, int meetings)
     stepAtBottom(state, agenda.list);
     state.counters["rows"] = meetings;
     state.counters["row_widgets"] = agenda.list->rowWidgetCount();
+}
+
+// Bytes one listed row keeps beyond the view, in the heap and resident: the page shown, `rows` rows
+// fed to it in answers of 100, against the page shown empty (target: at most 1 KB each).
+template <class Fed> MemoryUse::PerUnit bytesPerRow(int rows)
+{
+    Fed fed;
+    settle();
+    const MemoryUse::Reading before;
+    for (int page = 1; page <= rows / kPage; ++page)
+        fed.feedMade(page);
+    settle();
+    return before.per(rows);
 }
 
 void BM_AppendAt100(benchmark::State& state) { appendAt<FedAgenda>(state, 100); }
@@ -300,6 +327,18 @@ int main(int argc, char** argv)
                     records.list->count(), recordWidgets);
     }
     settle();
+
+    constexpr int kLong = 100000;
+    const MemoryUse::PerUnit agendaBytes = bytesPerRow<FedAgenda>(kLong);
+    settle();
+    const MemoryUse::PerUnit historyBytes = bytesPerRow<FedHistory>(kLong);
+    settle();
+    const MemoryUse::PerUnit recordBytes = bytesPerRow<FedRecords>(kLong);
+    settle();
+    std::printf("bytes per listed row at %d rows, heap / resident (target at most 1024 each): agenda %.0f / %.0f, "
+                "history %.0f / %.0f, recordings %.0f / %.0f\n",
+                kLong, agendaBytes.heap, agendaBytes.resident, historyBytes.heap, historyBytes.resident, recordBytes.heap,
+                recordBytes.resident);
 
     MedianReporter reporter;
     if (!runInterleavedRepetitions(argc, argv, reporter))

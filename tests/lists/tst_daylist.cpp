@@ -1,5 +1,6 @@
 #include "Tools/list/DayList.h"
 #include "Tools/list/ListPager.h"
+#include "Tools/list/RowTexts.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -272,6 +273,88 @@ private slots:
         QCOMPARE(gap.count(), 1);
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(gap.count(), 1);
+    }
+
+    // A row's kind, payload and size set after it is listed are what the list reads and lays out: a
+    // taller row moves the rows below it, a row turned into a header is one. Other roles are kept too,
+    // and a copy of the item carries them all.
+    void rowDataChangedWhenListed()
+    {
+        makeList(600);
+        m_list->appendRows(rowsFrom(0, 4));
+        QListWidgetItem* row = m_list->item(2);
+        const int below = m_list->visualItemRect(m_list->item(3)).top();
+
+        row->setSizeHint(QSize(200, kRowHeight + 40));
+        QCOMPARE(row->sizeHint(), QSize(200, kRowHeight + 40));
+        QCOMPARE(m_list->contentHeight(), contentOf(4) + 40);
+        QTRY_COMPARE(m_list->visualItemRect(m_list->item(3)).top(), below + 40);
+
+        row->setData(DayList::PayloadRole, QStringLiteral("moved"));
+        QCOMPARE(m_list->model()->index(2, 0).data(DayList::PayloadRole).toString(), QStringLiteral("moved"));
+        row->setText(QStringLiteral("text"));
+        row->setData(DayList::PayloadRole + 7, 7);
+        QCOMPARE(row->text(), QStringLiteral("text"));
+        QCOMPARE(row->data(DayList::PayloadRole + 7).toInt(), 7);
+        QCOMPARE(m_list->kind(2), 2);
+        QSignalSpy changed(m_list->model(), &QAbstractItemModel::dataChanged);
+        row->setData(DayList::KindRole, DayList::HeaderKind);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(m_list->isHeader(2));
+        row->setData(DayList::KindRole, DayList::HeaderKind);
+        QCOMPARE(changed.count(), 1);
+
+        const std::unique_ptr<QListWidgetItem> copy(row->clone());
+        QCOMPARE(copy->data(DayList::KindRole).toInt(), DayList::HeaderKind);
+        QCOMPARE(copy->data(DayList::PayloadRole).toString(), QStringLiteral("moved"));
+        QCOMPARE(copy->sizeHint(), QSize(200, kRowHeight + 40));
+        QCOMPARE(copy->text(), QStringLiteral("text"));
+    }
+
+    // The list's texts pool: equal texts of different rows end up in one buffer, lists of texts too;
+    // empty texts and texts beyond the pool's bound are left as they are.
+    void rowTextsShareRepeatedTexts()
+    {
+        RowTexts texts(3);
+        // Each made on its own, as a JSON answer's texts are.
+        auto fresh = [](const char* text) { return QString::fromUtf8(text); };
+        QString first = fresh("王晓明");
+        QString second = fresh("王晓明");
+        QVERIFY(first.constData() != second.constData());
+        texts.share(first);
+        texts.share(second);
+        QCOMPARE(second, QStringLiteral("王晓明"));
+        QCOMPARE(second.constData(), first.constData());
+
+        QString other = fresh("Destroyed");
+        texts.share(other);
+        QString empty = fresh("");
+        texts.share(empty);
+        QVERIFY(empty.isEmpty());
+        QString third = fresh("QX");
+        texts.share(third);
+        // The bound of 3 is reached: a fourth text is not kept, and its equal stays apart.
+        QString beyond = fresh("MAXHUB");
+        QString beyondAgain = fresh("MAXHUB");
+        texts.share(beyond);
+        texts.share(beyondAgain);
+        QCOMPARE(beyondAgain, QStringLiteral("MAXHUB"));
+        QVERIFY(beyondAgain.constData() != beyond.constData());
+        QString thirdAgain = fresh("QX");
+        texts.share(thirdAgain);
+        QCOMPARE(thirdAgain.constData(), third.constData());
+
+        QStringList types{fresh("DESKTOP_CLIENT")};
+        QStringList typesAgain{fresh("DESKTOP_CLIENT")};
+        texts.share(types);
+        texts.share(typesAgain);
+        QCOMPARE(typesAgain, QStringList{QStringLiteral("DESKTOP_CLIENT")});
+        QVERIFY(typesAgain.isSharedWith(types));
+
+        texts.clear();
+        QString afterClear = fresh("王晓明");
+        texts.share(afterClear);
+        QVERIFY(afterClear.constData() != first.constData());
     }
 
     // A removal asks for more only after the caller's own bookkeeping of it, so that the page asked is

@@ -1,6 +1,7 @@
 // An idle home page wakes the program only for what moves: while the notice scrolls, the timer events
-// its windows receive are the notice's steps and the AI entry's frames; every other timer (a poll, a
-// tick that runs for nothing) fires at most once in a window of many notice steps. Counts, not seconds:
+// its windows receive are the ticks of the one clock the notice and the AI entry's frames step on; every
+// other timer (a poll, a tick that runs for nothing, an animation's own timer) fires at most once in a
+// window of many notice steps. Counts, not seconds:
 // the window is a number of the notice's own steps (offscreen, real home page, local service over TLS).
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -8,10 +9,12 @@
 #include "Logon/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
+#include "Meet/AiFloatWidget.h"
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
 #include "Services/JoinMeetingDlgHandler.h"
 #include "TestWaits.h"
+#include "Tools/widgets/QBkgPushButton.h"
 #include "Tools/widgets/ScrollLabel.h"
 
 #include <QApplication>
@@ -108,21 +111,30 @@ private slots:
         qApp->removeEventFilter(&events);
         QVERIFY(counted);
 
-        // The AI entry's animation is a QMovie, whose frame timer is a QTimer without a parent; every
-        // other receiver is named by its chain of parents.
+        // What moves steps on the program's one clock (FrameClock): its ticks are the notice's steps, and
+        // the AI entry's frames change in the same wake-ups, with no timer of their own. Every other
+        // receiver is named by its chain of parents.
         QStringList busy;
+        int clockTicks = 0;
         for (auto it = events.counts.cbegin(); it != events.counts.cend(); ++it) {
             if (it.key() == label)
                 continue;
             const QString name = events.names.value(it.key());
-            if (name == QLatin1String("QTimer"))
+            if (name.startsWith(QLatin1String("FrameClock"))) {
+                clockTicks += it.value();
                 continue;
+            }
             if (it.value() > 1)
                 busy << QStringLiteral("%1: %2").arg(name).arg(it.value());
         }
         QVERIFY2(busy.isEmpty(), qPrintable(QStringLiteral("timers that fired more than once in %1 notice steps: %2")
                                                 .arg(steps)
                                                 .arg(busy.join(QStringLiteral("; ")))));
+        QVERIFY2(qAbs(clockTicks - events.counts.value(label)) <= 1,
+                 qPrintable(QStringLiteral("clock ticks %1, notice steps %2").arg(clockTicks).arg(events.counts.value(label))));
+        auto* ai = m_main->homePage()->findChild<AiFloatWidget*>();
+        if (ai && ai->isVisible())
+            QVERIFY(ai->button()->isMoviePlaying());
     }
 };
 

@@ -255,8 +255,8 @@ private slots:
         emit dc()->updateRollNotice();
         waitIdle();
         QVERIFY(shown("widget_3"));
-        QCOMPARE(label->step(), 5);
-        QCOMPARE(label->interval(), 250);
+        QCOMPARE(label->step(), 6);
+        QCOMPARE(label->interval(), 300);
         label->setspeed(7, 70);
         QTest::mouseClick(part<QPushButton>("pushButton_hide"), Qt::LeftButton);
         QVERIFY(!shown("widget_3"));
@@ -267,8 +267,8 @@ private slots:
         m_service.service.data().setSection(QStringLiteral("rollNotice"), {{"content", "第二条"}});
         emit dc()->updateRollNotice();
         waitIdle();
-        QCOMPARE(label->step(), 5);
-        QCOMPARE(label->interval(), 250);
+        QCOMPARE(label->step(), 6);
+        QCOMPARE(label->interval(), 300);
         QCOMPARE(requestsAt(kNotice), 3);
     }
 

@@ -3,6 +3,7 @@
 #include "Tools/widgets/ArrowLabel.h"
 #include "DataCenter.h"
 #include "Tools/widgets/ArrowWidget.h"
+#include "Tools/widgets/FrameClock.h"
 #include "Tools/widgets/PasswordTips.h"
 #include "Tools/widgets/QBkgWidget.h"
 #include "Tools/widgets/RollWidget.h"
@@ -19,6 +20,9 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
+#include <vector>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -284,20 +288,27 @@ private slots:
     }
 
     // A step moves the pixels already shown and draws only the strip they uncover when what lies behind
-    // the label is the same in every column; over another background it draws the whole label, but not
-    // the widgets under it. Either way the window then shows what a fresh drawing of the label at that
-    // offset shows.
+    // the label is the same in every column; over another background it draws where the text was and is
+    // (the whole width for a text wider than the label, a short text's span otherwise), in the rows its
+    // glyphs touch, and not the widgets under it. Either way the window then shows what a fresh drawing
+    // of the label at that offset shows.
     void scrollLabelStepDrawsWhatMoved_data()
     {
         QTest::addColumn<bool>("plain");
-        QTest::addColumn<int>("drawnWidth");
-        QTest::newRow("plain background") << true << 5;
-        QTest::newRow("shaded background") << false << 300;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("drawnWidth"); // 0: a short text's span and step
+        QTest::addColumn<bool>("allRows");
+        const QString longText = QStringLiteral("通知：系统维护，今晚十点至十一点暂停服务 Tessaly notice");
+        QTest::newRow("plain background") << true << longText << 5 << true;
+        QTest::newRow("shaded background") << false << longText << 300 << false;
+        QTest::newRow("shaded background, short text") << false << QStringLiteral("通知：维护") << 0 << false;
     }
     void scrollLabelStepDrawsWhatMoved()
     {
         QFETCH(bool, plain);
+        QFETCH(QString, text);
         QFETCH(int, drawnWidth);
+        QFETCH(bool, allRows);
         QWidget strip;
         strip.setGeometry(100, 100, 340, 60);
         strip.setStyleSheet(plain ? QStringLiteral("background: rgb(232, 243, 255);")
@@ -307,9 +318,10 @@ private slots:
         label->setGeometry(20, 10, 300, 40);
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
-        label->setText(QStringLiteral("通知：系统维护，今晚十点至十一点暂停服务 Tessaly notice"));
+        label->setText(text);
         label->setspeed(5, 250);
-        label->killTimer(label->timerId()); // the test makes the steps itself
+        // The test makes the steps itself: the program's clock stops sending them.
+        FrameClock::instance()->leave(label);
         QVector<QRect> drawn;
         int stripDrawn = 0;
         EventWatch paints(label, QEvent::Paint, [&](QEvent* event) { drawn << static_cast<QPaintEvent*>(event)->rect(); });
@@ -323,8 +335,17 @@ private slots:
             tick(*label);
         QCOMPARE(label->offset(), 30);
         QCOMPARE(drawn.size(), 5);
-        for (const QRect& r : drawn)
-            QCOMPARE(r.width(), drawnWidth);
+        const int span = label->textWidth() + label->separatorWidth();
+        for (const QRect& r : drawn) {
+            if (drawnWidth > 0)
+                QCOMPARE(r.width(), drawnWidth);
+            else
+                QVERIFY2(r.width() > 0 && r.width() <= span + 40 && r.width() < 300, qPrintable(QString::number(r.width())));
+            if (allRows)
+                QCOMPARE(r.height(), 40);
+            else
+                QVERIFY2(r.height() >= label->fontMetrics().ascent() && r.height() < 40, qPrintable(QString::number(r.height())));
+        }
         QCOMPARE(stripDrawn, 0);
 
         const QPoint at = label->mapTo(&strip, QPoint(0, 0));
@@ -333,6 +354,45 @@ private slots:
         const QImage fresh = strip.grab(QRect(at, QSize(300, 40))).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), fresh.size());
         QCOMPARE(shown, fresh);
+    }
+
+    // The program's one clock: it ticks at the shortest pace its members ask (its default when none
+    // asks), each member gets every tick as a timer event with the clock's id, and it rests without
+    // members, also once a member has gone without leaving.
+    void frameClockTicksItsMembers()
+    {
+        FrameClock* clock = FrameClock::instance();
+        QCOMPARE(clock->pace(), 0);
+        QObject any;
+        QObject fast;
+        auto gone = std::make_unique<QObject>();
+        QMap<QObject*, int> ticks;
+        std::vector<std::unique_ptr<EventWatch>> watches;
+        for (QObject* member : {&any, &fast, gone.get()})
+            watches.push_back(std::make_unique<EventWatch>(member, QEvent::Timer, [&ticks, member, clock](QEvent* event) {
+                if (static_cast<QTimerEvent*>(event)->timerId() == clock->id())
+                    ++ticks[member];
+            }));
+
+        clock->join(&any);
+        QCOMPARE(clock->pace(), FrameClock::kDefaultPaceMs);
+        clock->join(gone.get(), 400);
+        QCOMPARE(clock->pace(), 400);
+        clock->join(&fast, 20);
+        QCOMPARE(clock->pace(), 20);
+        QTRY_VERIFY(ticks.value(&any) >= 3);
+        QVERIFY(qAbs(ticks.value(&fast) - ticks.value(&any)) <= 1);
+        QVERIFY(qAbs(ticks.value(gone.get()) - ticks.value(&any)) <= 1);
+
+        clock->leave(&fast);
+        QCOMPARE(clock->pace(), 400);
+        QVERIFY(!clock->isMember(&fast));
+        watches.pop_back();
+        gone.reset();
+        QCOMPARE(clock->pace(), FrameClock::kDefaultPaceMs);
+        clock->leave(&any);
+        QCOMPARE(clock->pace(), 0);
+        QCOMPARE(clock->id(), -1);
     }
 
     void scrollLabelClick()

@@ -4,6 +4,7 @@
 #include "Tools/util/QRCodeGenerator.h"
 #include "Tools/widgets/QBkgPushButton.h"
 #include "Tools/widgets/QBkgWidget.h"
+#include "Tools/widgets/FrameClock.h"
 
 #include "TestEnv.h"
 
@@ -225,6 +226,60 @@ private slots:
         stillLabel.startMovie();
         QVERIFY(!stillLabel.isMoviePlaying());
         QCOMPARE(centreColour(&stillLabel), QColor(Qt::red));
+    }
+
+    // On the program's clock a movie runs no timer of its own: it changes frame on the clock's ticks, one
+    // frame a tick, painting each, and starts over after its last frame; stopped, it leaves the clock.
+    void gifStepsOnTheFrameClock()
+    {
+        QBkgLabel label;
+        label.resize(40, 40);
+        label.setImage(QStringLiteral(":/res/loading.gif"));
+        label.setMovieOnFrameClock(true);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        int paints = 0;
+        struct PaintCount : QObject
+        {
+            int* count;
+            explicit PaintCount(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++*count;
+                return false;
+            }
+        } counter(&paints);
+        label.installEventFilter(&counter);
+
+        FrameClock* clock = FrameClock::instance();
+        label.startMovie();
+        QVERIFY(label.isMoviePlaying());
+        QVERIFY(clock->isMember(&label));
+        QCOMPARE(clock->pace(), FrameClock::kDefaultPaceMs);
+        // The test makes the ticks itself, each once the frame's 70 ms have passed.
+        clock->leave(&label);
+        clock->join(&label, 100000);
+        QVector<QImage> frames{label.grab().toImage()};
+        for (int i = 1; i <= 12; ++i) {
+            QTest::qWait(80);
+            paints = 0;
+            QTimerEvent tick(clock->id());
+            QCoreApplication::sendEvent(&label, &tick);
+            QCOMPARE(paints, 1);
+            // A tick before the new frame's delay has passed changes nothing.
+            QTimerEvent early(clock->id());
+            QCoreApplication::sendEvent(&label, &early);
+            QCOMPARE(paints, 1);
+            frames << label.grab().toImage();
+        }
+        // The frames change, and after the last the first comes again.
+        QVERIFY(frames.at(1) != frames.at(0));
+        QCOMPARE(frames.at(12), frames.at(0));
+
+        label.stopMovie();
+        QVERIFY(!label.isMoviePlaying());
+        QVERIFY(!clock->isMember(&label));
     }
 
     void qrDecodes_data()
