@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Book/EnterpriseContactBean.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 #include "Video/CreateMeetingParam.h"
 
 #include <QList>

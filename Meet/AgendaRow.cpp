@@ -1,8 +1,8 @@
 #include "Meet/AgendaRow.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
-#include "Meet/MeetingBean.h"
+#include "Model/LoginInfoBean.h"
+#include "Model/MeetingBean.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/util/DateTime.h"
 #include "Tools/util/Utils.h"

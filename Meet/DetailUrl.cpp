@@ -3,7 +3,7 @@
 
 #include "DataCenter.h"
 #include "Meet/DetailShared.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/WindowPlacement.h"

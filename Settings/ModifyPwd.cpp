@@ -4,7 +4,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/CodeRequestFlow.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"

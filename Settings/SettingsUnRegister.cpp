@@ -4,7 +4,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/CodeRequestFlow.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 #include "Video/CreateMeetingOptions.h"
 
 #include <QJsonArray>

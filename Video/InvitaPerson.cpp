@@ -3,7 +3,7 @@
 
 #include "Book/AddrBookMultiSelect.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"

@@ -4,7 +4,7 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "IM/ImSDK.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "platform/bridge/EngineInvoker.h"

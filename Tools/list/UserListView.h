@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/ParticipantInfoRecord.h"
 #include "Tools/list/ListCustomViewport.h"
 #include "Tools/list/UserListDelegate.h"
 #include "Tools/list/UserListModel.h"

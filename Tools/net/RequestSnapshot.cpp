@@ -2,7 +2,7 @@
 
 #include "DataCenter.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 
 RequestSnapshot RequestSnapshot::capture()
 {

@@ -1,7 +1,7 @@
 #include "Tools/report/ReportUser.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 
 ReportUser ReportUser::current()
 {

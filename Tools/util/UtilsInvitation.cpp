@@ -1,7 +1,7 @@
 #include "Tools/util/Utils.h"
 
 #include "ConfigFile.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/AppResources.h"

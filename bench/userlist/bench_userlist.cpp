@@ -7,7 +7,7 @@
 #include "../support/MedianReporter.h"
 #include "Meet/DetailDataSource.h"
 #include "Meet/ParticipantsListView.h"
-#include "Meet/UserDataSrcBase.h"
+#include "Model/UserDataSrcBase.h"
 #include "Tools/list/UserListView.h"
 
 #include <benchmark/benchmark.h>

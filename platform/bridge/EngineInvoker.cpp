@@ -2,7 +2,7 @@
 
 #include "Book/AddrBookTools.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetSdkAgent.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/CustomUiBuilder.h"
@@ -12,7 +12,7 @@
 #include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/Utils.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "ui_ExternalConfInfoWnd.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/DateTime.h"

@@ -3,7 +3,7 @@
 // copy buttons with the engine's toast.
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "TestEnv.h"

@@ -3,7 +3,7 @@
 // client itself read back to what they carry.
 #include "DataCenter.h"
 #include "LocalService.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 #include "Video/InvitationFields.h"

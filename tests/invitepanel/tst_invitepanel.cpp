@@ -5,7 +5,7 @@
 #include "Book/AddrBookSelectItemContact.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "PickerPage.h"
 #include "platform/bridge/EngineSignals.h"

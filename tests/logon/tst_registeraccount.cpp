@@ -6,7 +6,7 @@
 #include "DataCenter.h"
 #include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaImpl.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LoginPageCatalog.h"
 #include "Logon/LogonExistAccount.h"
 #include "Logon/RegisterAccount.h"

@@ -6,7 +6,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/CaptchaFactory.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogonVerification.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"

@@ -2,7 +2,7 @@
 #include "Meet/ItemBegain.h"
 #include "Meet/ItemProgress.h"
 #include "Meet/JoinButtonGate.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "Meet/MeetPlan.h"
 #include "MeetSdkAgent.h"
 #include "SeedData.h"

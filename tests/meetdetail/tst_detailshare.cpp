@@ -7,7 +7,7 @@
 #include "Meet/DetailBegain.h"
 #include "Meet/DetailShared.h"
 #include "Meet/DetailUrl.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "TestEnv.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/QBkgLabel.h"

@@ -24,7 +24,7 @@
 #include "Logon/CaptchaImpl.h"
 #include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Logon/RegWarning.h"
 #include "Main/MainRoomPage.h"

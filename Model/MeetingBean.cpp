@@ -1,4 +1,4 @@
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/ReportUser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Meet/MeetingDetailReply.h"
-#include "Meet/MeetingInviteInfo.h"
+#include "Model/MeetingDetailReply.h"
+#include "Model/MeetingInviteInfo.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include "Book/AddrBookTools.h"
 #include "InstallationSettings.h"
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/ParticipantInfoRecord.h"
 
 AttendeeParam::AttendeeParam() { setDefaults(); }
 

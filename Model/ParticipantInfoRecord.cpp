@@ -1,8 +1,8 @@
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/ParticipantInfoRecord.h"
 
 #include "Book/AddrBookTools.h"
-#include "Meet/MeetJson.h"
-#include "Video/AttendeeParam.h"
+#include "Model/MeetJson.h"
+#include "Model/AttendeeParam.h"
 
 namespace {
 // The business type of an "extendedField". The service sends back the text the client wrote,
