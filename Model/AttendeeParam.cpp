@@ -1,6 +1,6 @@
 #include "Model/AttendeeParam.h"
 
-#include "Book/AddrBookTools.h"
+#include "Model/BusinessTypes.h"
 #include "InstallationSettings.h"
 #include "Model/ParticipantInfoRecord.h"
 
@@ -29,7 +29,7 @@ QJsonObject AttendeeParam::toJson() const
     o.insert(QStringLiteral("corpId"), corpId);
     o.insert(QStringLiteral("sms"), sms.isEmpty() ? phone : sms);
     o.insert(QStringLiteral("email"), email);
-    o.insert(QStringLiteral("extendedField"), ParticipantInfoRecord::btypeText(AddrBookTools::businessTypeToBtype(type)));
+    o.insert(QStringLiteral("extendedField"), BusinessTypes::extendedField(type));
     return o;
 }
 
@@ -55,5 +55,5 @@ void AttendeeParam::toParticipantInfo(ParticipantInfoRecord& out) const
     out.isMute = isMute ? 1 : 0;
     out.sms = sms.isEmpty() ? phone : sms;
     if (out.extendedField.isEmpty())
-        out.extendedField = ParticipantInfoRecord::btypeText(AddrBookTools::businessTypeToBtype(type));
+        out.extendedField = BusinessTypes::extendedField(type);
 }

@@ -1,6 +1,6 @@
 #include "Model/ParticipantInfoRecord.h"
 
-#include "Book/AddrBookTools.h"
+#include "Model/BusinessTypes.h"
 #include "Model/MeetJson.h"
 #include "Model/AttendeeParam.h"
 
@@ -17,9 +17,9 @@ QString typeFromExtendedField(const QString& text)
         for (QChar c : number)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (digits)
-            return AddrBookTools::btypeToBusinessType(number.toString());
+            return BusinessTypes::fromBtype(number.toString());
     }
-    return AddrBookTools::businessTypeFromJson(text);
+    return BusinessTypes::fromJson(text);
 }
 } // namespace
 
@@ -104,11 +104,6 @@ ParticipantInfoRecord::ParticipantInfoRecord(const QJsonObject& json)
     }
 }
 
-QString ParticipantInfoRecord::btypeText(const QString& number)
-{
-    return QStringLiteral("{\"btype\":\"%1\"}").arg(number);
-}
-
 QJsonObject ParticipantInfoRecord::toJson() const
 {
     QJsonObject o;
@@ -119,7 +114,7 @@ QJsonObject ParticipantInfoRecord::toJson() const
     o.insert(QStringLiteral("role"), role);
     o.insert(QStringLiteral("corpId"), corpId);
     o.insert(QStringLiteral("extendedField"),
-             extendedField.isEmpty() ? btypeText(AddrBookTools::businessTypeToBtype(type)) : extendedField);
+             extendedField.isEmpty() ? BusinessTypes::extendedField(type) : extendedField);
     return o;
 }
 

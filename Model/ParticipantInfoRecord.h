@@ -49,7 +49,4 @@ public:
     void toAttendeeParam(AttendeeParam& out) const;
     // Every member under its key.
     QJsonObject toFullJson() const;
-
-    // {"btype":"<number>"} for a business-type number.
-    static QString btypeText(const QString& number);
 };

@@ -1,6 +1,6 @@
 #include "platform/bridge/EngineInvoker.h"
 
-#include "Book/AddrBookTools.h"
+#include "Model/BusinessTypes.h"
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
 #include "MeetSdkAgent.h"
@@ -56,7 +56,7 @@ void fillEntry(MeetAttendeeEntry& entry, const QString& name, const QString& acc
     copyUtf8Field(entry.name, name);
     copyUtf8Field(entry.name2, name);
     copyUtf8Field(entry.name3, name);
-    const QString extension = QStringLiteral("{\"btype\":\"%1\"}").arg(AddrBookTools::businessTypeToBtype(businessType));
+    const QString extension = BusinessTypes::extendedField(businessType);
     copyUtf8Field(entry.extendedField, extension, extensionSize);
     copyUtf8Field(entry.accountId, accountId);
     copyUtf8Field(entry.corpId, corpId);
