@@ -1,8 +1,8 @@
 #include "Model/AttendeeParam.h"
 
-#include "Model/BusinessTypes.h"
 #include "InstallationSettings.h"
-#include "Model/ParticipantInfoRecord.h"
+#include "Model/BusinessTypes.h"
+#include "Model/ParticipantConversion.h"
 
 AttendeeParam::AttendeeParam() { setDefaults(); }
 
@@ -43,17 +43,5 @@ QJsonObject AttendeeParam::toShortJson() const
 
 void AttendeeParam::toParticipantInfo(ParticipantInfoRecord& out) const
 {
-    out.accountId = accountId;
-    out.appId = appId;
-    out.name = name;
-    out.role = role;
-    out.type = type;
-    out.phone = phone;
-    out.corpId = corpId;
-    out.email = email;
-    out.extendedField = extendedField;
-    out.isMute = isMute ? 1 : 0;
-    out.sms = sms.isEmpty() ? phone : sms;
-    if (out.extendedField.isEmpty())
-        out.extendedField = BusinessTypes::extendedField(type);
+    ParticipantConversion::toParticipant(*this, out);
 }

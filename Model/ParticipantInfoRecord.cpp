@@ -2,7 +2,7 @@
 
 #include "Model/BusinessTypes.h"
 #include "Model/MeetJson.h"
-#include "Model/AttendeeParam.h"
+#include "Model/ParticipantConversion.h"
 
 namespace {
 // The business type of an "extendedField". The service sends back the text the client wrote,
@@ -120,19 +120,7 @@ QJsonObject ParticipantInfoRecord::toJson() const
 
 void ParticipantInfoRecord::toAttendeeParam(AttendeeParam& out) const
 {
-    out.accountId = accountId;
-    out.appId = appId;
-    out.name = name;
-    out.role = role;
-    out.type = type;
-    out.phone = phone;
-    out.corpId = corpId;
-    out.email = email;
-    out.extendedField = extendedField;
-    out.isMute = isMute != 0;
-    out.engineFlag1 = false;
-    out.engineFlag2 = false;
-    out.sms = sms.isEmpty() ? phone : sms;
+    ParticipantConversion::toAttendee(*this, out);
 }
 
 QJsonObject ParticipantInfoRecord::toFullJson() const
