@@ -97,7 +97,7 @@ QString AgendaRow::invitationText(const MeetingListItem& item)
     const QString inviter = user ? user->username : QString();
     MeetingBean bean;
     fillInvitation(item, bean);
-    return Utils::meetingInvitationText(inviter, !item.isCreator, bean);
+    return Utils::meetingInvitationText(inviter, !item.isCreator, bean.invitationContent());
 }
 
 void AgendaRow::copyInvitation(const MeetingListItem& item, const QString& traceLine, const QString& toast)

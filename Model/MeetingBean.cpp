@@ -62,6 +62,21 @@ QString MeetingBean::audienceRandom() const
     return inviteInfo.audiencePassword.isEmpty() ? QString() : randomFromUrl(inviteInfo.audienceJoinUri);
 }
 
+InvitationContent MeetingBean::invitationContent() const
+{
+    InvitationContent content;
+    content.subject = inviteInfo.subject;
+    content.startSecs = inviteInfo.startSecs;
+    content.timeZoneID = inviteInfo.timeZoneID;
+    content.number = inviteInfo.displayNumber();
+    content.generalPassword = inviteInfo.generalPassword;
+    content.audiencePassword = inviteInfo.audiencePassword;
+    content.webinar = inviteInfo.webinar;
+    content.guestLink = guestShareUrl();
+    content.audienceLink = audienceShareUrl();
+    return content;
+}
+
 void MeetingBean::reset()
 {
     joinedConferenceId = QString();

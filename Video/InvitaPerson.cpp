@@ -149,7 +149,7 @@ QString InvitaPerson::link(bool guest) const
 QString InvitaPerson::invitationText(bool guest) const
 {
     const LoginInfoBean* user = DataCenter::instance()->userInfo;
-    return Utils::meetingInvitationText(user ? user->username : QString(), guest, DataCenter::instance()->currentMeeting);
+    return Utils::meetingInvitationText(user ? user->username : QString(), guest, DataCenter::instance()->currentMeeting.invitationContent());
 }
 
 void InvitaPerson::copyInvitation(bool guest)

@@ -157,7 +157,7 @@ void ExternalConfInfoWnd::copyInvitation(bool guest)
 {
     DataCenter* dc = DataCenter::instance();
     const QString inviter = dc->userInfo ? dc->userInfo->username : QString();
-    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, dc->currentMeeting));
+    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, dc->currentMeeting.invitationContent()));
     EngineInvoker::instance()->showToast(tr("会议邀请已复制到剪切板"), 2);
 }
 

@@ -172,7 +172,7 @@ private slots:
         info.startSecs = 1714545000;
         info.generalPassword = password;
         info.audiencePassword = audiencePassword;
-        const QString text = Utils::meetingInvitationText(QStringLiteral("张三"), guest, bean);
+        const QString text = Utils::meetingInvitationText(QStringLiteral("张三"), guest, bean.invitationContent());
         translateLanguage = QStringLiteral("cn");
 
         QCOMPARE(summary(MeetInfoTips::parseInvitationText(text)), expected);

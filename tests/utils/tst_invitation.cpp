@@ -112,7 +112,7 @@ private slots:
         info.generalPassword = password;
         info.audiencePassword = audiencePassword;
 
-        const QString result = Utils::meetingInvitationText(inviter, guest, bean);
+        const QString result = Utils::meetingInvitationText(inviter, guest, bean.invitationContent());
         QCOMPARE(result.toUtf8(), expected);
         QVERIFY(!result.endsWith(QLatin1String("\r\n")));
         setLanguage(false);
