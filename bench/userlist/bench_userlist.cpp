@@ -8,7 +8,7 @@
 #include "Meet/DetailDataSource.h"
 #include "Meet/ParticipantsListView.h"
 #include "Model/UserDataSrcBase.h"
-#include "Tools/list/UserListView.h"
+#include "Meet/UserListView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // time, that paging ends at the total or at a page that adds nothing, which rows show, and that the
 // pool of row widgets stays small.
 #include "Model/UserDataSrcBase.h"
-#include "Tools/list/UserListView.h"
+#include "Meet/UserListView.h"
 
 #include "TestEnv.h"
 #include "WheelEvents.h"

@@ -1,4 +1,4 @@
-#include "Tools/list/UserListView.h"
+#include "Meet/UserListView.h"
 
 #include "Model/UserDataSrcBase.h"
 #include "QsLog/Logger.h"
