@@ -2,7 +2,7 @@
 
 #include "ConfigFile.h"
 #include "IM/ImSDK.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "LogoutDepth.h"
 #include "Main/CrashFile.h"
 #include "Main/EngineReactions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "Tools/session/SessionContext.h"
 #include "Tools/util/DbSource.h"
 

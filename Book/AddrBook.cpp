@@ -12,7 +12,7 @@
 #include "Book/SearchListWidget.h"
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/ShellServices.h"

@@ -8,7 +8,7 @@
 #include "Book/DirBottons.h"
 #include "Book/DirButton.h"
 #include "Book/SignedInUser.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"

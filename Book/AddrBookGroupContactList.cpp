@@ -3,7 +3,7 @@
 #include "Book/AddrBookGroupContactItem.h"
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Services/ShellServices.h"
 #include "Tools/net/AnswerFailure.h"

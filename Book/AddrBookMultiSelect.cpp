@@ -13,7 +13,7 @@
 #include "Book/SearchContactTitle.h"
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/list/MListWidget.h"

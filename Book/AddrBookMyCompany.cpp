@@ -9,7 +9,7 @@
 #include "Book/ItemGroup.h"
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// Helpers over contacts' business types (the service's codes such as "DESKTOP_CLIENT" and the meeting
-// engine's "btype" numbers) and the phone-number test of the address-book searches. All static.
+// The address book's helpers: its lookups of contacts' business types (the service's codes such as
+// "DESKTOP_CLIENT" and the meeting engine's "btype" numbers; the table itself is Model/BusinessTypes) and
+// the phone-number test of its searches. All static.
 class AddrBookTools : public QObject
 {
     Q_OBJECT

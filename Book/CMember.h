@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Book/GroupBean.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QJsonObject>
 #include <QList>

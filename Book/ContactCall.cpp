@@ -2,7 +2,7 @@
 
 #include "Book/AddrBookTools.h"
 #include "Book/SignedInUser.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Book/EnterpriseContactBean.h"
+#include "Model/AttendeeParam.h"
 #include "Services/CreateMeetingParam.h"
-#include "Video/AttendeeParam.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "Book/SearchBook.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/ButtonWithIcon.h"
 #include "translation/translateText.h"

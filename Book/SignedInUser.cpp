@@ -1,7 +1,7 @@
 #include "Book/SignedInUser.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 
 const LoginInfoBean* SignedInUser::record() { return DataCenter::instance()->userInfo; }
 

@@ -8,7 +8,7 @@
 #include "IM/NetworkStatusListener.h"
 #include "IM/ValueCallback.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "PrivateFiles.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"

@@ -3,7 +3,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "IM/MeettingMessageBean.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "LogoutDepth.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"

@@ -1,7 +1,7 @@
 #include "IM/NetworkStatusListener.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Settings/CheckUpdates.h"
 #include "Tools/net/HttpAnswer.h"

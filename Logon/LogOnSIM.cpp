@@ -6,7 +6,7 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "InstallationSettings.h"
 #include "Logon/LoginCompletion.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"

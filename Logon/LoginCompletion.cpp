@@ -2,7 +2,7 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/SessionSteps.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/StepQueue.h"

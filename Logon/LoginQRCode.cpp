@@ -4,7 +4,7 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "Logon/LoginCompletion.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LoginQRCodeDialog.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"

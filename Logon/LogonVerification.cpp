@@ -8,7 +8,7 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "Logon/CodeHelpLink.h"
 #include "Logon/LoginCompletion.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/net/AnswerFailure.h"

@@ -5,7 +5,7 @@
 #include "DataCenter.h"
 #include "Logon/CodeHelpLink.h"
 #include "Logon/LoginCompletion.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogonExistAccount.h"
 #include "Logon/RegWarning.h"
 #include "QsLog/Logger.h"

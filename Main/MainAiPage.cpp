@@ -4,7 +4,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "platform/bridge/QWebWidget.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/AesHelper.h"

@@ -5,7 +5,7 @@
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
 #include "IM/NetworkStatusListener.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/EndSessionWatcher.h"
 #include "Main/NewGuideWidget.h"

@@ -3,7 +3,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "IM/NetworkStatusListener.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/Meet.h"
 #include "platform/bridge/defBrowserWarning.h"
 #include "platform/os/LaunchUrlStore.h"

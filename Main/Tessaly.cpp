@@ -5,7 +5,7 @@
 #include "Book/AddrBook.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"

@@ -1,8 +1,8 @@
 #include "Meet/AgendaRow.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
-#include "Meet/MeetingBean.h"
+#include "Model/LoginInfoBean.h"
+#include "Model/MeetingBean.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/util/DateTime.h"
@@ -97,7 +97,7 @@ QString AgendaRow::invitationText(const MeetingListItem& item)
     const QString inviter = user ? user->username : QString();
     MeetingBean bean;
     fillInvitation(item, bean);
-    return Utils::meetingInvitationText(inviter, !item.isCreator, bean);
+    return Utils::meetingInvitationText(inviter, !item.isCreator, bean.invitationContent());
 }
 
 void AgendaRow::copyInvitation(const MeetingListItem& item, const QString& traceLine, const QString& toast)

@@ -1,7 +1,7 @@
 #include "Meet/AttendeeBean.h"
 
 #include "Book/EnterpriseContactBean.h"
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 AttendeeBean::AttendeeBean(QObject* parent) : QObject(parent) {}
 

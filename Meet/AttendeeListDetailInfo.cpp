@@ -1,6 +1,6 @@
 #include "Meet/AttendeeListDetailInfo.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 AttendeeListDetailInfo::AttendeeListDetailInfo(QObject* parent) : QObject(parent) {}
 

@@ -2,7 +2,7 @@
 #include "ui_AttrndeListWidget.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/PersonInfo.h"
 #include "Tools/util/AppResources.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tools/widgets/MWidgetBase.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QList>
 #include <QPoint>

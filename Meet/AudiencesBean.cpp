@@ -1,6 +1,6 @@
 #include "Meet/AudiencesBean.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 #include <QJsonArray>
 

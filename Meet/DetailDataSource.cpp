@@ -1,6 +1,6 @@
 #include "Meet/DetailDataSource.h"
 
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Meet/ParticipantInfoRecord.h"
-#include "Meet/UserDataSrcBase.h"
+#include "Model/ParticipantInfoRecord.h"
+#include "Model/UserDataSrcBase.h"
 
 #include <QByteArray>
 #include <QList>

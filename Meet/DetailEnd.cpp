@@ -3,7 +3,7 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/ItemWithBigIcon.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetSummary.h"

@@ -2,7 +2,7 @@
 #include "ui_DetailShared.h"
 
 #include "DataCenter.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/TimeZone.h"
 #include "Tools/util/Utils.h"

@@ -3,7 +3,7 @@
 
 #include "DataCenter.h"
 #include "Meet/DetailShared.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/WindowPlacement.h"
@@ -49,7 +49,7 @@ QString DetailUrl::invitationText() const
     MeetingBean bean;
     // The record's times are read in its own zone; "56" only for a record that names none.
     m.fillMeetingBean(bean, QStringLiteral("56"));
-    return Utils::meetingInvitationText(m.creatorName, !m.isCreator, bean);
+    return Utils::meetingInvitationText(m.creatorName, !m.isCreator, bean.invitationContent());
 }
 
 void DetailUrl::on_copy_clicked()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QPointer>

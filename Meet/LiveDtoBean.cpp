@@ -1,6 +1,6 @@
 #include "Meet/LiveDtoBean.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 #include "Tools/crypto/CryptoRSA.h"
 
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "ui_Meet.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
 #include "Main/MainWindow.h"
 #include "Main/NoticeWindow.h"

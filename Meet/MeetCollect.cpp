@@ -5,7 +5,7 @@
 #include "Meet/DetailEnd.h"
 #include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 #include "Meet/MeetTools.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"

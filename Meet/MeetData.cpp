@@ -6,7 +6,7 @@
 #include "Book/CMember.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/LiveSetting.h"

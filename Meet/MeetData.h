@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Meet/MeetingDetailReply.h"
-#include "Video/AttendeeParam.h"
+#include "Model/MeetingDetailReply.h"
+#include "Model/AttendeeParam.h"
 
 #include <QByteArray>
 #include <QDateTime>

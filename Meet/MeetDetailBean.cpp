@@ -1,7 +1,7 @@
 #include "Meet/MeetDetailBean.h"
 
-#include "Meet/MeetingBean.h"
-#include "Meet/MeetJson.h"
+#include "Model/MeetingBean.h"
+#include "Model/MeetJson.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/ReportUser.h"

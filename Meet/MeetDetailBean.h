@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meet/MeetingInviteInfo.h"
+#include "Model/MeetingInviteInfo.h"
 #include "Meet/MeetingJoinerCount.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "Meet/MeetEditDetailBean.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 #include <QJsonArray>
 

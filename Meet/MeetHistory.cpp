@@ -6,7 +6,7 @@
 #include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"
 #include "Meet/MeetCollect.h"
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 #include "Meet/MeetTools.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"

@@ -5,7 +5,7 @@
 #include "Meet/ItemBegain.h"
 #include "Meet/ItemDate.h"
 #include "Meet/ItemProgress.h"
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 #include "Meet/MeetTools.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"

@@ -2,7 +2,7 @@
 
 #include "Meet/SeminarGuests.h"
 #include "Tools/net/AnswerSequence.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -3,11 +3,11 @@
 #include "ui_MeetSeminar.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/BookedStart.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetEditDetailBean.h"
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/calendar/Calendar.h"

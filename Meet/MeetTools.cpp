@@ -1,6 +1,6 @@
 #include "Meet/MeetTools.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "Meet/MeetingJoinerCount.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 MeetingJoinerCount MeetingJoinerCount::fromJson(const QJsonObject& o)
 {

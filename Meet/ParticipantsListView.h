@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/list/UserListView.h"
+#include "Meet/UserListView.h"
 
 // The lazy list of a meeting's participants: one PersonInfo row per participant.
 class ParticipantsListView : public UserListView

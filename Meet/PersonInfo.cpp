@@ -1,7 +1,7 @@
 #include "Meet/PersonInfo.h"
 
 #include "Book/AddrBookTools.h"
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/ParticipantInfoRecord.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 

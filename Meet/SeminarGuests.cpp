@@ -3,7 +3,7 @@
 #include "Book/AddrBookTools.h"
 #include "Book/CMember.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 
 SeminarGuests::Guest SeminarGuests::ofUser(const LoginInfoBean& user)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Meet/AttendeeBean.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QList>
 #include <QSharedPointer>

@@ -2,7 +2,7 @@
 #include "ui_RecordCloud.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Record/ItemRecord.h"
 #include "Record/RecordCloudItemDate.h"

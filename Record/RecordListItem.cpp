@@ -1,6 +1,6 @@
 #include "Record/RecordListItem.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "Record/VideoFileRecord.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 VideoFileRecord VideoFileRecord::fromJson(const QJsonObject& json)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Model/AttendeeParam.h"
 #include "Services/CreateMeetingOptions.h"
-#include "Video/AttendeeParam.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "Services/JoinMeetingSteps.h"

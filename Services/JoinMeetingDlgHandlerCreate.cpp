@@ -4,7 +4,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "platform/bridge/EngineCreateTrace.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/qvmSDKLog.h"

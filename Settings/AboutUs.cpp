@@ -2,7 +2,7 @@
 #include "ui_AboutUs.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "QsLog/Logger.h"

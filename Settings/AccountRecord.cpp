@@ -1,7 +1,7 @@
 #include "Settings/AccountRecord.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Tools/net/HttpAnswer.h"
 
 #include <QVariantMap>

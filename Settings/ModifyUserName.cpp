@@ -2,7 +2,7 @@
 #include "ui_ModifyUserName.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Settings/AccountRecord.h"
 #include "Tools/net/AnswerFailure.h"

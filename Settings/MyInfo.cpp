@@ -2,7 +2,7 @@
 #include "ui_MyInfo.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/AccountWindows.h"

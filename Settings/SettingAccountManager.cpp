@@ -3,7 +3,7 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsUnRegister.h"

@@ -1,7 +1,7 @@
 #include "Settings/Settings.h"
 
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "Settings/SettingAccountManager.h"

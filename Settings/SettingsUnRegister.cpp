@@ -3,7 +3,7 @@
 
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Services/CodeRequestFlow.h"
 #include "Settings/AccountFields.h"

@@ -3,7 +3,7 @@
 
 #include "Book/AddrBookMultiSelect.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
@@ -149,7 +149,7 @@ QString InvitaPerson::link(bool guest) const
 QString InvitaPerson::invitationText(bool guest) const
 {
     const LoginInfoBean* user = DataCenter::instance()->userInfo;
-    return Utils::meetingInvitationText(user ? user->username : QString(), guest, DataCenter::instance()->currentMeeting);
+    return Utils::meetingInvitationText(user ? user->username : QString(), guest, DataCenter::instance()->currentMeeting.invitationContent());
 }
 
 void InvitaPerson::copyInvitation(bool guest)

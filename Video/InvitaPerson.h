@@ -3,7 +3,7 @@
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/CMember.h"
 #include "Tools/widgets/MWidgetBase.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QList>
 #include <QPoint>

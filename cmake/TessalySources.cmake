@@ -49,7 +49,7 @@ endif()
 add_custom_target(update_translations COMMAND ${CMAKE_SOURCE_DIR}/scripts/lupdate
                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} USES_TERMINAL VERBATIM)
 
-set(_app_dirs Tools/session Tools/net Tools/crypto Tools/report Tools/util Tools/list Tools/widgets Tools/calendar Services Main Logon Video Meet Book Record Settings IM DialupProbe platform/bridge platform/os)
+set(_app_dirs Tools/session Tools/net Tools/crypto Tools/report Tools/util Tools/list Tools/widgets Tools/calendar Model Services Main Logon Video Meet Book Record Settings IM DialupProbe platform/bridge platform/os)
 set(TESSALY_APP_SOURCES)
 foreach(_d ${_app_dirs})
   file(GLOB _s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_SOURCE_DIR}/${_d}/*.h ${CMAKE_SOURCE_DIR}/${_d}/*.ui)

@@ -89,7 +89,8 @@ public:
     // A tool tip that shows `text` as it is, even when it looks like markup (UtilsKit.cpp).
     static QString plainToolTip(const QString& text);
     // Invitation text and QR card (UtilsInvitation.cpp).
-    static QString meetingInvitationText(const QString& inviterName, bool guest, const class MeetingBean& bean);
+    // The meeting's values come from MeetingBean::invitationContent.
+    static QString meetingInvitationText(const QString& inviterName, bool guest, const struct InvitationContent& meeting);
     static bool saveInvitationQrImage(const QString& filePath, const QString& link, const QString& subject,
                                       const QString& meetingNumber, const class QDateTime& start, qreal scale);
 

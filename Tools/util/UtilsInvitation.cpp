@@ -1,11 +1,11 @@
 #include "Tools/util/Utils.h"
 
 #include "ConfigFile.h"
-#include "Meet/MeetingBean.h"
 #include "QsLog/CDateTime.h"
 #include "QsLog/Logger.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/DateTime.h"
+#include "Tools/util/InvitationContent.h"
 #include "Tools/util/QRCodeGenerator.h"
 #include "translation/translateText.h"
 
@@ -15,9 +15,8 @@
 #include <QImage>
 #include <QPainter>
 
-QString Utils::meetingInvitationText(const QString& inviterName, bool guest, const MeetingBean& bean)
+QString Utils::meetingInvitationText(const QString& inviterName, bool guest, const InvitationContent& info)
 {
-    const MeetingInviteInfo& info = bean.inviteInfo;
     QStringList lines;
     // Chinese runs the name into the text; a translation that starts with a letter needs a blank after it.
     const QString invites = translateText(QStringLiteral("邀请您参加Tessaly"));
@@ -27,7 +26,7 @@ QString Utils::meetingInvitationText(const QString& inviterName, bool guest, con
     lines << translateText(QStringLiteral("会议主题：")) + info.subject;
     // The meeting's own zone, as its lists show it ("56" when the meeting names none).
     lines << translateText(QStringLiteral("会议时间：")) + DateTime::meetingTimeText(info.startSecs, info.timeZoneID);
-    lines << translateText(QStringLiteral("Tessaly：")) + stripSpaces(info.displayNumber());
+    lines << translateText(QStringLiteral("Tessaly：")) + stripSpaces(info.number);
 
     const bool audience = info.webinar && !guest;
     if (!info.generalPassword.isEmpty()) {
@@ -41,7 +40,7 @@ QString Utils::meetingInvitationText(const QString& inviterName, bool guest, con
         lines << translateText(QStringLiteral("会议密码（观众）：")) + info.audiencePassword;
     }
 
-    lines << translateText(QStringLiteral("参会链接：")) + (audience ? bean.audienceShareUrl() : bean.guestShareUrl());
+    lines << translateText(QStringLiteral("参会链接：")) + (audience ? info.audienceLink : info.guestLink);
     lines << translateText(QStringLiteral("点击链接，进入H5邀请页面。"));
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -4,7 +4,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "../support/MedianReporter.h"
 #include "Meet/AttrndeListWidget.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <benchmark/benchmark.h>
 

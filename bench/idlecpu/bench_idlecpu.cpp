@@ -13,7 +13,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "LocalService.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "SeedData.h"
 #include "TestEnv.h"
 

@@ -4,7 +4,7 @@
 // Same bytes, same run; the medians of interleaved repetitions and their ratio are printed at the end
 // (target: records at most 2.5 times the parse alone).
 #include "InstallationSettings.h"
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 
 #include "../support/MedianReporter.h"
 

@@ -7,8 +7,8 @@
 #include "../support/MedianReporter.h"
 #include "Meet/DetailDataSource.h"
 #include "Meet/ParticipantsListView.h"
-#include "Meet/UserDataSrcBase.h"
-#include "Tools/list/UserListView.h"
+#include "Model/UserDataSrcBase.h"
+#include "Meet/UserListView.h"
 
 #include <benchmark/benchmark.h>
 

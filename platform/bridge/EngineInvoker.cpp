@@ -1,7 +1,8 @@
 #include "platform/bridge/EngineInvoker.h"
 
-#include "Book/AddrBookTools.h"
 #include "MeetSdkAgent.h"
+#include "Model/AttendeeParam.h"
+#include "Model/BusinessTypes.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/CustomUiBuilder.h"
 #include "platform/bridge/EngineResultStore.h"
@@ -11,7 +12,6 @@
 #include "QsLog/Logger.h"
 #include "Tools/session/SessionContext.h"
 #include "Tools/util/Utils.h"
-#include "Video/AttendeeParam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +55,7 @@ void fillEntry(MeetAttendeeEntry& entry, const QString& name, const QString& acc
     copyUtf8Field(entry.name, name);
     copyUtf8Field(entry.name2, name);
     copyUtf8Field(entry.name3, name);
-    const QString extension = QStringLiteral("{\"btype\":\"%1\"}").arg(AddrBookTools::businessTypeToBtype(businessType));
+    const QString extension = BusinessTypes::extendedField(businessType);
     copyUtf8Field(entry.extendedField, extension, extensionSize);
     copyUtf8Field(entry.accountId, accountId);
     copyUtf8Field(entry.corpId, corpId);

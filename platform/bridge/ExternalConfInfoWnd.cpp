@@ -1,7 +1,7 @@
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "ui_ExternalConfInfoWnd.h"
 
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "QsLog/Logger.h"
 #include "Tools/session/SessionContext.h"
@@ -160,7 +160,7 @@ void ExternalConfInfoWnd::copyInvitation(bool guest)
     if (!m_meeting)
         return;
     const QString inviter = SessionContext::current()->sessionUser().username;
-    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, *m_meeting));
+    QGuiApplication::clipboard()->setText(Utils::meetingInvitationText(inviter, guest, m_meeting->invitationContent()));
     EngineInvoker::instance()->showToast(tr("会议邀请已复制到剪切板"), 2);
 }
 

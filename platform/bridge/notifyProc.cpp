@@ -2,7 +2,7 @@
 
 #include "ConfigFile.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "Meet/MeetingInviteInfo.h"
+#include "Model/MeetingInviteInfo.h"
 #include "platform/bridge/EngineCreateTrace.h"
 #include "platform/bridge/EngineInvoker.h"
 #include "platform/bridge/EngineSignals.h"

@@ -4,7 +4,7 @@
 // place for personal accounts, the hotline notice over the settings window for every other kind.
 #include "AccountEnv.h"
 #include "ConfigFile.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Settings/SettingAccountManager.h"
 #include "Settings/Settings.h"

@@ -4,7 +4,7 @@
 // in the log) and the location only when there is one; the token is dead at the service afterwards; a
 // second click while the request is out sends nothing; "取消" and a running meeting change nothing.
 #include "AccountEnv.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"

@@ -3,7 +3,7 @@
 // the countdown), binding and changing an address with the code the service "mailed", what the user record
 // and the stored login hold afterwards (read back by a new process), refusals, and late answers.
 #include "AccountEnv.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/BindMailbox.h"

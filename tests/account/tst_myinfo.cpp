@@ -5,7 +5,7 @@
 #include "AccountEnv.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"

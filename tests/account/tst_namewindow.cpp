@@ -2,7 +2,7 @@
 // confirmation, the name the service accepted in the user record and the stored login (read back by a new
 // process), and the service's 90-day rule.
 #include "AccountEnv.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/ModifyUserName.h"

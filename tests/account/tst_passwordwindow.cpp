@@ -4,7 +4,7 @@
 // later), what the fields refuse, a log-out while the change is under way, and the log kept clean.
 #include "AccountEnv.h"
 #include "ConfigFile.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
 #include "Settings/AccountWindows.h"

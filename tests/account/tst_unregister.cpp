@@ -6,7 +6,7 @@
 // stored login, the success box over the log-out, the login window, the service's side).
 #include "AccountEnv.h"
 #include "ConfigFile.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
 #include "platform/os/UrlOpener.h"

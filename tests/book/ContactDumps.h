@@ -3,7 +3,7 @@
 #include "Book/CMember.h"
 #include "Book/EnterpriseContactBean.h"
 #include "Book/GroupBean.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QVariantMap>
 

@@ -27,7 +27,7 @@
 #include "DataCenter.h"
 #include "Find.h"
 #include "HeldRequests.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "Services/JoinMeetingDlgHandler.h"

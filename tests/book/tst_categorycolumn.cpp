@@ -2,7 +2,7 @@
 // nobody logged in.
 #include "Book/SearchBook.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Tools/widgets/ButtonWithIcon.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "Book/EnterpriseContactBean.h"
 #include "Book/GroupBean.h"
 #include "ContactDumps.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/PersonInfo.h"
 #include "TestEnv.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // recorded is compared with blocks that an independent Python script builds with struct.pack_into from
 // the published layouts, and every text that had to be cut still decodes as UTF-8.
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "TestEnv.h"
 

@@ -6,7 +6,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"

@@ -3,7 +3,7 @@
 // language), and the customisation text of the engine's meeting window, read back with Python.
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "TestEnv.h"
 #include "platform/bridge/CustomUiBuilder.h"

@@ -3,7 +3,7 @@
 // copy buttons with the engine's toast.
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
 #include "TestEnv.h"
@@ -263,7 +263,7 @@ private slots:
         setMeeting(1, false);
         DataCenter::instance()->currentMeeting.inviteInfo.timeZoneID = meetingZone;
         refill();
-        const QString invitation = Utils::meetingInvitationText(m_user.username, true, DataCenter::instance()->currentMeeting);
+        const QString invitation = Utils::meetingInvitationText(m_user.username, true, DataCenter::instance()->currentMeeting.invitationContent());
         setTimeZone("Asia/Shanghai");
         QCOMPARE(text("labelDate"), line);
         QVERIFY2(invitation.contains(QStringLiteral("会议时间：") + invitationTime), qPrintable(invitation));
@@ -306,8 +306,8 @@ private slots:
         meetsdkcontrol::clearCalls();
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
-        const QString expected = Utils::meetingInvitationText(m_user.username, guest, DataCenter::instance()->currentMeeting);
-        QVERIFY(expected != Utils::meetingInvitationText(m_user.username, !guest, DataCenter::instance()->currentMeeting));
+        const QString expected = Utils::meetingInvitationText(m_user.username, guest, DataCenter::instance()->currentMeeting.invitationContent());
+        QVERIFY(expected != Utils::meetingInvitationText(m_user.username, !guest, DataCenter::instance()->currentMeeting.invitationContent()));
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
         const std::vector<meetsdkcontrol::RecordedCall> toasts = meetsdkcontrol::calls("ShowToast");
         QCOMPARE(int(toasts.size()), 1);

@@ -3,7 +3,7 @@
 #include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "LocalService.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "SeedData.h"
 #include "TestEnv.h"
 

@@ -11,7 +11,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "V2TIMControl.h"
 
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "ConfigFile.h"
 #include "CoveringWindow.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "MeetEngineStandIn.h"

@@ -3,7 +3,7 @@
 // client itself read back to what they carry.
 #include "DataCenter.h"
 #include "LocalService.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 #include "Video/InvitationFields.h"
@@ -172,7 +172,7 @@ private slots:
         info.startSecs = 1714545000;
         info.generalPassword = password;
         info.audiencePassword = audiencePassword;
-        const QString text = Utils::meetingInvitationText(QStringLiteral("张三"), guest, bean);
+        const QString text = Utils::meetingInvitationText(QStringLiteral("张三"), guest, bean.invitationContent());
         translateLanguage = QStringLiteral("cn");
 
         QCOMPARE(summary(MeetInfoTips::parseInvitationText(text)), expected);

@@ -5,7 +5,7 @@
 #include "AppDataLocation.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "TestEnv.h"

@@ -5,7 +5,7 @@
 #include "Book/AddrBookSelectItemContact.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "PickerPage.h"
 #include "platform/bridge/EngineSignals.h"
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(fresh.findChild<QBkgLabel*>("label_qrcode2")->qrContent().isEmpty());
         fresh.show();
         QTest::mouseClick(fresh.findChild<QAbstractButton*>("pushButton_url"), Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(), Utils::meetingInvitationText(QString(), true, DataCenter::instance()->currentMeeting));
+        QCOMPARE(QGuiApplication::clipboard()->text(), Utils::meetingInvitationText(QString(), true, DataCenter::instance()->currentMeeting.invitationContent()));
     }
 
     void codesDecode_data()
@@ -380,7 +380,7 @@ private slots:
         open(role, webinar);
         QGuiApplication::clipboard()->clear();
         click(button);
-        const QString expected = Utils::meetingInvitationText(m_user.username, guest, DataCenter::instance()->currentMeeting);
+        const QString expected = Utils::meetingInvitationText(m_user.username, guest, DataCenter::instance()->currentMeeting.invitationContent());
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
         QVERIFY(expected.contains(guest ? guestLink() : audienceLink()));
         QCOMPARE(ShownToUser::toasts(), QStringList{"会议邀请已复制到剪切板"});

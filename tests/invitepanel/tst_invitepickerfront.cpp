@@ -6,7 +6,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Book/AddrBookMultiSelect.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "MeetingMainWindow.h"

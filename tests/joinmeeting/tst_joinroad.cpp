@@ -6,7 +6,7 @@
 #include "Find.h"
 #include "IM/ImSDK.h"
 #include "JoinControllerAccess.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"

@@ -2,10 +2,10 @@
 // attendee's application id from the installation's engine key, the SMS number falling back to the phone,
 // the defaults of a meeting to create.
 #include "InstallationSettings.h"
-#include "Logon/LoginUserFunction.h"
+#include "Model/LoginUserFunction.h"
 #include "Services/CreateMeetingParam.h"
 #include "TestEnv.h"
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
 #include <QTest>
 

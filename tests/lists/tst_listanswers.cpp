@@ -1,5 +1,5 @@
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/DetailBegain.h"
 #include "Meet/DetailEnd.h"
 #include "Meet/MeetCollect.h"

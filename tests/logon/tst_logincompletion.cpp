@@ -9,7 +9,7 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "IM/ImSDK.h"
 #include "Logon/LoginCompletion.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/SessionSteps.h"
 #include "Main/Tessaly.h"

@@ -1,6 +1,6 @@
 // The login record: reading a login answer and a permission answer, the stored JSON form (checked by
 // Python's json), reading the stored form back, and what a logout keeps.
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LoginQRCode.h"
 #include "Logon/LoginQRCodeDialog.h"
 #include "Main/MainWindow.h"

@@ -7,7 +7,7 @@
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"

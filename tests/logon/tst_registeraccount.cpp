@@ -4,7 +4,7 @@
 // through the existing-account prompt and its pending token, and logs without codes or tokens.
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LoginPageCatalog.h"
 #include "Logon/LogonExistAccount.h"
 #include "Logon/RegisterAccount.h"

@@ -6,7 +6,7 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LoginPageCatalog.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"

@@ -5,7 +5,7 @@
 #include "CaptchaDouble.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogonVerification.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"

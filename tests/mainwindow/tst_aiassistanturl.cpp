@@ -5,7 +5,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
 #include "TestEnv.h"
 

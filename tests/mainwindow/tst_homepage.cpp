@@ -9,7 +9,7 @@
 #include "DataCenter.h"
 #include "Find.h"
 #include "HomePaths.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
 #include "Main/MainRoomPage.h"
 #include "Main/Tessaly.h"

@@ -6,7 +6,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Find.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
 #include "Meet/AiFloatWidget.h"

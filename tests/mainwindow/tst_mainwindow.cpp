@@ -4,7 +4,7 @@
 #include "DataCenter.h"
 #include "Find.h"
 #include "IM/ImSDK.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LoginMain.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"

@@ -2,7 +2,7 @@
 #include "Meet/ItemBegain.h"
 #include "Meet/ItemProgress.h"
 #include "Meet/JoinButtonGate.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "Meet/MeetPlan.h"
 #include "MeetSdkAgent.h"
 #include "SeedData.h"
@@ -541,7 +541,7 @@ private slots:
         row.widget()->show();
         QTest::mouseClick(row.copyButton(), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard),
-                 Utils::meetingInvitationText(f.user.username, !creator, expected));
+                 Utils::meetingInvitationText(f.user.username, !creator, expected.invitationContent()));
         QVERIFY(!f.user.username.isEmpty());
         QTRY_COMPARE(ShownToUser::toasts(), QStringList{QStringLiteral("会议邀请已复制到剪切板")});
 
@@ -550,7 +550,7 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::mouseClick(row.copyButton(), Qt::LeftButton);
         const QString copied = QApplication::clipboard()->text(QClipboard::Clipboard);
-        const QString anonymous = Utils::meetingInvitationText(QString(), !creator, expected);
+        const QString anonymous = Utils::meetingInvitationText(QString(), !creator, expected.invitationContent());
         f.dc()->userInfo = &f.user;
         QCOMPARE(copied, anonymous);
         ShownToUser::clear();

@@ -1,6 +1,6 @@
 #include "AppLog.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainRoomPage.h"
 #include "Main/Tessaly.h"
 #include "Meet/DetailEnd.h"

@@ -5,7 +5,7 @@
 #include "Meet/AttendeeStatusItem.h"
 #include "Meet/MeetDetailBean.h"
 #include "Meet/MeetEditDetailBean.h"
-#include "Meet/MeetingDetailRecord.h"
+#include "Model/MeetingDetailRecord.h"
 #include "Meet/MeetingListItem.h"
 #include "Meet/onlineAttendeeCountInfo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 #include "TestWaits.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"

@@ -7,7 +7,7 @@
 #include "Meet/DetailBegain.h"
 #include "Meet/DetailShared.h"
 #include "Meet/DetailUrl.h"
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 #include "TestEnv.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/QBkgLabel.h"
@@ -143,7 +143,7 @@ private slots:
         const MeetingDetailRecord& m = m_panel->reply()->meeting;
         MeetingBean bean;
         m.fillMeetingBean(bean, QStringLiteral("56"));
-        const QString expected = Utils::meetingInvitationText(m.creatorName, !m.isCreator, bean);
+        const QString expected = Utils::meetingInvitationText(m.creatorName, !m.isCreator, bean.invitationContent());
         auto* content = invitation->findChild<QLabel*>(QStringLiteral("content"));
         QCOMPARE(content->text(), expected);
         QCOMPARE(content->textFormat(), Qt::PlainText);

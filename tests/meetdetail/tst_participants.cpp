@@ -3,7 +3,7 @@
 // show, a failed page, closing while a page is out; and the participant row on its own.
 #include "AppLog.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/DetailDataSource.h"
 #include "Meet/ParticipantsListView.h"
 #include "Meet/PersonInfo.h"

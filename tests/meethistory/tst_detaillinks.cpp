@@ -1,7 +1,7 @@
 #include "AppDataLocation.h"
 #include "AppLog.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/DetailEnd.h"
 #include "MeetHistoryPaths.h"
 #include "platform/os/FileReveal.h"

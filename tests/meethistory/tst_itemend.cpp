@@ -1,6 +1,6 @@
 #include "AppDataLocation.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/DetailEnd.h"
 #include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"

@@ -1,6 +1,6 @@
 #include "AppLog.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/DetailEnd.h"
 #include "Meet/MeetSummary.h"
 #include "Meet/MeetSummaryItem.h"

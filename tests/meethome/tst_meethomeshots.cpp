@@ -2,7 +2,7 @@
 // bar showing, written into the build folder (screenshots/) as artefacts; each is also checked for its
 // language's texts.
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Meet/Meet.h"
 #include "MeetHomePaths.h"
 #include "RequestTestService.h"

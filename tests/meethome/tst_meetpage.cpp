@@ -6,7 +6,7 @@
 #include "Book/AddrBook.h"
 #include "Book/AddrBookCommon.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/NoticeWindow.h"
 #include "Main/Tessaly.h"

@@ -3,7 +3,7 @@
 #include "DataCenter.h"
 #include "InstallationSettings.h"
 #include "LocalService.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "NetTestSupport.h"
 #include "TestEnv.h"
 #include "Tools/crypto/CryptoRSA.h"

@@ -4,7 +4,7 @@
 // the local service.
 #include "AppLog.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainRoomPage.h"
 #include "Main/Tessaly.h"
 #include "platform/os/UrlOpener.h"

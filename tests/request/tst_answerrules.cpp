@@ -3,7 +3,7 @@
 // loading indicator that a request showed is hidden once.
 #include "ConfigFile.h"
 #include "AppLog.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
 #include "StandInCalls.h"

@@ -4,7 +4,7 @@
 #include "ConfigFile.h"
 #include "AppLog.h"
 #include "InstallationSettings.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "RawAnswerServer.h"
 #include "RequestTestService.h"
 #include "Tools/net/CurlUtil.h"

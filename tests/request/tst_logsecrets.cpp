@@ -5,7 +5,7 @@
 // easily: form-encoded bodies, escaped member names, JSON held in strings, addresses with a token.
 #include "ConfigFile.h"
 #include "AppLog.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "RequestTestService.h"
 #include "StaticFiles.h"
 #include "Tools/net/Downloader.h"

@@ -1,7 +1,7 @@
 // The session object: one instance, account kinds and permission answers, share permissions and the
 // signals they send, and the restart question after a DPI change.
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Tools/widgets/TipsWidget.h"
 

@@ -3,7 +3,7 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "QsLog/Logger.h"
 #include "Services/JoinMeetingDlgHandler.h"

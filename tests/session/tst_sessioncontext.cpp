@@ -3,7 +3,7 @@
 // object holds a logged-in user, and a 401 answer ends nothing.
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
 #include "ShownToUser.h"

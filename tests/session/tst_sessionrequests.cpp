@@ -5,7 +5,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Find.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "platform/bridge/EngineSignals.h"
 #include "RequestTestService.h"

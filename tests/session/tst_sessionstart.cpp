@@ -6,7 +6,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/CrashFile.h"
 #include "Main/MainWindow.h"
 #include "Meet/Meet.h"

@@ -3,7 +3,7 @@
 #include "Tools/crypto/AesHelper.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "SeedData.h"
 #include "TestEnv.h"
 #include "Tools/util/Utils.h"

@@ -2,7 +2,7 @@
 // title bar, placement with and without a screen, centring over an owner, the cover that follows,
 // hides and goes with its window, and the size freeze.
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "Main/QSplashMainWindow.h"
 #include "TestEnv.h"

@@ -7,7 +7,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "LocalService.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "SeedData.h"
 #include "LogFileReader.h"
 #include "TestEnv.h"

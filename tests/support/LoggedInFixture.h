@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "RequestTestService.h"
 
 #include <QString>

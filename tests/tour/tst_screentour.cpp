@@ -22,7 +22,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/LoginBasePage.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Logon/RegWarning.h"
 #include "Main/MainRoomPage.h"

@@ -1,7 +1,7 @@
 #include "AppDataLocation.h"
 #include "DataCenter.h"
-#include "Logon/LoginInfoBean.h"
-#include "Meet/MeetingBean.h"
+#include "Model/LoginInfoBean.h"
+#include "Model/MeetingBean.h"
 #include "TestEnv.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
@@ -112,7 +112,7 @@ private slots:
         info.generalPassword = password;
         info.audiencePassword = audiencePassword;
 
-        const QString result = Utils::meetingInvitationText(inviter, guest, bean);
+        const QString result = Utils::meetingInvitationText(inviter, guest, bean.invitationContent());
         QCOMPARE(result.toUtf8(), expected);
         QVERIFY(!result.endsWith(QLatin1String("\r\n")));
         setLanguage(false);

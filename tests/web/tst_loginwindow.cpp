@@ -6,7 +6,7 @@
 #include "../logon/SmsLoginEnv.h"
 #include "DataCenter.h"
 #include "Logon/CaptchaWeb.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Logon/LoginMain.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Logon/LogonVerification.h"

@@ -6,7 +6,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "LocalService.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
 #include "RecordedRequest.h"
 #include "SeedData.h"

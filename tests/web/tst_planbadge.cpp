@@ -3,7 +3,7 @@
 // plan's name and its page in each language; the card's orders row opens the order page and the card stays.
 #include "DataCenter.h"
 #include "LoggedInFixture.h"
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "platform/bridge/QWebWidget.h"
 #include "Settings/DialogPay.h"

@@ -1,8 +1,8 @@
 // The lazy user list over a fake paging source: when pages are requested, that one is in flight at a
 // time, that paging ends at the total or at a page that adds nothing, which rows show, and that the
 // pool of row widgets stays small.
-#include "Meet/UserDataSrcBase.h"
-#include "Tools/list/UserListView.h"
+#include "Model/UserDataSrcBase.h"
+#include "Meet/UserListView.h"
 
 #include "TestEnv.h"
 #include "WheelEvents.h"

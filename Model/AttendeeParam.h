@@ -21,7 +21,8 @@ struct AttendeeParam
     QJsonObject toJson() const;
     // {"accountId", "name"} only.
     QJsonObject toShortJson() const;
-    // Copies the attendee into a participant of a modify request; the rest of `out` stays.
+    // Copies the attendee into a participant of a modify request (ParticipantConversion); the rest of
+    // `out` stays.
     void toParticipantInfo(ParticipantInfoRecord& out) const;
 
     QString accountId;

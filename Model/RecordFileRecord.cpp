@@ -1,6 +1,6 @@
-#include "Meet/RecordFileRecord.h"
+#include "Model/RecordFileRecord.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 RecordFileRecord::RecordFileRecord(const QJsonObject& json)
     : index(MeetJson::number(json.value(QLatin1String("index"))))

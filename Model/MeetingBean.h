@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Meet/MeetingDetailReply.h"
-#include "Meet/MeetingInviteInfo.h"
+#include "Model/MeetingDetailReply.h"
+#include "Model/MeetingInviteInfo.h"
+#include "Tools/util/InvitationContent.h"
 
 #include <QObject>
 
@@ -25,6 +26,9 @@ public:
     QString randomFromUrl(const QString& url) const;
     QString guestRandom() const;
     QString audienceRandom() const;
+    // What Utils::meetingInvitationText shows of this meeting: the invitation record's values and both
+    // share links.
+    InvitationContent invitationContent() const;
 
     // After a meeting: no meeting number until the next meeting's information arrives; the rest stays.
     void reset();

@@ -1,6 +1,6 @@
-#include "Tools/list/UserListDelegate.h"
+#include "Meet/UserListDelegate.h"
 
-#include "Tools/list/UserListView.h"
+#include "Meet/UserListView.h"
 
 UserListDelegate::UserListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 

@@ -1,4 +1,4 @@
-#include "Meet/MeetingBean.h"
+#include "Model/MeetingBean.h"
 
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/report/ReportUser.h"
@@ -60,6 +60,21 @@ QString MeetingBean::guestRandom() const
 QString MeetingBean::audienceRandom() const
 {
     return inviteInfo.audiencePassword.isEmpty() ? QString() : randomFromUrl(inviteInfo.audienceJoinUri);
+}
+
+InvitationContent MeetingBean::invitationContent() const
+{
+    InvitationContent content;
+    content.subject = inviteInfo.subject;
+    content.startSecs = inviteInfo.startSecs;
+    content.timeZoneID = inviteInfo.timeZoneID;
+    content.number = inviteInfo.displayNumber();
+    content.generalPassword = inviteInfo.generalPassword;
+    content.audiencePassword = inviteInfo.audiencePassword;
+    content.webinar = inviteInfo.webinar;
+    content.guestLink = guestShareUrl();
+    content.audienceLink = audienceShareUrl();
+    return content;
 }
 
 void MeetingBean::reset()

@@ -1,7 +1,7 @@
-#include "Meet/MeetingDetailRecord.h"
+#include "Model/MeetingDetailRecord.h"
 
-#include "Meet/MeetingBean.h"
-#include "Meet/MeetJson.h"
+#include "Model/MeetingBean.h"
+#include "Model/MeetJson.h"
 #include "Tools/util/DateTime.h"
 
 #include <QJsonArray>

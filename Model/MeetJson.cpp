@@ -1,4 +1,4 @@
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 #include "InstallationSettings.h"
 #include "Tools/crypto/CryptoRSA.h"

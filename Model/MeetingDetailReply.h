@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Meet/MeetingDetailRecord.h"
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/MeetingDetailRecord.h"
+#include "Model/ParticipantInfoRecord.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Meet/CycleParamsRecord.h"
+#include "Model/CycleParamsRecord.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 CycleParamsRecord CycleParamsRecord::fromJson(const QJsonObject& cycleParams)
 {

@@ -1,4 +1,4 @@
-#include "Logon/LoginInfoBean.h"
+#include "Model/LoginInfoBean.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -45,11 +45,8 @@ public:
 
     // The attendee object of a modify request.
     QJsonObject toJson() const;
-    // Copies what an attendee row needs into `out`; the rest of `out` stays.
+    // Copies what an attendee row needs into `out` (ParticipantConversion); the rest of `out` stays.
     void toAttendeeParam(AttendeeParam& out) const;
     // Every member under its key.
     QJsonObject toFullJson() const;
-
-    // {"btype":"<number>"} for a business-type number.
-    static QString btypeText(const QString& number);
 };

@@ -1,4 +1,4 @@
-#include "Meet/MeetingDetailReply.h"
+#include "Model/MeetingDetailReply.h"
 
 #include <QJsonArray>
 

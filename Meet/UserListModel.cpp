@@ -1,4 +1,4 @@
-#include "Tools/list/UserListModel.h"
+#include "Meet/UserListModel.h"
 
 UserListModel::UserListModel(QObject* parent) : QAbstractListModel(parent) {}
 

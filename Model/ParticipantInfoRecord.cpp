@@ -1,8 +1,8 @@
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/ParticipantInfoRecord.h"
 
-#include "Book/AddrBookTools.h"
-#include "Meet/MeetJson.h"
-#include "Video/AttendeeParam.h"
+#include "Model/BusinessTypes.h"
+#include "Model/MeetJson.h"
+#include "Model/ParticipantConversion.h"
 
 namespace {
 // The business type of an "extendedField". The service sends back the text the client wrote,
@@ -17,9 +17,9 @@ QString typeFromExtendedField(const QString& text)
         for (QChar c : number)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (digits)
-            return AddrBookTools::btypeToBusinessType(number.toString());
+            return BusinessTypes::fromBtype(number.toString());
     }
-    return AddrBookTools::businessTypeFromJson(text);
+    return BusinessTypes::fromJson(text);
 }
 } // namespace
 
@@ -104,11 +104,6 @@ ParticipantInfoRecord::ParticipantInfoRecord(const QJsonObject& json)
     }
 }
 
-QString ParticipantInfoRecord::btypeText(const QString& number)
-{
-    return QStringLiteral("{\"btype\":\"%1\"}").arg(number);
-}
-
 QJsonObject ParticipantInfoRecord::toJson() const
 {
     QJsonObject o;
@@ -119,25 +114,13 @@ QJsonObject ParticipantInfoRecord::toJson() const
     o.insert(QStringLiteral("role"), role);
     o.insert(QStringLiteral("corpId"), corpId);
     o.insert(QStringLiteral("extendedField"),
-             extendedField.isEmpty() ? btypeText(AddrBookTools::businessTypeToBtype(type)) : extendedField);
+             extendedField.isEmpty() ? BusinessTypes::extendedField(type) : extendedField);
     return o;
 }
 
 void ParticipantInfoRecord::toAttendeeParam(AttendeeParam& out) const
 {
-    out.accountId = accountId;
-    out.appId = appId;
-    out.name = name;
-    out.role = role;
-    out.type = type;
-    out.phone = phone;
-    out.corpId = corpId;
-    out.email = email;
-    out.extendedField = extendedField;
-    out.isMute = isMute != 0;
-    out.engineFlag1 = false;
-    out.engineFlag2 = false;
-    out.sms = sms.isEmpty() ? phone : sms;
+    ParticipantConversion::toAttendee(*this, out);
 }
 
 QJsonObject ParticipantInfoRecord::toFullJson() const

@@ -1,6 +1,6 @@
-#include "Tools/list/UserListView.h"
+#include "Meet/UserListView.h"
 
-#include "Meet/UserDataSrcBase.h"
+#include "Model/UserDataSrcBase.h"
 #include "QsLog/Logger.h"
 #include "Tools/widgets/LoadingWidget.h"
 

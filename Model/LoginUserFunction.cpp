@@ -1,4 +1,4 @@
-#include "Logon/LoginUserFunction.h"
+#include "Model/LoginUserFunction.h"
 
 #include <tuple>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meet/UserDataSrcBase.h"
+#include "Model/UserDataSrcBase.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "Meet/ConfConfigRecord.h"
+#include "Model/ConfConfigRecord.h"
 
-#include "Meet/MeetJson.h"
+#include "Model/MeetJson.h"
 
 ConfConfigRecord ConfConfigRecord::fromJson(const QJsonObject& o)
 {

@@ -1,8 +1,8 @@
-#include "Video/AttendeeParam.h"
+#include "Model/AttendeeParam.h"
 
-#include "Book/AddrBookTools.h"
 #include "InstallationSettings.h"
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/BusinessTypes.h"
+#include "Model/ParticipantConversion.h"
 
 AttendeeParam::AttendeeParam() { setDefaults(); }
 
@@ -29,7 +29,7 @@ QJsonObject AttendeeParam::toJson() const
     o.insert(QStringLiteral("corpId"), corpId);
     o.insert(QStringLiteral("sms"), sms.isEmpty() ? phone : sms);
     o.insert(QStringLiteral("email"), email);
-    o.insert(QStringLiteral("extendedField"), ParticipantInfoRecord::btypeText(AddrBookTools::businessTypeToBtype(type)));
+    o.insert(QStringLiteral("extendedField"), BusinessTypes::extendedField(type));
     return o;
 }
 
@@ -43,17 +43,5 @@ QJsonObject AttendeeParam::toShortJson() const
 
 void AttendeeParam::toParticipantInfo(ParticipantInfoRecord& out) const
 {
-    out.accountId = accountId;
-    out.appId = appId;
-    out.name = name;
-    out.role = role;
-    out.type = type;
-    out.phone = phone;
-    out.corpId = corpId;
-    out.email = email;
-    out.extendedField = extendedField;
-    out.isMute = isMute ? 1 : 0;
-    out.sms = sms.isEmpty() ? phone : sms;
-    if (out.extendedField.isEmpty())
-        out.extendedField = ParticipantInfoRecord::btypeText(AddrBookTools::businessTypeToBtype(type));
+    ParticipantConversion::toParticipant(*this, out);
 }

@@ -1,4 +1,4 @@
-#include "Logon/LoginVersionInfo.h"
+#include "Model/LoginVersionInfo.h"
 
 void LoginVersionInfo::fromJson(const QJsonObject& object)
 {

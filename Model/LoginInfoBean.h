@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Logon/LoginIotInfo.h"
-#include "Logon/LoginSdkMeetingData.h"
-#include "Logon/LoginUserFunction.h"
-#include "Logon/LoginVersionInfo.h"
+#include "Model/LoginIotInfo.h"
+#include "Model/LoginSdkMeetingData.h"
+#include "Model/LoginUserFunction.h"
+#include "Model/LoginVersionInfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>

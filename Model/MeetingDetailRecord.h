@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Meet/ConfConfigRecord.h"
-#include "Meet/CycleParamsRecord.h"
-#include "Meet/RecordFileRecord.h"
-#include "Video/AttendeeParam.h"
+#include "Model/ConfConfigRecord.h"
+#include "Model/CycleParamsRecord.h"
+#include "Model/RecordFileRecord.h"
+#include "Model/AttendeeParam.h"
 
 #include <QJsonObject>
 #include <QList>

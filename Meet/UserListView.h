@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Meet/ParticipantInfoRecord.h"
-#include "Tools/list/ListCustomViewport.h"
-#include "Tools/list/UserListDelegate.h"
-#include "Tools/list/UserListModel.h"
+#include "Meet/ListCustomViewport.h"
+#include "Meet/UserListDelegate.h"
+#include "Meet/UserListModel.h"
+#include "Model/ParticipantInfoRecord.h"
 
 #include <QListView>
 #include <QPointer>

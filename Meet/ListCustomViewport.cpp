@@ -1,6 +1,6 @@
-#include "Tools/list/ListCustomViewport.h"
+#include "Meet/ListCustomViewport.h"
 
-#include "Tools/list/UserListView.h"
+#include "Meet/UserListView.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meet/ParticipantInfoRecord.h"
+#include "Model/ParticipantInfoRecord.h"
 
 #include <QObject>
 
