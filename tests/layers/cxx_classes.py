@@ -99,3 +99,30 @@ def uses(code, name, skip, header):
             continue
         found.append(code.count('\n', 0, match.start()) + 1)
     return found
+
+
+def class_bodies(code):
+    """(qualified class name, index after its '{', index of its '}') of every class body of cleaned code."""
+    scopes = []  # (kind, name, body start)
+    bodies = []
+    statement = 0
+    for index, char in enumerate(code):
+        if char not in '{};':
+            continue
+        head = code[statement:index].rstrip()
+        if char == '{':
+            namespace = _NAMESPACE.search(head)
+            definition = _DEFINITION.search(head)
+            if namespace:
+                scopes.append(('namespace', namespace.group(1), index + 1))
+            elif definition and not definition.group(1) and all(kind != 'other' for kind, _, _ in scopes):
+                scopes.append(('class', definition.group(2), index + 1))
+            else:
+                scopes.append(('other', '', index + 1))
+        elif char == '}' and scopes:
+            kind, name, start = scopes.pop()
+            if kind == 'class':
+                names = [n for k, n, _ in scopes if k in ('namespace', 'class')]
+                bodies.append(('::'.join(names + [name]), start, index))
+        statement = index + 1
+    return bodies
