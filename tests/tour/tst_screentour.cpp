@@ -1150,7 +1150,6 @@ private slots:
         QVERIFY(MeetEngineStandIn::start());
         v2timScript("Login", V2TIMScriptedResult{});
         LanguageSetup::registerCatalogues();
-        MainWindow::setProcessEndForTesting([] {});
     }
 
     void cleanupTestCase()
@@ -1177,7 +1176,7 @@ private slots:
         ::translateLanguage = language.translateLanguage();
         dc()->languageCode = language.languageCode();
         logOut();
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(nullptr, nullptr, [] {});
 
         const QDir dir = outDir(QString::fromLatin1(QTest::currentDataTag()));
         QStringList offScreen, cut, flat;
