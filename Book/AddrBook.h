@@ -24,7 +24,6 @@ class BookCompanyGroup;
 class ContactMultiSelectEmpty;
 class HttpRequrest;
 class LineEditWithIcon;
-class QStackedWidget;
 class QTimer;
 class SearchBook;
 class SearchContactDetail;
@@ -49,8 +48,6 @@ public:
     static constexpr int kSearchDelayMs = 1000;
 
     LineEditWithIcon* searchBox() const;
-    QStackedWidget* leftStack() const;
-    QStackedWidget* contentStack() const;
     SearchBook* searchBook() const { return m_searchBook; }
     SearchListWidget* searchList() const { return m_searchList; }
     ContactMultiSelectEmpty* emptyResult() const { return m_emptyResult; }

@@ -111,7 +111,7 @@ class TstAddrBookPages : public QObject
         for (const QChar c : text)
             field()->insert(QString(c));
     }
-    int leftView() const { return book->leftStack()->currentIndex(); }
+    int leftView() const { return Find::child<QStackedWidget>(book, QStringLiteral("stackedWidgetLeft"))->currentIndex(); }
 
     // The search debounce has ended and what it sent is answered.
     bool searchSettled()
@@ -502,7 +502,7 @@ private slots:
         const QList<int> order{3, 1, 4, 2, 0, 3, 2, 1};
         for (int index : order) {
             QVERIFY(choose(index));
-            QWidget* shown = book->contentStack()->currentWidget();
+            QWidget* shown = Find::child<QStackedWidget>(book, QStringLiteral("stackedWidget"))->currentWidget();
             QWidget* expected = index == 0   ? static_cast<QWidget*>(book->commonPage())
                                 : index == 1 ? static_cast<QWidget*>(book->groupPage())
                                 : index == 2 ? static_cast<QWidget*>(book->companyPage())
@@ -519,7 +519,7 @@ private slots:
         book->resetView();
         QVERIFY(settled());
         QCOMPARE(leftView(), int(AddrBook::Navigation));
-        QCOMPARE(book->contentStack()->currentIndex(), 0);
+        QCOMPARE(Find::child<QStackedWidget>(book, QStringLiteral("stackedWidget"))->currentIndex(), 0);
         QVERIFY(field()->text().isEmpty());
         QVERIFY(book->searchBook()->entry(0)->isChecked());
         for (int entry : {1, 2, 3, 4})

@@ -668,7 +668,7 @@ private slots:
         AddrBookMultiSelect* picker = form()->contactPicker();
         const QString uninvitable = QStringLiteral("20009");
         PickerPage::show(picker, {PickerPage::member(uninvitable, false)});
-        QTest::mouseClick(PickerPage::row(picker, uninvitable)->checkBox()->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(PickerPage::row(picker, uninvitable)->checkBox(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(PickerPage::row(picker, uninvitable)->checkState(), int(CheckBox::Checked));
         QCOMPARE(Find::text(picker, QStringLiteral("select_count")), QStringLiteral("已选择: 1"));
         QTest::mouseClick(part<QPushButton>("add_meet_btn"), Qt::LeftButton);

@@ -187,8 +187,8 @@ private slots:
         QCOMPARE(m_home->addrBook() != nullptr, bookResets > 0);
         if (AddrBook* book = m_home->addrBook()) {
             QCOMPARE(book->commonPage()->pager().generation(), bookResets);
-            QCOMPARE(book->leftStack()->currentIndex(), int(AddrBook::Navigation));
-            QCOMPARE(book->contentStack()->currentWidget(), static_cast<QWidget*>(book->commonPage()));
+            QCOMPARE(Find::child<QStackedWidget>(book, QStringLiteral("stackedWidgetLeft"))->currentIndex(), int(AddrBook::Navigation));
+            QCOMPARE(Find::child<QStackedWidget>(book, QStringLiteral("stackedWidget"))->currentWidget(), static_cast<QWidget*>(book->commonPage()));
             QVERIFY(book->searchBox()->text().isEmpty());
             QVERIFY(book->searchBook()->entry(0)->isChecked());
         }

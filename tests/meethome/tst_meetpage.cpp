@@ -28,6 +28,7 @@
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/ScrollLabel.h"
+#include "Find.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -287,7 +288,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->parentWidget(), static_cast<QWidget*>(m_main.get()));
         QVERIFY(window->isVisible());
-        QCOMPARE(window->textBox()->toPlainText(), content);
+        QCOMPARE(Find::child<QTextEdit>(window, QStringLiteral("textEdit"))->toPlainText(), content);
         QTest::mousePress(label, Qt::LeftButton);
         QCOMPARE(meet()->noticeWindow(), window.data());
         window->close();
@@ -561,8 +562,8 @@ private slots:
         // Reset once: at its navigation with the frequent contacts, loaded again.
         AddrBook* addrBook = home()->addrBook();
         QCOMPARE(addrBook->commonPage()->pager().generation(), bookLoads + 1);
-        QCOMPARE(addrBook->leftStack()->currentIndex(), int(AddrBook::Navigation));
-        QCOMPARE(addrBook->contentStack()->currentWidget(), static_cast<QWidget*>(addrBook->commonPage()));
+        QCOMPARE(Find::child<QStackedWidget>(addrBook, QStringLiteral("stackedWidgetLeft"))->currentIndex(), int(AddrBook::Navigation));
+        QCOMPARE(Find::child<QStackedWidget>(addrBook, QStringLiteral("stackedWidget"))->currentWidget(), static_cast<QWidget*>(addrBook->commonPage()));
         QVERIFY(addrBook->searchBox()->text().isEmpty());
         showPage(0);
 

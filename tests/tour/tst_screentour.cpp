@@ -86,6 +86,7 @@
 #include "Video/InvitaPerson.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
+#include "Find.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -635,7 +636,7 @@ private:
             return nullptr;
         SidePanel::hideAll();
         book->searchBox()->lineEdit()->setText(QStringLiteral("钱"));
-        if (!QTest::qWaitFor([book] { return book->leftStack()->currentIndex() == AddrBook::Results && book->searchList()->list()->count() > 0; }, 10000))
+        if (!QTest::qWaitFor([book] { return Find::child<QStackedWidget>(book, QStringLiteral("stackedWidgetLeft"))->currentIndex() == AddrBook::Results && book->searchList()->list()->count() > 0; }, 10000))
             return nullptr;
         return m_main.get();
     }

@@ -12,6 +12,7 @@
 #include "Tools/widgets/TextEdit.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QClipboard>
 #include <QCompleter>
@@ -370,12 +371,12 @@ private slots:
         QSignalSpy deleted(&field, &LineEditWithIcon::deleteBtnClick);
         QSignalSpy changed(&field, &LineEditWithIcon::textChangedSingal);
         sendFocus(field.lineEdit(), QEvent::FocusIn);
-        QVERIFY(field.deleteButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(&field, QStringLiteral("pushButton_delete"))->isHidden());
         QVERIFY(field.frameStyleSheet().contains(QStringLiteral("rgba(8, 148, 247, 1)")));
         QTest::keyClicks(field.lineEdit(), QStringLiteral("a"));
-        QVERIFY(!field.deleteButton()->isHidden());
+        QVERIFY(!Find::child<QPushButton>(&field, QStringLiteral("pushButton_delete"))->isHidden());
         QCOMPARE(changed.count(), 1);
-        QTest::mouseClick(field.deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(&field, QStringLiteral("pushButton_delete")), Qt::LeftButton);
         QCOMPARE(field.text(), QString());
         QCOMPARE(deleted.count(), 1);
         sendFocus(field.lineEdit(), QEvent::FocusOut);
