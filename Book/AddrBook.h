@@ -53,7 +53,6 @@ public:
     ContactMultiSelectEmpty* emptyResult() const { return m_emptyResult; }
     QTimer* searchTimer() const { return m_searchTimer; }
     // The card of a clicked search hit; null until the first click.
-    SearchContactDetail* searchCard() const { return m_searchCard; }
     // The content pages; null until their entry is first chosen (the frequent contacts exist at once).
     AddrBookCommon* commonPage() const { return m_commonPage; }
     AddrBookGroup* groupPage() const { return m_groupPage; }

@@ -384,8 +384,8 @@ private slots:
         QCOMPARE(resultRows(), QStringList{shown});
         clickRow(book->searchList()->list(), 0);
         QVERIFY(ShownToUser::toasts().isEmpty());
-        QTRY_VERIFY(book->searchCard() && book->searchCard()->isVisible());
-        QCOMPARE(book->searchCard()->contactType(), GlobalSearchContact);
+        QTRY_VERIFY(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail")) && Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->isVisible());
+        QCOMPARE(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->contactType(), GlobalSearchContact);
     }
 
     // Every account of the service that the user's own searches do not reach is found by its number:
@@ -441,7 +441,7 @@ private slots:
         member.groupName = QStringLiteral("读书_会");
         member.isInvite = true;
         book->searchGlobalDetailWidgetSlot(QVariant::fromValue(member), GroupContact);
-        SearchContactDetail* card = book->searchCard();
+        SearchContactDetail* card = Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"));
         QTRY_VERIFY(card->isVisible());
         const QString leave = QStringLiteral("/middle/contact/group/g_joined_1/user/leave");
 
@@ -530,11 +530,11 @@ private slots:
         hit.userName = QStringLiteral("张三");
         hit.isInvite = true;
         book->searchGlobalDetailWidgetSlot(QVariant::fromValue(hit), MyContact);
-        QTRY_VERIFY(book->searchCard()->isVisible());
+        QTRY_VERIFY(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->isVisible());
         book->resize(1100, 700);
         QApplication::processEvents();
-        QCOMPARE(book->searchCard()->geometry().right() + 1, book->width());
-        QCOMPARE(book->searchCard()->height(), book->height());
+        QCOMPARE(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->geometry().right() + 1, book->width());
+        QCOMPARE(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->height(), book->height());
     }
 
     // 120 frequent contacts in pages of 50: pages 1, 2 and 3, each asked once, then nothing.

@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(agenda.reloads(), agendaReloads);
         QTRY_COMPARE(agenda.requests(), agendaReloads);
         // The meeting space shows the history's first tab, loaded once, without a meeting's detail.
-        QCOMPARE(m_home->roomPage() != nullptr, historyLoads > 0);
-        if (MainRoomPage* room = m_home->roomPage()) {
+        QCOMPARE(Find::child<MainRoomPage>(m_home.get(), QStringLiteral("MainRoomPage")) != nullptr, historyLoads > 0);
+        if (MainRoomPage* room = Find::child<MainRoomPage>(m_home.get(), QStringLiteral("MainRoomPage"))) {
             MeetHistory* history = room->historyPage();
             QCOMPARE(history->pager().generation(), historyLoads);
             QCOMPARE(history->tabMode(), int(MeetHistory::VideoTab));

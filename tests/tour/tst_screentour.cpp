@@ -185,7 +185,7 @@ private:
             {"directory_member_card", [](TstScreenTour& t) { return t.directoryMemberCard(); }},
             {"group_member_card", [](TstScreenTour& t) { return t.groupMemberCard(); }},
             {"group_member_edit", [](TstScreenTour& t) { return t.cardEditPage<AddrBookGroupContactDetail>(); }},
-            {"search_card", [](TstScreenTour& t) { return t.searchCard(); }},
+            {"search_card", [](TstScreenTour& t) { return Find::child<SearchContactDetail>(&t, QStringLiteral("SearchContactDetail")); }},
             {"personal_groups", [](TstScreenTour& t) { return t.personalGroups(); }},
             {"group_members", [](TstScreenTour& t) { return t.groupMembers(); }},
             {"enterprise_groups", [](TstScreenTour& t) { return t.enterpriseGroups(); }},
@@ -403,10 +403,10 @@ private:
     QWidget* bookingPicker()
     {
         MeetBook* book = meet()->bookWindow();
-        if (!book || !book->isVisible() || !clickIn(book->videoForm(), "add_meet_btn"))
+        if (!book || !book->isVisible() || !clickIn(Find::child<MeetData>(book, QStringLiteral("MeetDataClass")), "add_meet_btn"))
             return nullptr;
         settle();
-        return book->videoForm()->contactPicker()->isVisible() ? book : nullptr;
+        return Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->contactPicker()->isVisible() ? book : nullptr;
     }
 
     // The whole attendee list of a booking with more attendees than its column shows.
@@ -415,7 +415,7 @@ private:
         MeetBook* book = meet()->bookWindow();
         if (!book || !book->isVisible())
             return nullptr;
-        book->videoForm()->contactPicker()->hide();
+        Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->contactPicker()->hide();
         QList<CMember> picked;
         for (int i = 1; i <= 14; ++i) {
             CMember m;
@@ -424,11 +424,11 @@ private:
             m.businessTypes = QStringList{QStringLiteral("DESKTOP_CLIENT")};
             picked << m;
         }
-        emit book->videoForm()->contactPicker()->selectMemberSignal(picked);
+        emit Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->contactPicker()->selectMemberSignal(picked);
         QApplication::processEvents();
-        if (!clickIn(book->videoForm(), "pushButton_more"))
+        if (!clickIn(Find::child<MeetData>(book, QStringLiteral("MeetDataClass")), "pushButton_more"))
             return nullptr;
-        QWidget* window = book->videoForm()->attendeeWindow();
+        QWidget* window = Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->attendeeWindow();
         return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
 
@@ -438,9 +438,9 @@ private:
         MeetBook* book = meet()->bookWindow();
         if (!book)
             return nullptr;
-        if (QWidget* list = book->videoForm()->attendeeWindow())
+        if (QWidget* list = Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->attendeeWindow())
             list->hide();
-        QWidget* live = book->videoForm()->liveSetting();
+        QWidget* live = Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->liveSetting();
         live->show();
         return QTest::qWaitForWindowExposed(live) ? live : nullptr;
     }
@@ -450,7 +450,7 @@ private:
     QWidget* seminar(bool allowed)
     {
         if (MeetBook* book = meet()->bookWindow())
-            book->videoForm()->liveSetting()->hide();
+            Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->liveSetting()->hide();
         hidePanels();
         // The seminar is the signed-in user's own, as the agenda offers only those for editing.
         QJsonObject meetings = m_service.service.data().section(QStringLiteral("meetings"));
@@ -698,7 +698,7 @@ private:
         hit.orgGroupId = QStringLiteral("OG1");
         hit.enterpriseId = QStringLiteral("E2002");
         book->searchGlobalDetailWidgetSlot(QVariant::fromValue(hit), EnterpriseGroupContact);
-        if (!QTest::qWaitFor([book] { return book->searchCard() && book->searchCard()->isVisible(); }, 10000))
+        if (!QTest::qWaitFor([book] { return Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail")) && Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
     }
@@ -741,7 +741,7 @@ private:
     {
         if (!historyDetail())
             return nullptr;
-        MeetSummary* page = home()->roomPage()->historyPage()->detailPage()->summaryPage();
+        MeetSummary* page = Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->historyPage()->detailPage()->summaryPage();
         page->load(QStringLiteral("m000002"));
         page->show();
         page->raise();
@@ -753,7 +753,7 @@ private:
 
     QWidget* historyDetail()
     {
-        MeetHistory* history = home() && home()->roomPage() ? home()->roomPage()->historyPage() : nullptr;
+        MeetHistory* history = home() && Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage")) ? Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->historyPage() : nullptr;
         if (!history || !history->isVisible())
             return nullptr;
         auto* list = history->findChild<QWidget*>(QStringLiteral("page_history"))->findChild<QListWidget*>(QStringLiteral("listWidget"));
@@ -771,14 +771,14 @@ private:
     {
         if (!homeTab("btnMyRecord"))
             return nullptr;
-        RecordCloud* page = home()->roomPage() ? home()->roomPage()->recordPage() : nullptr;
+        RecordCloud* page = Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage")) ? Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->recordPage() : nullptr;
         return page && QTest::qWaitFor([page] { return page->records().size() >= 10; }, 10000) ? m_main.get() : nullptr;
     }
 
     // A seeded recording of three files clicked: the view of its video files.
     QWidget* recordingFiles()
     {
-        RecordCloud* page = home()->roomPage() ? home()->roomPage()->recordPage() : nullptr;
+        RecordCloud* page = Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage")) ? Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->recordPage() : nullptr;
         auto* list = page && page->isVisible() ? page->findChild<DayList*>(QStringLiteral("listWidget")) : nullptr;
         if (!list)
             return nullptr;

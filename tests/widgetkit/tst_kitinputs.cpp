@@ -348,21 +348,21 @@ private slots:
         QSignalSpy changed(edit, &CLineEdit::textChangedEvent);
         QTest::keyClicks(edit, QStringLiteral("ab"));
         QCOMPARE(changed.count(), 2);
-        QVERIFY(edit->clearButton()->isHidden());
+        QVERIFY(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
         sendFocus(edit, QEvent::FocusOut);
-        QVERIFY(edit->clearButton()->isHidden());
+        QVERIFY(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
         sendFocus(edit, QEvent::FocusIn);
-        QVERIFY(!edit->clearButton()->isHidden());
+        QVERIFY(!Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
         // The button sits at the right end, clear of the text.
-        QCOMPARE(edit->clearButton()->geometry().right(), edit->width() - 4 - 1);
-        QVERIFY(edit->textMargins().right() >= edit->clearButton()->sizeHint().width() + 4);
-        QTest::mouseClick(edit->clearButton(), Qt::LeftButton);
+        QCOMPARE(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->geometry().right(), edit->width() - 4 - 1);
+        QVERIFY(edit->textMargins().right() >= Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->sizeHint().width() + 4);
+        QTest::mouseClick(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear")), Qt::LeftButton);
         QCOMPARE(edit->text(), QString());
-        QVERIFY(edit->clearButton()->isHidden());
+        QVERIFY(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
 
         edit->setClearButtonEnabled(true);
         QTest::keyClicks(edit, QStringLiteral("x"));
-        QVERIFY(!edit->clearButton()->isHidden());
+        QVERIFY(!Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
     }
 
     void deleteButtonOfIconField()
