@@ -185,7 +185,7 @@ private:
             {"directory_member_card", [](TstScreenTour& t) { return t.directoryMemberCard(); }},
             {"group_member_card", [](TstScreenTour& t) { return t.groupMemberCard(); }},
             {"group_member_edit", [](TstScreenTour& t) { return t.cardEditPage<AddrBookGroupContactDetail>(); }},
-            {"search_card", [](TstScreenTour& t) { return Find::child<SearchContactDetail>(&t, QStringLiteral("SearchContactDetail")); }},
+            {"search_card", [](TstScreenTour& t) { return t.searchCard(); }},
             {"personal_groups", [](TstScreenTour& t) { return t.personalGroups(); }},
             {"group_members", [](TstScreenTour& t) { return t.groupMembers(); }},
             {"enterprise_groups", [](TstScreenTour& t) { return t.enterpriseGroups(); }},
