@@ -111,8 +111,6 @@ AddrBook::AddrBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::A
 AddrBook::~AddrBook() = default;
 
 LineEditWithIcon* AddrBook::searchBox() const { return ui->widget_search; }
-QStackedWidget* AddrBook::leftStack() const { return ui->stackedWidgetLeft; }
-QStackedWidget* AddrBook::contentStack() const { return ui->stackedWidget; }
 AddrBookGroupList* AddrBook::groupList() const { return m_groupPage ? m_groupPage->groupList() : nullptr; }
 AddrBookGroupContactList* AddrBook::memberList() const { return m_groupPage ? m_groupPage->memberList() : nullptr; }
 

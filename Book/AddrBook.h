@@ -24,7 +24,6 @@ class BookCompanyGroup;
 class ContactMultiSelectEmpty;
 class HttpRequrest;
 class LineEditWithIcon;
-class QStackedWidget;
 class QTimer;
 class SearchBook;
 class SearchContactDetail;
@@ -49,14 +48,11 @@ public:
     static constexpr int kSearchDelayMs = 1000;
 
     LineEditWithIcon* searchBox() const;
-    QStackedWidget* leftStack() const;
-    QStackedWidget* contentStack() const;
     SearchBook* searchBook() const { return m_searchBook; }
     SearchListWidget* searchList() const { return m_searchList; }
     ContactMultiSelectEmpty* emptyResult() const { return m_emptyResult; }
     QTimer* searchTimer() const { return m_searchTimer; }
     // The card of a clicked search hit; null until the first click.
-    SearchContactDetail* searchCard() const { return m_searchCard; }
     // The content pages; null until their entry is first chosen (the frequent contacts exist at once).
     AddrBookCommon* commonPage() const { return m_commonPage; }
     AddrBookGroup* groupPage() const { return m_groupPage; }

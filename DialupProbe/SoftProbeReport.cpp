@@ -33,15 +33,14 @@ SoftProbeReport* SoftProbeReport::instance()
     return reporter.loadAcquire();
 }
 
-SoftProbeReport::SoftProbeReport(QObject* parent)
+SoftProbeReport::SoftProbeReport(QObject* parent, std::function<QDateTime()> clock)
     : QObject(parent)
     , request(new HttpRequrest(this))
+    , m_clock(std::move(clock))
 {
 }
 
 SoftProbeReport::~SoftProbeReport() = default;
-
-void SoftProbeReport::setClockForTesting(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 QDateTime SoftProbeReport::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 

@@ -23,7 +23,8 @@ public:
 
     static SoftProbeReport* instance();
 
-    explicit SoftProbeReport(QObject* parent = nullptr);
+    // `clock` gives the time of the measurements; an empty one is the local time.
+    explicit SoftProbeReport(QObject* parent = nullptr, std::function<QDateTime()> clock = {});
     ~SoftProbeReport() override;
 
     void init(QString account, QString xlocation);
@@ -46,8 +47,6 @@ public:
     static QByteArray toGbk(const QString& text);
 
     QStringList pendingTraceIds() const { return traceIds; }
-    // Test hook: the clock of the measurements; an empty function restores the local time.
-    void setClockForTesting(std::function<QDateTime()> clock);
 
 private:
     QDateTime now() const;

@@ -50,8 +50,8 @@ void setPromptMinimumWidth(HoleWidget* overlay, int width)
 }
 }
 
-MainWindow::MainWindow(QWidget* parent, QWidget* splash)
-    : MMainWindowBase(parent), ui(new Ui::MainWindow), m_splash(splash)
+MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> processEnd)
+    : MMainWindowBase(parent), ui(new Ui::MainWindow), m_splash(splash), m_processEnd(std::move(processEnd))
 {
     ui->setupUi(this);
     m_confInfo = new ExternalConfInfoWnd(&DataCenter::instance()->currentMeeting, nullptr);

@@ -42,8 +42,9 @@ class MainWindow : public MMainWindowBase, public ShellServices
 {
     Q_OBJECT
 public:
-    // `splash` is the start-up's splash window, kept until it closes and calls clearSplash.
-    explicit MainWindow(QWidget* parent = nullptr, QWidget* splash = nullptr);
+    // `splash` is the start-up's splash window, kept until it closes and calls clearSplash. `processEnd`
+    // ends the process once the log is written; an empty one is _exit(0).
+    explicit MainWindow(QWidget* parent = nullptr, QWidget* splash = nullptr, std::function<void()> processEnd = {});
     ~MainWindow() override;
 
     // Pages and helpers for other areas
@@ -103,8 +104,6 @@ public:
     RoundShadowMenuFt* trayMenu() const;
     InvitaPerson* inviteWindow() const;
     ExternalConfInfoWnd* confInfoWindow() const { return m_confInfo; }
-    // What ends the process (write the log, then _exit(0)); tests replace it.
-    static void setProcessEndForTesting(std::function<void()> end);
 
 signals:
     // The user's meeting settings from the service are stored.
@@ -159,6 +158,7 @@ private:
     QTimer* m_loadingTimer = nullptr;
     bool m_pendingOpenJoinPanel = false;
     bool m_fromOs = false;
+    const std::function<void()> m_processEnd;
     bool m_firstShow = true;
     QPointer<DialogPay> m_mallPage;
     QPointer<DialogPay> m_orderPage;
@@ -192,7 +192,7 @@ private:
     // The OS ends the session: end at once, without the shutdown steps.
     void endForSession(const QString& why);
     // Writes the log's queue, then ends with exit code 0 (the event loop is not left).
-    static void endProcess();
+    void endProcess();
 
     QPointer<RoundShadowMenuFt> m_trayMenu;
     EndSessionWatcher* m_sessionWatcher = nullptr;

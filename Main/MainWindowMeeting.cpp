@@ -32,22 +32,12 @@
 
 // The main window at a meeting's end, in the tray and when closing.
 
-namespace {
-std::function<void()>& processEnd()
-{
-    static std::function<void()> end;
-    return end;
-}
-}
-
-void MainWindow::setProcessEndForTesting(std::function<void()> end) { processEnd() = std::move(end); }
-
 void MainWindow::endProcess()
 {
     // The event loop is not left, so nothing else would write the log's queue.
     Logger::instance()->flush();
-    if (processEnd()) {
-        processEnd()();
+    if (m_processEnd) {
+        m_processEnd();
         return;
     }
     ::_exit(0);

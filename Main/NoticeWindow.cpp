@@ -22,6 +22,4 @@ NoticeWindow::~NoticeWindow() = default;
 
 void NoticeWindow::setNoticeText(const QString& text) { ui->textEdit->setPlainText(text); }
 
-QTextEdit* NoticeWindow::textBox() const { return ui->textEdit; }
-
 void NoticeWindow::showEvent(QShowEvent* event) { MWidgetBase::showEvent(event); }

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class QTextEdit;
 
 namespace Ui {
 class NoticeWindow;
@@ -22,8 +21,6 @@ public:
 
     // Shown as plain text (markup stays literal, line breaks stay), replacing what was there.
     void setNoticeText(const QString& text);
-
-    QTextEdit* textBox() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

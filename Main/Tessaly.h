@@ -58,7 +58,6 @@ public:
 
     // Made on first use (null until then).
     MeetSchedule* agendaPage() const { return m_agenda; }
-    MainRoomPage* roomPage() const { return m_room; }
     AddrBook* addrBook() const { return m_book; }
     MainAiPage* aiPage() const { return m_ai; }
     MyInfo* myInfo() const { return m_myInfo; }

@@ -44,8 +44,6 @@ AttrndeListWidget::~AttrndeListWidget() = default;
 
 QListWidget* AttrndeListWidget::listWidget() const { return ui->listWidget; }
 
-QScrollBar* AttrndeListWidget::scrollBar() const { return ui->verticalScrollBar; }
-
 PersonInfo* AttrndeListWidget::rowAt(int i) const
 {
     QListWidgetItem* item = ui->listWidget->item(i);

@@ -13,7 +13,6 @@ class AttrndeListWidget;
 }
 class PersonInfo;
 class QListWidget;
-class QScrollBar;
 
 // The window "与会者" with every attendee of a meeting being booked, one row each, and their close
 // buttons. It works on the caller's list in place (removals shorten it) and keeps only as many row
@@ -37,7 +36,6 @@ public:
     int rowWidgetCount() const { return m_rowWidgets; }
     bool attendeesChanged() const { return m_attendeesChanged; }
     QListWidget* listWidget() const;
-    QScrollBar* scrollBar() const;
     // The row shown at position i of the page, or null.
     PersonInfo* rowAt(int i) const;
 

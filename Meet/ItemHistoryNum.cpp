@@ -20,10 +20,6 @@ ItemHistoryNum::ItemHistoryNum(QWidget* parent) : QWidget(parent), ui(std::make_
 
 ItemHistoryNum::~ItemHistoryNum() = default;
 
-QLabel* ItemHistoryNum::topicLabel() const { return ui->labelTopic; }
-
-QLabel* ItemHistoryNum::numberLabel() const { return ui->labelNum; }
-
 void ItemHistoryNum::setData(const QPair<QString, QString>& numberAndTopic)
 {
     m_topic = numberAndTopic.second;

@@ -9,7 +9,6 @@
 namespace Ui {
 class ItemHistoryNum;
 }
-class QLabel;
 
 // One row of the recent-meeting-number drop-down: the meeting's topic on the left, its number grouped for
 // reading on the right, highlighted while the pointer is over it.
@@ -27,9 +26,6 @@ public:
     QString number() const;
     QString topic() const { return m_topic; }
     bool isHovered() const { return m_hovered; }
-
-    QLabel* topicLabel() const;
-    QLabel* numberLabel() const;
 
 protected:
     void enterEvent(QEvent* event) override;

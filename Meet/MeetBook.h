@@ -31,8 +31,6 @@ public:
     void loadMeeting(const QString& meetingId, const QString& seminarFlag, bool bookAgain);
 
     int formPage() const { return m_page; }
-    MeetData* videoForm() const { return m_video; }
-    MeetSeminar* seminarForm() const { return m_seminar; }
     QSize videoSize() const { return m_videoSize; }
     QSize seminarSize() const { return m_seminarSize; }
 

@@ -4,6 +4,7 @@
 #include "PrivateFiles.h"
 #include "QsLog/LoggerWorker.h"
 
+#include <QAtomicPointer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -130,34 +131,53 @@ LogChannel::~LogChannel()
     delete file;
 }
 
-Logger::Logger(QObject* parent) : QObject(parent), worker(new LoggerWorker(this)), thread(new QThread(this))
+namespace {
+QAtomicPointer<Logger> processLogger;
+}
+
+Logger::Logger(std::function<QDateTime()> clock, QObject* parent)
+    : QObject(parent), worker(new LoggerWorker(this)), thread(new QThread(this)), clock(std::move(clock))
 {
     thread->setObjectName(QStringLiteral("Logger"));
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &LoggerWorker::start);
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     thread->start(QThread::InheritPriority);
+    processLogger.testAndSetOrdered(nullptr, this);
 }
 
 Logger::~Logger()
 {
+    processLogger.testAndSetOrdered(this, nullptr);
     stopWorker();
     qDeleteAll(channels);
 }
 
-Logger* Logger::instance()
-{
-    static Logger* const logger = [] {
-        auto* created = new Logger;
-        // The logger lives until the process ends; its thread is stopped (after writing what is queued)
-        // while the application object is destroyed, so the process ends with no thread running.
-        qAddPostRoutine(&Logger::stopAtExit);
-        return created;
-    }();
-    return logger;
+namespace {
+Logger* madeOnFirstUse = nullptr;
 }
 
-void Logger::stopAtExit() { instance()->stopWorker(); }
+Logger* Logger::instance()
+{
+    if (Logger* logger = processLogger.loadAcquire())
+        return logger;
+    static QMutex making;
+    QMutexLocker locker(&making);
+    if (!madeOnFirstUse) {
+        madeOnFirstUse = new Logger;
+        // This logger lives until the process ends; its thread is stopped (after writing what is queued)
+        // while the application object is destroyed, so the process ends with no thread running.
+        qAddPostRoutine(&Logger::stopAtExit);
+    }
+    Logger* logger = processLogger.loadAcquire();
+    return logger ? logger : madeOnFirstUse;
+}
+
+void Logger::stopAtExit()
+{
+    if (madeOnFirstUse)
+        madeOnFirstUse->stopWorker();
+}
 
 void Logger::stopWorker()
 {
@@ -231,29 +251,13 @@ void Logger::setDayFolderHandler(std::function<void(const QString&)> handler)
     dayFolderHandler = std::move(handler);
 }
 
-void Logger::setClockForTesting(std::function<QDateTime()> testClock)
-{
-    QMutexLocker locker(&mutex);
-    clock = std::move(testClock);
-}
-
-void Logger::flushForTesting() { flush(); }
-
 void Logger::flush()
 {
     if (thread->isRunning() && QThread::currentThread() != thread)
         QMetaObject::invokeMethod(worker, &LoggerWorker::onTimeout, Qt::BlockingQueuedConnection);
 }
 
-QDateTime Logger::currentTime()
-{
-    std::function<QDateTime()> testClock;
-    {
-        QMutexLocker locker(&mutex);
-        testClock = clock;
-    }
-    return testClock ? testClock() : QDateTime::currentDateTime();
-}
+QDateTime Logger::currentTime() { return clock ? clock() : QDateTime::currentDateTime(); }
 
 QString logSourcePath(const char* file)
 {

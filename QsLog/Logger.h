@@ -47,7 +47,12 @@ class Logger : public QObject
 {
     Q_OBJECT
 public:
+    // The process's logger: the first one made, or, when none was, one made now with the local time as its
+    // clock that lives until the process ends.
     static Logger* instance();
+    // `clock` gives the time behind the day decisions (file dates, roll-over, pruning); an empty one is the
+    // local time. The first logger made is the process's while it lives.
+    explicit Logger(std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
     ~Logger() override;
 
     // The level's tag ("[INFO]" ...) followed by `prefix`; an unknown level gives `prefix` alone.
@@ -68,13 +73,7 @@ public:
     // that is about to end without leaving its event loop.
     void flush();
 
-    // Test hooks: the clock behind the day decisions (file dates, roll-over, pruning); an empty function
-    // restores the local time. And a wait until everything queued so far is written.
-    void setClockForTesting(std::function<QDateTime()> clock);
-    void flushForTesting();
-
 private:
-    explicit Logger(QObject* parent = nullptr);
     friend class LoggerWorker;
 
     QDateTime currentTime();
@@ -88,7 +87,7 @@ private:
     LoggerWorker* worker = nullptr;  // lives on `thread`, deleted there when the thread finishes
     QThread* thread = nullptr;
     std::function<void(const QString&)> dayFolderHandler;
-    std::function<QDateTime()> clock;
+    const std::function<QDateTime()> clock;
 };
 
 // Source path as "Folder\File.cpp", relative to the source root.

@@ -1,6 +1,6 @@
 #include "Services/JoinMeetingDlgHandler.h"
 
-#include "Book/AddrBookTools.h"
+#include "Model/BusinessTypes.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
@@ -183,7 +183,7 @@ void JoinMeetingDlgHandler::onGroupMembersAnswer(const QJsonObject& answer, cons
         QStringList types;
         for (const QJsonValue& type : member.value(QStringLiteral("businessTypes")).toArray())
             types << type.toString();
-        attendee.type = AddrBookTools::businessTypeName(types, false);
+        attendee.type = BusinessTypes::name(types, false);
         param.attendees.append(attendee);
     }
     createMeetingWithMembers(param);

@@ -51,6 +51,7 @@ void Calendar::setupMode(int mode)
     switch (mode) {
     case DateMode:
         m_dayPopup = new MeetDate(this, CalendarClock::today());
+        m_dayPopup->setObjectName(QStringLiteral("dayPopup"));
         m_dayPopup->hide();
         connect(m_dayPopup, &MeetDate::clickedSignal, this, &Calendar::dateClickedSlot);
         connect(m_dayPopup, &MeetDate::hideSignal, this, &Calendar::resetHover);
@@ -69,6 +70,7 @@ void Calendar::setupMode(int mode)
     }
     case TimeMode:
         m_timePopup = new MeetTime(this, CalendarClock::now().addSecs(DefaultLeadSecs).time());
+        m_timePopup->setObjectName(QStringLiteral("timePopup"));
         m_timePopup->hide();
         connect(m_timePopup, &MeetTime::signalHourChanged, this, &Calendar::onHourChanged);
         connect(m_timePopup, &MeetTime::signalMinuteChanged, this, &Calendar::onMinuteChanged);

@@ -52,9 +52,7 @@ public:
     bool timeAccepted() const { return m_timeAccepted; }
     void setTimeAccepted(bool accepted) { m_timeAccepted = accepted; }
 
-    MeetDate* dayPopup() const { return m_dayPopup; }
     PreMeetDate* monthPopup() const { return m_monthPopup; }
-    MeetTime* timePopup() const { return m_timePopup; }
 
     static QDate parseDateText(const QString& text);
     static QDate parseMonthText(const QString& text);

@@ -287,8 +287,6 @@ bool TSListWidget::isItemVisible(int id) const
 
 QListWidget* TSListWidget::listWidget() const { return ui->listWidget; }
 
-TSButton* TSListWidget::singleButton() const { return ui->pushButton; }
-
 void TSListWidget::btn_click_slot()
 {
     // An entry greyed out after the list was filled is no longer reported either.

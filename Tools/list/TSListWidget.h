@@ -37,7 +37,6 @@ public:
     bool isItemVisible(int id) const;
 
     QListWidget* listWidget() const;
-    TSButton* singleButton() const;
     bool hasShadow() const { return m_shadow; }
 
     static QSize popupSize(Fill fill, int count, int itemWidth, int itemHeight, bool shadow);

@@ -78,9 +78,10 @@ LogReport* LogReport::instance()
     return reporter.loadAcquire();
 }
 
-LogReport::LogReport(QObject* parent)
+LogReport::LogReport(QObject* parent, std::function<QDateTime()> clock)
     : QObject(parent)
     , m_netLog(appDataLocation() + QStringLiteral("/reportlogs"))
+    , m_clock(std::move(clock))
 {
     readDeviceInfo();
     request = new HttpRequrest(this);
@@ -113,8 +114,6 @@ bool LogReport::handedOver(const std::function<void()>& call)
     QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
     return true;
 }
-
-void LogReport::setClockForTesting(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 QDateTime LogReport::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 

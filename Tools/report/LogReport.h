@@ -66,7 +66,8 @@ public:
     // Guards the creation of the reporter and every access to the network event log files.
     static QMutex& reportMutex();
 
-    explicit LogReport(QObject* parent = nullptr);
+    // `clock` gives the time of the timing reports; an empty one is the local time.
+    explicit LogReport(QObject* parent = nullptr, std::function<QDateTime()> clock = {});
     ~LogReport() override;
 
     void reportLogin();
@@ -108,8 +109,6 @@ public:
     bool isEventPending(int event) const { return eventStarts.contains(event); }
     QStringList pendingCollectTraceIds() const { return collectTraceIds; }
     QStringList pendingLoginTraceIds() const { return loginTraceIds; }
-    // Test hook: the clock of the timing reports; an empty function restores the local time.
-    void setClockForTesting(std::function<QDateTime()> clock);
 
 private slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);

@@ -12,6 +12,7 @@ CLineEdit::CLineEdit(QWidget* parent) : QContextMenuEdit(parent)
 {
     initAppResources();
     m_clearButton = new QToolButton(this);
+    m_clearButton->setObjectName(QStringLiteral("lineEditClear"));
     m_clearButton->setIcon(QIcon(QStringLiteral(":/res/tools/linedit_close.png")));
     m_clearButton->setFixedSize(16, 16);
     m_clearButton->setStyleSheet(

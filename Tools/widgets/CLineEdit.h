@@ -16,8 +16,6 @@ public:
     void setClearButtonEnabled(bool enabled);
     void pasteFromClipboard();
 
-    QToolButton* clearButton() const { return m_clearButton; }
-
 signals:
     void textChangedEvent(const QString& text);
 

@@ -78,10 +78,6 @@ void CheckBox::setCheckEnabled(bool enabled)
     applyImage(m_state);
 }
 
-QPushButton* CheckBox::checkButton() const { return ui->btn_check_box; }
-
-QPushButton* CheckBox::textButton() const { return ui->btn_text; }
-
 void CheckBox::on_btn_check_box_clicked()
 {
     if (m_state == Checked)

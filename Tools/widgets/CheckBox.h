@@ -8,7 +8,6 @@
 namespace Ui {
 class CheckBox;
 }
-class QPushButton;
 
 // Picture check box with an optional text button and two disabled states:
 // 0 unchecked, 1 checked, 2 unchecked and disabled, 3 checked and disabled.
@@ -32,9 +31,6 @@ public:
     // The new state after asking for `requested` in `current`, or `current` when refused.
     static int nextState(int current, int requested);
     static QString imageOf(int state);
-
-    QPushButton* checkButton() const;
-    QPushButton* textButton() const;
 
 signals:
     void checkedSignal(bool checked);

@@ -83,8 +83,6 @@ int DropEditMenu::rowOf(const QWidget* row) const
 
 QListWidget* DropEditMenu::listWidget() const { return ui->listWidgetItems; }
 
-QPushButton* DropEditMenu::clearAllButton() const { return ui->pushButtonClearAll; }
-
 void DropEditMenu::on_pushButtonClearAll_clicked()
 {
     hide();

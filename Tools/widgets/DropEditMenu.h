@@ -9,7 +9,6 @@ class DropEditMenu;
 }
 class QListWidget;
 class QListWidgetItem;
-class QPushButton;
 
 // Pop-up under a drop editor listing rows that the page supplies (widgets or text rows) and an optional
 // "全部清除" button. It grows by the height of every row added.
@@ -33,7 +32,6 @@ public:
     int rowOf(const QWidget* row) const;
 
     QListWidget* listWidget() const;
-    QPushButton* clearAllButton() const;
 
 signals:
     void hidden();

@@ -208,14 +208,6 @@ void DropEditor::updateCount(bool force)
 
 bool DropEditor::hasInputFocus() const { return ui->lineEditLeft->hasFocus() || ui->pushButtonText->hasFocus(); }
 
-QPushButton* DropEditor::removeButton() const { return ui->pushButtonRemove; }
-
-QPushButton* DropEditor::eyeButton() const { return ui->pushButtonEye; }
-
-QPushButton* DropEditor::arrowButton() const { return ui->pushButtonArrow; }
-
-QPushButton* DropEditor::textButton() const { return ui->pushButtonText; }
-
 QString DropEditor::countText() const { return ui->labelCount->text(); }
 
 QString DropEditor::frameStyleSheet() const { return ui->widgetP->styleSheet(); }

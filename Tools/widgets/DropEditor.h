@@ -11,7 +11,6 @@ class DropEditor;
 class DropEditMenu;
 class NumberLineEdit;
 class QBkgPushButton;
-class QPushButton;
 
 // Framed one-line input of the meeting pages: a line edit that can group meeting numbers, optional left
 // icon, remove, counter, action, eye and arrow buttons, and a pop-up history menu under the field.
@@ -61,10 +60,6 @@ public:
     void updateCount(bool force);
     bool hasInputFocus() const;
 
-    QPushButton* removeButton() const;
-    QPushButton* eyeButton() const;
-    QPushButton* arrowButton() const;
-    QPushButton* textButton() const;
     QString countText() const;
     QString frameStyleSheet() const;
     const QTimer& delayTimer() const { return m_delayTimer; }

@@ -40,8 +40,6 @@ void LabelWithButton::setChecked(bool checked)
 
 void LabelWithButton::setText(const QString& text) { ui->pushButton_text->setText(text); }
 
-QPushButton* LabelWithButton::textButton() const { return ui->pushButton_text; }
-
 QString LabelWithButton::frameStyleSheet() const { return ui->widget->styleSheet(); }
 
 void LabelWithButton::on_pushButton_text_clicked() { toggle(); }

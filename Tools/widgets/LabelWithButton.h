@@ -7,7 +7,6 @@
 namespace Ui {
 class LabelWithButton;
 }
-class QPushButton;
 
 // Dark check-mark row of the check-list popup: a left press or a click on its text toggles it.
 class LabelWithButton : public QWidget
@@ -24,7 +23,6 @@ public:
     int id() const { return m_id; }
     QString data() const { return m_data; }
     void setText(const QString& text);
-    QPushButton* textButton() const;
     QString frameStyleSheet() const;
 
 signals:

@@ -91,8 +91,6 @@ void LineEditWithIcon::setInputEnabled(bool enabled, const QString& text)
 
 QPushButton* LineEditWithIcon::iconButton() const { return ui->pushButton; }
 
-QPushButton* LineEditWithIcon::deleteButton() const { return ui->pushButton_delete; }
-
 QString LineEditWithIcon::frameStyleSheet() const { return ui->widget->styleSheet(); }
 
 void LineEditWithIcon::on_lineEdit_textChanged(const QString& text)

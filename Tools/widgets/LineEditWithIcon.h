@@ -39,7 +39,6 @@ public:
     void setInputEnabled(bool enabled, const QString& text = QString());
 
     QPushButton* iconButton() const;
-    QPushButton* deleteButton() const;
     QString frameStyleSheet() const;
 
 signals:

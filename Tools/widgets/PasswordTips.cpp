@@ -25,8 +25,6 @@ PasswordTips::~PasswordTips() = default;
 
 QLabel* PasswordTips::label() const { return ui->label; }
 
-QBkgWidget* PasswordTips::imageWidget() const { return ui->widget; }
-
 void PasswordTips::setArrowDown(bool down)
 {
     m_imagePath = QStringLiteral(":/res/log/%1").arg(down ? QStringLiteral("tipDialog_down.png")

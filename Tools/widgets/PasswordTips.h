@@ -9,7 +9,6 @@
 namespace Ui {
 class PasswordTips;
 }
-class QBkgWidget;
 class QLabel;
 
 // A dark explanatory bubble, a top-level window: the password rules by default, or one of the meeting
@@ -36,7 +35,6 @@ public:
     void showSubjectRulesHelp();
 
     QLabel* label() const;
-    QBkgWidget* imageWidget() const;
     QString imagePath() const { return m_imagePath; }
 
 protected:

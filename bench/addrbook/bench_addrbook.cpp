@@ -303,7 +303,7 @@ void pickerSelectAll(benchmark::State& state, int pages)
         settle();
         auto* box = picker->findChild<CheckBox*>(QStringLiteral("checkBox_all"));
         state.ResumeTiming();
-        box->checkButton()->click();
+        box->findChild<QPushButton*>(QStringLiteral("btn_check_box"))->click();
         QCoreApplication::processEvents();
         state.PauseTiming();
         state.counters["rows"] = picker->listWidget()->count();

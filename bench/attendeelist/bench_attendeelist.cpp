@@ -47,7 +47,7 @@ void BM_ScrollStep(benchmark::State& state)
     window.setAttendees(QStringLiteral("与会者"), &list);
     window.show();
     QCoreApplication::processEvents();
-    QScrollBar* bar = window.scrollBar();
+    QScrollBar* bar = window.findChild<QScrollBar*>(QStringLiteral("verticalScrollBar"));
     bar->setValue(base);
     QCoreApplication::processEvents();
     if (bar->value() != base) {

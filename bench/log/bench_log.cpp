@@ -126,7 +126,7 @@ void BM_CallAppLog(benchmark::State& state)
         for (int i = 0; i < CallBatch; ++i)
             APP_LOG(LOG_INFO, appMessage());
         state.PauseTiming();
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         truncateFiles();
         state.ResumeTiming();
     }
@@ -161,7 +161,7 @@ void BM_WorkerAppLog(benchmark::State& state)
             APP_LOG(LOG_INFO, appMessage());
         state.ResumeTiming();
         go.release();
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         state.PauseTiming();
         truncateFiles();
         state.ResumeTiming();

@@ -128,7 +128,7 @@ void backHome()
 void visitMeetingSpace()
 {
     click(home(), "pushButton_record");
-    if (MainRoomPage* room = home()->roomPage()) {
+    if (MainRoomPage* room = home()->findChild<MainRoomPage*>(QStringLiteral("MainRoomPage"))) {
         click(room, "btnHistory");
         click(room, "btnMyRecord");
     }

@@ -111,7 +111,7 @@ class TstAddrBookPages : public QObject
         for (const QChar c : text)
             field()->insert(QString(c));
     }
-    int leftView() const { return book->leftStack()->currentIndex(); }
+    int leftView() const { return Find::child<QStackedWidget>(book, QStringLiteral("stackedWidgetLeft"))->currentIndex(); }
 
     // The search debounce has ended and what it sent is answered.
     bool searchSettled()
@@ -384,8 +384,8 @@ private slots:
         QCOMPARE(resultRows(), QStringList{shown});
         clickRow(book->searchList()->list(), 0);
         QVERIFY(ShownToUser::toasts().isEmpty());
-        QTRY_VERIFY(book->searchCard() && book->searchCard()->isVisible());
-        QCOMPARE(book->searchCard()->contactType(), GlobalSearchContact);
+        QTRY_VERIFY(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail")) && Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->isVisible());
+        QCOMPARE(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->contactType(), GlobalSearchContact);
     }
 
     // Every account of the service that the user's own searches do not reach is found by its number:
@@ -441,7 +441,7 @@ private slots:
         member.groupName = QStringLiteral("读书_会");
         member.isInvite = true;
         book->searchGlobalDetailWidgetSlot(QVariant::fromValue(member), GroupContact);
-        SearchContactDetail* card = book->searchCard();
+        SearchContactDetail* card = Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"));
         QTRY_VERIFY(card->isVisible());
         const QString leave = QStringLiteral("/middle/contact/group/g_joined_1/user/leave");
 
@@ -502,7 +502,7 @@ private slots:
         const QList<int> order{3, 1, 4, 2, 0, 3, 2, 1};
         for (int index : order) {
             QVERIFY(choose(index));
-            QWidget* shown = book->contentStack()->currentWidget();
+            QWidget* shown = Find::child<QStackedWidget>(book, QStringLiteral("stackedWidget"))->currentWidget();
             QWidget* expected = index == 0   ? static_cast<QWidget*>(book->commonPage())
                                 : index == 1 ? static_cast<QWidget*>(book->groupPage())
                                 : index == 2 ? static_cast<QWidget*>(book->companyPage())
@@ -519,7 +519,7 @@ private slots:
         book->resetView();
         QVERIFY(settled());
         QCOMPARE(leftView(), int(AddrBook::Navigation));
-        QCOMPARE(book->contentStack()->currentIndex(), 0);
+        QCOMPARE(Find::child<QStackedWidget>(book, QStringLiteral("stackedWidget"))->currentIndex(), 0);
         QVERIFY(field()->text().isEmpty());
         QVERIFY(book->searchBook()->entry(0)->isChecked());
         for (int entry : {1, 2, 3, 4})
@@ -530,11 +530,11 @@ private slots:
         hit.userName = QStringLiteral("张三");
         hit.isInvite = true;
         book->searchGlobalDetailWidgetSlot(QVariant::fromValue(hit), MyContact);
-        QTRY_VERIFY(book->searchCard()->isVisible());
+        QTRY_VERIFY(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->isVisible());
         book->resize(1100, 700);
         QApplication::processEvents();
-        QCOMPARE(book->searchCard()->geometry().right() + 1, book->width());
-        QCOMPARE(book->searchCard()->height(), book->height());
+        QCOMPARE(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->geometry().right() + 1, book->width());
+        QCOMPARE(Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->height(), book->height());
     }
 
     // 120 frequent contacts in pages of 50: pages 1, 2 and 3, each asked once, then nothing.

@@ -954,7 +954,7 @@ private slots:
         book->show();
         EnterpriseContactBean network = person(QStringLiteral("20001"), kCapable, QStringLiteral("set"));
         book->searchGlobalDetailWidgetSlot(QVariant::fromValue(network), GlobalSearchContact);
-        SearchContactDetail* searchCard = book->searchCard();
+        SearchContactDetail* searchCard = Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"));
         QVERIFY(searchCard && searchCard->isVisible());
         QCOMPARE(searchCard->width(), 375);
         QPushButton* call = button(searchCard, "pushButton_videocall");

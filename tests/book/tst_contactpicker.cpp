@@ -31,6 +31,7 @@
 #include "Tools/widgets/PasswordTips.h"
 #include "Tools/widgets/QContextMenuEdit.h"
 #include "translation/translateText.h"
+#include "Find.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -363,7 +364,7 @@ private slots:
 
         feed(QStringLiteral("MEMBERS"), page(people("u", 1, 320)));
         QCOMPARE(contactRows().size(), 320);
-        QTest::mouseClick(selectAll()->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(selectAll(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         int checked = 0;
         for (AddrBookSelectItemContact* row : contactRows())
             checked += row->checkState() == CheckBox::Checked;
@@ -372,7 +373,7 @@ private slots:
         ShownToUser::clear();
         // The limit holds for a row checked by hand too.
         if (limit < 320) {
-            QTest::mouseClick(contactRows().last()->checkBox()->checkButton(), Qt::LeftButton);
+            QTest::mouseClick(Find::child<QPushButton>(contactRows().last()->checkBox(), QStringLiteral("btn_check_box")), Qt::LeftButton);
             QCOMPARE(contactRows().last()->checkState(), int(CheckBox::Unchecked));
             QCOMPARE(ShownToUser::toasts(), QStringList{overLimit});
         }
@@ -510,10 +511,10 @@ private slots:
                           person("u0004", "丁", {{"isInvite", false}}), person("u0005", "戊", {{"corpId", QJsonValue::Null}}), person("u0006", "己")};
         feed(QStringLiteral("MEMBERS"), page(listed));
         QVERIFY(selectAll()->isVisibleTo(picker));
-        QTest::mouseClick(selectAll()->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(selectAll(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(rows().filter("c:"), (QStringList{"c:10001:3", "c:u0001:1", "c:u0002:3", "c:u0003:0", "c:u0004:0", "c:u0005:2", "c:u0006:1"}));
         QCOMPARE(count(), QStringLiteral("已选择: 2"));
-        QTest::mouseClick(selectAll()->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(selectAll(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(rows().filter("c:"), (QStringList{"c:10001:3", "c:u0001:0", "c:u0002:3", "c:u0003:0", "c:u0004:0", "c:u0005:2", "c:u0006:0"}));
         // Checking every pickable row by hand checks select-all.
         for (const QString id : {"u0001", "u0003", "u0004"})

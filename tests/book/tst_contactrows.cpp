@@ -6,6 +6,7 @@
 #include "Book/SearchItemContact.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CheckBox.h"
+#include "Find.h"
 
 #include <QApplication>
 #include <QTest>
@@ -47,7 +48,7 @@ struct ItemContactDriver : RowDriver
     {
         const QStringList p = op.split(':');
         if (p[0] == "click")
-            QTest::mouseClick(row.checkBox()->checkButton(), Qt::LeftButton);
+            QTest::mouseClick(Find::child<QPushButton>(row.checkBox(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         else if (p[0] == "lock2")
             row.setUncheckedDisabled();
         else if (p[0] == "lock3")
@@ -84,7 +85,7 @@ struct SelectRowDriver : RowDriver
     {
         const QStringList p = op.split(':');
         if (p[0] == "click")
-            QTest::mouseClick(row.checkBox()->checkButton(), Qt::LeftButton);
+            QTest::mouseClick(Find::child<QPushButton>(row.checkBox(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         else if (p[0] == "lock2")
             row.setDisabled();
         else if (p[0] == "lock3")
@@ -282,7 +283,7 @@ private slots:
             QVERIFY(row.findChild<QLabel*>(name)->styleSheet().contains("rgba(142, 152, 180, 1)"));
         QVERIFY(row.isEnabled());
         QSignalSpy spy(&row, &AddrBookSelectItemContact::checkBoxSelectSignal);
-        QTest::mouseClick(row.checkBox()->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(row.checkBox(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(row.checkState(), state);
     }

@@ -487,13 +487,13 @@ private slots:
         invite->click();
         QVERIFY(button("pushButton_submit")->isVisible());
 
-        QTest::mouseClick(selectAll()->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(selectAll(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(selectAll()->state() == CheckBox::Checked, canSelectAll);
         QCOMPARE(page->selectedContacts().isEmpty(), !canSelectAll);
         QCOMPARE(count(), QStringLiteral("已选择: %1").arg(page->selectedContacts().size()));
         QCOMPARE(selectAll()->state() != CheckBox::UncheckedDisabled, canSelectAll);
         if (canSelectAll) {
-            QTest::mouseClick(selectAll()->checkButton(), Qt::LeftButton);
+            QTest::mouseClick(Find::child<QPushButton>(selectAll(), QStringLiteral("btn_check_box")), Qt::LeftButton);
             QVERIFY(page->selectedContacts().isEmpty());
             QCOMPARE(count(), QStringLiteral("已选择: 0"));
         }

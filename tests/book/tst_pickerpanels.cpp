@@ -6,6 +6,7 @@
 #include "DataCenter.h"
 #include "Tools/widgets/ButtonWithIcon.h"
 #include "Tools/widgets/CLineEdit.h"
+#include "Find.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -118,8 +119,8 @@ private slots:
         QTest::keyClicks(dialog->lineEdit(), typed);
         if (clear) {
             auto* edit = qobject_cast<CLineEdit*>(dialog->lineEdit());
-            QTRY_VERIFY(edit->clearButton()->isVisible());
-            QTest::mouseClick(edit->clearButton(), Qt::LeftButton);
+            QTRY_VERIFY(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isVisible());
+            QTest::mouseClick(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear")), Qt::LeftButton);
             QVERIFY(edit->text().isEmpty());
         }
         QCOMPARE(button(dialog, "btn_ok")->isEnabled(), enabled);

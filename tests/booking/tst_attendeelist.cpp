@@ -3,6 +3,7 @@
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/PersonInfo.h"
 #include "TestEnv.h"
+#include "Find.h"
 #include "Model/AttendeeParam.h"
 
 #include <QListWidget>
@@ -39,6 +40,7 @@ class TstAttendeeList : public QObject
 private:
     LoginInfoBean m_user;
     std::unique_ptr<AttrndeListWidget> m_window;
+    QScrollBar* verticalBar() const { return Find::child<QScrollBar>(m_window.get(), QStringLiteral("verticalScrollBar")); }
     QList<AttendeeParam> m_list;
 
     // The names the page shows, top to bottom.
@@ -109,9 +111,9 @@ private slots:
         open(count);
         QCOMPARE(m_window->listWidget()->height() / AttrndeListWidget::kRowHeight, 12);
         QCOMPARE(m_window->rowsPerPage(), rows);
-        QCOMPARE(m_window->scrollBar()->isVisible(), scrollBar);
-        QCOMPARE(m_window->scrollBar()->minimum(), 0);
-        QCOMPARE(m_window->scrollBar()->maximum(), maximum);
+        QCOMPARE(verticalBar()->isVisible(), scrollBar);
+        QCOMPARE(verticalBar()->minimum(), 0);
+        QCOMPARE(verticalBar()->maximum(), maximum);
         QCOMPARE(shownNames(), names(1, rows));
         QCOMPARE(m_window->rowWidgetCount(), rows);
         if (count > 0) {
@@ -126,7 +128,7 @@ private slots:
     void scrolling()
     {
         open(30);
-        m_window->scrollBar()->setValue(m_window->scrollBar()->maximum());
+        verticalBar()->setValue(verticalBar()->maximum());
         QCOMPARE(shownNames(), names(19, 30));
         wheel(-1); // past the end: nothing moves
         QCOMPARE(shownNames(), names(19, 30));
@@ -135,7 +137,7 @@ private slots:
         QCOMPARE(m_window->rowWidgetCount(), 12);
         QCOMPARE(m_window->rowAt(0)->position(), 15);
         QVERIFY(m_window->rowAt(0)->hasCloseButton());
-        m_window->scrollBar()->setValue(0);
+        verticalBar()->setValue(0);
         QCOMPARE(shownNames(), names(1, 12));
         QVERIFY(m_window->rowAt(0)->isHostRow());
         QCOMPARE(m_window->rowWidgetCount(), 12);
@@ -162,7 +164,7 @@ private slots:
         QFETCH(QStringList, left);
         QFETCH(int, value);
         open(count);
-        m_window->scrollBar()->setValue(scrollTo);
+        verticalBar()->setValue(scrollTo);
         const int rowsAtOpening = m_window->rowsPerPage();
         QStringList expected;
         for (const AttendeeParam& a : m_list)
@@ -178,7 +180,7 @@ private slots:
         for (const AttendeeParam& a : m_list)
             ids << a.accountId;
         QCOMPARE(ids, expected);
-        QCOMPARE(m_window->scrollBar()->value(), value);
+        QCOMPARE(verticalBar()->value(), value);
         // The page shows the list from the offset on.
         const int offset = value;
         QCOMPARE(m_window->rowAt(0)->fullName(), m_list.at(offset).name);

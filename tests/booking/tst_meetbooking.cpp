@@ -26,6 +26,7 @@
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/TextEdit.h"
 #include "Tools/widgets/TimeZoneComboBox.h"
+#include "Find.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -96,7 +97,7 @@ private:
     DataCenter* dc() { return DataCenter::instance(); }
     Meet* meet() { return m_env.meetPage(); }
     MeetBook* book() { return meet()->bookWindow(); }
-    MeetData* form() { return book()->videoForm(); }
+    MeetData* form() { return Find::child<MeetData>(book(), QStringLiteral("MeetDataClass")); }
     template <class T = QWidget>
     T* part(const char* name) { return form()->findChild<T*>(QLatin1String(name)); }
     DropEditor* subject() { return part<DropEditor>("lineEdit_title"); }

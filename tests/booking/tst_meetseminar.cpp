@@ -107,7 +107,7 @@ private:
     DataCenter* dc() { return DataCenter::instance(); }
     Meet* meet() { return m_env.meetPage(); }
     MeetBook* book() { return meet()->bookWindow(); }
-    MeetSeminar* form() { return book()->seminarForm(); }
+    MeetSeminar* form() { return Find::child<MeetSeminar>(book(), QStringLiteral("MeetSeminar")); }
     template <class T = QWidget>
     T* part(const char* name) { return form()->findChild<T*>(QLatin1String(name)); }
     LineEdit* subject() { return part<LineEdit>("lineEdit_title"); }
@@ -576,7 +576,7 @@ private slots:
         Calendar* time = form()->startTimePicker();
         time->setDate(local.date());
         time->on_pushButton_clicked();
-        time->timePopup()->setTime(QTime(11, 0));
+        Find::child<MeetTime>(time, QStringLiteral("timePopup"))->setTime(QTime(11, 0));
         time->timeClickedSlot();
         QCOMPARE(ShownToUser::toasts(), QStringList{"预约会议开始时间不得早于当前时间"});
         QCOMPARE(time->text(), QStringLiteral("12:30"));
@@ -668,7 +668,7 @@ private slots:
         AddrBookMultiSelect* picker = form()->contactPicker();
         const QString uninvitable = QStringLiteral("20009");
         PickerPage::show(picker, {PickerPage::member(uninvitable, false)});
-        QTest::mouseClick(PickerPage::row(picker, uninvitable)->checkBox()->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(PickerPage::row(picker, uninvitable)->checkBox(), QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(PickerPage::row(picker, uninvitable)->checkState(), int(CheckBox::Checked));
         QCOMPARE(Find::text(picker, QStringLiteral("select_count")), QStringLiteral("已选择: 1"));
         QTest::mouseClick(part<QPushButton>("add_meet_btn"), Qt::LeftButton);
@@ -787,7 +787,7 @@ private slots:
         QCOMPARE(book()->windowTitle(), QStringLiteral("编辑预约会议"));
         QCOMPARE(book()->button()->text(), QStringLiteral("确认编辑"));
         settle();
-        QTRY_COMPARE(book()->videoForm()->requester()->pendingCount(), 0);
+        QTRY_COMPARE(Find::child<MeetData>(book(), QStringLiteral("MeetDataClass"))->requester()->pendingCount(), 0);
         // A new booking after it: the video form, its titles, no tab bar.
         openBook();
         QCOMPARE(book()->formPage(), 0);
@@ -841,7 +841,7 @@ private slots:
 
         QSignalSpy routed(book(), &MeetBook::notify_tab_meetting_signal);
         emit form()->notify_tab_meetting_signal("A", "b", "c", "d");
-        emit book()->videoForm()->notify_tab_meetting_signal("E", "f", "", "h");
+        emit Find::child<MeetData>(book(), QStringLiteral("MeetDataClass"))->notify_tab_meetting_signal("E", "f", "", "h");
         QCOMPARE(routed.count(), 2);
         QCOMPARE(routed.at(0), (QVariantList{"A", "b", "c", "d"}));
         QCOMPARE(routed.at(1), (QVariantList{"E", "f", "", "h"}));

@@ -32,7 +32,14 @@ QString opensslHmac(const QString& key, const QString& text)
     return QString::fromLatin1(out.mid(out.lastIndexOf("= ") + 2).trimmed());
 }
 
-HttpRequrest* reporterRequest() { return LogReport::instance()->findChild<HttpRequrest*>(); }
+// The reporter under test, made with the test's clock.
+LogReport*& theReporter()
+{
+    static LogReport* reporter = nullptr;
+    return reporter;
+}
+
+HttpRequrest* reporterRequest() { return theReporter()->findChild<HttpRequrest*>(); }
 }
 
 Q_DECLARE_METATYPE(Action)
@@ -64,7 +71,7 @@ private slots:
         AppLog::open();
         QString error;
         QVERIFY2(m_env.start(&error), qPrintable(error));
-        LogReport::instance()->setClockForTesting([this] { return m_now; });
+        theReporter() = new LogReport(this, [this] { return m_now; });
     }
 
     void init()
@@ -78,7 +85,7 @@ private slots:
     void beforeFirstLogin()
     {
         m_env.noRecord();
-        LogReport* reporter = LogReport::instance();
+        LogReport* reporter = theReporter();
         reporter->reportLogin();
         reporter->reportMeetingFailure(QStringLiteral("t"), QStringLiteral("COMMON"), 0);
         reporter->reportMeetingOperation(2, true, QStringLiteral("t"));
@@ -144,7 +151,7 @@ private slots:
         DataCenter* center = DataCenter::instance();
         center->currentConfId = QStringLiteral("conf-77");
         center->currentMeeting.inviteInfo.webinar = true;
-        LogReport* reporter = LogReport::instance();
+        LogReport* reporter = theReporter();
         reporter->startEvent(LogReport::EventContactLoad, m_now); // empties both trace lists
         switch (action) {
         case Login:
@@ -233,7 +240,7 @@ private slots:
                                     {QStringLiteral("service/rsa_public_key"), QString::fromLatin1(m_env.service.publicKeyLine())},
                                     {QStringLiteral("service/web_origin"), m_env.service.baseUrl()},
                                     {QStringLiteral("report/app_id"), DiagEnv::appId()}});
-        LogReport::instance()->reportLogin();
+        theReporter()->reportLogin();
         QCOMPARE(reporterRequest()->pendingCount(), 0);
         TestEnv::writeInstallation({{QStringLiteral("service/ca_bundle"), m_env.service.caFile()},
                                     {QStringLiteral("service/rsa_public_key"), QString::fromLatin1(m_env.service.publicKeyLine())},
@@ -241,7 +248,7 @@ private slots:
                                     {QStringLiteral("report/app_id"), DiagEnv::appId()},
                                     {QStringLiteral("report/signing_key"), DiagEnv::signingKey()},
                                     {QStringLiteral("probe/app_code"), DiagEnv::probeCode()}});
-        LogReport::instance()->reportLogin();
+        theReporter()->reportLogin();
         const RecordedRequest r = next(kNormal, 0);
         QTRY_COMPARE(reporterRequest()->pendingCount(), 0);
         const QString signature = QString::fromUtf8(r.header("Authorization")).section(QLatin1Char('='), 1);
@@ -272,7 +279,7 @@ private slots:
         QFETCH(qint64, elapsed);
         QFETCH(bool, sent);
         m_env.logout(); // sent whether or not a user is logged in
-        LogReport* reporter = LogReport::instance();
+        LogReport* reporter = theReporter();
         const QDateTime start = QDateTime::currentDateTime();
         reporter->startEvent(event, start);
         reporter->addCollectTraceId(QStringLiteral("x1"));
@@ -310,7 +317,7 @@ private slots:
     // The agenda load is reported once per run; the second stays pending.
     void agendaOnce()
     {
-        LogReport* reporter = LogReport::instance();
+        LogReport* reporter = theReporter();
         const QDateTime start = QDateTime::currentDateTime();
         m_now = start.addMSecs(200);
         reporter->startEvent(3, start);
@@ -326,7 +333,7 @@ private slots:
 
     void meetingEntry()
     {
-        LogReport* reporter = LogReport::instance();
+        LogReport* reporter = theReporter();
         const QDateTime start = QDateTime::currentDateTime();
         m_now = start.addMSecs(900);
 
@@ -358,7 +365,7 @@ private slots:
 
     void logoutDropsPendingEvents()
     {
-        LogReport* reporter = LogReport::instance();
+        LogReport* reporter = theReporter();
         const QDateTime start = QDateTime::currentDateTime();
         reporter->startEvent(4, start);
         emit DataCenter::instance()->logoutClosePopWindow();

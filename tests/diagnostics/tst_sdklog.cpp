@@ -49,7 +49,7 @@ private:
 
     QStringList appLogLines()
     {
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         QStringList files;
         // The test's own day files of 2024 are plain text, not records.
         for (const QFileInfo& f : QDir(m_appDir).entryInfoList({QStringLiteral("APP_*.log")}, QDir::Files, QDir::Name)) {
@@ -128,7 +128,7 @@ private slots:
         qvmSDKLog::write(text);
         std::thread other([] { qvmSDKLog::write(QStringLiteral("[APP][Other][thread]")); });
         other.join();
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         QStringList files;
         for (const QFileInfo& f : QDir(m_sdkDir).entryInfoList({QStringLiteral("qvm_sdk_*.log")}, QDir::Files, QDir::Name)) {
             if (!f.fileName().startsWith(QLatin1String("qvm_sdk_2024")))

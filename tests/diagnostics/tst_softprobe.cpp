@@ -16,7 +16,14 @@
 namespace {
 const QString kAlarm = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");
 
-HttpRequrest* reporterRequest() { return SoftProbeReport::instance()->findChild<HttpRequrest*>(); }
+// The reporter under test, made with the test's clock.
+SoftProbeReport*& theReporter()
+{
+    static SoftProbeReport* reporter = nullptr;
+    return reporter;
+}
+
+HttpRequrest* reporterRequest() { return theReporter()->findChild<HttpRequrest*>(); }
 
 // The GBK bytes of a text by Python's own codec.
 QByteArray pythonGbk(const QString& text)
@@ -63,7 +70,7 @@ private slots:
         AppLog::open();
         QString error;
         QVERIFY2(m_env.start(&error), qPrintable(error));
-        SoftProbeReport::instance()->setClockForTesting([this] { return m_now; });
+        theReporter() = new SoftProbeReport(this, [this] { return m_now; });
     }
 
     void init()
@@ -77,7 +84,7 @@ private slots:
     void initialisesTheSdk()
     {
         const QString account = QStringLiteral("账号13800000001");
-        SoftProbeReport::instance()->init(account, QStringLiteral("loc-probe"));
+        theReporter()->init(account, QStringLiteral("loc-probe"));
         const std::vector<PellixCall> calls = pellixRecordedCalls();
         QCOMPARE(calls.size(), size_t(2));
         QCOMPARE(calls[0].function, std::string("PellixInit"));
@@ -88,12 +95,12 @@ private slots:
         // A failed start sets no basic information.
         pellixResetControl();
         pellixSetInitResult(7);
-        SoftProbeReport::instance()->init(m_env.account(), QStringLiteral("loc-probe"));
+        theReporter()->init(m_env.account(), QStringLiteral("loc-probe"));
         QCOMPARE(pellixRecordedCalls().size(), size_t(1));
         pellixResetControl();
-        SoftProbeReport::instance()->init(m_env.account(), QStringLiteral("loc-probe"));
+        theReporter()->init(m_env.account(), QStringLiteral("loc-probe"));
 
-        SoftProbeReport::instance()->exitProbe();
+        theReporter()->exitProbe();
         QCOMPARE(pellixRecordedCalls().back().function, std::string("PellixExit"));
     }
 
@@ -129,7 +136,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, name);
 
-        SoftProbeReport* reporter = SoftProbeReport::instance();
+        SoftProbeReport* reporter = theReporter();
         const QDateTime begin = m_now;
         reporter->beginEvent(event);
         QCOMPARE(reporter->beginTime(event), begin);
@@ -181,7 +188,7 @@ private slots:
 
     void notRunning()
     {
-        SoftProbeReport* reporter = SoftProbeReport::instance();
+        SoftProbeReport* reporter = theReporter();
         reporter->addTraceId(QStringLiteral("lost"));
         reporter->endEvent(1, QStringLiteral("1"), QString(), QString());
         QVERIFY(reporter->pendingTraceIds().isEmpty());
@@ -200,7 +207,7 @@ private slots:
     // A begin and end without new trace ids sends an empty "traceId".
     void traceIdsDoNotCarryOver()
     {
-        SoftProbeReport* reporter = SoftProbeReport::instance();
+        SoftProbeReport* reporter = theReporter();
         reporter->beginEvent(3);
         m_now = m_now.addMSecs(300);
         reporter->endEvent(3, QStringLiteral("1"), QString(), QString());
@@ -214,7 +221,7 @@ private slots:
     void loggedOutIsSigned()
     {
         m_env.logout();
-        SoftProbeReport* reporter = SoftProbeReport::instance();
+        SoftProbeReport* reporter = theReporter();
         reporter->beginEvent(0);
         m_now = m_now.addMSecs(1200);
         reporter->endEvent(0, QStringLiteral("2"), QStringLiteral("401"), QStringLiteral("失败"));

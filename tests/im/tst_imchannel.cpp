@@ -472,7 +472,7 @@ private slots:
     void noSecretsLogged()
     {
         QVERIFY(v2timWaitIdle(TestWaits::kEventMs));
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         QStringList files;
         for (const QString& dir : {AppLog::dir(), sdkLogDir()}) {
             for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.log")}, QDir::Files))

@@ -71,6 +71,7 @@ private:
     RequestTestService m_bench;
     LoginInfoBean m_user;
     MainWindow* m_window = nullptr;
+    std::function<void()> m_processEnd; // what the window's end of the process does now; nothing when empty
     QString m_sdkLogDir;
 
     LocalService& service() { return m_bench.service; }
@@ -118,7 +119,10 @@ private slots:
         AppLog::open();
         center->init();
         QVERIFY(MeetEngineStandIn::start());
-        m_window = new MainWindow;
+        m_window = new MainWindow(nullptr, nullptr, [this] {
+            if (m_processEnd)
+                m_processEnd();
+        });
         // Log folders of the server-requested upload: today's application log and one engine log.
         m_sdkLogDir = TestEnv::root() + QStringLiteral("/sdklog");
         QDir().mkpath(m_sdkLogDir);
@@ -533,12 +537,12 @@ private slots:
         QVERIFY(ImSDK::instance()->isLoggedIn());
         int logoutsAtEnd = -1;
         QStringList toastsAtEnd;
-        MainWindow::setProcessEndForTesting([&] {
+        m_processEnd = [&] {
             logoutsAtEnd = service().requestCount(QStringLiteral("/devservice/im/logout"));
             toastsAtEnd = ShownToUser::toasts();
-        });
+        };
         m_window->quitApp();
-        MainWindow::setProcessEndForTesting(nullptr);
+        m_processEnd = nullptr;
         QCOMPARE(logoutsAtEnd, 1);
         QVERIFY2(toastsAtEnd.contains(QStringLiteral("正在退出…")), qPrintable(toastsAtEnd.join(QLatin1Char('|'))));
     }

@@ -45,11 +45,10 @@ private slots:
         DataCenter::instance()->userInfo = &m_user;
         DataCenter::instance()->setLoginStatus(1);
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
-        MainWindow::setProcessEndForTesting([] {});
         // This test ends with the call-up fields; the join they start is the controller's.
         QObject::disconnect(DataCenter::instance(), &DataCenter::outsideMeetingStart, JoinMeetingDlgHandler::instance(),
                             nullptr);
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(nullptr, nullptr, [] {});
         m_main->switchToHome(false);
     }
 

@@ -114,11 +114,10 @@ private slots:
         dc()->userInfo = &m_user;
         dc()->setLoginStatus(1);
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
-        MainWindow::setProcessEndForTesting([] {});
         // The prompt's part ends with the call-up fields and the signal; the join they start is the
         // controller's, which would consume the fields and enter a meeting.
         QObject::disconnect(dc(), &DataCenter::outsideMeetingStart, JoinMeetingDlgHandler::instance(), nullptr);
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(nullptr, nullptr, [] {});
         // Copied before the home page comes up.
         copy(QStringLiteral("123 456 789"));
         m_main->switchToHome(false);

@@ -27,8 +27,7 @@ inline bool start(std::unique_ptr<MainWindow>& main, LoginInfoBean& user)
     if (!DbSource::instance()->init(appDataLocation() + QStringLiteral("/meeting.db")) || !MeetEngineStandIn::start())
         return false;
     EngineInvoker::instance()->setWaitLimitMs(5000);
-    MainWindow::setProcessEndForTesting([] {});
-    main = std::make_unique<MainWindow>();
+    main = std::make_unique<MainWindow>(nullptr, nullptr, [] {});
     DataCenter* dc = DataCenter::instance();
     dc->mainWindow = main.get();
     dc->serverInfo.serverBaseUrl = QStringLiteral("https://127.0.0.1:8443");

@@ -17,6 +17,7 @@
 #include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/QBkgLabel.h"
 #include "Video/InvitaPerson.h"
+#include "Find.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -90,7 +91,7 @@ QStringList chooseAll(AddrBookMultiSelect* picker, const QList<CMember>& listed)
         if (row && row->checkState() == CheckBox::CheckedDisabled)
             locked << row->userId();
     }
-    QTest::mouseClick(picker->findChild<CheckBox*>(QStringLiteral("checkBox_all"))->checkButton(), Qt::LeftButton);
+    QTest::mouseClick(Find::child<QPushButton>(Find::child<CheckBox>(picker, QStringLiteral("checkBox_all")), QStringLiteral("btn_check_box")), Qt::LeftButton);
     QTest::mouseClick(picker->findChild<QAbstractButton*>(QStringLiteral("checkResult")), Qt::LeftButton);
     return locked;
 }

@@ -1,96 +1,121 @@
 #!/usr/bin/env python3
-"""Checks that includes point down the layers.
+"""Checks that the sources use only their own layer and the layers below (the map is in layer_map.py and
+README.md's folder table).
 
-Files in Tools/, QsLog/, translation/, platform/ (not platform/sdk/, whose stand-ins are libraries of
-their own) and DialupProbe/ must not include a page folder (Main/, Logon/, ...) or the session object
-(DataCenter.h). The core (the top-level files but the session object and main.cpp, QsLog/, translation/)
-includes only the core. An include that must stay for now is named in the allow-list, one line each:
+Three kinds of use are read, because the build links the layers and the pages together and does not hold
+them apart by itself:
+- `#include` lines of `.h` and `.cpp` files (resolved as the compiler would);
+- the custom-widget `<header>` elements of `.ui` forms (their generated code includes those headers);
+- classes named without their header: a namespace-level `class X;` of a class that only a higher layer
+  defines, and a lower file defining again a class of a higher layer. A forward declaration followed by any
+  use in the same file (a call, a parameter, a cast) is always a fault; one that a header declares only for
+  pointer members may be kept by an allow-list line with its reason.
+It also fails on a source outside the map, so that a new folder gets its place.
 
-    <file> <included header> <why>
+An upward use that must stay for now is named in the allow-list, one line each, with its reason:
 
-Lines that are empty or start with '#' are skipped. The check fails on an include the list does not
-name, on a list line without a reason, and on a list line that names no include any more, so the list
-only shrinks.
+    <file> <included header or form header> <why>
+    <file> class:<Name> <why>
+
+Lines that are empty or start with '#' are skipped. The check fails on a use the list does not name, on a
+list line without a reason, and on a list line that names nothing any more, so the list only shrinks.
 
 Usage: check_layers.py <source root> <allow-list>
 """
 import os
-import re
 import sys
 
-LOWER_FOLDERS = ('Tools', 'QsLog', 'translation', 'platform', 'DialupProbe')
-SKIPPED_FOLDERS = ('platform/sdk',)
-PAGE_FOLDERS = ('Main', 'Logon', 'Video', 'Meet', 'Book', 'Record', 'Settings', 'IM')
-SESSION_HEADERS = ('DataCenter.h',)
-SOURCE_SUFFIXES = ('.h', '.cpp')
-CORE_FOLDERS = ('QsLog', 'translation')
-NOT_CORE_TOP_FILES = ('DataCenter.h', 'DataCenter.cpp', 'main.cpp')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cxx_classes  # noqa: E402
+import layer_map  # noqa: E402
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
+CLASS_KEY = 'class:'
 
 
-def lower_files(root):
-    for folder in LOWER_FOLDERS:
-        for base, dirs, files in os.walk(os.path.join(root, folder)):
-            rel_base = os.path.relpath(base, root).replace(os.sep, '/')
-            dirs[:] = sorted(d for d in dirs if f'{rel_base}/{d}' not in SKIPPED_FOLDERS)
-            for name in sorted(files):
-                if name.endswith(SOURCE_SUFFIXES):
-                    yield f'{rel_base}/{name}'
+class Finding:
+    """An upward use: `key` is what an allow-list line names; `keepable` is False where no line may keep it."""
+
+    def __init__(self, file, key, number, text, keepable=True):
+        self.file, self.key, self.number, self.text, self.keepable = file, key, number, text, keepable
 
 
-def core_files(root):
-    for name in sorted(os.listdir(root)):
-        if name.endswith(SOURCE_SUFFIXES) and name not in NOT_CORE_TOP_FILES:
-            yield name
-    for folder in CORE_FOLDERS:
-        for base, dirs, files in os.walk(os.path.join(root, folder)):
-            dirs.sort()
-            rel_base = os.path.relpath(base, root).replace(os.sep, '/')
-            for name in sorted(files):
-                if name.endswith(SOURCE_SUFFIXES):
-                    yield f'{rel_base}/{name}'
+def _where(path):
+    return layer_map.describe(layer_map.place(path))
 
 
-def resolve(root, file, target):
-    """The included file relative to the root: next to the includer first (quoted includes), else from
-    the root (the one include directory)."""
-    beside = os.path.normpath(os.path.join(os.path.dirname(file), target)).replace(os.sep, '/')
-    if os.path.exists(os.path.join(root, beside)):
-        return beside
-    return os.path.normpath(target).replace(os.sep, '/')
+def include_findings(root, resolver, files):
+    for file in files:
+        for target, path, number in layer_map.includes(root, file, resolver):
+            if path and not layer_map.may_use(file, path):
+                yield Finding(file, target, number,
+                              f'includes "{target}" ({_where(path)}), which is above or outside its layer '
+                              f'({_where(file)})')
 
 
-def upward(path):
-    return path.split('/', 1)[0] in PAGE_FOLDERS or path in SESSION_HEADERS
+def form_findings(root, resolver, forms):
+    for form in forms:
+        for header, path, number in layer_map.ui_headers(root, form, resolver):
+            if path and not layer_map.may_use(form, path):
+                yield Finding(form, header, number,
+                              f'names the custom-widget header "{header}" ({_where(path)}), which is above or '
+                              f'outside its layer ({_where(form)})')
 
 
-def outside_core(root, path):
-    if not os.path.exists(os.path.join(root, path)):
-        return False  # a system or generated header
-    folder = path.split('/', 1)[0] if '/' in path else ''
-    return folder not in ('',) + CORE_FOLDERS or path in NOT_CORE_TOP_FILES
+def class_findings(root, files):
+    scanned = {}
+    homes = {}
+    for file in files:
+        code, found = cxx_classes.scan(layer_map.read(root, file))
+        scanned[file] = (code, found)
+        for item in found:
+            if item.kind == 'define':
+                homes.setdefault(item.name, []).append(file)
+    for file in files:
+        code, found = scanned[file]
+        header = file.endswith('.h')
+        for item in found:
+            others = [home for home in homes.get(item.name, []) if home != file]
+            if not others:
+                continue
+            key = CLASS_KEY + item.name
+            if item.kind == 'define':
+                higher = [home for home in others if not layer_map.may_use(file, home)]
+                if higher:
+                    yield Finding(file, key, item.line,
+                                  f'defines class {item.name} again, which {higher[0]} ({_where(higher[0])}) '
+                                  f'defines above its layer', keepable=False)
+                continue
+            if any(layer_map.may_use(file, home) for home in others):
+                continue
+            home = others[0]
+            used = cxx_classes.uses(code, item.name, (item.start, item.end), header)
+            if used or not header:
+                yield Finding(file, key, item.line,
+                              f'declares class {item.name} of {home} ({_where(home)}) ahead and uses it at line '
+                              f'{used[0] if used else item.line}: a use above its layer ({_where(file)}) '
+                              f'that no allow-list line keeps', keepable=False)
+            else:
+                yield Finding(file, key, item.line,
+                              f'declares class {item.name} of {home} ({_where(home)}) ahead only to point at it '
+                              f'or name it in declarations, above its layer ({_where(file)})')
 
 
-def includes(root, file):
-    with open(os.path.join(root, file), encoding='utf-8', errors='replace') as text:
-        for number, line in enumerate(text, 1):
-            match = INCLUDE.match(line)
-            if match:
-                yield match.group(1), resolve(root, file, match.group(1)), number
+def unmapped(files):
+    for file in files:
+        if layer_map.place(file) is None:
+            yield f'{file}: is in no layer; give its folder a place in tests/layers/layer_map.py and README.md'
 
 
-def upward_includes(root):
-    found = []
-    for file in lower_files(root):
-        for target, path, number in includes(root, file):
-            if upward(path):
-                found.append((file, target, number))
-    for file in core_files(root):
-        for target, path, number in includes(root, file):
-            if outside_core(root, path) and not (file.startswith(LOWER_FOLDERS) and upward(path)):
-                found.append((file, target, number))
-    return found
+def findings(root):
+    resolver = layer_map.Resolver(root)
+    files = list(layer_map.source_files(root))
+    forms = list(layer_map.source_files(root, (layer_map.UI_SUFFIX,)))
+    mapped = [file for file in files if layer_map.place(file) is not None]
+    mapped_forms = [form for form in forms if layer_map.place(form) is not None]
+    found = list(include_findings(root, resolver, mapped))
+    found += form_findings(root, resolver, mapped_forms)
+    found += class_findings(root, mapped)
+    return found, list(unmapped(files + forms))
 
 
 def read_allow_list(path, problems):
@@ -119,22 +144,27 @@ def main(argv):
     root, allow_list = argv[1], argv[2]
     problems = []
     allowed = read_allow_list(allow_list, problems)
+    found, outside = findings(root)
+    problems += outside
     used = set()
-    for file, target, number in upward_includes(root):
-        key = (file, target)
-        if key in allowed:
+    for finding in found:
+        key = (finding.file, finding.key)
+        if key in allowed and finding.keepable:
             used.add(key)
+        elif key in allowed:
+            used.add(key)
+            problems.append(f'{allowed[key]}: {finding.file}:{finding.number}: {finding.text}')
         else:
-            problems.append(f'{file}:{number}: includes "{target}", which is above its layer')
+            problems.append(f'{finding.file}:{finding.number}: {finding.text}')
     for key, where in sorted(allowed.items(), key=lambda item: item[1]):
         if key not in used:
-            problems.append(f'{where}: {key[0]} no longer includes "{key[1]}"; drop the line')
+            problems.append(f'{where}: {key[0]} no longer uses "{key[1]}" above its layer; drop the line')
     for problem in problems:
         print(problem)
     if problems:
         print(f'{len(problems)} layer problem(s); see the folder map in README.md')
         return 1
-    print(f'layers: {len(used)} listed include(s) remain, nothing else points up')
+    print(f'layers: {len(used)} listed use(s) remain, nothing else points up')
     return 0
 
 

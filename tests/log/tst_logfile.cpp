@@ -31,6 +31,11 @@ class TestLogFile : public QObject
     QString m_dir;
     QMutex m_nowLock;
     QDateTime m_now = Day1;
+    // The process's logger, made first, on the test's calendar.
+    Logger m_logger{[this] {
+        QMutexLocker locker(&m_nowLock);
+        return m_now;
+    }};
     QMutex m_foldersLock;
     QStringList m_dayFolders;
 
@@ -53,10 +58,7 @@ private slots:
         TestEnv::prepare();
         m_dir = appDataLocation() + QStringLiteral("/tslog");
         Logger* logger = Logger::instance();
-        logger->setClockForTesting([this] {
-            QMutexLocker locker(&m_nowLock);
-            return m_now;
-        });
+        QCOMPARE(logger, &m_logger);
         logger->setDayFolderHandler([this](const QString& folder) {
             QMutexLocker locker(&m_foldersLock);
             m_dayFolders.append(folder);
@@ -100,7 +102,7 @@ private slots:
             line = __LINE__; APP_LOG(level, message);
         }
         const QDateTime statementDone = QDateTime::currentDateTime();
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         const qint64 written = QDateTime::currentMSecsSinceEpoch();
 
         const QList<LogRecord> records = readAll({appFile(m_now)});
@@ -145,7 +147,7 @@ private slots:
     {
         const QString message = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
         Logger::instance()->log(LogEntry{0, QStringLiteral("[INFO][nul]"), message, true});
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         const LogRecord last = readAll({appFile(m_now)}).last();
         QCOMPARE(last.text, QStringLiteral("[INFO][nul] before"));
         QCOMPARE(last.length, 16 + 18);
@@ -173,7 +175,7 @@ private slots:
         QFETCH(QList<int>, sizes);
         const int before = readAll({appFile(m_now)}).size();
         Logger::instance()->log(LogEntry{0, QStringLiteral("P"), message, false});
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         const QList<LogRecord> records = readAll({appFile(m_now)}).mid(before);
         QList<int> got;
         QString joined;
@@ -212,7 +214,7 @@ private slots:
             threads.back()->start();
         }
         phaseDone.acquire(Threads);
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         {
             QMutexLocker locker(&m_nowLock);
             m_now = Day2;
@@ -223,7 +225,7 @@ private slots:
         nextPhase[1].release(Threads);
         for (auto& thread : threads)
             QVERIFY(thread->wait(30000));
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
 
         const QList<LogRecord> oldDay = readAll({appFile(Day1)}).mid(oldCount);
         const QList<LogRecord> newDay = readAll({appFile(Day2)});
@@ -260,10 +262,10 @@ private slots:
             }
             return files;
         };
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         const auto before = snapshot();
         Logger::instance()->log(LogEntry{5, QStringLiteral("[INFO][x]"), QStringLiteral("channel five"), false});
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         QCOMPARE(snapshot(), before);
     }
 

@@ -37,7 +37,7 @@ private slots:
         Logger::instance()->openChannel(0, dir, QStringLiteral("APP"));
         for (int round = 0; round < 3; ++round) {
             APP_LOG(LOG_INFO, QStringLiteral("secret-free line %1").arg(round));
-            Logger::instance()->flushForTesting();
+            Logger::instance()->flush();
         }
         const QStringList files = QDir(dir).entryList({QStringLiteral("APP_*.log")}, QDir::Files);
         QCOMPARE(files.size(), 1);

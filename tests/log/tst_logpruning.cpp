@@ -16,6 +16,8 @@ class TestLogPruning : public QObject
     QString m_logs;
     QString m_sdk;
     QString m_outside;
+    // The process's logger, made first, on 10 March 2024.
+    Logger m_logger{[] { return QDateTime(QDate(2024, 3, 10), QTime(0, 30)); }};
 
     static void touch(const QString& path)
     {
@@ -28,7 +30,7 @@ private slots:
     void initTestCase()
     {
         TestEnv::prepare();
-        Logger::instance()->setClockForTesting([] { return QDateTime(QDate(2024, 3, 10), QTime(0, 30)); });
+        QCOMPARE(Logger::instance(), &m_logger);
         m_logs = appDataLocation() + QStringLiteral("/tslog");
         m_sdk = appDataLocation() + QStringLiteral("/sdklogs");
         m_outside = TestEnv::root() + QStringLiteral("/outside");
@@ -119,7 +121,7 @@ private slots:
     void sameDayAppends()
     {
         Logger::instance()->log(LogEntry{0, QStringLiteral("[INFO][p]"), QStringLiteral("second start"), false});
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         int code = -1;
         const QList<LogRecord> records = LogFileReader::read({m_logs + QStringLiteral("/APP_20240310.log")}, &code);
         QCOMPARE(code, 0);

@@ -15,6 +15,7 @@
 #include "StandInCalls.h"
 #include "TestEnv.h"
 #include "Tools/widgets/CheckBox.h"
+#include "Find.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -68,7 +69,7 @@ private:
         return codes;
     }
 
-    void tick() { QTest::mouseClick(box()->checkButton(), Qt::LeftButton); }
+    void tick() { QTest::mouseClick(Find::child<QPushButton>(box(), QStringLiteral("btn_check_box")), Qt::LeftButton); }
 
     // Runs the method as the user starts it: a button click or a left press on the registration link.
     void press(const QString& method)

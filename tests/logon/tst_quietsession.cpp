@@ -101,7 +101,7 @@ private slots:
 
         // Consent; the registration page and back; then the code login.
         auto* consent = Find::child<CheckBox>(landing, QStringLiteral("checkbox_privacy"));
-        QTest::mouseClick(consent->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(consent, QStringLiteral("btn_check_box")), Qt::LeftButton);
         QTest::mousePress(Find::child<QWidget>(landing, QStringLiteral("label_register")), Qt::LeftButton);
         RegisterAccount* registration = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((registration = qobject_cast<RegisterAccount*>(m_window->loginWindow()->currentPage())), 10000);
@@ -121,7 +121,7 @@ private slots:
         QTest::mouseClick(Find::child<QPushButton>(registration, QStringLiteral("btn_back")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->loginWindow()->currentPage(), static_cast<QWidget*>(landing), 10000);
         if (consent->state() == CheckBox::Unchecked)
-            QTest::mouseClick(consent->checkButton(), Qt::LeftButton);
+            QTest::mouseClick(Find::child<QPushButton>(consent, QStringLiteral("btn_check_box")), Qt::LeftButton);
         auto* smsCode = Find::child<QPushButton>(landing, QStringLiteral("btn_smscode"));
         QTRY_VERIFY_WITH_TIMEOUT(smsCode->isEnabled(), 10000); // held a moment against double clicks
         QTest::mouseClick(smsCode, Qt::LeftButton);

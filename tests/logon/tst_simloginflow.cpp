@@ -19,6 +19,7 @@
 #include "SimPageDriver.h"
 #include "Tools/widgets/CLineEdit.h"
 #include "V2TIMControl.h"
+#include "Find.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(sim.number()->text(), QStringLiteral("13800000001"));
 
         // The user clears the field with its clear button, types the number and clicks 登 录.
-        auto* clear = qobject_cast<CLineEdit*>(sim.number())->clearButton();
+        auto* clear = Find::child<QToolButton>(qobject_cast<CLineEdit*>(sim.number()), QStringLiteral("lineEditClear"));
         QTest::mouseClick(clear, Qt::LeftButton);
         QCOMPARE(sim.number()->text(), QString());
         QVERIFY(!sim.login()->isEnabled());

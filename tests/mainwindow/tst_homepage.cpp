@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(agenda.reloads(), agendaReloads);
         QTRY_COMPARE(agenda.requests(), agendaReloads);
         // The meeting space shows the history's first tab, loaded once, without a meeting's detail.
-        QCOMPARE(m_home->roomPage() != nullptr, historyLoads > 0);
-        if (MainRoomPage* room = m_home->roomPage()) {
+        QCOMPARE(Find::child<MainRoomPage>(m_home.get(), QStringLiteral("MainRoomPage")) != nullptr, historyLoads > 0);
+        if (MainRoomPage* room = Find::child<MainRoomPage>(m_home.get(), QStringLiteral("MainRoomPage"))) {
             MeetHistory* history = room->historyPage();
             QCOMPARE(history->pager().generation(), historyLoads);
             QCOMPARE(history->tabMode(), int(MeetHistory::VideoTab));
@@ -187,8 +187,8 @@ private slots:
         QCOMPARE(m_home->addrBook() != nullptr, bookResets > 0);
         if (AddrBook* book = m_home->addrBook()) {
             QCOMPARE(book->commonPage()->pager().generation(), bookResets);
-            QCOMPARE(book->leftStack()->currentIndex(), int(AddrBook::Navigation));
-            QCOMPARE(book->contentStack()->currentWidget(), static_cast<QWidget*>(book->commonPage()));
+            QCOMPARE(Find::child<QStackedWidget>(book, QStringLiteral("stackedWidgetLeft"))->currentIndex(), int(AddrBook::Navigation));
+            QCOMPARE(Find::child<QStackedWidget>(book, QStringLiteral("stackedWidget"))->currentWidget(), static_cast<QWidget*>(book->commonPage()));
             QVERIFY(book->searchBox()->text().isEmpty());
             QVERIFY(book->searchBook()->entry(0)->isChecked());
         }

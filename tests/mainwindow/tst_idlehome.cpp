@@ -81,9 +81,8 @@ private slots:
         dc()->userInfo = &m_user;
         dc()->setLoginStatus(1);
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2"));
-        MainWindow::setProcessEndForTesting([] {});
         QObject::disconnect(dc(), &DataCenter::outsideMeetingStart, JoinMeetingDlgHandler::instance(), nullptr);
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(nullptr, nullptr, [] {});
         m_main->switchToHome(false);
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));

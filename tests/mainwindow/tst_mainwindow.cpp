@@ -164,9 +164,8 @@ private slots:
         EngineInvoker::instance()->setWaitLimitMs(5000);
         m_save = appDataLocation() + QStringLiteral("/records");
         QDir().mkpath(m_save);
-        MainWindow::setProcessEndForTesting([this] { ++m_ends; });
         StandInCalls::setRecording(true);
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(nullptr, nullptr, [this] { ++m_ends; });
     }
 
     void init()
@@ -246,7 +245,7 @@ private slots:
             ConfigFile::instance()->remove(QStringLiteral("General/login_info"));
         const int checksBefore = loginScreenChecks();
         {
-            MainWindow window;
+            MainWindow window(nullptr, nullptr, [this] { ++m_ends; });
             window.showFirstPage();
             auto* stack = window.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
             if (stored) {

@@ -1,4 +1,5 @@
 #include "Meet/ItemHistoryNum.h"
+#include "Find.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,8 +35,8 @@ private slots:
         ItemHistoryNum row;
         row.setData({number, QStringLiteral("早会")});
         QCOMPARE(row.number(), shown);
-        QCOMPARE(row.numberLabel()->objectName(), QStringLiteral("labelNum"));
-        QCOMPARE(row.numberLabel()->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(Find::child<QLabel>(&row, QStringLiteral("labelNum"))->objectName(), QStringLiteral("labelNum"));
+        QCOMPARE(Find::child<QLabel>(&row, QStringLiteral("labelNum"))->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     }
 
     // Only a cut topic has a tip, and the tip shows it whole, as written.
@@ -53,7 +54,7 @@ private slots:
         QFETCH(bool, cut);
         ItemHistoryNum row;
         row.setData({QStringLiteral("123456789"), topic});
-        QLabel* label = row.topicLabel();
+        QLabel* label = Find::child<QLabel>(&row, QStringLiteral("labelTopic"));
         QCOMPARE(label->objectName(), QStringLiteral("labelTopic"));
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->text() != topic, cut);
@@ -120,7 +121,7 @@ private slots:
         row.setData({QStringLiteral("123456789"), kLongTopic});
         QFile file(out);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(row.topicLabel()->text().toUtf8());
+        file.write(Find::child<QLabel>(&row, QStringLiteral("labelTopic"))->text().toUtf8());
     }
 };
 

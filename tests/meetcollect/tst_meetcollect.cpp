@@ -17,6 +17,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/QContextMenuEdit.h"
+#include "Find.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -630,9 +631,9 @@ private slots:
         home.resize(960, 640);
         home.show();
         home.switchPage(2);
-        QVERIFY(home.roomPage());
-        QTRY_VERIFY(home.roomPage()->historyPage());
-        MeetHistory* history = home.roomPage()->historyPage();
+        QVERIFY(Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage")));
+        QTRY_VERIFY(Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage"))->historyPage());
+        MeetHistory* history = Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage"))->historyPage();
         QTRY_VERIFY(history->isVisible());
         service().clearRequests();
         QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btn_tab2")), Qt::LeftButton);

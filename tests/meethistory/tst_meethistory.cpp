@@ -19,6 +19,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
+#include "Find.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -445,8 +446,8 @@ private slots:
         home.resize(1100, 700);
         home.show();
         home.switchPage(2);
-        QTRY_VERIFY(home.roomPage() && home.roomPage()->historyPage());
-        MeetHistory* history = home.roomPage()->historyPage();
+        QTRY_VERIFY(Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage")) && Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage"))->historyPage());
+        MeetHistory* history = Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage"))->historyPage();
         QTRY_VERIFY(history->isVisible());
         QTRY_COMPARE(history->records().size(), 10);
         QVERIFY(service().requestCount(kVideo) >= 1);

@@ -28,6 +28,7 @@
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/ScrollLabel.h"
+#include "Find.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,8 +102,8 @@ private:
     {
         QTRY_COMPARE_WITH_TIMEOUT(meet()->requester()->pendingCount(), 0, TestWaits::kEventMs);
         if (MeetBook* book = meet()->bookWindow()) {
-            QTRY_COMPARE_WITH_TIMEOUT(book->videoForm()->requester()->pendingCount(), 0, TestWaits::kEventMs);
-            QTRY_COMPARE_WITH_TIMEOUT(book->seminarForm()->requester()->pendingCount(), 0, TestWaits::kEventMs);
+            QTRY_COMPARE_WITH_TIMEOUT(Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->requester()->pendingCount(), 0, TestWaits::kEventMs);
+            QTRY_COMPARE_WITH_TIMEOUT(Find::child<MeetSeminar>(book, QStringLiteral("MeetSeminar"))->requester()->pendingCount(), 0, TestWaits::kEventMs);
         }
     }
 
@@ -287,7 +288,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->parentWidget(), static_cast<QWidget*>(m_main.get()));
         QVERIFY(window->isVisible());
-        QCOMPARE(window->textBox()->toPlainText(), content);
+        QCOMPARE(Find::child<QTextEdit>(window, QStringLiteral("textEdit"))->toPlainText(), content);
         QTest::mousePress(label, Qt::LeftButton);
         QCOMPARE(meet()->noticeWindow(), window.data());
         window->close();
@@ -388,9 +389,9 @@ private slots:
         if (!loaded.isEmpty()) {
             // Both forms were emptied, then one loads the meeting: its detail goes to the service.
             const QString id = args[1];
-            QCOMPARE(book->videoForm()->meetingId(), loaded == "video" ? id : QString());
-            QCOMPARE(book->seminarForm()->meetingId(), loaded == "seminar" ? id : QString());
-            QCOMPARE(loaded == "video" ? book->videoForm()->isBookAgain() : book->seminarForm()->isBookAgain(), bookAgain);
+            QCOMPARE(Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->meetingId(), loaded == "video" ? id : QString());
+            QCOMPARE(Find::child<MeetSeminar>(book, QStringLiteral("MeetSeminar"))->meetingId(), loaded == "seminar" ? id : QString());
+            QCOMPARE(loaded == "video" ? Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->isBookAgain() : Find::child<MeetSeminar>(book, QStringLiteral("MeetSeminar"))->isBookAgain(), bookAgain);
             QString path = QStringLiteral("/middle/meeting/manage/") + id;
             QJsonObject body{{"meetingId", id}};
             if (loaded == "video") {
@@ -402,8 +403,8 @@ private slots:
             QCOMPARE(detail->json(), body);
         } else if (book) {
             // No form took the meeting.
-            QVERIFY(args[1].isEmpty() || book->videoForm()->meetingId() != args[1]);
-            QVERIFY(args[1].isEmpty() || book->seminarForm()->meetingId() != args[1]);
+            QVERIFY(args[1].isEmpty() || Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->meetingId() != args[1]);
+            QVERIFY(args[1].isEmpty() || Find::child<MeetSeminar>(book, QStringLiteral("MeetSeminar"))->meetingId() != args[1]);
         }
         QCOMPARE(agenda.reloads(), agendaReloads);
         QTRY_COMPARE(agenda.requests(), agendaReloads);
@@ -497,15 +498,15 @@ private slots:
         meet()->switch_tab_meetting_slot("PLAN_MEET_EDIT", "m-7", "", "1");
         MeetBook* book = meet()->bookWindow();
         QCOMPARE(book->windowTitle(), QStringLiteral("编辑预约会议"));
-        QCOMPARE(book->seminarForm()->meetingId(), QStringLiteral("m-7"));
+        QCOMPARE(Find::child<MeetSeminar>(book, QStringLiteral("MeetSeminar"))->meetingId(), QStringLiteral("m-7"));
         QTest::mouseClick(part<QPushButton>("btnPlanLeft"), Qt::LeftButton);
         QCOMPARE(meet()->bookWindow(), book);
         // An empty form for a new booking, nothing loaded.
-        QVERIFY(book->seminarForm()->meetingId().isEmpty());
-        QVERIFY(book->videoForm()->meetingId().isEmpty());
+        QVERIFY(Find::child<MeetSeminar>(book, QStringLiteral("MeetSeminar"))->meetingId().isEmpty());
+        QVERIFY(Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->meetingId().isEmpty());
         QCOMPARE(book->windowTitle(), QStringLiteral("预约会议"));
         QCOMPARE(book->formPage(), 0);
-        auto* bookSubject = book->videoForm()->findChild<DropEditor*>(QStringLiteral("lineEdit_title"));
+        auto* bookSubject = Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->findChild<DropEditor*>(QStringLiteral("lineEdit_title"));
         const QString freshBookSubject = bookSubject->text();
         QVERIFY(!freshBookSubject.isEmpty());
         // The window's routing reaches the page, once: the agenda shows and reloads for "PLAN".
@@ -561,8 +562,8 @@ private slots:
         // Reset once: at its navigation with the frequent contacts, loaded again.
         AddrBook* addrBook = home()->addrBook();
         QCOMPARE(addrBook->commonPage()->pager().generation(), bookLoads + 1);
-        QCOMPARE(addrBook->leftStack()->currentIndex(), int(AddrBook::Navigation));
-        QCOMPARE(addrBook->contentStack()->currentWidget(), static_cast<QWidget*>(addrBook->commonPage()));
+        QCOMPARE(Find::child<QStackedWidget>(addrBook, QStringLiteral("stackedWidgetLeft"))->currentIndex(), int(AddrBook::Navigation));
+        QCOMPARE(Find::child<QStackedWidget>(addrBook, QStringLiteral("stackedWidget"))->currentWidget(), static_cast<QWidget*>(addrBook->commonPage()));
         QVERIFY(addrBook->searchBox()->text().isEmpty());
         showPage(0);
 

@@ -7,6 +7,7 @@
 #include "Tools/util/DbSource.h"
 #include "Tools/widgets/DropEditMenu.h"
 #include "Video/MeetJoin.h"
+#include "Find.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -138,13 +139,13 @@ private slots:
         QCOMPARE(list[0]->number(), QStringLiteral("555 000 1112"));
         QCOMPARE(list[1]->number(), QStringLiteral("987 6543 2101"));
         QCOMPARE(list[2]->number(), QStringLiteral("123 456 789"));
-        QCOMPARE(list[1]->topicLabel()->text(), QStringLiteral("<b>评审</b>"));
-        QCOMPARE(list[1]->topicLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(Find::child<QLabel>(list[1], QStringLiteral("labelTopic"))->text(), QStringLiteral("<b>评审</b>"));
+        QCOMPARE(Find::child<QLabel>(list[1], QStringLiteral("labelTopic"))->textFormat(), Qt::PlainText);
         QVERIFY(list[1]->toolTip().isEmpty());
-        QVERIFY(list[0]->topicLabel()->text().endsWith(QChar(0x2026)));
+        QVERIFY(Find::child<QLabel>(list[0], QStringLiteral("labelTopic"))->text().endsWith(QChar(0x2026)));
         QVERIFY(list[0]->toolTip().contains(QStringLiteral("还要更长一些才行")));
-        QVERIFY(menu()->clearAllButton()->isVisibleTo(menu()));
-        QVERIFY(field()->arrowButton()->isVisibleTo(panel));
+        QVERIFY(Find::child<QPushButton>(menu(), QStringLiteral("pushButtonClearAll"))->isVisibleTo(menu()));
+        QVERIFY(Find::child<QPushButton>(field(), QStringLiteral("pushButtonArrow"))->isVisibleTo(panel));
 
         // Choosing a row puts its digits into the field, grouped again, and allows the join.
         emit menu()->itemClicked(list[1]);
@@ -166,14 +167,14 @@ private slots:
         panel->hide();
         panel->show();
         QCOMPARE(rows().size(), 2);
-        QTest::mouseClick(menu()->clearAllButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(menu(), QStringLiteral("pushButtonClearAll")), Qt::LeftButton);
         QCOMPARE(sqlite(QStringLiteral("SELECT count(*) FROM meeting_history;")), QStringLiteral("0"));
         QCOMPARE(menu()->listWidget()->count(), 0);
-        QVERIFY(!field()->arrowButton()->isVisibleTo(panel));
+        QVERIFY(!Find::child<QPushButton>(field(), QStringLiteral("pushButtonArrow"))->isVisibleTo(panel));
         panel->hide();
         panel->show();
         QCOMPARE(menu()->listWidget()->count(), 0);
-        QVERIFY(menu()->clearAllButton()->isVisibleTo(menu()));
+        QVERIFY(Find::child<QPushButton>(menu(), QStringLiteral("pushButtonClearAll"))->isVisibleTo(menu()));
     }
 
     void joinHandsOverNumberAndMedia_data()

@@ -21,6 +21,7 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/QContextMenuEdit.h"
+#include "Find.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -635,9 +636,9 @@ private slots:
         home.resize(1100, 700);
         home.show();
         home.switchPage(2);
-        QTRY_VERIFY(home.roomPage());
-        QTest::mouseClick(home.roomPage()->findChild<QPushButton*>(QStringLiteral("btnMyRecord")), Qt::LeftButton);
-        RecordCloud* page = home.roomPage()->recordPage();
+        QTRY_VERIFY(Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage")));
+        QTest::mouseClick(Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage"))->findChild<QPushButton*>(QStringLiteral("btnMyRecord")), Qt::LeftButton);
+        RecordCloud* page = Find::child<MainRoomPage>(&home, QStringLiteral("MainRoomPage"))->recordPage();
         QVERIFY(page);
         QTRY_VERIFY(page->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(page->records().size(), 10, TestWaits::kEventMs);

@@ -4,6 +4,7 @@
 #include "translation/translateText.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,7 +59,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.resize(700, 600);
         QCOMPARE(window.size(), QSize(400, 395));
-        QTextEdit* box = window.textBox();
+        QTextEdit* box = Find::child<QTextEdit>(&window, QStringLiteral("textEdit"));
         QCOMPARE(box->contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(box->textInteractionFlags(), Qt::NoTextInteraction);
         QCOMPARE(box->viewport()->cursor().shape(), Qt::ArrowCursor);
@@ -79,7 +80,7 @@ private slots:
         QFETCH(QString, text);
         NoticeWindow window;
         window.setNoticeText(text);
-        QTextEdit* box = window.textBox();
+        QTextEdit* box = Find::child<QTextEdit>(&window, QStringLiteral("textEdit"));
         QCOMPARE(box->toPlainText(), text);
         QCOMPARE(box->document()->blockCount(), text.count('\n') + 1);
         // Nothing was taken as a link, picture or bold run.
@@ -95,7 +96,7 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTextEdit* box = window.textBox();
+        QTextEdit* box = Find::child<QTextEdit>(&window, QStringLiteral("textEdit"));
         QWidget* view = box->viewport();
         // With focus, a text box would take the keys below.
         box->setFocus();
@@ -130,7 +131,7 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTextEdit* box = window.textBox();
+        QTextEdit* box = Find::child<QTextEdit>(&window, QStringLiteral("textEdit"));
         QWidget* view = box->viewport();
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
@@ -170,15 +171,15 @@ private slots:
         window.setNoticeText(longText());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QScrollBar* bar = window.textBox()->verticalScrollBar();
+        QScrollBar* bar = Find::child<QTextEdit>(&window, QStringLiteral("textEdit"))->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->width(), 6);
-        QVERIFY(!window.textBox()->horizontalScrollBar()->isVisible());
+        QVERIFY(!Find::child<QTextEdit>(&window, QStringLiteral("textEdit"))->horizontalScrollBar()->isVisible());
         // The wheel scrolls it even though the text cannot be selected.
-        QWheelEvent wheel(QPointF(50, 50), window.textBox()->viewport()->mapToGlobal(QPoint(50, 50)), QPoint(),
+        QWheelEvent wheel(QPointF(50, 50), Find::child<QTextEdit>(&window, QStringLiteral("textEdit"))->viewport()->mapToGlobal(QPoint(50, 50)), QPoint(),
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(window.textBox()->viewport(), &wheel);
+        QApplication::sendEvent(Find::child<QTextEdit>(&window, QStringLiteral("textEdit"))->viewport(), &wheel);
         QVERIFY(bar->value() > 0);
 
         // A short text needs no scrolling.
@@ -198,7 +199,7 @@ private slots:
         window->setNoticeText(QStringLiteral("第二条\n补充"));
         window->raise();
         window->show();
-        QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("第二条\n补充"));
+        QCOMPARE(Find::child<QTextEdit>(window, QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("第二条\n补充"));
         QCOMPARE(mainWindow.findChildren<NoticeWindow*>().size(), 1);
         QVERIFY(window->close());
         QTRY_VERIFY(!window);

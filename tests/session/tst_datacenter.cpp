@@ -234,21 +234,19 @@ private slots:
     // so that the new process waits for this one instead of leaving as a second instance.
     void dpiChangeAccepted()
     {
-        MainWindow main;
+        QStringList order;
+        MainWindow main(nullptr, nullptr, [&order] { order << QStringLiteral("end"); });
         main.show();
         QString program;
         QStringList arguments;
-        QStringList order;
         DataCenter::instance()->setProcessStarter([&](const QString& p, const QStringList& a) {
             program = p;
             arguments = a;
             order << QStringLiteral("start");
             return true;
         });
-        MainWindow::setProcessEndForTesting([&order] { order << QStringLiteral("end"); });
         answerPrompt("pushButton_right");
         DataCenter::instance()->logicalDotsPerInchChanged(120);
-        MainWindow::setProcessEndForTesting(nullptr);
         QCOMPARE(program, QCoreApplication::applicationFilePath());
         QCOMPARE(arguments, QStringList{QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())});
         // The new process runs before this one ends; the close handling has used up the quit flag.
@@ -260,14 +258,12 @@ private slots:
     // A new process that does not start leaves this one running.
     void dpiRestartFailsToStart()
     {
-        MainWindow main;
-        main.show();
         int ends = 0;
+        MainWindow main(nullptr, nullptr, [&ends] { ++ends; });
+        main.show();
         DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
-        MainWindow::setProcessEndForTesting([&ends] { ++ends; });
         answerPrompt("pushButton_right");
         DataCenter::instance()->logicalDotsPerInchChanged(120);
-        MainWindow::setProcessEndForTesting(nullptr);
         QCOMPARE(ends, 0);
         QVERIFY(main.isVisible());
         QVERIFY(!main.quitFlag());

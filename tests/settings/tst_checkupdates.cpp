@@ -138,7 +138,7 @@ private slots:
     {
         QString error;
         QVERIFY2(m_fx.start(&error), qPrintable(error));
-        MainWindow::setProcessEndForTesting([this] { ++m_ends; });
+        m_fx.processEnd = [this] { ++m_ends; };
         ConfigFile::instance()->setValue(QStringLiteral("version"), QStringLiteral("2.4.2")); // no first-run guide
         m_fx.logIn(kMobile);
         service().files().addFile(UpdatePackage::path(), UpdatePackage::bytes(64 * 1024));

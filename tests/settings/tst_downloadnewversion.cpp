@@ -148,8 +148,7 @@ private slots:
         QDir().mkpath(appDataLocation());
         QVERIFY(DbSource::instance()->init(appDataLocation() + QStringLiteral("/meeting.db")));
         QVERIFY(MeetEngineStandIn::start());
-        MainWindow::setProcessEndForTesting([this] { ++m_ends; });
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(nullptr, nullptr, [this] { ++m_ends; });
     }
 
     void cleanupTestCase()
@@ -157,7 +156,6 @@ private slots:
         m_window.reset();
         DataCenter::instance()->mainWindow = nullptr;
         m_main.reset();
-        MainWindow::setProcessEndForTesting(nullptr);
     }
 
     void init()

@@ -46,17 +46,20 @@ QString launchUrl(const QString& name) { return QStringLiteral("https://example.
 QString logFolder(const QString& root) { return root + QStringLiteral("/fulldisk-logs"); }
 QString logFile(const QString& root) { return logFolder(root) + QStringLiteral("/APP_20240305.log"); }
 
-void openLog(int channel, const QString& root)
+// A logger of its own on the day of kLogTime, ended with the application.
+Logger* dayLogger()
 {
-    Logger::instance()->setClockForTesting([] { return kLogTime; });
-    Logger::instance()->openChannel(channel, logFolder(root), QStringLiteral("APP"));
+    static Logger* const logger = new Logger([] { return kLogTime; }, qApp);
+    return logger;
 }
+
+void openLog(int channel, const QString& root) { dayLogger()->openChannel(channel, logFolder(root), QStringLiteral("APP")); }
 
 void logLines(int channel, const QString& stem, int count)
 {
     for (int i = 0; i < count; ++i)
-        Logger::instance()->log(LogEntry{channel, QStringLiteral("[INFO]"), stem + QString::number(i) + QLatin1Char(' ') + padding(160)});
-    Logger::instance()->flush();
+        dayLogger()->log(LogEntry{channel, QStringLiteral("[INFO]"), stem + QString::number(i) + QLatin1Char(' ') + padding(160)});
+    dayLogger()->flush();
 }
 
 // The child: prepares as the program does, then sets the limit and makes the change that must fail.

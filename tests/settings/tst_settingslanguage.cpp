@@ -44,10 +44,7 @@ private slots:
             m_started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
             return true;
         });
-        MainWindow::setProcessEndForTesting([] {});
     }
-
-    void cleanupTestCase() { MainWindow::setProcessEndForTesting(nullptr); }
 
     void choice_data()
     {

@@ -56,7 +56,7 @@ struct AppLog
     // appended since is read again. A file that shrank, or whose new part does not read, is read whole.
     static QStringList lines()
     {
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         static QHash<QString, ReadPart> known;
         QStringList result;
         for (const QFileInfo& f : QDir(dir()).entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {

@@ -21,7 +21,10 @@ bool LoggedInFixture::start(QString* error)
         *error = QStringLiteral("engine stand-in did not start");
         return false;
     }
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<MainWindow>(nullptr, nullptr, [this] {
+        if (processEnd)
+            processEnd();
+    });
     dc()->meetPage = meetPage();
     return true;
 }

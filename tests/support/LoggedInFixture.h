@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class DataCenter;
@@ -20,6 +21,8 @@ public:
     RequestTestService service;
     LoginInfoBean user;
     std::unique_ptr<MainWindow> window;
+    // What the window's end of the process does; the process goes on when it is empty.
+    std::function<void()> processEnd;
 
     LoggedInFixture();
     ~LoggedInFixture();

@@ -86,6 +86,7 @@
 #include "Video/InvitaPerson.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
+#include "Find.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -402,10 +403,10 @@ private:
     QWidget* bookingPicker()
     {
         MeetBook* book = meet()->bookWindow();
-        if (!book || !book->isVisible() || !clickIn(book->videoForm(), "add_meet_btn"))
+        if (!book || !book->isVisible() || !clickIn(Find::child<MeetData>(book, QStringLiteral("MeetDataClass")), "add_meet_btn"))
             return nullptr;
         settle();
-        return book->videoForm()->contactPicker()->isVisible() ? book : nullptr;
+        return Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->contactPicker()->isVisible() ? book : nullptr;
     }
 
     // The whole attendee list of a booking with more attendees than its column shows.
@@ -414,7 +415,7 @@ private:
         MeetBook* book = meet()->bookWindow();
         if (!book || !book->isVisible())
             return nullptr;
-        book->videoForm()->contactPicker()->hide();
+        Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->contactPicker()->hide();
         QList<CMember> picked;
         for (int i = 1; i <= 14; ++i) {
             CMember m;
@@ -423,11 +424,11 @@ private:
             m.businessTypes = QStringList{QStringLiteral("DESKTOP_CLIENT")};
             picked << m;
         }
-        emit book->videoForm()->contactPicker()->selectMemberSignal(picked);
+        emit Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->contactPicker()->selectMemberSignal(picked);
         QApplication::processEvents();
-        if (!clickIn(book->videoForm(), "pushButton_more"))
+        if (!clickIn(Find::child<MeetData>(book, QStringLiteral("MeetDataClass")), "pushButton_more"))
             return nullptr;
-        QWidget* window = book->videoForm()->attendeeWindow();
+        QWidget* window = Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->attendeeWindow();
         return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
 
@@ -437,9 +438,9 @@ private:
         MeetBook* book = meet()->bookWindow();
         if (!book)
             return nullptr;
-        if (QWidget* list = book->videoForm()->attendeeWindow())
+        if (QWidget* list = Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->attendeeWindow())
             list->hide();
-        QWidget* live = book->videoForm()->liveSetting();
+        QWidget* live = Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->liveSetting();
         live->show();
         return QTest::qWaitForWindowExposed(live) ? live : nullptr;
     }
@@ -449,7 +450,7 @@ private:
     QWidget* seminar(bool allowed)
     {
         if (MeetBook* book = meet()->bookWindow())
-            book->videoForm()->liveSetting()->hide();
+            Find::child<MeetData>(book, QStringLiteral("MeetDataClass"))->liveSetting()->hide();
         hidePanels();
         // The seminar is the signed-in user's own, as the agenda offers only those for editing.
         QJsonObject meetings = m_service.service.data().section(QStringLiteral("meetings"));
@@ -635,7 +636,7 @@ private:
             return nullptr;
         SidePanel::hideAll();
         book->searchBox()->lineEdit()->setText(QStringLiteral("钱"));
-        if (!QTest::qWaitFor([book] { return book->leftStack()->currentIndex() == AddrBook::Results && book->searchList()->list()->count() > 0; }, 10000))
+        if (!QTest::qWaitFor([book] { return Find::child<QStackedWidget>(book, QStringLiteral("stackedWidgetLeft"))->currentIndex() == AddrBook::Results && book->searchList()->list()->count() > 0; }, 10000))
             return nullptr;
         return m_main.get();
     }
@@ -697,7 +698,7 @@ private:
         hit.orgGroupId = QStringLiteral("OG1");
         hit.enterpriseId = QStringLiteral("E2002");
         book->searchGlobalDetailWidgetSlot(QVariant::fromValue(hit), EnterpriseGroupContact);
-        if (!QTest::qWaitFor([book] { return book->searchCard() && book->searchCard()->isVisible(); }, 10000))
+        if (!QTest::qWaitFor([book] { return Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail")) && Find::child<SearchContactDetail>(book, QStringLiteral("SearchContactDetail"))->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
     }
@@ -740,7 +741,7 @@ private:
     {
         if (!historyDetail())
             return nullptr;
-        MeetSummary* page = home()->roomPage()->historyPage()->detailPage()->summaryPage();
+        MeetSummary* page = Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->historyPage()->detailPage()->summaryPage();
         page->load(QStringLiteral("m000002"));
         page->show();
         page->raise();
@@ -752,7 +753,7 @@ private:
 
     QWidget* historyDetail()
     {
-        MeetHistory* history = home() && home()->roomPage() ? home()->roomPage()->historyPage() : nullptr;
+        MeetHistory* history = home() && Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage")) ? Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->historyPage() : nullptr;
         if (!history || !history->isVisible())
             return nullptr;
         auto* list = history->findChild<QWidget*>(QStringLiteral("page_history"))->findChild<QListWidget*>(QStringLiteral("listWidget"));
@@ -770,14 +771,14 @@ private:
     {
         if (!homeTab("btnMyRecord"))
             return nullptr;
-        RecordCloud* page = home()->roomPage() ? home()->roomPage()->recordPage() : nullptr;
+        RecordCloud* page = Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage")) ? Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->recordPage() : nullptr;
         return page && QTest::qWaitFor([page] { return page->records().size() >= 10; }, 10000) ? m_main.get() : nullptr;
     }
 
     // A seeded recording of three files clicked: the view of its video files.
     QWidget* recordingFiles()
     {
-        RecordCloud* page = home()->roomPage() ? home()->roomPage()->recordPage() : nullptr;
+        RecordCloud* page = Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage")) ? Find::child<MainRoomPage>(home(), QStringLiteral("MainRoomPage"))->recordPage() : nullptr;
         auto* list = page && page->isVisible() ? page->findChild<DayList*>(QStringLiteral("listWidget")) : nullptr;
         if (!list)
             return nullptr;
@@ -1150,7 +1151,6 @@ private slots:
         QVERIFY(MeetEngineStandIn::start());
         v2timScript("Login", V2TIMScriptedResult{});
         LanguageSetup::registerCatalogues();
-        MainWindow::setProcessEndForTesting([] {});
     }
 
     void cleanupTestCase()
@@ -1177,7 +1177,7 @@ private slots:
         ::translateLanguage = language.translateLanguage();
         dc()->languageCode = language.languageCode();
         logOut();
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(nullptr, nullptr, [] {});
 
         const QDir dir = outDir(QString::fromLatin1(QTest::currentDataTag()));
         QStringList offScreen, cut, flat;

@@ -16,6 +16,7 @@
 #include "Tools/widgets/TSLabel.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QImage>
 #include <QLabel>
@@ -164,7 +165,7 @@ private slots:
         QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         QVERIFY(row.isChecked());
         QVERIFY(row.frameStyleSheet().contains(QStringLiteral("#36383e")));
-        QTest::mouseClick(row.textButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(&row, QStringLiteral("pushButton_text")), Qt::LeftButton);
         QVERIFY(!row.isChecked());
         QCOMPARE(clicked.count(), 2);
 
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(row.styleSheet(), QString());
         QCOMPARE(row.id(), 7);
         QCOMPARE(row.data(), QStringLiteral("mic"));
-        QCOMPARE(row.textButton()->text(), QStringLiteral("麦克风"));
+        QCOMPARE(Find::child<QPushButton>(&row, QStringLiteral("pushButton_text"))->text(), QStringLiteral("麦克风"));
 
         // Hover only marks unchecked rows.
         QEvent enter(QEvent::Enter);
@@ -323,10 +324,10 @@ private slots:
         bean->addButton(end);
         popup.setBean(bean);
         QVERIFY(popup.listWidget()->isHidden());
-        QCOMPARE(popup.singleButton()->text(), QStringLiteral("结束会议"));
+        QCOMPARE(Find::child<QPushButton>(&popup, QStringLiteral("pushButton"))->text(), QStringLiteral("结束会议"));
         QCOMPARE(popup.size(), QSize(114, 36));
         QSignalSpy chosen(&popup, &TSListWidget::btn_click_signal);
-        QTest::mouseClick(popup.singleButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(&popup, QStringLiteral("pushButton")), Qt::LeftButton);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.first().first().toInt(), 5);
     }
@@ -376,7 +377,7 @@ private slots:
         QVERIFY(!list.row(5)->isEnabled());
 
         QSignalSpy chosen(&list, &CheckListWidget::btn_click_signal);
-        QTest::mouseClick(qobject_cast<LabelWithButton*>(list.row(2))->textButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(qobject_cast<LabelWithButton*>(list.row(2)), QStringLiteral("pushButton_text")), Qt::LeftButton);
         list.setItemEnabled(5, true);
         QTest::mouseClick(qobject_cast<QPushButton*>(list.row(5)), Qt::LeftButton);
         QCOMPARE(chosen.count(), 2);

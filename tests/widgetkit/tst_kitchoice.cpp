@@ -11,6 +11,7 @@
 #include "Tools/widgets/ToolTipComboDelegate.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(checked.count(), reports ? 1 : 0);
         if (reports)
             QCOMPARE(checked.first().first().toBool(), requested == 1);
-        QVERIFY(box.checkButton()->styleSheet().contains(CheckBox::imageOf(to)));
+        QVERIFY(Find::child<QPushButton>(&box, QStringLiteral("btn_check_box"))->styleSheet().contains(CheckBox::imageOf(to)));
     }
 
     void silentChangeShowsImage()
@@ -102,7 +103,7 @@ private slots:
         QSignalSpy checked(&box, &CheckBox::checkedSignal);
         box.setState(1, false);
         QCOMPARE(box.state(), 1);
-        QVERIFY(box.checkButton()->styleSheet().contains(QStringLiteral(":/res/tools/checkbox/checked.png")));
+        QVERIFY(Find::child<QPushButton>(&box, QStringLiteral("btn_check_box"))->styleSheet().contains(QStringLiteral(":/res/tools/checkbox/checked.png")));
         QCOMPARE(checked.count(), 0);
     }
 
@@ -111,17 +112,17 @@ private slots:
         CheckBox box;
         int seen = -1;
         connect(&box, &CheckBox::checkedSignal, &box, [&](bool) { seen = box.state(); });
-        QTest::mouseClick(box.checkButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(&box, QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(seen, 1);
     }
 
     void styleRuleIsReplaced()
     {
         CheckBox box;
-        const QString base = box.checkButton()->styleSheet();
+        const QString base = Find::child<QPushButton>(&box, QStringLiteral("btn_check_box"))->styleSheet();
         for (int i = 0; i < 50; ++i)
             box.setState(i % 2, true);
-        const QString sheet = box.checkButton()->styleSheet();
+        const QString sheet = Find::child<QPushButton>(&box, QStringLiteral("btn_check_box"))->styleSheet();
         QCOMPARE(sheet.count(QStringLiteral("image:")), 1);
         QCOMPARE(sheet.size(), base.size());
         QVERIFY(sheet.contains(QStringLiteral("border: none")));
@@ -151,7 +152,7 @@ private slots:
         box.setText(QString());
         reach(box, from);
         QSignalSpy checked(&box, &CheckBox::checkedSignal);
-        QTest::mouseClick(onText ? box.textButton() : box.checkButton(), Qt::LeftButton);
+        QTest::mouseClick(onText ? Find::child<QPushButton>(&box, QStringLiteral("btn_text")) : Find::child<QPushButton>(&box, QStringLiteral("btn_check_box")), Qt::LeftButton);
         QCOMPARE(box.state(), to);
         QCOMPARE(checked.count(), emitted);
     }
@@ -160,14 +161,14 @@ private slots:
     {
         CheckBox box;
         QCOMPARE(box.size(), QSize(21, 21));
-        QVERIFY(box.textButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(&box, QStringLiteral("btn_text"))->isHidden());
         box.setText(QString(), QSize(0, 0), QString());
-        QVERIFY(!box.textButton()->isHidden());
-        QCOMPARE(box.textButton()->text(), QStringLiteral("全选"));
+        QVERIFY(!Find::child<QPushButton>(&box, QStringLiteral("btn_text"))->isHidden());
+        QCOMPARE(Find::child<QPushButton>(&box, QStringLiteral("btn_text"))->text(), QStringLiteral("全选"));
         QCOMPARE(box.size(), QSize(50, 21));
         box.setText(QStringLiteral("记住我"), QSize(40, 3), QStringLiteral("color: red;"));
-        QCOMPARE(box.textButton()->text(), QStringLiteral("记住我"));
-        QCOMPARE(box.textButton()->styleSheet(), QStringLiteral("color: red;"));
+        QCOMPARE(Find::child<QPushButton>(&box, QStringLiteral("btn_text"))->text(), QStringLiteral("记住我"));
+        QCOMPARE(Find::child<QPushButton>(&box, QStringLiteral("btn_text"))->styleSheet(), QStringLiteral("color: red;"));
         QCOMPARE(box.size(), QSize(61, 24));
     }
 
@@ -177,7 +178,7 @@ private slots:
         box.setState(1, false);
         box.setCheckEnabled(false);
         QCOMPARE(box.state(), 3);
-        QVERIFY(box.checkButton()->styleSheet().contains(CheckBox::imageOf(3)));
+        QVERIFY(Find::child<QPushButton>(&box, QStringLiteral("btn_check_box"))->styleSheet().contains(CheckBox::imageOf(3)));
         box.setCheckEnabled(true);
         QCOMPARE(box.state(), 0);
         box.setCheckEnabled(false);

@@ -7,6 +7,7 @@
 #include "Tools/widgets/NumberLineEdit.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -91,7 +92,7 @@ private slots:
         menu->clearItems();
         QCOMPARE(menu->size(), QSize(10, 10));
         QCOMPARE(menu->listWidget()->count(), 0);
-        QVERIFY(menu->clearAllButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(menu, QStringLiteral("pushButtonClearAll"))->isHidden());
     }
 
     void textRowsReportAndCheck()
@@ -145,7 +146,7 @@ private slots:
         menu.show();
         QSignalSpy bottom(&menu, &DropEditMenu::bottomBtnClicked);
         QSignalSpy hidden(&menu, &DropEditMenu::hidden);
-        QTest::mouseClick(menu.clearAllButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(&menu, QStringLiteral("pushButtonClearAll")), Qt::LeftButton);
         QCOMPARE(bottom.count(), 1);
         QCOMPARE(hidden.count(), 1);
         QVERIFY(!menu.isVisible());
@@ -162,27 +163,27 @@ private slots:
         const int fullHeight = menu->height();
         QCOMPARE(fullHeight, 10 + 3 * 36);
 
-        QTest::mouseClick(editor->arrowButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(editor, QStringLiteral("pushButtonArrow")), Qt::LeftButton);
         QVERIFY(menu->isVisible());
-        QVERIFY(editor->arrowButton()->isChecked());
+        QVERIFY(Find::child<QPushButton>(editor, QStringLiteral("pushButtonArrow"))->isChecked());
         QCOMPARE(menu->height(), DropEditor::kMenuStartHeight);
         const QRect target = DropEditor::menuGeometry(editor->mapToGlobal(QPoint(0, 0)), editor->size(), fullHeight);
         QTRY_COMPARE(menu->geometry(), target);
 
         // The click that closes the pop-up arrives at the arrow as well: it must not reopen it.
         menu->hide();
-        QTest::mouseClick(editor->arrowButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(editor, QStringLiteral("pushButtonArrow")), Qt::LeftButton);
         QVERIFY(!menu->isVisible());
         // 220 ms after hiding the toggle is back, the arrow unchecked and the field focused.
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->arrowButton()->isChecked() && editor->lineEdit()->hasFocus(), TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!Find::child<QPushButton>(editor, QStringLiteral("pushButtonArrow"))->isChecked() && editor->lineEdit()->hasFocus(), TestWaits::kEventMs);
         QTest::qWait(DropEditor::kReopenDelayMs + 100);
-        QTest::mouseClick(editor->arrowButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(editor, QStringLiteral("pushButtonArrow")), Qt::LeftButton);
         QVERIFY(menu->isVisible());
 
         // Closing through the toggle itself.
         editor->toggleMenu();
         QVERIFY(!menu->isVisible());
-        QVERIFY(!editor->arrowButton()->isChecked());
+        QVERIFY(!Find::child<QPushButton>(editor, QStringLiteral("pushButtonArrow"))->isChecked());
     }
 
     // Open or closed, the arrow is its picture on the field's white, never a filled (black) button face.
@@ -193,7 +194,7 @@ private slots:
         editor.setArrowVisible(true);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        QAbstractButton* arrow = editor.arrowButton();
+        QAbstractButton* arrow = Find::child<QPushButton>(&editor, QStringLiteral("pushButtonArrow"));
         const auto darkPixels = [arrow] {
             const QImage image = arrow->grab().toImage().convertToFormat(QImage::Format_ARGB32);
             int dark = 0;
@@ -222,20 +223,20 @@ private slots:
         QSignalSpy removed(editor, &DropEditor::removeClicked);
         editor->lineEdit()->setFocus();
         QTRY_VERIFY(editor->lineEdit()->hasFocus());
-        QVERIFY(editor->removeButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(editor, QStringLiteral("pushButtonRemove"))->isHidden());
         QTest::keyClicks(editor->lineEdit(), QStringLiteral("ab"));
-        QVERIFY(!editor->removeButton()->isHidden());
+        QVERIFY(!Find::child<QPushButton>(editor, QStringLiteral("pushButtonRemove"))->isHidden());
         QVERIFY(editor->frameStyleSheet().contains(QStringLiteral("rgba(8, 148, 247, 1)")));
-        QTest::mouseClick(editor->removeButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(editor, QStringLiteral("pushButtonRemove")), Qt::LeftButton);
         QCOMPARE(editor->text(), QString());
         QCOMPARE(removed.count(), 1);
         QVERIFY(editor->lineEdit()->hasFocus());
-        QVERIFY(editor->removeButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(editor, QStringLiteral("pushButtonRemove"))->isHidden());
 
         QTest::keyClicks(editor->lineEdit(), QStringLiteral("c"));
         form.other->setFocus();
         QTRY_VERIFY(form.other->hasFocus());
-        QVERIFY(editor->removeButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(editor, QStringLiteral("pushButtonRemove"))->isHidden());
         QVERIFY(editor->frameStyleSheet().contains(QStringLiteral("rgba(142,152,180,0.5000)")));
     }
 
@@ -306,18 +307,18 @@ private slots:
         DropEditor* editor = form.editor;
         editor->usePasswordStyle();
         QCOMPARE(editor->lineEdit()->echoMode(), QLineEdit::Password);
-        QVERIFY(editor->eyeButton()->isChecked());
-        QVERIFY(!editor->eyeButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(editor, QStringLiteral("pushButtonEye"))->isChecked());
+        QVERIFY(!Find::child<QPushButton>(editor, QStringLiteral("pushButtonEye"))->isHidden());
         form.other->setFocus();
         QTRY_VERIFY(form.other->hasFocus());
-        QTest::mouseClick(editor->eyeButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(editor, QStringLiteral("pushButtonEye")), Qt::LeftButton);
         QCOMPARE(editor->lineEdit()->echoMode(), QLineEdit::Normal);
-        QVERIFY(!editor->eyeButton()->isChecked());
+        QVERIFY(!Find::child<QPushButton>(editor, QStringLiteral("pushButtonEye"))->isChecked());
         QTRY_VERIFY(editor->lineEdit()->hasFocus());
-        QTest::mouseClick(editor->eyeButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(editor, QStringLiteral("pushButtonEye")), Qt::LeftButton);
         QCOMPARE(editor->lineEdit()->echoMode(), QLineEdit::Password);
         editor->setEyeEnabled(false);
-        QVERIFY(editor->eyeButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(editor, QStringLiteral("pushButtonEye"))->isHidden());
     }
 
     void borderlessFrameStaysBorderless()
@@ -345,18 +346,18 @@ private slots:
         QCOMPARE(changed.count(), 0);
 
         editor.useDropListStyle();
-        QVERIFY(!editor.textButton()->isHidden());
+        QVERIFY(!Find::child<QPushButton>(&editor, QStringLiteral("pushButtonText"))->isHidden());
         QVERIFY(editor.lineEdit()->isHidden());
-        QVERIFY(!editor.arrowButton()->isHidden());
+        QVERIFY(!Find::child<QPushButton>(&editor, QStringLiteral("pushButtonArrow"))->isHidden());
         auto* row = qobject_cast<ItemString*>(
             editor.dropMenu()->listWidget()->itemWidget(editor.dropMenu()->listWidget()->item(2)));
         QTest::mouseClick(row->button(), Qt::LeftButton);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().first().toInt(), 2);
-        QCOMPARE(editor.textButton()->text(), QStringLiteral("c"));
+        QCOMPARE(Find::child<QPushButton>(&editor, QStringLiteral("pushButtonText"))->text(), QStringLiteral("c"));
         editor.setCurrentIndex(0, true);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(editor.textButton()->text(), QStringLiteral("a"));
+        QCOMPARE(Find::child<QPushButton>(&editor, QStringLiteral("pushButtonText"))->text(), QStringLiteral("a"));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "Tools/widgets/TextEdit.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QClipboard>
 #include <QCompleter>
@@ -347,21 +348,21 @@ private slots:
         QSignalSpy changed(edit, &CLineEdit::textChangedEvent);
         QTest::keyClicks(edit, QStringLiteral("ab"));
         QCOMPARE(changed.count(), 2);
-        QVERIFY(edit->clearButton()->isHidden());
+        QVERIFY(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
         sendFocus(edit, QEvent::FocusOut);
-        QVERIFY(edit->clearButton()->isHidden());
+        QVERIFY(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
         sendFocus(edit, QEvent::FocusIn);
-        QVERIFY(!edit->clearButton()->isHidden());
+        QVERIFY(!Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
         // The button sits at the right end, clear of the text.
-        QCOMPARE(edit->clearButton()->geometry().right(), edit->width() - 4 - 1);
-        QVERIFY(edit->textMargins().right() >= edit->clearButton()->sizeHint().width() + 4);
-        QTest::mouseClick(edit->clearButton(), Qt::LeftButton);
+        QCOMPARE(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->geometry().right(), edit->width() - 4 - 1);
+        QVERIFY(edit->textMargins().right() >= Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->sizeHint().width() + 4);
+        QTest::mouseClick(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear")), Qt::LeftButton);
         QCOMPARE(edit->text(), QString());
-        QVERIFY(edit->clearButton()->isHidden());
+        QVERIFY(Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
 
         edit->setClearButtonEnabled(true);
         QTest::keyClicks(edit, QStringLiteral("x"));
-        QVERIFY(!edit->clearButton()->isHidden());
+        QVERIFY(!Find::child<QToolButton>(edit, QStringLiteral("lineEditClear"))->isHidden());
     }
 
     void deleteButtonOfIconField()
@@ -370,12 +371,12 @@ private slots:
         QSignalSpy deleted(&field, &LineEditWithIcon::deleteBtnClick);
         QSignalSpy changed(&field, &LineEditWithIcon::textChangedSingal);
         sendFocus(field.lineEdit(), QEvent::FocusIn);
-        QVERIFY(field.deleteButton()->isHidden());
+        QVERIFY(Find::child<QPushButton>(&field, QStringLiteral("pushButton_delete"))->isHidden());
         QVERIFY(field.frameStyleSheet().contains(QStringLiteral("rgba(8, 148, 247, 1)")));
         QTest::keyClicks(field.lineEdit(), QStringLiteral("a"));
-        QVERIFY(!field.deleteButton()->isHidden());
+        QVERIFY(!Find::child<QPushButton>(&field, QStringLiteral("pushButton_delete"))->isHidden());
         QCOMPARE(changed.count(), 1);
-        QTest::mouseClick(field.deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(&field, QStringLiteral("pushButton_delete")), Qt::LeftButton);
         QCOMPARE(field.text(), QString());
         QCOMPARE(deleted.count(), 1);
         sendFocus(field.lineEdit(), QEvent::FocusOut);

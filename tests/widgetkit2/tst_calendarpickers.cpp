@@ -10,6 +10,7 @@
 #include "Tools/widgets/TipsDlg.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,8 +51,8 @@ LabelDate* cellFor(MeetDate* popup, QDate date)
 void pickDay(Calendar& field, QDate day)
 {
     field.on_pushButton_clicked();
-    field.dayPopup()->setDate(day, false);
-    LabelDate* cell = cellFor(field.dayPopup(), day);
+    Find::child<MeetDate>(&field, QStringLiteral("dayPopup"))->setDate(day, false);
+    LabelDate* cell = cellFor(Find::child<MeetDate>(&field, QStringLiteral("dayPopup")), day);
     QVERIFY(cell);
     QTest::mouseClick(cell, Qt::LeftButton);
 }
@@ -60,8 +61,8 @@ void pickDay(Calendar& field, QDate day)
 void pickTime(Calendar& field, QTime time)
 {
     field.on_pushButton_clicked();
-    field.timePopup()->setTime(time);
-    field.timePopup()->close();
+    Find::child<MeetTime>(&field, QStringLiteral("timePopup"))->setTime(time);
+    Find::child<MeetTime>(&field, QStringLiteral("timePopup"))->close();
 }
 }
 
@@ -237,7 +238,7 @@ private slots:
         QCOMPARE(changed.count(), written ? 1 : 0);
         QCOMPARE(toastTexts(&host), toast.isEmpty() ? QStringList() : QStringList{toast});
         if (!written) // the popup marks the field's day again
-            QCOMPARE(field.dayPopup()->markedDate(), QDate(2024, 5, 20));
+            QCOMPARE(Find::child<MeetDate>(&field, QStringLiteral("dayPopup"))->markedDate(), QDate(2024, 5, 20));
     }
 
     void slashedDateOpensOnThatDayAndIsWrittenWithDashes()
@@ -247,9 +248,9 @@ private slots:
         Calendar field(&host, QDate(2024, 5, 1), Calendar::DateMode);
         field.setText(QStringLiteral("2024/05/06"));
         field.on_pushButton_clicked();
-        QCOMPARE(field.dayPopup()->markedDate(), QDate(2024, 5, 6));
-        QCOMPARE(field.dayPopup()->shownDate(), QDate(2024, 5, 6));
-        QTest::mouseClick(cellFor(field.dayPopup(), QDate(2024, 5, 6)), Qt::LeftButton);
+        QCOMPARE(Find::child<MeetDate>(&field, QStringLiteral("dayPopup"))->markedDate(), QDate(2024, 5, 6));
+        QCOMPARE(Find::child<MeetDate>(&field, QStringLiteral("dayPopup"))->shownDate(), QDate(2024, 5, 6));
+        QTest::mouseClick(cellFor(Find::child<MeetDate>(&field, QStringLiteral("dayPopup")), QDate(2024, 5, 6)), Qt::LeftButton);
         QCOMPARE(field.text(), QStringLiteral("2024-05-06"));
         QCOMPARE(field.date(), QDate(2024, 5, 6));
     }
@@ -275,11 +276,11 @@ private slots:
         QWidget host;
         Calendar field(&host, now.date(), Calendar::DateMode);
         field.on_pushButton_clicked();
-        QVERIFY(field.dayPopup()->isVisible());
-        QCOMPARE(field.dayPopup()->markedDate(), marked);
+        QVERIFY(Find::child<MeetDate>(&field, QStringLiteral("dayPopup"))->isVisible());
+        QCOMPARE(Find::child<MeetDate>(&field, QStringLiteral("dayPopup"))->markedDate(), marked);
         QCOMPARE(field.bookingTime(), bookingTime);
         field.hidePopups();
-        QVERIFY(!field.dayPopup()->isVisible());
+        QVERIFY(!Find::child<MeetDate>(&field, QStringLiteral("dayPopup"))->isVisible());
     }
 
     void timeRules_data()
@@ -341,7 +342,7 @@ private slots:
         Calendar field(&host, QDate(2024, 5, 7), Calendar::TimeMode);
         field.setText(QStringLiteral("14:20"));
         field.on_pushButton_clicked();
-        MeetTime* popup = field.timePopup();
+        MeetTime* popup = Find::child<MeetTime>(&field, QStringLiteral("timePopup"));
         QCOMPARE(popup->hourWheel()->currentIndex(), 14);
         QCOMPARE(popup->minuteWheel()->currentIndex(), 20);
         // A press on the second row of the hour wheel turns it to 15 and writes it at once.
@@ -364,10 +365,10 @@ private slots:
         Calendar field(&host, QDate(2024, 5, 7), Calendar::TimeMode);
         QSignalSpy changed(&field, &Calendar::timeChanged);
         field.on_pushButton_clicked();
-        QVERIFY(field.timePopup()->isVisible());
-        field.timePopup()->setTime(QTime(16, 45));
-        QTest::mouseRelease(field.timePopup(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QVERIFY(!field.timePopup()->isVisible());
+        QVERIFY(Find::child<MeetTime>(&field, QStringLiteral("timePopup"))->isVisible());
+        Find::child<MeetTime>(&field, QStringLiteral("timePopup"))->setTime(QTime(16, 45));
+        QTest::mouseRelease(Find::child<MeetTime>(&field, QStringLiteral("timePopup")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(!Find::child<MeetTime>(&field, QStringLiteral("timePopup"))->isVisible());
         QCOMPARE(field.text(), QStringLiteral("16:45"));
         QCOMPARE(changed.count(), 1);
     }
@@ -378,8 +379,8 @@ private slots:
         QWidget host;
         Calendar date(&host, QDate(2024, 5, 6), Calendar::DateMode);
         Calendar time(&host, QDate(2024, 5, 6), Calendar::TimeMode);
-        QVERIFY(date.dayPopup() && !date.monthPopup() && !date.timePopup());
-        QVERIFY(!date.dayPopup()->isVisible());
+        QVERIFY(Find::child<MeetDate>(&date, QStringLiteral("dayPopup")) && !date.monthPopup() && !Find::child<MeetTime>(&date, QStringLiteral("timePopup")));
+        QVERIFY(!Find::child<MeetDate>(&date, QStringLiteral("dayPopup"))->isVisible());
         QCOMPARE(date.findChild<QLineEdit*>(QStringLiteral("lineEdit"))->placeholderText(), QStringLiteral("日期"));
         QCOMPARE(time.findChild<QLineEdit*>(QStringLiteral("lineEdit"))->placeholderText(), QStringLiteral("时间"));
         QVERIFY(date.findChild<QLineEdit*>(QStringLiteral("lineEdit"))->isReadOnly());

@@ -9,6 +9,7 @@
 #include "Tools/widgets/TSButton.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -220,7 +221,7 @@ private slots:
         tabs.slotSideBtnClicked();
         QSignalSpy closed(&tabs, &TabWidget::signalClosed);
         // The menu's only entry reports id 1.
-        QTest::mouseClick(tabs.sideMenu()->singleButton(), Qt::LeftButton);
+        QTest::mouseClick(Find::child<QPushButton>(tabs.sideMenu(), QStringLiteral("pushButton")), Qt::LeftButton);
         QVERIFY(!tabs.sideMenu()->isVisible());
         QCOMPARE(tabs.count(), 0);
         QCOMPARE(closed.count(), 1);

@@ -13,6 +13,7 @@
 #include "Tools/widgets/WidgetWideManager.h"
 
 #include "TestEnv.h"
+#include "Find.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -447,7 +448,7 @@ private slots:
             QCOMPARE(tips.imagePath(), image);
             // Paths without the slash after the colon name the same resource.
             QVERIFY(!QPixmap(image).isNull());
-            QCOMPARE(tips.imageWidget()->contentsMargins(), margins);
+            QCOMPARE(Find::child<QWidget>(&tips, QStringLiteral("widget"))->contentsMargins(), margins);
             QVERIFY(tips.label()->styleSheet().contains(QLatin1String("color: #FFFFFF")));
         }
         DataCenter::instance()->languageCode = language;
@@ -485,7 +486,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         icon->setTipText(QStringLiteral("群组成员上限为300人"), 180, 60, QStringLiteral(":/res/log/tipDialog_down.png"), 3);
         QCOMPARE(icon->tips().size(), QSize(180, 60));
-        QCOMPARE(icon->tips().imageWidget()->contentsMargins(), QMargins(3, 0, 0, 10));
+        QCOMPARE(Find::child<QWidget>(&icon->tips(), QStringLiteral("widget"))->contentsMargins(), QMargins(3, 0, 0, 10));
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(icon, &enter);
         QVERIFY(icon->tips().isVisible());
