@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,6 +55,28 @@ QString md5sum(const QString& path)
     QByteArray out;
     TestEnv::runProgram(QStringLiteral("md5sum"), {path}, &out);
     return QString::fromLatin1(out.left(32));
+}
+
+// Kibibytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+qint64 statusKiB(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sets the kernel's high-water mark of this process back to its current RSS, which it returns.
+qint64 resetPeakKiB()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return statusKiB("VmRSS:");
 }
 
 QStringList rangesOf(const QList<RecordedRequest>& requests)
@@ -594,6 +618,31 @@ private slots:
         QVERIFY(!center->downloadWindow);
         center->updateRunning = false;
         center->forcedUpdate = false;
+    }
+
+    // A writer held up (its thread busy elsewhere for a while, as on a loaded machine) makes the transfer
+    // wait rather than the package pile up in memory as it arrives.
+    void heldUpWriterKeepsMemoryBounded()
+    {
+        constexpr int kBigBytes = 48 * 1024 * 1024;
+        const QString bigPath = QStringLiteral("/files/big/") + kName;
+        const QByteArray big = UpdatePackage::bytes(kBigBytes);
+        service().files().addFile(bigPath, big);
+        const QString md5 = UpdatePackage::md5Hex(big);
+
+        QTimer busy;
+        busy.setInterval(20);
+        connect(&busy, &QTimer::timeout, this, [] { QThread::msleep(150); });
+        const qint64 start = resetPeakKiB();
+        QVERIFY(start > 0);
+        busy.start();
+        open(url(bigPath), md5);
+        const int page = settledPage();
+        busy.stop();
+        const qint64 growthKiB = statusKiB("VmHWM:") - start;
+        QCOMPARE(page, int(DownloadNewVersion::Downloaded));
+        QCOMPARE(md5sum(finalFile()), md5);
+        QVERIFY2(growthKiB < kBigBytes / 2 / 1024, qPrintable(QStringLiteral("peak RSS growth %1 KiB").arg(growthKiB)));
     }
 
     // A slow transfer reaches the disk as it comes: the partial file grows before the end.
