@@ -8,6 +8,7 @@
 #include "InstallationSettings.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
+#include "PeakMemory.h"
 #include "RequestTestService.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/DownloadNewVersion.h"
@@ -55,28 +56,6 @@ QString md5sum(const QString& path)
     QByteArray out;
     TestEnv::runProgram(QStringLiteral("md5sum"), {path}, &out);
     return QString::fromLatin1(out.left(32));
-}
-
-// Kibibytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
-qint64 statusKiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Sets the kernel's high-water mark of this process back to its current RSS, which it returns.
-qint64 resetPeakKiB()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    return statusKiB("VmRSS:");
 }
 
 QStringList rangesOf(const QList<RecordedRequest>& requests)
@@ -633,13 +612,13 @@ private slots:
         QTimer busy;
         busy.setInterval(20);
         connect(&busy, &QTimer::timeout, this, [] { QThread::msleep(150); });
-        const qint64 start = resetPeakKiB();
+        const qint64 start = PeakMemory::reset();
         QVERIFY(start > 0);
         busy.start();
         open(url(bigPath), md5);
         const int page = settledPage();
         busy.stop();
-        const qint64 growthKiB = statusKiB("VmHWM:") - start;
+        const qint64 growthKiB = PeakMemory::growthKiB(start);
         QCOMPARE(page, int(DownloadNewVersion::Downloaded));
         QCOMPARE(md5sum(finalFile()), md5);
         QVERIFY2(growthKiB < kBigBytes / 2 / 1024, qPrintable(QStringLiteral("peak RSS growth %1 KiB").arg(growthKiB)));
