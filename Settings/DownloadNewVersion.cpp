@@ -214,6 +214,13 @@ void DownloadNewVersion::onReadyRead()
 {
     if (!m_reply || sender() != m_reply)
         return;
+    writeAvailable();
+}
+
+void DownloadNewVersion::writeAvailable()
+{
+    if (!m_reply || m_reply->bytesAvailable() <= 0)
+        return;
     if (m_body == Body::Undecided)
         m_body = decideBody();
     if (m_body != Body::Write || !m_file.isOpen() || m_writeFailed) {
@@ -266,6 +273,7 @@ void DownloadNewVersion::onError(QNetworkReply::NetworkError code)
 {
     if (!m_reply || sender() != m_reply)
         return;
+    writeAvailable(); // what arrived before the error is kept for the next attempt
     if (m_file.isOpen()) {
         m_file.flush();
         m_file.close();
@@ -278,6 +286,7 @@ void DownloadNewVersion::onFinished()
     QNetworkReply* reply = m_reply;
     if (!reply || sender() != reply)
         return;
+    writeAvailable(); // the buffer's last bytes, when they were not taken yet
     if (m_file.isOpen()) {
         m_file.flush();
         m_file.close();

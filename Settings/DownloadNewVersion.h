@@ -60,6 +60,8 @@ private:
     enum class Body { Undecided, Write, Refuse };
 
     void startRequest(bool resume);
+    // Writes what the transfer holds to the package file (or drops it when the answer is refused).
+    void writeAvailable();
     bool checkMd5() const;
     // The digest of what was written, the partial file of an earlier transfer included.
     bool writtenMatches();
