@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -64,11 +63,8 @@ void pruneDayFolders(const QString& sdkDir, int days, const QDate& today)
     }
 }
 
-// The prefix is assembled as UTF-8 bytes in a stack buffer and turned into a QString once: the statement
-// runs on the caller's thread, so it should cost little more than one allocation and one locked append.
-using PrefixText = QVarLengthArray<char, 256>;
-
-void appendDecimal(PrefixText& out, int value)
+// The prefix of a statement is written by the worker as UTF-8 bytes straight into its line.
+void appendDecimal(std::string& out, int value)
 {
     char digits[12];
     int n = 0;
@@ -78,46 +74,44 @@ void appendDecimal(PrefixText& out, int value)
         v /= 10;
     } while (v);
     if (value < 0)
-        out.append('-');
+        out.push_back('-');
     while (n)
-        out.append(digits[--n]);
+        out.push_back(digits[--n]);
 }
 
 // The build maps the source root away; a build folder inside the source tree still leaves "../" in front
 // of the path (relative source paths of the generator), which is dropped here as well.
-void appendSourcePath(PrefixText& out, const char* file)
+void appendSourcePath(std::string& out, const char* file)
 {
     const char* p = file;
     while (p[0] == '.' && (p[1] == '/' || (p[1] == '.' && p[2] == '/')))
         p += p[1] == '/' ? 2 : 3;
-    const int start = out.size();
-    out.append(p, int(std::strlen(p)));
-    std::replace(out.begin() + start, out.end(), '/', '\\');
+    const size_t start = out.size();
+    out.append(p);
+    std::replace(out.begin() + std::ptrdiff_t(start), out.end(), '/', '\\');
 }
 
 // Local time as "yyyy-MM-dd HH:mm:ss.zzz" (the text CDateTime gives with that pattern). The date and time of
-// day are formatted once a second per thread; the statement then only adds the milliseconds.
-void appendLocalTimestamp(PrefixText& out)
+// day are formatted once a second per thread; each line then only adds the milliseconds.
+void appendLocalTimestamp(std::string& out, std::int64_t seconds, int ms)
 {
     struct Cache
     {
-        time_t second = -1;
+        std::int64_t second = -1;
         char text[64];
         int size = 0;
     };
     static thread_local Cache cache;
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (now.tv_sec != cache.second) {
+    if (seconds != cache.second) {
         tzset();  // follow a changed TZ the way QDateTime does
+        const time_t at = time_t(seconds);
         tm local;
-        localtime_r(&now.tv_sec, &local);
+        localtime_r(&at, &local);
         cache.size = snprintf(cache.text, sizeof cache.text, "%04d-%02d-%02d %02d:%02d:%02d.", local.tm_year + 1900,
                               local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-        cache.second = now.tv_sec;
+        cache.second = seconds;
     }
-    out.append(cache.text, cache.size);
-    const int ms = int(now.tv_nsec / 1000000);
+    out.append(cache.text, size_t(cache.size));
     const char digits[3] = {char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
     out.append(digits, 3);
 }
@@ -222,26 +216,29 @@ void Logger::openChannel(int id, const QString& dir, const QString& name)
 }
 
 namespace {
-// The first line of a batch starts the worker's period, so an idle logger's thread sleeps. Called with the
-// logger's mutex held, so the worker cannot be gone meanwhile (stopWorker clears it under the mutex).
-void wakeForFirstLine(const std::vector<LogEntry>& pending, LoggerWorker* worker)
+// A line that finds the worker asleep starts its period, so an idle logger's thread sleeps; while the
+// period runs, lines are only queued. Called with the logger's mutex held, so the worker cannot be gone
+// meanwhile (stopWorker clears it under the mutex).
+void wakeIfAsleep(bool& armed, LoggerWorker* worker)
 {
-    if (pending.empty() && worker)
-        QMetaObject::invokeMethod(worker, &LoggerWorker::wake, Qt::QueuedConnection);
+    if (armed || !worker)
+        return;
+    armed = true;
+    QMetaObject::invokeMethod(worker, &LoggerWorker::wake, Qt::QueuedConnection);
 }
 } // namespace
 
 void Logger::log(const LogEntry& entry)
 {
     QMutexLocker locker(&mutex);
-    wakeForFirstLine(pending, worker);
+    wakeIfAsleep(workerArmed, worker);
     pending.push_back(entry);
 }
 
 void Logger::log(LogEntry&& entry)
 {
     QMutexLocker locker(&mutex);
-    wakeForFirstLine(pending, worker);
+    wakeIfAsleep(workerArmed, worker);
     pending.push_back(std::move(entry));
 }
 
@@ -261,23 +258,36 @@ QDateTime Logger::currentTime() { return clock ? clock() : QDateTime::currentDat
 
 QString logSourcePath(const char* file)
 {
-    PrefixText path;
+    std::string path;
     appendSourcePath(path, file);
-    return QString::fromUtf8(path.constData(), path.size());
+    return QString::fromStdString(path);
+}
+
+void Logger::appendStatementPrefix(std::string& out, const LogEntry& entry)
+{
+    // tag, "[" time "][" path ":" line "]"
+    const QLatin1String tag = tagOf(entry.level);
+    out.append(tag.data(), size_t(tag.size()));
+    out.push_back('[');
+    appendLocalTimestamp(out, entry.seconds, entry.milliseconds);
+    out.append("][", 2);
+    appendSourcePath(out, entry.file);
+    out.push_back(':');
+    appendDecimal(out, entry.line);
+    out.push_back(']');
 }
 
 void appLogWrite(int level, const char* file, int line, const QString& message, bool withEpochMs)
 {
-    // tag, "[" time "][" path ":" line "]"
-    PrefixText text;
-    const QLatin1String tag = tagOf(level);
-    text.append(tag.data(), tag.size());
-    text.append('[');
-    appendLocalTimestamp(text);
-    text.append("][", 2);
-    appendSourcePath(text, file);
-    text.append(':');
-    appendDecimal(text, line);
-    text.append(']');
-    Logger::instance()->log(LogEntry{0, QString::fromUtf8(text.constData(), text.size()), message, withEpochMs});
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    LogEntry entry;
+    entry.message = message;
+    entry.withEpochMs = withEpochMs;
+    entry.file = file;
+    entry.line = line;
+    entry.level = level;
+    entry.seconds = std::int64_t(now.tv_sec);
+    entry.milliseconds = int(now.tv_nsec / 1000000);
+    Logger::instance()->log(std::move(entry));
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ struct LogEntry
     QString prefix;   // level tag and location block
     QString message;
     bool withEpochMs = false;  // the written line ends with "(<ms since 1970>)"
+    // A statement of the program's own (appLogWrite) leaves its prefix to the worker, so that the caller
+    // only notes what goes into it: the level, the source (a string that lives as long as the program,
+    // such as __FILE__), the line and the time of the statement. With `file` set, `prefix` is not used.
+    const char* file = nullptr;
+    int line = 0;
+    int level = 0;
+    std::int64_t seconds = 0;  // since 1970
+    int milliseconds = 0;
 };
 
 // One destination of log lines: files dir/name_yyyyMMdd.log, one a day.
@@ -43,6 +52,10 @@ struct LogChannel
 
 // Process-wide asynchronous file logger: callers on any thread append entries, one worker thread turns
 // them into enciphered records every 100 ms and appends them to the daily file of their channel.
+//
+// A statement costs its caller the clock, a locked append and no allocation (the worker formats its
+// prefix), and it wakes the worker only when the worker sleeps: while lines come, the worker keeps its
+// period and a caller never waits for a thread to be scheduled.
 class Logger : public QObject
 {
     Q_OBJECT
@@ -78,6 +91,8 @@ private:
 
     QDateTime currentTime();
     void stopWorker();
+    // The level tag and location block of a statement of the program's own, as UTF-8.
+    static void appendStatementPrefix(std::string& out, const LogEntry& entry);
     static void stopAtExit();
 
     QMap<int, LogChannel*> channels;
@@ -85,6 +100,9 @@ private:
     std::vector<LogEntry> spare;
     QMutex mutex;
     LoggerWorker* worker = nullptr;  // lives on `thread`, deleted there when the thread finishes
+    // The worker's period runs (or a wake-up is on its way): queued lines need no wake-up. The worker
+    // keeps its period while lines come and clears this when a period found none.
+    bool workerArmed = false;
     QThread* thread = nullptr;
     std::function<void(const QString&)> dayFolderHandler;
     const std::function<QDateTime()> clock;

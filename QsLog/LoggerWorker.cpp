@@ -103,8 +103,10 @@ void LoggerWorker::onTimeout()
     std::vector<LogEntry>& batch = m_logger->spare;
     {
         QMutexLocker locker(&m_logger->mutex);
-        if (m_logger->pending.empty())
+        if (m_logger->pending.empty()) {
+            m_logger->workerArmed = false; // the next line wakes the thread
             return;
+        }
         std::swap(m_logger->pending, batch);
         channels = m_logger->channels;  // channels are never removed while the worker runs
         m_clock = m_logger->clock;
@@ -139,6 +141,10 @@ void LoggerWorker::onTimeout()
     batch.clear();
     if (batch.capacity() > KeptCapacity)
         std::vector<LogEntry>().swap(batch);
+    // Lines came in this period, more may follow: the period goes on, so their callers need not wake
+    // the thread. A period that finds none ends it.
+    if (m_timer)
+        m_timer->start();
 }
 
 const QString& LoggerWorker::today()
@@ -172,7 +178,10 @@ void LoggerWorker::rollOver(LogChannel* channel, const QString& day)
 void LoggerWorker::composeLine(const LogEntry& entry)
 {
     m_line.clear();
-    appendUtf8(m_line, entry.prefix);
+    if (entry.file)
+        Logger::appendStatementPrefix(m_line, entry);
+    else
+        appendUtf8(m_line, entry.prefix);
     m_line.push_back(' ');
     appendUtf8(m_line, entry.message);
     if (entry.withEpochMs) {

@@ -16,7 +16,8 @@ struct LogEntry;
 
 // Lives on the logger's thread: 100 ms after the first line of a batch is queued it takes the queued
 // entries and appends them, enciphered and framed, to the daily file of their channel, one write a file
-// and batch (more for a batch of many lines). With nothing queued the thread sleeps.
+// and batch (more for a batch of many lines). The period goes on while lines come; the first one that finds
+// nothing queued ends it, and the thread sleeps until a line wakes it.
 //
 // Record: 0xF0, payload length N (2 bytes, big-endian), payload (16-byte GCM tag + ciphertext), 0xFE.
 // The text is the line's UTF-8 up to its first NUL; a text longer than one record holds is split over

@@ -25,6 +25,10 @@
 
 namespace {
 constexpr qint64 kFlushEveryBytes = 1048576;
+// What the transfer may hold ahead of the writer: once that much waits, the access manager stops reading
+// from the connection until the writer has taken it, so a writer held up on a busy machine never lets the
+// package pile up in memory.
+constexpr qint64 kBufferBytes = 4 * 1048576;
 
 // The first byte of a partial answer's "Content-Range: bytes <first>-<last>/<length>"; -1 when the header
 // says nothing usable.
@@ -145,6 +149,8 @@ void DownloadNewVersion::fetchOrReuse()
 void DownloadNewVersion::startRequest(bool resume)
 {
     m_file.setFileName(m_workingPath);
+    m_digest.reset();
+    m_digestComplete = !resume || FileDigest::addFile(m_digest, m_workingPath);
     PrivateFiles::prepareFile(m_workingPath); // a new package file is the user's alone
     // Unbuffered: what arrives is in the file when the write returns, so an interruption loses nothing
     // that was received.
@@ -168,6 +174,7 @@ void DownloadNewVersion::startRequest(bool resume)
     if (resume)
         request.setRawHeader("Range", QStringLiteral("bytes=%1-").arg(m_resumeOffset).toLatin1());
     m_reply = m_manager->get(request);
+    m_reply->setReadBufferSize(kBufferBytes);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &DownloadNewVersion::onDownloadProgress);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadNewVersion::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadNewVersion::onFinished);
@@ -195,6 +202,8 @@ DownloadNewVersion::Body DownloadNewVersion::decideBody()
             APP_LOG(LOG_DEBUG, QStringLiteral("range ignored, the package is fetched from its first byte"));
             m_file.resize(0);
             m_resumeOffset = 0;
+            m_digest.reset();
+            m_digestComplete = true;
         }
         return Body::Write;
     }
@@ -204,6 +213,13 @@ DownloadNewVersion::Body DownloadNewVersion::decideBody()
 void DownloadNewVersion::onReadyRead()
 {
     if (!m_reply || sender() != m_reply)
+        return;
+    writeAvailable();
+}
+
+void DownloadNewVersion::writeAvailable()
+{
+    if (!m_reply || m_reply->bytesAvailable() <= 0)
         return;
     if (m_body == Body::Undecided)
         m_body = decideBody();
@@ -218,6 +234,7 @@ void DownloadNewVersion::onReadyRead()
         m_reply->abort();
         return;
     }
+    m_digest.addData(data);
     m_bytesWritten += data.size();
     if (m_bytesWritten - m_flushedAt > kFlushEveryBytes) {
         m_flushedAt = m_bytesWritten;
@@ -256,6 +273,7 @@ void DownloadNewVersion::onError(QNetworkReply::NetworkError code)
 {
     if (!m_reply || sender() != m_reply)
         return;
+    writeAvailable(); // what arrived before the error is kept for the next attempt
     if (m_file.isOpen()) {
         m_file.flush();
         m_file.close();
@@ -268,6 +286,7 @@ void DownloadNewVersion::onFinished()
     QNetworkReply* reply = m_reply;
     if (!reply || sender() != reply)
         return;
+    writeAvailable(); // the buffer's last bytes, when they were not taken yet
     if (m_file.isOpen()) {
         m_file.flush();
         m_file.close();
@@ -307,7 +326,7 @@ void DownloadNewVersion::onFinished()
         APP_LOG(LOG_DEBUG, QStringLiteral("%1_________新名字为：%2").arg(renamed ? 1 : 0).arg(final));
         m_workingPath = final;
     }
-    if (checkMd5()) {
+    if (writtenMatches()) {
         showPage(Downloaded);
         return;
     }
@@ -317,10 +336,19 @@ void DownloadNewVersion::onFinished()
 
 bool DownloadNewVersion::checkMd5() const
 {
-    const bool same = FileDigest::matches(m_workingPath, m_expectedMd5);
-    APP_LOG(LOG_DEBUG, QStringLiteral("_____new MD5:%1, old MD5:%2, 是否相同:%3")
-                           .arg(FileDigest::md5Hex(m_workingPath), m_expectedMd5)
-                           .arg(same ? 1 : 0));
+    const QString actual = FileDigest::md5Hex(m_workingPath);
+    const bool same = !actual.isEmpty() && actual.compare(m_expectedMd5, Qt::CaseInsensitive) == 0;
+    APP_LOG(LOG_DEBUG, QStringLiteral("_____new MD5:%1, old MD5:%2, 是否相同:%3").arg(actual, m_expectedMd5).arg(same ? 1 : 0));
+    return same;
+}
+
+bool DownloadNewVersion::writtenMatches()
+{
+    if (!m_digestComplete)
+        return checkMd5();
+    const QString actual = QString::fromLatin1(m_digest.result().toHex());
+    const bool same = actual.compare(m_expectedMd5, Qt::CaseInsensitive) == 0;
+    APP_LOG(LOG_DEBUG, QStringLiteral("_____new MD5:%1, old MD5:%2, 是否相同:%3").arg(actual, m_expectedMd5).arg(same ? 1 : 0));
     return same;
 }
 

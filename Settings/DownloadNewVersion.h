@@ -2,6 +2,7 @@
 
 #include "Tools/widgets/MWidgetBase.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
@@ -22,6 +23,9 @@ class QNetworkAccessManager;
 // file ends), so an error page never becomes part of a package; only http and https addresses are fetched,
 // the file name is the name part of the address's last segment, and the digest is checked again right
 // before the installer starts.
+//
+// The transfer holds at most a few MiB ahead of the file (it waits while the writer is held up), and the
+// digest is taken from the bytes as they are written, so the finished package is not read again.
 class DownloadNewVersion : public MWidgetBase
 {
     Q_OBJECT
@@ -56,7 +60,11 @@ private:
     enum class Body { Undecided, Write, Refuse };
 
     void startRequest(bool resume);
+    // Writes what the transfer holds to the package file (or drops it when the answer is refused).
+    void writeAvailable();
     bool checkMd5() const;
+    // The digest of what was written, the partial file of an earlier transfer included.
+    bool writtenMatches();
     void abortReply();
     void showPage(Page page);
     void fail(const QString& why);
@@ -73,6 +81,9 @@ private:
     QString m_fileName;
     QString m_workingPath;
     QFile m_file;
+    // Fed with every byte that goes into the file, so the finished package is not read again to be checked.
+    QCryptographicHash m_digest{QCryptographicHash::Md5};
+    bool m_digestComplete = false; // false when the partial file could not be read into m_digest
     qint64 m_bytesWritten = 0;
     qint64 m_flushedAt = 0;
     qint64 m_shownPercent = -1;

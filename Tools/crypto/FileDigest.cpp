@@ -10,20 +10,26 @@ constexpr qint64 kPieceBytes = 1 << 20;
 
 QString FileDigest::md5Hex(const QString& path)
 {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!addFile(hash, path))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool FileDigest::addFile(QCryptographicHash& hash, const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Md5);
+        return false;
     QByteArray piece(int(kPieceBytes), Qt::Uninitialized);
     for (;;) {
         const qint64 got = file.read(piece.data(), kPieceBytes);
         if (got < 0)
-            return QString();
+            return false;
         if (got == 0)
-            break;
+            return true;
         hash.addData(piece.constData(), int(got));
     }
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 bool FileDigest::isMd5Text(const QString& text)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
@@ -8,10 +7,17 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
+#include <memory>
+
+class QSaveFile;
 
 // Saves a file that an embedded web page offers: asks where to save, fetches the address with one GET
-// and writes the body when the transfer has finished. Each transfer keeps its own target file, so
-// downloads may overlap. The outcome is told with a toast.
+// and writes the body as it arrives into a temporary file beside the target, which takes the target's
+// place only when the whole answer was written (an error page, a cut transfer or a full disk leave an
+// older file whole). The transfer holds at most a few MiB ahead of the file: it waits while the writer
+// is held up. Each transfer keeps its own target file, so downloads may overlap. The outcome is told with
+// a toast.
 class Downloader : public QObject
 {
     Q_OBJECT
@@ -32,6 +38,7 @@ public:
 
 private slots:
     void downloadFinished(QNetworkReply* reply);
+    void writeArrived();
     void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
     void onError(QNetworkReply::NetworkError code);
 
@@ -41,6 +48,11 @@ private:
 
     QNetworkAccessManager m_manager;
     QString m_targetPath;
-    QHash<QNetworkReply*, QString> m_targets;
+    struct Transfer
+    {
+        std::unique_ptr<QSaveFile> file;
+        bool writeFailed = false;
+    };
+    std::map<QNetworkReply*, Transfer> m_transfers;
     SaveDialog m_saveDialog;
 };

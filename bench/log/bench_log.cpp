@@ -4,8 +4,9 @@
 //  - the records per second a worker writes (a burst is queued while the worker is held, then timed
 //    from its release until the last line is in the file).
 // The benchmarks run in interleaved repetitions; the medians and their ratios are printed at the end with
-// the targets the logger is held to: a statement costs at most what spdlog's does (ratio at most 1.0) and
-// the worker writes at least half as many records per second (ratio at least 0.5).
+// the targets the logger is held to: a statement costs at most 0.9 of spdlog's (on a quiet machine and
+// beside busy processes alike, see README) and the worker writes at least 0.6 as many records per second.
+// The machine's load average is printed beside them.
 #include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 
@@ -27,6 +28,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -229,11 +231,15 @@ int main(int argc, char** argv)
     const double appWorker = reporter.median("BM_WorkerAppLog");
     const double spdWorker = reporter.median("BM_WorkerSpdlog");
     if (appCall > 0 && spdCall > 0)
-        std::printf("calling thread: APP_LOG %.1f ns, spdlog %.1f ns, ratio %.2f (target at most 1.0)\n", 1e9 / appCall,
+        std::printf("calling thread: APP_LOG %.1f ns, spdlog %.1f ns, ratio %.2f (target at most 0.9)\n", 1e9 / appCall,
                     1e9 / spdCall, spdCall / appCall);
     if (appWorker > 0 && spdWorker > 0)
-        std::printf("worker: APP_LOG %.0f records/s, spdlog %.0f records/s, ratio %.2f (target at least 0.5)\n", appWorker,
+        std::printf("worker: APP_LOG %.0f records/s, spdlog %.0f records/s, ratio %.2f (target at least 0.6)\n", appWorker,
                     spdWorker, appWorker / spdWorker);
+
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average %.2f\n", load[0]);
 
     g_spdlog.reset();
     pool.reset();

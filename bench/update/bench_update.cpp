@@ -1,10 +1,12 @@
 // A 256 MiB package from the local HTTPS service, in one run:
-//  - through DownloadNewVersion: transfer into the package folder, rename, MD5 check;
+//  - through DownloadNewVersion: transfer into the package folder (digested as it is written), rename,
+//    MD5 check;
 //  - with a bare QNetworkAccessManager GET (same TLS trust) written to a file as it arrives and hashed
 //    after the transfer, the floor.
 // Each iteration is one whole package. The benchmarks run in interleaved repetitions; the medians, their
-// ratio (target: the window at most 1.25 times the floor) and each one's peak RSS growth over its
-// starting RSS (the package is never held in memory) are printed at the end.
+// ratio (target: the window at most 1.15 times the floor) and each one's peak RSS growth over its
+// starting RSS (target for the window: at most 32 MiB whatever the machine's load, the package is never
+// held in memory) are printed at the end. Run it also beside busy processes (see README).
 //   build/bench/update/bench_update [--benchmark_repetitions=N] [--size-mib=N]
 #include "DataCenter.h"
 #include "InstallationSettings.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -197,9 +200,12 @@ int main(int argc, char** argv)
     std::printf("%lld MiB package: DownloadNewVersion %.1f ms, bare access-manager GET to a file and hashed %.1f ms\n",
                 static_cast<long long>(g_sizeMiB), window, bare);
     if (window > 0 && bare > 0)
-        std::printf("DownloadNewVersion / bare GET %.2f (target at most 1.25)\n", window / bare);
-    std::printf("peak RSS growth: DownloadNewVersion %.1f MiB, bare GET %.1f MiB\n", g_peakGrowthMiB["BM_DownloadNewVersion"],
-                g_peakGrowthMiB["BM_BareGet"]);
+        std::printf("DownloadNewVersion / bare GET %.2f (target at most 1.15)\n", window / bare);
+    std::printf("peak RSS growth: DownloadNewVersion %.1f MiB (target at most 32), bare GET %.1f MiB\n",
+                g_peakGrowthMiB["BM_DownloadNewVersion"], g_peakGrowthMiB["BM_BareGet"]);
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average %.2f\n", load[0]);
     service.stop();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Tools/net/Downloader.h"
 #include "AppLog.h"
 #include "LocalService.h"
+#include "PeakMemory.h"
 #include "StaticFiles.h"
 #include "TestEnv.h"
 #include "Tools/widgets/TipsDlg.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
 // The downloader against the local HTTPS service, trusting its test CA through the installation setting.
@@ -194,6 +197,34 @@ private slots:
         QCOMPARE(m_service.requestCount(), requests); // cancelled: nothing fetched, nothing shown
         QVERIFY(toasts().isEmpty());
         QVERIFY(downloader.targetPath().isEmpty());
+    }
+
+    // A writer held up (its thread busy elsewhere for a while, as on a loaded machine) makes the transfer
+    // wait rather than the file pile up in memory; what arrives goes to the file as it comes.
+    void heldUpWriterKeepsMemoryBounded()
+    {
+        constexpr int kBigBytes = 48 * 1024 * 1024;
+        QByteArray big(kBigBytes, Qt::Uninitialized);
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char((i * 131) ^ (i >> 12));
+        m_service.files().addFile(QStringLiteral("/files/big.bin"), big);
+        Downloader downloader;
+        const QString target = m_dir + QStringLiteral("/big.bin");
+        answerDialog(downloader, {target});
+
+        QTimer busy;
+        busy.setInterval(20);
+        connect(&busy, &QTimer::timeout, this, [] { QThread::msleep(150); });
+        const qint64 start = PeakMemory::reset();
+        QVERIFY(start > 0);
+        busy.start();
+        downloader.startDownload(url(QStringLiteral("/files/big.bin")), QStringLiteral("big.bin"));
+        QTRY_COMPARE(toasts(), QStringList{QStringLiteral("下载成功完成")});
+        busy.stop();
+        const qint64 growthKiB = PeakMemory::growthKiB(start);
+        QVERIFY(content(target) == big);
+        QVERIFY2(growthKiB < kBigBytes / 2 / 1024, qPrintable(QStringLiteral("peak RSS growth %1 KiB").arg(growthKiB)));
+        QFile::remove(target);
     }
 
     void unwritableTarget()

@@ -250,6 +250,24 @@ private slots:
         QCOMPARE(m_dayFolders, (QStringList{folder, folder}));  // once per channel
     }
 
+    // Lines reach the file by themselves, without a flush: the first one wakes the sleeping worker, the
+    // ones that follow within its period are only queued, and one that comes after a period found nothing
+    // (the gap below lets the period end) has to wake it again.
+    void linesArriveWithoutAFlush()
+    {
+        Logger::instance()->flushForTesting();
+        const int before = readAll({appFile(m_now)}).size();
+        for (int round = 0; round < 4; ++round) {
+            APP_LOG(LOG_INFO, QStringLiteral("unflushed %1a").arg(round));
+            APP_LOG(LOG_INFO, QStringLiteral("unflushed %1b").arg(round));
+            QTRY_COMPARE(readAll({appFile(m_now)}).size(), before + 2 * (round + 1));
+            const QStringList texts = LogFileReader::texts(readAll({appFile(m_now)}));
+            QVERIFY(texts.last().endsWith(QStringLiteral("] unflushed %1b").arg(round)));
+            if (round % 2)
+                QTest::qWait(300);
+        }
+    }
+
     void unopenedChannelWritesNothing()
     {
         auto snapshot = [] {

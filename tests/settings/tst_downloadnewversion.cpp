@@ -8,6 +8,7 @@
 #include "InstallationSettings.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
+#include "PeakMemory.h"
 #include "RequestTestService.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/DownloadNewVersion.h"
@@ -25,6 +26,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -592,6 +595,31 @@ private slots:
         QVERIFY(!center->downloadWindow);
         center->updateRunning = false;
         center->forcedUpdate = false;
+    }
+
+    // A writer held up (its thread busy elsewhere for a while, as on a loaded machine) makes the transfer
+    // wait rather than the package pile up in memory as it arrives.
+    void heldUpWriterKeepsMemoryBounded()
+    {
+        constexpr int kBigBytes = 48 * 1024 * 1024;
+        const QString bigPath = QStringLiteral("/files/big/") + kName;
+        const QByteArray big = UpdatePackage::bytes(kBigBytes);
+        service().files().addFile(bigPath, big);
+        const QString md5 = UpdatePackage::md5Hex(big);
+
+        QTimer busy;
+        busy.setInterval(20);
+        connect(&busy, &QTimer::timeout, this, [] { QThread::msleep(150); });
+        const qint64 start = PeakMemory::reset();
+        QVERIFY(start > 0);
+        busy.start();
+        open(url(bigPath), md5);
+        const int page = settledPage();
+        busy.stop();
+        const qint64 growthKiB = PeakMemory::growthKiB(start);
+        QCOMPARE(page, int(DownloadNewVersion::Downloaded));
+        QCOMPARE(md5sum(finalFile()), md5);
+        QVERIFY2(growthKiB < kBigBytes / 2 / 1024, qPrintable(QStringLiteral("peak RSS growth %1 KiB").arg(growthKiB)));
     }
 
     // A slow transfer reaches the disk as it comes: the partial file grows before the end.

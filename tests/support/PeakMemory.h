@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+// The process's peak resident memory, as the kernel keeps it: the high-water mark is set back to the
+// current RSS, and what it reaches afterwards is read back.
+namespace PeakMemory {
+
+// Kibibytes of a line of /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+inline qint64 statusKiB(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts a measurement; returns the current RSS in KiB.
+inline qint64 reset()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return statusKiB("VmRSS:");
+}
+
+// How far the peak rose above `startKiB` since reset().
+inline qint64 growthKiB(qint64 startKiB) { return statusKiB("VmHWM:") - startKiB; }
+
+} // namespace PeakMemory
