@@ -255,7 +255,7 @@ private slots:
     // (the gap below lets the period end) has to wake it again.
     void linesArriveWithoutAFlush()
     {
-        Logger::instance()->flushForTesting();
+        Logger::instance()->flush();
         const int before = readAll({appFile(m_now)}).size();
         for (int round = 0; round < 4; ++round) {
             APP_LOG(LOG_INFO, QStringLiteral("unflushed %1a").arg(round));
