@@ -36,7 +36,11 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
+// From the name column title's left edge to the rows' numbers.
+constexpr int kAddrBookMyCompanyNameColumn = 276;
 const QString kAddrBookMyCompanyDepartments = QStringLiteral("DEPARTMENTS");
 const QString kAddrBookMyCompanyMembers = QStringLiteral("MEMBERS");
 const QString kDepartmentHalf = QStringLiteral("department");
@@ -91,6 +95,12 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
     ui->pushButton_cancel->setMaximumWidth(cancelWidth);
     ui->label_3->setText(translateText(QStringLiteral("用户名称")));
     ui->label_4->setText(translateText(QStringLiteral("用户号码")));
+    // The number column's title starts over the rows' numbers whatever the length of the name column's
+    // title: that title and the gap after it take the rows' name column together.
+    ui->label_3->ensurePolished();
+    const int nameGap = std::max(0, kAddrBookMyCompanyNameColumn - ui->label_3->sizeHint().width());
+    ui->horizontalSpacer_columns->changeSize(nameGap, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    ui->horizontalLayout_columns->invalidate();
     ui->label_5->setText(translateText(QStringLiteral("暂无人员信息")));
     ui->pushButton_submit->setText(translateText(QStringLiteral("确定")));
     ui->checkBox_all->setText(translateText(QStringLiteral("全选")));

@@ -411,7 +411,12 @@ void BookCompanyGroup::addRow(int at, const QString& icon, const QString& id, co
 void BookCompanyGroup::updateListState()
 {
     const bool rows = ui->listWidget->count() > 0;
-    ui->widget_list_title->setVisible(rows);
+    // The columns' names ("user name", "user number") head a list of people: over groups, companies and
+    // departments alone they would name what is not there.
+    bool people = false;
+    for (int i = 0; i < ui->listWidget->count() && !people; ++i)
+        people = qobject_cast<ItemContact*>(ui->listWidget->itemWidget(ui->listWidget->item(i))) != nullptr;
+    ui->widget_list_title->setVisible(people);
     ui->line_2->setVisible(rows);
     ui->stackedWidget->setCurrentIndex(rows ? 0 : 1);
 }

@@ -28,13 +28,16 @@ DirBottons::DirBottons(QWidget* parent) : QWidget(parent)
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setStyleSheet(QStringLiteral("QAbstractScrollArea#m_scrollArea{border: none;}"));
+    // The bar lies on its page's own background: no grey box of an empty path's width.
+    m_scrollArea->setStyleSheet(QStringLiteral("QAbstractScrollArea#m_scrollArea{border: none; background: transparent;}"));
+    m_scrollArea->viewport()->setAutoFillBackground(false);
     m_scrollArea->setContentsMargins(0, 0, 0, 0);
     m_scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_scrollArea->verticalScrollBar()->hide();
 
     auto* content = new QWidget(m_scrollArea);
     content->setStyleSheet(QStringLiteral("border:0px;"));
+    content->setAutoFillBackground(false);
     m_layout = new QHBoxLayout(content);
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);

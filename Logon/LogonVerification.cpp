@@ -29,11 +29,18 @@
 #include <QRegExpValidator>
 #include <QShowEvent>
 
+#include <QSpacerItem>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kVerifyCode = QStringLiteral("VERIFY_CODE");
 const QString kLogon = QStringLiteral("LOGON");
+// Between the country code, its divider and the number.
+constexpr int kVerificationPrefixSpacing = 12;
+// What a field takes beside its text: frame, text margins and the clear button.
+constexpr int kVerificationFieldChrome = 32;
 const QString kFieldStyle = QStringLiteral(
     "QLineEdit{font-size:14px;font-weight:400;color:#1D2341;line-height:22px;border:none;background:transparent;}");
 
@@ -53,14 +60,9 @@ LogonVerification::LogonVerification(QWidget* parent)
     setWindowTitle(QStringLiteral(" "));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
 
-    // The two field captions share a column: at least 64 px, as wide as the wider caption of this language.
-    int captionWidth = 64;
-    for (QLabel* caption : {ui->label_8, ui->label_verification_3}) {
-        caption->ensurePolished();
-        captionWidth = std::max(captionWidth, caption->sizeHint().width());
-    }
-    for (QLabel* caption : {ui->label_8, ui->label_verification_3})
-        caption->setMinimumWidth(captionWidth);
+    ui->label_8->setText(translateText(QStringLiteral("手机号")));
+    ui->label_verification_3->setText(translateText(QStringLiteral("验证码")));
+    placeFields();
 
     // The local puzzle lives in the page; the web captcha is a window of its own over the main window.
     QWidget* captchaParent = this;
@@ -105,13 +107,47 @@ LogonVerification::LogonVerification(QWidget* parent)
     ui->lineEdit_num->setClearButtonEnabled(true);
     ui->lineEdit_pwd->setClearButtonEnabled(true);
 
-    ui->label_8->setText(translateText(QStringLiteral("手机号")));
-    ui->label_verification_3->setText(translateText(QStringLiteral("验证码")));
     ui->pushButton_send->setText(translateText(QStringLiteral("重新发送(59s)")));
     ui->pushButton_verification->setText(translateText(QStringLiteral("获取验证码")));
     ui->pushButton_logOn->setText(translateText(QStringLiteral("登 录")));
     ui->btn_moreloginmethod->setText(translateText(QStringLiteral("更多登录方式")));
     ui->label_2->setText(translateText(QStringLiteral("未注册的手机号验证通过后将自动注册")));
+}
+
+void LogonVerification::placeFields()
+{
+    // The country code and its divider lie inside the phone field, so that both fields start at one x.
+    for (QSpacerItem* spacer : {ui->spacer_num, ui->spacer_num2}) {
+        ui->layout_num->removeItem(spacer);
+        delete spacer;
+    }
+    const int spacing = ui->layout_code->spacing();
+    ui->layout_num->setSpacing(spacing);
+    putPrefixInField(ui->layout_num, ui->lineEdit_num, {ui->label_9, ui->line_num_sep}, kVerificationPrefixSpacing);
+
+    // The captions share a column beside the fields, at least 64 px and as wide as the wider caption,
+    // while the code field then keeps room for its hint; above their fields otherwise (long captions).
+    int captionWidth = 64;
+    for (QLabel* caption : {ui->label_8, ui->label_verification_3}) {
+        caption->ensurePolished();
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    }
+    ui->pushButton_verification->ensurePolished();
+    ui->lineEdit_pwd->ensurePolished();
+    const int buttonWidth = std::max(ui->pushButton_verification->minimumWidth(), ui->pushButton_verification->sizeHint().width());
+    const int codeRoom = ui->pushButton_logOn->minimumWidth() - captionWidth - 3 * spacing - ui->line_code_sep->minimumWidth() - buttonWidth;
+    const int hintWidth = ui->lineEdit_pwd->fontMetrics().horizontalAdvance(ui->lineEdit_pwd->placeholderText()) + kVerificationFieldChrome;
+    if (codeRoom >= hintWidth) {
+        for (QLabel* caption : {ui->label_8, ui->label_verification_3})
+            caption->setMinimumWidth(captionWidth);
+        return;
+    }
+    const std::pair<QLabel*, QLayout*> rows[] = {{ui->label_8, ui->layout_num}, {ui->label_verification_3, ui->layout_code}};
+    for (const auto& [caption, row] : rows) {
+        row->removeWidget(caption);
+        const int at = ui->verticalLayout->indexOf(row);
+        ui->verticalLayout->insertWidget(at, caption);
+    }
 }
 
 // The flow, a child, takes its captcha along, also one that sits on the main window.

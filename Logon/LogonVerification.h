@@ -50,6 +50,9 @@ private slots:
     void on_pushButton_noAcc_clicked();
 
 private:
+    // The country code into the phone field; the captions beside the fields or, where the code field
+    // would be too narrow for its hint, above them.
+    void placeFields();
     // The code request with the captcha's token.
     CodeRequestFlow::Request codeRequest(const QString& token) const;
     void requestLogin();

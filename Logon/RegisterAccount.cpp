@@ -85,6 +85,10 @@ RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(st
     ui->lineEdit_pwd->setMaxLength(6);
 
     ui->pushButton_noAcc->setText(translateText(QStringLiteral("收不到验证码？")));
+    // The phone field holds the country code before its number, so that it starts where the code field
+    // starts, right of the labels' column.
+    putPrefixInField(ui->horizontalLayout_phone, ui->lineEdit_num, {ui->label_9, ui->line_phone}, ui->horizontalLayout_phone->spacing());
+    alignFieldStarts({{ui->label_8}, {ui->label_verification_3}}, ui->horizontalLayout_phone->spacing());
 
     existAccountPrompt = new LogonExistAccount(this);
     existAccountPrompt->hide();

@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 LiveSetting::LiveSetting(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::LiveSetting>())
 {
     initAppResources();
@@ -25,6 +27,13 @@ LiveSetting::LiveSetting(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->lineEdit->usePasswordMode();
     ui->lineEdit->setIcons(QStringLiteral(":/res/log/eye_close.png"), QStringLiteral(":/res/log/eye_open.png"));
     ui->lineEdit->setInputEnabled(false);
+    // The field keeps its width beside a short caption and gives way to a long one (English), so that
+    // the row ends at the window's margin.
+    ui->checkBox_password->ensurePolished();
+    const QMargins margins = ui->layoutMain->contentsMargins();
+    const int room = minimumWidth() - margins.left() - margins.right() - ui->layoutPassword->spacing()
+                     - ui->checkBox_password->sizeHint().width();
+    ui->lineEdit->setMinimumWidth(std::min(ui->lineEdit->minimumWidth(), room));
 }
 
 LiveSetting::~LiveSetting() = default;

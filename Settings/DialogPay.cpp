@@ -6,6 +6,7 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/WebCover.h"
+#include "Tools/widgets/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 namespace {
 const char* const kWhiteFrame = "#widgetParent{background:white;border:1px solid #C6CBD9;border-radius:10px;}";
 const char* const kDialogPayGreyFrame = "#widgetParent{background:#808080;border:1px solid #C6CBD9;border-radius:10px;}";
+// The page area never shrinks below this on a small screen (the page scrolls inside it).
+const QSize kSmallestPage(480, 320);
 } // namespace
 
 DialogPay::DialogPay(const QString& url, int width, int height, QWidget* parent, bool plain)
@@ -21,13 +24,12 @@ DialogPay::DialogPay(const QString& url, int width, int height, QWidget* parent,
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    ui->widgetWeb->setFixedSize(width, height);
+    m_fixed = !plain;
     if (!plain) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_TranslucentBackground, true);
         setDarkShadow();
-        adjustSize();
-        setFixedSize(size());
+        sizeToPage(QSize(width, height));
         trackDpiChanges();
         // The outer margin, the card's top margin and the title row.
         setMovable(true, 52);
@@ -36,9 +38,11 @@ DialogPay::DialogPay(const QString& url, int width, int height, QWidget* parent,
         ui->horizontalLayout->setContentsMargins(0, 0, 0, 0);
         ui->widgetParent->setStyleSheet(QStringLiteral("#widgetParent{background:white;border:none;border-radius:0px;}"));
         ui->widgetTitle->hide();
+        sizeToPage(QSize(width, height));
     }
 
-    m_cover = Utils::showWebCover(ui->widgetWeb, width, height, false);
+    const QSize page = ui->widgetWeb->size();
+    m_cover = Utils::showWebCover(ui->widgetWeb, page.width(), page.height(), false);
     m_cover->setAttribute(Qt::WA_DeleteOnClose);
     connect(ui->widgetWeb, &QWebWidget::loadOkay, this, [this] {
         if (m_cover) {
@@ -63,19 +67,33 @@ void DialogPay::loadUrl(const QString& url)
     ui->widgetWeb->navigate(url);
 }
 
-void DialogPay::setWebSize(int width, int height)
+void DialogPay::setWebSize(int width, int height) { sizeToPage(QSize(width, height)); }
+
+void DialogPay::sizeToPage(const QSize& wanted)
 {
-    ui->widgetWeb->setFixedSize(width, height);
-    // The fixed size of before would hold the layout at the old size.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // The card's and the dialog's layouts take the new page size now, not at the next event round.
-    ui->verticalLayout->invalidate();
-    ui->verticalLayout->activate();
-    ui->horizontalLayout->invalidate();
-    ui->horizontalLayout->activate();
-    adjustSize();
-    setFixedSize(size());
+    QSize page = wanted;
+    // Once at the size asked; once more with what the dialog would then be larger than the screen
+    // taken off the page area.
+    for (int pass = 0; pass < 2; ++pass) {
+        ui->widgetWeb->setFixedSize(page);
+        // The fixed size of before would hold the layout at the old size.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // The card's and the dialog's layouts take the new page size now, not at the next event round.
+        ui->verticalLayout->invalidate();
+        ui->verticalLayout->activate();
+        ui->horizontalLayout->invalidate();
+        ui->horizontalLayout->activate();
+        adjustSize();
+        const QSize excess = WindowPlacement::excess(this, DialogHost::window());
+        if (excess.isNull())
+            break;
+        page = (page - excess).expandedTo(kSmallestPage);
+    }
+    if (m_fixed)
+        setFixedSize(size());
+    if (m_cover)
+        m_cover->resize(page);
 }
 
 void DialogPay::setBlack(bool on)

@@ -23,9 +23,9 @@ const QString kStatusKey = QStringLiteral("Proxy/status");
 const QString kProtocolKey = QStringLiteral("Proxy/protocol");
 const QString kConnectionKey = QStringLiteral("Proxy/connection");
 const QString kActive = QStringLiteral(
-    "QPushButton{background-color:rgba(8, 148, 247, 1);color:rgba(255, 255, 255, 1);font-size:16px;border-radius: 4px;}");
+    "QPushButton{background-color:rgba(8, 148, 247, 1);color:rgba(255, 255, 255, 1);font-size:16px;border-radius: 4px;padding: 0px 16px;}");
 const QString kDimmed = QStringLiteral(
-    "QPushButton{background-color:rgba(8, 148, 247, 0.5);color:rgba(255, 255, 255, 1);font-size:16px;border-radius: 4px;}");
+    "QPushButton{background-color:rgba(8, 148, 247, 0.5);color:rgba(255, 255, 255, 1);font-size:16px;border-radius: 4px;padding: 0px 16px;}");
 const QString kGreen = QStringLiteral("QLabel{color:rgba(82, 196, 26, 1);height: 22px;font-size: 12px;}");
 const QString kRed = QStringLiteral("QLabel{color:rgba(255, 51, 0, 1);height: 22px;font-size: 12px;}");
 

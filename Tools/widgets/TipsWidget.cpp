@@ -11,6 +11,15 @@
 #include <QKeyEvent>
 #include <QSpacerItem>
 
+#include <algorithm>
+
+namespace {
+// The box's width unless the caller asks for more, and what its frame and margins take of it beside
+// the title.
+constexpr int kTipsWidgetWidth = 400;
+constexpr int kTipsTitleSides = 80;
+} // namespace
+
 TipsWidget::TipsWidget(QWidget* parent, bool closeOnLogout)
     : MDialogBase(parent), ui(std::make_unique<Ui::TipsWidgetClass>())
 {
@@ -86,6 +95,13 @@ int TipsWidget::setContent(const QString& text, const QString& title, const QStr
 
     ui->widget_4->setVisible(m_closeButtonShown);
     ui->title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    // A word-wrapped label of fixed width takes a width of its own choosing, well inside the box, and a
+    // title of one short line wrapped: it gets the width of its text, up to what the box leaves it.
+    if (!title.isEmpty()) {
+        ui->title->ensurePolished();
+        const int room = std::max(minimumWidth(), kTipsWidgetWidth) - kTipsTitleSides;
+        ui->title->setMinimumWidth(std::min(ui->title->fontMetrics().horizontalAdvance(title) + 2, room));
+    }
     adjustSize();
     setDpiFixedSize(0, 0);
 

@@ -68,6 +68,17 @@ QRect WindowPlacement::keptInside(QRect frame, const QRect& area)
     return frame;
 }
 
+QSize WindowPlacement::excess(const QWidget* window, const QWidget* owner)
+{
+    if (!window)
+        return QSize(0, 0);
+    const QRect area = areaOf(owner ? owner : window);
+    if (area.isEmpty())
+        return QSize(0, 0);
+    const QSize frame = window->frameGeometry().size();
+    return QSize(std::max(0, frame.width() - area.width()), std::max(0, frame.height() - area.height()));
+}
+
 void WindowPlacement::centre(QWidget* window, const QWidget* owner, bool onScreen)
 {
     if (!window)

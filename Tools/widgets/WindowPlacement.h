@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QScreen;
 class QWidget;
@@ -19,6 +20,11 @@ public:
 
     // `frame` moved, not resized, so that it lies inside `area`.
     static QRect keptInside(QRect frame, const QRect& area);
+    // How far `window`'s frame at its present size is wider and taller than the available area of the
+    // screen that holds `owner` (its own screen without an owner); (0, 0) where it fits. A window larger
+    // than a small screen gives up this much of a part that can scroll or scale, so that no window is
+    // larger than the screen it opens on.
+    static QSize excess(const QWidget* window, const QWidget* owner = nullptr);
 
     // Centres `window` on `owner`'s window frame, or on `owner`'s screen when `onScreen` is set or there
     // is no owner, kept inside that screen.

@@ -342,6 +342,26 @@ private slots:
         QCOMPARE(page->card()->width(), 375);
     }
 
+    // The column titles name a person's name and number: they head lists that hold people, never the
+    // lists of groups, companies or departments alone.
+    void columnTitles_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<bool>("titled");
+        QTest::newRow("enterprise groups") << QStringList{} << false;
+        QTest::newRow("companies") << QStringList{"OG1"} << false;
+        QTest::newRow("departments") << QStringList{"OG1", "E2004"} << false;
+        QTest::newRow("departments and a member") << QStringList{"OG1", "E2004", "W-D1"} << true;
+    }
+    void columnTitles()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(bool, titled);
+        QVERIFY(walk(path));
+        QVERIFY(list()->count() > 0);
+        QCOMPARE(!page->findChild<QWidget*>(QStringLiteral("widget_list_title"))->isHidden(), titled);
+    }
+
     // A department without sub-departments and members: the empty page without column titles.
     void emptyDepartment()
     {

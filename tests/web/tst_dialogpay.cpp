@@ -1,7 +1,8 @@
 // The plan dialog: a page of the local service in a page area of the asked size under its title row,
 // the loading cover until the first load end, the close button, and the page's three bridge calls, made
 // directly and from the buttons of the service's plan page; calls with a wrong argument or from a page of
-// another origin change nothing. Another address and another page size later.
+// another origin change nothing. Another address and another page size later; never larger than the
+// screen.
 #include "AppLog.h"
 #include "DataCenter.h"
 #include "LocalService.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -281,6 +283,49 @@ private slots:
         QCOMPARE(web(&dialog)->size(), size);
         QCOMPARE(dialog.size(), size + frame);
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    }
+
+    // No larger than the screen: a page area that would make the dialog wider or taller than the
+    // screen's available area gives up just that much (the page scrolls in it), on opening and on a
+    // later size; where the dialog fits, the page area keeps the size asked. `beyond` is how much the
+    // asked page area exceeds the available area.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("beyond");
+        QTest::newRow("fits") << QSize(-600, -400);
+        QTest::newRow("wider") << QSize(100, -400);
+        QTest::newRow("taller") << QSize(-600, 60);
+        QTest::newRow("wider and taller") << QSize(400, 300);
+    }
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, beyond);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize asked = area.size() + beyond;
+        const auto check = [&](DialogPay* dialog) {
+            const QSize page = web(dialog)->size();
+            const QSize outer = dialog->frameGeometry().size();
+            QVERIFY2(outer.width() <= area.width() && outer.height() <= area.height(),
+                     qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(outer.width()).arg(outer.height()).arg(area.width()).arg(area.height())));
+            // Each side either keeps the size asked or fills the screen exactly.
+            QVERIFY(page.width() == asked.width() || outer.width() == area.width());
+            QVERIFY(page.height() == asked.height() || outer.height() == area.height());
+            QVERIFY(page.width() <= asked.width() && page.height() <= asked.height());
+        };
+        QPointer<DialogPay> dialog = new DialogPay(pageUrl(), asked.width(), asked.height(), nullptr);
+        check(dialog);
+        if (QTest::currentTestFailed())
+            return delete dialog.data();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, TestWaits::kEventMs));
+        QTRY_VERIFY(area.contains(dialog->frameGeometry()));
+        check(dialog);
+        QTRY_VERIFY(dialog->findChild<WebCover*>() == nullptr);
+        dialog->setWebSize(400, 300);
+        QCOMPARE(web(dialog)->size(), QSize(400, 300));
+        dialog->setWebSize(asked.width(), asked.height());
+        check(dialog);
+        delete dialog.data();
     }
 
     void cleanupTestCase() { m_service.stop(); }
