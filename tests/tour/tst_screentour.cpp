@@ -1,8 +1,11 @@
 // A tour of every page and panel under a real X server: the client logs in through the local service
 // (the SIM page, the service playing the phone), opens each page and panel as a user would, and writes a
-// screenshot of each into the build folder (screenshots/tour/<language>/) in simplified Chinese, English
-// and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut or
-// overlaps another, and no picture is one flat colour. A new page joins the tour with one line in stops().
+// screenshot of each into the build folder (screenshots/tour/<screen size>/<language>/) in simplified
+// Chinese, English or traditional Chinese: one language a process, so that each starts from a fresh
+// profile and fresh service data (CTest runs each language at 1920x1080 and 1366x768). Each stop is
+// checked with ScreenChecks; what it finds fails the tour unless known_findings.txt lists it.
+// TESSALY_TOUR_STOP=<stop> goes through the stops before it without checking them and ends after it.
+// A new page joins the tour with one line in stops().
 #include "Book/AddrBook.h"
 #include "Book/AddrBookGroupContactDetail.h"
 #include "Book/AddrBookGroupContactEdit.h"
@@ -73,6 +76,7 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/LineEditWithIcon.h"
+#include "Tools/widgets/PromptWidget.h"
 #include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -90,6 +94,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
@@ -157,7 +164,9 @@ private:
             {"registration", [](TstScreenTour& t) { return t.registration(); }},
             {"fraud_warning", [](TstScreenTour& t) { return t.fraudWarning(); }},
             {"settings_proxy", [](TstScreenTour& t) { return t.settingsPage(2); }},
-            {"meeting_home", [](TstScreenTour& t) { return t.loggedIn(); }},
+            {"guide_quick_meeting", [](TstScreenTour& t) { return t.loggedIn(); }},
+            {"guide_topic_rules", [](TstScreenTour& t) { return t.guideTopicRules(); }},
+            {"meeting_home", [](TstScreenTour& t) { return t.guideNext(-1); }},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
@@ -358,7 +367,34 @@ private:
         if (!QTest::qWaitFor([&] { return home() && home()->isVisible() && m_main->isVisible(); }, 10000))
             return nullptr;
         ShownToUser::clear();
+        // A fresh profile: the first login's guide comes over the home page at its quick-meeting step.
+        if (!QTest::qWaitFor([&] { return m_main->guideOverlay() && m_main->guideOverlay()->isVisible(); }, 10000))
+            return nullptr;
         return m_main.get();
+    }
+
+    // The guide's bubble confirmed: its next step (`step`), or the home page without it (-1).
+    QWidget* guideNext(int step)
+    {
+        HoleWidget* guide = m_main->guideOverlay();
+        if (!guide || !guide->isVisible() || !clickIn(guide->promptWidget(), "pushButton"))
+            return nullptr;
+        const bool reached = QTest::qWaitFor([&] {
+            return step < 0 ? !guide->isVisible() : guide->isVisible() && guide->step() == step;
+        }, 10000);
+        return reached ? m_main.get() : nullptr;
+    }
+
+    // The guide's second step, the meeting topic's rules: it follows the quick-meeting step of the
+    // guide's full run (the first login's bubble is that step alone, and closes when confirmed).
+    QWidget* guideTopicRules()
+    {
+        if (!guideNext(-1))
+            return nullptr;
+        m_main->showGuideStep(0);
+        if (!QTest::qWaitFor([&] { return m_main->guideOverlay()->isVisible(); }, 10000))
+            return nullptr;
+        return guideNext(1);
     }
 
     // A click on the meeting page's `button` opens the panel `find` gives.
@@ -863,14 +899,11 @@ private:
         if (!QTest::qWaitFor(loaded, 3 * TestWaits::kEventMs))
             return nullptr;
         // The page drawn: the end of the load comes before the page's first frame, and on a busy machine
-        // the web area stayed one flat colour well after it (a blank screenshot). A page that never
-        // draws fails the stop.
+        // the web area stayed one flat colour well after it (a blank screenshot).
         QWidget* web = page->findChild<QWidget*>(QStringLiteral("widgetWeb"));
         const auto drawn = [web] { return web && !ScreenChecks::isFlat(web->grab().toImage()); };
-        if (!QTest::qWaitFor(drawn, 3 * TestWaits::kEventMs)) {
-            qWarning("%s: the web area stayed one flat colour", path);
-            return nullptr;
-        }
+        // A page that never draws is left to the blank web area check.
+        QTest::qWaitFor(drawn, 3 * TestWaits::kEventMs);
         return page;
     }
 
@@ -1170,42 +1203,57 @@ private slots:
     void tour()
     {
         QFETCH(QString, setting);
+        // The profile, the service's data and the program's single windows live as long as the process.
+        static int runs = 0;
+        if (runs++ > 0)
+            QSKIP("one language a process, from a fresh profile and fresh service data: tst_screentour tour:<language>");
         const LanguageSetup language(setting);
         QTranslator translator;
         QVERIFY(translator.load(language.catalogPath()));
         QCoreApplication::installTranslator(&translator);
         ::translateLanguage = language.translateLanguage();
         dc()->languageCode = language.languageCode();
+        ConfigFile::instance()->setValue(QStringLiteral("CN"), setting);
         logOut();
         m_main = std::make_unique<MainWindow>();
 
-        const QDir dir = outDir(QString::fromLatin1(QTest::currentDataTag()));
-        QStringList offScreen, cut, flat;
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        const QString run = QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('@') + size;
+        const QDir dir = outDir(size + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()));
+        const QString only = qEnvironmentVariable("TESSALY_TOUR_STOP");
+        QVERIFY2(only.isEmpty() || std::any_of(stops().cbegin(), stops().cend(), [&only](const Stop& s) { return only == QLatin1String(s.name); }),
+                 qPrintable(QStringLiteral("no stop \"%1\"").arg(only)));
+        const QList<KnownFinding> known = knownFindings();
+        QStringList found;
         for (const Stop& stop : stops()) {
             QWidget* shown = stop.open(*this);
             QVERIFY2(shown, stop.name);
             settle();
             QWidget* window = shown->window();
             QTRY_VERIFY(window->isVisible());
-            const QString where = QStringLiteral("%1: ").arg(QLatin1String(stop.name));
+            if (!only.isEmpty() && only != QLatin1String(stop.name))
+                continue;
             const QString path = dir.filePath(QLatin1String(stop.name) + QStringLiteral(".png"));
             QVERIFY2(window->grab().save(path), qPrintable(path));
-            // Told at once, so that a later stop that does not open still leaves them in the output.
-            auto note = [&where](QStringList& faults, const QStringList& found) {
-                for (const QString& f : found) {
-                    faults << where + f;
-                    qWarning().noquote() << faults.last();
-                }
-            };
-            note(offScreen, ScreenChecks::offScreen(window));
-            note(cut, ScreenChecks::cutTexts(window));
-            note(cut, ScreenChecks::overlappingTexts(window));
-            QStringList pictureFaults;
+            QStringList faults = ScreenChecks::offScreen(window);
+            faults << ScreenChecks::cutTexts(window) << ScreenChecks::cutFields(window) << ScreenChecks::tightButtons(window)
+                   << ScreenChecks::overlappingTexts(window) << ScreenChecks::crossingTexts(window)
+                   << ScreenChecks::misalignedFields(window) << ScreenChecks::blankWebAreas(window);
             for (const ScreenChecks::Picture& p : ScreenChecks::pictures(window)) {
                 if (p.flat)
-                    pictureFaults << QStringLiteral("%1: %2 is one flat colour").arg(p.widget, p.name);
+                    faults << QStringLiteral("%1: %2 is one flat colour").arg(p.widget, p.name);
             }
-            note(flat, pictureFaults);
+            // Told at once, so that a later stop that does not open still leaves them in the output.
+            for (const QString& f : faults) {
+                const QString line = QStringLiteral("%1 %2: %3").arg(run, QLatin1String(stop.name), f);
+                const bool isKnown = std::any_of(known.cbegin(), known.cend(), [&line](const KnownFinding& k) { return k.pattern.match(line).hasMatch(); });
+                qWarning().noquote() << (isKnown ? "known:" : "FOUND:") << line;
+                if (!isKnown)
+                    found << line;
+            }
+            if (!only.isEmpty())
+                break;
         }
         m_download.reset();
         leaveMeeting();
@@ -1217,9 +1265,32 @@ private slots:
         ::translateLanguage = QStringLiteral("cn");
         dc()->languageCode = QStringLiteral("zh-CN");
 
-        QVERIFY2(offScreen.isEmpty(), qPrintable(offScreen.join(QLatin1Char('\n'))));
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-        QVERIFY2(flat.isEmpty(), qPrintable(flat.join(QLatin1Char('\n'))));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings not in known_findings.txt:\n").arg(found.size()) + found.join(QLatin1Char('\n'))));
+    }
+
+private:
+    // A line of known_findings.txt: "<issue item> <finding>", the finding as the tour prints it after
+    // "FOUND:" ("<language>@<screen> <stop>: <fault>"), '*' standing for any text.
+    struct KnownFinding
+    {
+        QRegularExpression pattern;
+    };
+    static QList<KnownFinding> knownFindings()
+    {
+        QList<KnownFinding> known;
+        QFile file(QStringLiteral(TESSALY_TEST_DIR "/known_findings.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return known;
+        static const QRegularExpression line(QStringLiteral("^\\s*\\d+\\s+(.+)$"));
+        for (const QString& text : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const auto m = line.match(text);
+            if (text.startsWith(QLatin1Char('#')) || !m.hasMatch())
+                continue;
+            QString glob = QRegularExpression::escape(m.captured(1).trimmed());
+            glob.replace(QLatin1String("\\*"), QLatin1String(".*"));
+            known << KnownFinding{QRegularExpression(QLatin1Char('^') + glob + QLatin1Char('$'), QRegularExpression::DotMatchesEverythingOption)};
+        }
+        return known;
     }
 };
 
