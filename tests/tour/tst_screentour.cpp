@@ -28,6 +28,8 @@
 #include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
 #include "Logon/LoginInfoBean.h"
+#include "Logon/LoginQRCode.h"
+#include "Logon/LoginQRCodeDialog.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Logon/RegWarning.h"
 #include "Main/MainRoomPage.h"
@@ -160,6 +162,8 @@ private:
             {"sms_login", [](TstScreenTour& t) { return t.smsLogin(); }},
             {"more_methods", [](TstScreenTour& t) { return t.loginPage("btn_moreloginmethod", 4); }},
             {"qr_login", [](TstScreenTour& t) { return t.qrLogin(); }},
+            {"qr_login_scanned", [](TstScreenTour& t) { return t.qrPhone("scan"); }},
+            {"qr_login_expired", [](TstScreenTour& t) { return t.qrPhone("expire"); }},
             {"sim_login", [](TstScreenTour& t) { return t.simLogin(); }},
             {"registration", [](TstScreenTour& t) { return t.registration(); }},
             {"fraud_warning", [](TstScreenTour& t) { return t.fraudWarning(); }},
@@ -309,6 +313,26 @@ private:
         if (!QTest::qWaitFor([&] { return visibleChild(landing, "LoginQRCode"); }, 10000))
             return nullptr;
         return m_main.get();
+    }
+
+    // The phone acts on the QR code shown ("scan", "expire"): the page shows the scanned or the expired
+    // state over the code.
+    QWidget* qrPhone(const char* action)
+    {
+        auto* qr = qobject_cast<LoginQRCode*>(visibleChild(currentLoginPage(), "LoginQRCode"));
+        if (!qr || !QTest::qWaitFor([qr] { return !qr->currentCode().isEmpty(); }, 10000))
+            return nullptr;
+        const QString reply = m_service.service.runConsoleLine(QStringLiteral("qr-%1 %2").arg(QLatin1String(action), qr->currentCode()));
+        if (reply.startsWith(QLatin1String("refused")))
+            return nullptr;
+        auto* overlay = qr->findChild<LoginQRCodeDialog*>();
+        auto* button = overlay ? overlay->findChild<QAbstractButton*>(QStringLiteral("btn")) : nullptr;
+        const bool scanned = qstrcmp(action, "scan") == 0;
+        // Scanned: the confirmation mark (not a button); expired: the refresh button, polling stopped.
+        const bool shown = button && QTest::qWaitFor([&] {
+            return overlay->isVisible() && (scanned ? !button->isEnabled() : !qr->isPolling() && button->isEnabled());
+        }, 10000);
+        return shown ? m_main.get() : nullptr;
     }
 
     QWidget* simLogin()
@@ -1222,11 +1246,12 @@ private slots:
         const QString run = QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('@') + size;
         const QDir dir = outDir(size + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()));
         const QString only = qEnvironmentVariable("TESSALY_TOUR_STOP");
-        QVERIFY2(only.isEmpty() || std::any_of(stops().cbegin(), stops().cend(), [&only](const Stop& s) { return only == QLatin1String(s.name); }),
+        const QVector<Stop> all = stops();
+        QVERIFY2(only.isEmpty() || std::any_of(all.cbegin(), all.cend(), [&only](const Stop& s) { return only == QLatin1String(s.name); }),
                  qPrintable(QStringLiteral("no stop \"%1\"").arg(only)));
         const QList<KnownFinding> known = knownFindings();
         QStringList found;
-        for (const Stop& stop : stops()) {
+        for (const Stop& stop : all) {
             QWidget* shown = stop.open(*this);
             QVERIFY2(shown, stop.name);
             settle();
