@@ -25,12 +25,14 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Logon/CaptchaImpl.h"
+#include "Logon/CaptchaWeb.h"
 #include "Logon/CodeRequestFlow.h"
 #include "Logon/LoginBasePage.h"
 #include "Logon/LoginInfoBean.h"
 #include "Logon/LoginQRCode.h"
 #include "Logon/LoginQRCodeDialog.h"
 #include "Logon/LogOnBaseWidget.h"
+#include "Logon/LogonVerification.h"
 #include "Logon/RegWarning.h"
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
@@ -51,6 +53,7 @@
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
+#include "platform/bridge/QWebWidget.h"
 #include "Record/RecordCloud.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
@@ -160,6 +163,8 @@ private:
             {"landing", [](TstScreenTour& t) { return t.landing(); }},
             {"consent", [](TstScreenTour& t) { return t.consent(); }},
             {"sms_login", [](TstScreenTour& t) { return t.smsLogin(); }},
+            {"sms_captcha", [](TstScreenTour& t) { return t.smsCaptcha(); }},
+            {"sms_countdown", [](TstScreenTour& t) { return t.smsCountdown(); }},
             {"more_methods", [](TstScreenTour& t) { return t.loginPage("btn_moreloginmethod", 4); }},
             {"qr_login", [](TstScreenTour& t) { return t.qrLogin(); }},
             {"qr_login_scanned", [](TstScreenTour& t) { return t.qrPhone("scan"); }},
@@ -283,6 +288,47 @@ private:
             return nullptr;
         QTest::mouseClick(ok, Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return currentLoginPage() && currentLoginPage()->objectName() == QLatin1String("LogonVerification"); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // A number typed on the SMS page and its "获取验证码": the service's web slider over the main window,
+    // once its page has drawn.
+    QWidget* smsCaptcha()
+    {
+        auto* page = qobject_cast<LogonVerification*>(currentLoginPage());
+        auto* number = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_num")) : nullptr;
+        if (!number)
+            return nullptr;
+        number->clear();
+        QTest::keyClicks(number, kSimNumber);
+        if (!clickIn(page, "pushButton_verification"))
+            return nullptr;
+        CaptchaImpl* captcha = nullptr;
+        if (!QTest::qWaitFor([&] { return (captcha = page->captchaWindow()) && captcha->isVisible(); }, 3 * TestWaits::kEventMs))
+            return nullptr;
+        // The web engine's first page: its cover goes with the load, the page draws some time after it (a
+        // page that stays blank is the check's business).
+        auto* web = qobject_cast<CaptchaWeb*>(captcha);
+        if (!web || !QTest::qWaitFor([web] { return !web->cover() || !web->cover()->isVisible(); }, 3 * TestWaits::kEventMs))
+            return nullptr;
+        QWidget* area = web->findChild<QWebWidget*>();
+        QTest::qWaitFor([area] { return area && !ScreenChecks::isFlat(area->grab().toImage()); }, 3 * TestWaits::kEventMs);
+        return captcha;
+    }
+
+    // The slider solved (with a token the service issued): the code is sent and the page counts down to
+    // the next request.
+    QWidget* smsCountdown()
+    {
+        auto* page = qobject_cast<LogonVerification*>(currentLoginPage());
+        CaptchaImpl* captcha = page ? page->captchaWindow() : nullptr;
+        if (!captcha || !captcha->isVisible())
+            return nullptr;
+        const int notices = m_service.service.notices().size();
+        emit captcha->captcha_match_success(m_service.service.captchaTokens().issue());
+        captcha->hide();
+        if (!QTest::qWaitFor([&] { return m_service.service.notices().size() > notices && page->countdownTimer()->isActive(); }, 10000))
             return nullptr;
         return m_main.get();
     }
