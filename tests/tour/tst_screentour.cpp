@@ -32,11 +32,14 @@
 #include "Logon/LoginQRCode.h"
 #include "Logon/LoginQRCodeDialog.h"
 #include "Logon/LogOnBaseWidget.h"
+#include "Logon/LogonExistAccount.h"
 #include "Logon/LogonVerification.h"
 #include "Logon/RegWarning.h"
+#include "Main/MainAiPage.h"
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
+#include "Meet/AiFloatWidget.h"
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/DetailBegain.h"
 #include "Meet/DetailEnd.h"
@@ -82,6 +85,7 @@
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/PromptWidget.h"
+#include "Tools/widgets/RoundShadowMenuFt.h"
 #include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -98,6 +102,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -172,10 +177,13 @@ private:
             {"sim_login", [](TstScreenTour& t) { return t.simLogin(); }},
             {"registration", [](TstScreenTour& t) { return t.registration(); }},
             {"fraud_warning", [](TstScreenTour& t) { return t.fraudWarning(); }},
+            {"existing_account", [](TstScreenTour& t) { return t.existingAccount(); }},
             {"settings_proxy", [](TstScreenTour& t) { return t.settingsPage(2); }},
             {"guide_quick_meeting", [](TstScreenTour& t) { return t.loggedIn(); }},
             {"guide_topic_rules", [](TstScreenTour& t) { return t.guideTopicRules(); }},
             {"meeting_home", [](TstScreenTour& t) { return t.guideNext(-1); }},
+            {"home_more_menu", [](TstScreenTour& t) { return t.moreMenu(); }},
+            {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
@@ -411,11 +419,62 @@ private:
         return visibleTopLevel<RegWarning>();
     }
 
+    // The captcha window an attempt has on screen, wherever its page put it.
+    static CaptchaImpl* shownCaptcha()
+    {
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* captcha = qobject_cast<CaptchaImpl*>(w); captcha && captcha->isVisible())
+                return captcha;
+        }
+        return nullptr;
+    }
+
+    // Registration with a number that has an account: the code asked for (the slider solved with a token
+    // the service issued), typed and sent; the page lays its existing-account prompt over itself.
+    QWidget* existingAccount()
+    {
+        if (RegWarning* warning = visibleTopLevel<RegWarning>())
+            warning->close();
+        QWidget* page = currentLoginPage();
+        auto* number = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_num")) : nullptr;
+        auto* code = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_pwd")) : nullptr;
+        if (!number || !code)
+            return nullptr;
+        number->clear();
+        QTest::keyClicks(number, kSimNumber);
+        const int notices = m_service.service.notices().size();
+        if (!clickIn(page, "pushButton_verification"))
+            return nullptr;
+        CaptchaImpl* captcha = nullptr;
+        if (!QTest::qWaitFor([&] { return (captcha = shownCaptcha()); }, 3 * TestWaits::kEventMs))
+            return nullptr;
+        emit captcha->captcha_match_success(m_service.service.captchaTokens().issue());
+        captcha->hide();
+        if (!QTest::qWaitFor([&] { return m_service.service.notices().size() > notices; }, 10000))
+            return nullptr;
+        const QString head = QStringLiteral("registration code for %1: ").arg(kSimNumber);
+        const QString line = m_service.service.notices().constLast();
+        if (!line.startsWith(head))
+            return nullptr;
+        code->clear();
+        QTest::keyClicks(code, line.mid(head.size()));
+        for (QAbstractButton* box : page->findChildren<QCheckBox*>()) {
+            if (box->isVisible() && !box->isChecked())
+                box->click();
+        }
+        if (!clickIn(page, "pushButton_reg"))
+            return nullptr;
+        auto* prompt = page->findChild<LogonExistAccount*>();
+        return prompt && QTest::qWaitFor([prompt] { return prompt->isVisible(); }, 10000) ? m_main.get() : nullptr;
+    }
+
     // Logs in on the SIM page: the number typed, 登 录 clicked, the service confirms as the phone would.
     QWidget* loggedIn()
     {
         if (RegWarning* warning = visibleTopLevel<RegWarning>())
             warning->close();
+        if (auto* prompt = currentLoginPage()->findChild<LogonExistAccount*>(); prompt && prompt->isVisible())
+            clickIn(prompt, "btn_cancel");
         emit currentLoginPage()->pushButtonClicked(0);
         if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(0); }, 10000))
             return nullptr;
@@ -467,11 +526,40 @@ private:
         return guideNext(1);
     }
 
+    // The home page's "…": its menu.
+    QWidget* moreMenu()
+    {
+        if (!clickIn(home(), "pushButton_more"))
+            return nullptr;
+        RoundShadowMenuFt* menu = nullptr;
+        return QTest::qWaitFor([&] { return (menu = home()->moreMenu()) && menu->isVisible(); }, 10000) ? menu : nullptr;
+    }
+
+    // The meeting page's AI button: the assistant's web page in the home page, once it has drawn.
+    QWidget* aiAssistant()
+    {
+        if (home()->moreMenu())
+            home()->moreMenu()->hide();
+        auto* ai = meet()->findChild<AiFloatWidget*>();
+        if (ai && ai->isVisible())
+            clickIn(ai, "pushButtonAi");
+        else
+            emit meet()->aiClicked(); // the button shows for users with the assistant only
+        MainAiPage* page = nullptr;
+        if (!QTest::qWaitFor([&] { return (page = home()->aiPage()) && page->isVisible(); }, 10000))
+            return nullptr;
+        QWidget* web = page->webWidget();
+        QTest::qWaitFor([web] { return !ScreenChecks::isFlat(web->grab().toImage()); }, 3 * TestWaits::kEventMs);
+        return m_main.get();
+    }
+
     // A click on the meeting page's `button` opens the panel `find` gives.
     template <class Find>
     QWidget* panel(const char* button, Find find)
     {
         hidePanels();
+        if (!meet()->isVisible() && (!clickIn(home(), "pushButton_meeting") || !QTest::qWaitFor([&] { return meet()->isVisible(); }, 10000)))
+            return nullptr;
         if (!clickIn(meet(), button))
             return nullptr;
         QWidget* shown = nullptr;
@@ -1250,6 +1338,11 @@ private slots:
     {
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
+        // The AI assistant's page comes from the local service as well.
+        TestEnv::writeInstallation({{QStringLiteral("service/ca_bundle"), m_service.service.caFile()},
+                                    {QStringLiteral("service/rsa_public_key"), QString::fromLatin1(m_service.service.publicKeyLine())},
+                                    {QStringLiteral("service/web_origin"), m_service.service.baseUrl()},
+                                    {QStringLiteral("service/ai_host"), m_service.service.baseUrl()}});
         QVERIFY(MeetEngineStandIn::start());
         v2timScript("Login", V2TIMScriptedResult{});
         LanguageSetup::registerCatalogues();
