@@ -144,11 +144,15 @@ class TstScreenTour : public QObject
     Q_OBJECT
 public:
     // One stop: its name (the screenshot's file name) and how the user gets there from the previous
-    // stop; it returns the widget to check, or null when it did not open.
+    // stop; it returns the widget to check, or null when it did not open. A stop that only shows a page
+    // inside the main window, and costs a web page of its own, may be left to the full-size screen: the
+    // main window's fit is checked at every other stop.
+    enum Screens { EverySize, FullSizeOnly };
     struct Stop
     {
         const char* name;
         std::function<QWidget*(TstScreenTour&)> open;
+        Screens screens = EverySize;
     };
 
 private:
@@ -183,7 +187,7 @@ private:
             {"guide_topic_rules", [](TstScreenTour& t) { return t.guideTopicRules(); }},
             {"meeting_home", [](TstScreenTour& t) { return t.guideNext(-1); }},
             {"home_more_menu", [](TstScreenTour& t) { return t.moreMenu(); }},
-            {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }},
+            {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }, FullSizeOnly},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
@@ -1390,7 +1394,10 @@ private slots:
                  qPrintable(QStringLiteral("no stop \"%1\"").arg(only)));
         const QList<KnownFinding> known = knownFindings();
         QStringList found;
+        const bool fullSize = screen.width() >= 1920 && screen.height() >= 1080;
         for (const Stop& stop : all) {
+            if (stop.screens == FullSizeOnly && !fullSize)
+                continue;
             QWidget* shown = stop.open(*this);
             QVERIFY2(shown, stop.name);
             settle();
@@ -1399,7 +1406,8 @@ private slots:
             if (!only.isEmpty() && only != QLatin1String(stop.name))
                 continue;
             const QString path = dir.filePath(QLatin1String(stop.name) + QStringLiteral(".png"));
-            QVERIFY2(window->grab().save(path), qPrintable(path));
+            // Zlib's fast level: a fifth of the saving's time for a tenth more bytes.
+            QVERIFY2(window->grab().save(path, "PNG", 80), qPrintable(path));
             QStringList faults = ScreenChecks::offScreen(window);
             faults << ScreenChecks::cutTexts(window) << ScreenChecks::cutFields(window) << ScreenChecks::tightButtons(window)
                    << ScreenChecks::overlappingTexts(window) << ScreenChecks::crossingTexts(window)
