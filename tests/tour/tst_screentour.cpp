@@ -24,6 +24,7 @@
 #include "Book/SearchListWidget.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Logon/CaptchaFactory.h"
 #include "Logon/CaptchaImpl.h"
 #include "Logon/CaptchaWeb.h"
 #include "Logon/CodeRequestFlow.h"
@@ -77,6 +78,7 @@
 #include "Settings/SettingsProfile.h"
 #include "Settings/SettingsUnRegister.h"
 #include "ShownToUser.h"
+#include "SolvedCaptcha.h"
 #include "StaticFiles.h"
 #include "Tools/list/DayList.h"
 #include "Tools/list/MListWidget.h"
@@ -405,14 +407,16 @@ private:
         return m_main.get();
     }
 
+    // The registration page; its captcha (made with the page) solves itself: the SMS page's stops show the
+    // web slider, and another web page would only cost time.
     QWidget* registration()
     {
         QWidget* landing = backToLanding();
-        if (!clickIn(landing, "label_register"))
-            return nullptr;
-        if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(5); }, 10000))
-            return nullptr;
-        return m_main.get();
+        CaptchaFactory::setMaker([this](QWidget* parent) { return new SolvedCaptcha(parent, m_service.service); });
+        const bool clicked = clickIn(landing, "label_register");
+        const bool shown = clicked && QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(5); }, 10000);
+        CaptchaFactory::setMaker({});
+        return shown ? m_main.get() : nullptr;
     }
 
     // The registration page warns of fraud in a box of its own; its button closes it after a countdown.
@@ -423,18 +427,8 @@ private:
         return visibleTopLevel<RegWarning>();
     }
 
-    // The captcha window an attempt has on screen, wherever its page put it.
-    static CaptchaImpl* shownCaptcha()
-    {
-        for (QWidget* w : QApplication::allWidgets()) {
-            if (auto* captcha = qobject_cast<CaptchaImpl*>(w); captcha && captcha->isVisible())
-                return captcha;
-        }
-        return nullptr;
-    }
-
-    // Registration with a number that has an account: the code asked for (the slider solved with a token
-    // the service issued), typed and sent; the page lays its existing-account prompt over itself.
+    // Registration with a number that has an account: the code asked for (the page's captcha solves
+    // itself, see registration()), typed and sent; the page lays its existing-account prompt over itself.
     QWidget* existingAccount()
     {
         if (RegWarning* warning = visibleTopLevel<RegWarning>())
@@ -449,11 +443,6 @@ private:
         const int notices = m_service.service.notices().size();
         if (!clickIn(page, "pushButton_verification"))
             return nullptr;
-        CaptchaImpl* captcha = nullptr;
-        if (!QTest::qWaitFor([&] { return (captcha = shownCaptcha()); }, 3 * TestWaits::kEventMs))
-            return nullptr;
-        emit captcha->captcha_match_success(m_service.service.captchaTokens().issue());
-        captcha->hide();
         if (!QTest::qWaitFor([&] { return m_service.service.notices().size() > notices; }, 10000))
             return nullptr;
         const QString head = QStringLiteral("registration code for %1: ").arg(kSimNumber);
