@@ -39,6 +39,7 @@
 #include "Main/MainAiPage.h"
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
+#include "Main/NewGuideWidget.h"
 #include "Main/Tessaly.h"
 #include "Meet/AiFloatWidget.h"
 #include "Meet/AttrndeListWidget.h"
@@ -188,6 +189,8 @@ private:
             {"guide_quick_meeting", [](TstScreenTour& t) { return t.loggedIn(); }},
             {"guide_topic_rules", [](TstScreenTour& t) { return t.guideTopicRules(); }},
             {"meeting_home", [](TstScreenTour& t) { return t.guideNext(-1); }},
+            {"new_version_cards", [](TstScreenTour& t) { return t.newVersionCards(false); }},
+            {"new_version_cards_last", [](TstScreenTour& t) { return t.newVersionCards(true); }},
             {"home_more_menu", [](TstScreenTour& t) { return t.moreMenu(); }},
             {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }, FullSizeOnly},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
@@ -519,9 +522,30 @@ private:
         return guideNext(1);
     }
 
+    // The cards of what is new, as a start after an update shows them; with `last` its "next" clicked
+    // through to the last card.
+    QWidget* newVersionCards(bool last)
+    {
+        if (!last)
+            m_main->showFeatureGuide(false, false);
+        NewGuideWidget* cards = m_main->featureGuide();
+        if (!cards || !QTest::qWaitForWindowExposed(cards))
+            return nullptr;
+        while (last && cards->currentPage() < cards->pageCount()) { // pages count from 1
+            const int page = cards->currentPage();
+            if (!clickIn(cards, "pushButton_next_200") || !QTest::qWaitFor([&] { return cards->currentPage() > page; }, 10000))
+                return nullptr;
+        }
+        return cards;
+    }
+
     // The home page's "…": its menu.
     QWidget* moreMenu()
     {
+        if (NewGuideWidget* cards = m_main->featureGuide(); cards && cards->isVisible())
+            clickIn(cards, "pushButton_close_200");
+        if (!QTest::qWaitFor([&] { return !m_main->featureGuide() || !m_main->featureGuide()->isVisible(); }, 10000))
+            return nullptr;
         if (!clickIn(home(), "pushButton_more"))
             return nullptr;
         RoundShadowMenuFt* menu = nullptr;
