@@ -39,10 +39,12 @@
 #include "Main/MainAiPage.h"
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
+#include "Main/NoticeWindow.h"
 #include "Main/NewGuideWidget.h"
 #include "Main/Tessaly.h"
 #include "Meet/AiFloatWidget.h"
 #include "Meet/AttrndeListWidget.h"
+#include "Meet/BookMeetMenu.h"
 #include "Meet/DetailBegain.h"
 #include "Meet/DetailEnd.h"
 #include "Meet/DetailShared.h"
@@ -193,6 +195,8 @@ private:
             {"new_version_cards_last", [](TstScreenTour& t) { return t.newVersionCards(true); }},
             {"home_more_menu", [](TstScreenTour& t) { return t.moreMenu(); }},
             {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }, FullSizeOnly},
+            {"notice_window", [](TstScreenTour& t) { return t.noticeWindow(); }},
+            {"booking_menu", [](TstScreenTour& t) { return t.bookingMenu(); }},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
@@ -539,6 +543,38 @@ private:
         return cards;
     }
 
+    // The meeting page, as its side button shows it.
+    bool meetingPage()
+    {
+        if (meet()->isVisible())
+            return true;
+        return clickIn(home(), "pushButton_meeting") && QTest::qWaitFor([&] { return meet()->isVisible(); }, 10000);
+    }
+
+    // The service's notice over the meeting page clicked: the whole notice in its window.
+    QWidget* noticeWindow()
+    {
+        if (!meetingPage())
+            return nullptr;
+        QWidget* bar = visibleChild(meet(), "label_notice");
+        if (!bar)
+            return nullptr;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+        NoticeWindow* window = nullptr;
+        return QTest::qWaitFor([&] { return (window = meet()->noticeWindow()) && window->isVisible(); }, 10000) ? window : nullptr;
+    }
+
+    // The booking tile's arrow: its menu of meeting kinds under it.
+    QWidget* bookingMenu()
+    {
+        if (NoticeWindow* window = meet()->noticeWindow())
+            window->close();
+        if (!meetingPage() || !clickIn(meet(), "btnPlan"))
+            return nullptr;
+        BookMeetMenu* menu = meet()->bookMenu();
+        return menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000) ? menu : nullptr;
+    }
+
     // The home page's "…": its menu.
     QWidget* moreMenu()
     {
@@ -587,6 +623,8 @@ private:
 
     void hidePanels()
     {
+        if (BookMeetMenu* menu = meet()->bookMenu(); menu && menu->isVisible())
+            menu->hide();
         for (QWidget* p : {(QWidget*)meet()->joinPanel.data(), (QWidget*)meet()->fastPanel.data(), (QWidget*)meet()->bookWindow()}) {
             if (p)
                 p->hide();
