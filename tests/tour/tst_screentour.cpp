@@ -40,6 +40,7 @@
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
 #include "Main/NoticeWindow.h"
+#include "Main/QSplashMainWindow.h"
 #include "Main/NewGuideWidget.h"
 #include "Main/Tessaly.h"
 #include "Meet/AiFloatWidget.h"
@@ -87,6 +88,7 @@
 #include "Tools/list/MListWidget.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/CoveredPopup.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/PromptWidget.h"
@@ -164,6 +166,7 @@ private:
     RequestTestService m_service;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<DownloadNewVersion> m_download; // deleted, never closed: closing ends the program
+    std::unique_ptr<QWidget> m_splash;              // the splash's cover, with the splash in it
     QStringList m_faults;
 
     static DataCenter* dc() { return DataCenter::instance(); }
@@ -174,6 +177,7 @@ private:
     static QVector<Stop> stops()
     {
         return {
+            {"splash", [](TstScreenTour& t) { return t.splash(); }},
             {"landing", [](TstScreenTour& t) { return t.landing(); }},
             {"consent", [](TstScreenTour& t) { return t.consent(); }},
             {"sms_login", [](TstScreenTour& t) { return t.smsLogin(); }},
@@ -277,8 +281,19 @@ private:
         return m_main->loginWindow() ? qobject_cast<LoginBasePage*>(m_main->loginWindow()->currentPage()) : nullptr;
     }
 
+    // The splash the program shows first, made and shown as the program's start does.
+    QWidget* splash()
+    {
+        QSplashMainWindow* window = nullptr;
+        createCoveredPopup(&window, nullptr, QStringLiteral("background: white;"), false);
+        m_splash.reset(window->parentWidget()); // the white cover holds the splash
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
     QWidget* landing()
     {
+        m_splash.reset();
         m_main->switchToLogin(false);
         if (!QTest::qWaitForWindowExposed(m_main.get()))
             return nullptr;
