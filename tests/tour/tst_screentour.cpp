@@ -81,6 +81,7 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsProfile.h"
 #include "Settings/SettingsUnRegister.h"
+#include "Settings/UploadLogWidget.h"
 #include "ShownToUser.h"
 #include "SolvedCaptcha.h"
 #include "StaticFiles.h"
@@ -254,6 +255,7 @@ private:
             {"contact_picker", [](TstScreenTour& t) { return t.contactPicker(); }},
             {"information_window", [](TstScreenTour& t) { return t.informationWindow(); }},
             {"about", [](TstScreenTour& t) { return t.aboutPage(); }},
+            {"log_upload", [](TstScreenTour& t) { return t.logUpload(); }},
             {"update_offer", [](TstScreenTour& t) { return t.updateOffer(); }},
             {"update_downloading", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloading); }},
             {"update_downloaded", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloaded); }},
@@ -1339,10 +1341,24 @@ private:
         return home()->aboutUs();
     }
 
+    // The about window's log entry: the log upload window in its place.
+    QWidget* logUpload()
+    {
+        if (!clickIn(home()->aboutUs(), "pushButton_log"))
+            return nullptr;
+        UploadLogWidget* upload = nullptr;
+        return QTest::qWaitFor([&] { return (upload = visibleTopLevel<UploadLogWidget>()); }, 10000) ? upload : nullptr;
+    }
+
     // The about window's "检查更新" with an optional version on offer; the service's answer goes back to
     // "up to date" once shown, so that the next login screen offers nothing.
     QWidget* updateOffer()
     {
+        // Closing the log upload window brings the about window back.
+        if (UploadLogWidget* upload = visibleTopLevel<UploadLogWidget>())
+            upload->close();
+        if (!QTest::qWaitFor([&] { return home()->aboutUs()->isVisible(); }, 10000))
+            return nullptr;
         const QJsonObject seeded = m_service.service.data().section(QStringLiteral("update"));
         UpdatePackage::offer(m_service.service, false);
         if (!clickIn(home()->aboutUs(), "pushButton_update"))
