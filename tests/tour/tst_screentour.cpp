@@ -13,7 +13,9 @@
 #include "Book/AddrBookGroupList.h"
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/AddrBookMyCompany.h"
+#include "Book/AddrBookGroup.h"
 #include "Book/BookCompanyGroup.h"
+#include "Book/ContactInputBtn.h"
 #include "Book/CMember.h"
 #include "Book/DetailContact.h"
 #include "Book/DetailContact1.h"
@@ -231,6 +233,7 @@ private:
             {"search_card", [](TstScreenTour& t) { return t.searchCard(); }},
             {"personal_groups", [](TstScreenTour& t) { return t.personalGroups(); }},
             {"group_members", [](TstScreenTour& t) { return t.groupMembers(); }},
+            {"group_name", [](TstScreenTour& t) { return t.groupName(); }},
             {"enterprise_groups", [](TstScreenTour& t) { return t.enterpriseGroups(); }},
             {"address_book_search", [](TstScreenTour& t) { return t.addressBookSearch(); }},
             {"company_page", [](TstScreenTour& t) { return t.companyPage(); }},
@@ -874,12 +877,34 @@ private:
         return m_main.get();
     }
 
+    // Two contacts picked for a new group, as the picker's confirmation hands them over: the dialog that
+    // asks for the group's name.
+    QWidget* groupName()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible() || !book->groupPage())
+            return nullptr;
+        QList<CMember> picked;
+        for (const char* id : {"20001", "20002"}) {
+            CMember m;
+            m.userId = QString::fromLatin1(id);
+            m.userName = QStringLiteral("成员%1").arg(QLatin1String(id));
+            m.mobile = QStringLiteral("137000") + QLatin1String(id);
+            picked << m;
+        }
+        book->groupPage()->selectMemberSlot(picked);
+        ContactInputBtn* dialog = nullptr;
+        return QTest::qWaitFor([&] { return (dialog = visibleTopLevel<ContactInputBtn>()); }, 10000) ? dialog : nullptr;
+    }
+
     // The enterprise groups, one level down: the enterprises of the first group.
     QWidget* enterpriseGroups()
     {
         AddrBook* book = home() ? home()->addrBook() : nullptr;
         if (!book || !book->isVisible())
             return nullptr;
+        if (ContactInputBtn* dialog = visibleTopLevel<ContactInputBtn>())
+            dialog->close();
         closeGuide();
         book->searchBook()->setCurrentEntry(4);
         book->searchBookClickedSlot(4);
