@@ -420,10 +420,14 @@ QString textAreaFault(const Edit* edit)
 }
 
 // Whether a button shows a box: what it draws of itself alone, over nothing, at its left and right edges
-// (mid-height), differs from what lies just outside it in the window's picture `shot`.
+// differs from what lies just outside it in the window's picture `shot`, both above and below the band of
+// its text (the letters of a link reach its edges too). A text as high as the button leaves no room for a
+// box.
 bool drawsBox(const QWidget* button, const QImage& shot)
 {
-    if (button->width() < 6 || button->height() < 3)
+    const int textTop = (button->height() - button->fontMetrics().height()) / 2;
+    const int textBottom = button->height() - textTop;
+    if (button->width() < 6 || textTop < 2)
         return false;
     QImage image(button->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -431,21 +435,27 @@ bool drawsBox(const QWidget* button, const QImage& shot)
         QPainter painter(&image);
         const_cast<QWidget*>(button)->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
     }
-    const int y = button->height() / 2;
-    const QPoint at = button->mapTo(button->window(), QPoint(0, y));
+    const QPoint origin = button->mapTo(button->window(), QPoint(0, 0));
     const auto differs = [](QRgb a, QRgb b) {
         return qAbs(qRed(a) - qRed(b)) > 24 || qAbs(qGreen(a) - qGreen(b)) > 24 || qAbs(qBlue(a) - qBlue(b)) > 24;
     };
-    auto edge = [&](int from, int to, int outsideX) {
-        const QRgb outside = shot.valid(outsideX, at.y()) ? shot.pixel(outsideX, at.y()) : qRgb(255, 255, 255);
-        for (int x = from; x <= to; ++x) {
-            const QRgb own = image.pixel(x, y);
-            if (qAlpha(own) > 128 && differs(own, outside))
-                return true;
+    // Some row of [top, bottom) shows the button's own colour at columns [from, to] against the outside.
+    auto drawn = [&](int from, int to, int outsideX, int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            const QPoint outside(outsideX, origin.y() + y);
+            const QRgb behind = shot.valid(outside) ? shot.pixel(outside) : qRgb(255, 255, 255);
+            for (int x = from; x <= to; ++x) {
+                const QRgb own = image.pixel(x, y);
+                if (qAlpha(own) > 128 && differs(own, behind))
+                    return true;
+            }
         }
         return false;
     };
-    return edge(0, 1, at.x() - 1) && edge(image.width() - 2, image.width() - 1, at.x() + button->width());
+    auto edge = [&](int from, int to, int outsideX) {
+        return drawn(from, to, outsideX, 1, textTop) && drawn(from, to, outsideX, textBottom, button->height() - 1);
+    };
+    return edge(0, 1, origin.x() - 1) && edge(image.width() - 2, image.width() - 1, origin.x() + button->width());
 }
 
 QString tightButtonFault(const QAbstractButton* button, const QImage& shot)

@@ -13,6 +13,7 @@
 #include "Book/AddrBookGroupList.h"
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/AddrBookMyCompany.h"
+#include "Book/AddrBookCommon.h"
 #include "Book/AddrBookGroup.h"
 #include "Book/BookCompanyGroup.h"
 #include "Book/ContactInputBtn.h"
@@ -117,6 +118,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
@@ -225,6 +227,7 @@ private:
             {"recordings", [](TstScreenTour& t) { return t.recordings(); }},
             {"recording_files", [](TstScreenTour& t) { return t.recordingFiles(); }},
             {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
+            {"frequent_contacts", [](TstScreenTour& t) { return t.frequentContacts(); }},
             {"frequent_contact_card", [](TstScreenTour& t) { return t.frequentContactCard(); }},
             {"frequent_contact_edit", [](TstScreenTour& t) { return t.cardEditPage<DetailContact>(); }},
             {"directory_member_card", [](TstScreenTour& t) { return t.directoryMemberCard(); }},
@@ -754,6 +757,37 @@ private:
         if (!QTest::qWaitFor([&] { return home()->addrBook() && home()->addrBook()->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
+    }
+
+    // The user's frequent contacts on the service (a colleague, a partner, a guest by number), the list
+    // reloaded as the page does when it is shown again.
+    QWidget* frequentContacts()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible() || !book->commonPage())
+            return nullptr;
+        const QStringList names{QStringLiteral("张三"), QStringLiteral("Alexandra Richardson-Montgomery"), QStringLiteral("王五")};
+        QJsonArray frequent;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString mobile = QStringLiteral("1370002000%1").arg(i + 1);
+            frequent.append(QJsonObject{{QStringLiteral("userName"), names.at(i)},
+                                        {QStringLiteral("mobile"), mobile},
+                                        {QStringLiteral("email"), QString()},
+                                        {QStringLiteral("userId"), QStringLiteral("2000%1").arg(i + 1)},
+                                        {QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("DESKTOP_CLIENT")}},
+                                        {QStringLiteral("isInvite"), true},
+                                        {QStringLiteral("groupId"), QStringLiteral("0")},
+                                        {QStringLiteral("groupName"), QString()},
+                                        {QStringLiteral("memberId"), QStringLiteral("m%1").arg(i + 1, 4, 10, QLatin1Char('0'))}});
+        }
+        QJsonObject contacts = m_service.service.data().section(QStringLiteral("contacts"));
+        QJsonObject byAccount = contacts.value(QStringLiteral("frequent")).toObject();
+        byAccount.insert(dc()->userInfo->account, frequent);
+        contacts.insert(QStringLiteral("frequent"), byAccount);
+        m_service.service.data().setSection(QStringLiteral("contacts"), contacts);
+        book->commonPage()->resetView();
+        QListWidget* list = book->commonPage()->listWidget();
+        return QTest::qWaitFor([list] { return list->count() >= 3; }, 10000) ? m_main.get() : nullptr;
     }
 
     // A contact card docked at the address book's right edge, as the book's pages dock theirs.

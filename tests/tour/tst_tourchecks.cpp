@@ -161,6 +161,10 @@ private slots:
             w->setStyleSheet(w->styleSheet() + QStringLiteral("QWidget { background: white; }"));
             button(w, QStringLiteral("QPushButton { font-size: 14px; border: none; background: white; padding: 0; }"), textWidth());
         }, false);
+        addCase("link whose letters reach its edges", buttons, [](QWidget* w) {
+            button(w, QStringLiteral("QPushButton { font-size: 14px; border: none; background: transparent; color: #0894f7; padding: 0; }"),
+                   textWidth(QStringLiteral("Delete")), QStringLiteral("Delete"));
+        }, false);
         addCase("link without a box", buttons, [](QWidget* w) {
             button(w, QStringLiteral("QPushButton { font-size: 14px; border: none; background: transparent; color: #0894f7; padding: 0; }"), textWidth());
         }, false);
