@@ -50,6 +50,7 @@
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/BookMeetMenu.h"
 #include "Meet/DetailBegain.h"
+#include "Meet/QParticipantsDialog.h"
 #include "Meet/DetailEnd.h"
 #include "Meet/DetailShared.h"
 #include "Meet/DetailUrl.h"
@@ -125,6 +126,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <functional>
@@ -172,6 +174,8 @@ private:
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<DownloadNewVersion> m_download; // deleted, never closed: closing ends the program
     std::unique_ptr<QWidget> m_splash;              // the splash's cover, with the splash in it
+    std::function<void(QWidget*)> m_inspect;        // the current stop's screenshot and checks
+    bool m_inspected = false;                       // the current stop's window has had them
     QStringList m_faults;
 
     static DataCenter* dc() { return DataCenter::instance(); }
@@ -217,6 +221,7 @@ private:
             {"seminar_no_access", [](TstScreenTour& t) { return t.seminar(false); }},
             {"agenda", [](TstScreenTour& t) { return t.homeTab("pushButton_agenda"); }},
             {"agenda_detail", [](TstScreenTour& t) { return t.agendaDetail(); }},
+            {"participant_list", [](TstScreenTour& t) { return t.participantList(); }},
             {"agenda_invitation", [](TstScreenTour& t) { return t.agendaShare(false); }},
             {"agenda_qr_card", [](TstScreenTour& t) { return t.agendaShare(true); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
@@ -1043,6 +1048,51 @@ private:
         return m_main.get();
     }
 
+    // A window that runs a modal loop of its own: `act` opens it; once `find` gives it shown, it gets its
+    // screenshot and checks inside that loop and is closed with `close`. True when it was shown.
+    template <class Find, class Close>
+    bool inspectModal(const std::function<void()>& act, Find find, Close close)
+    {
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* window = find();
+            if (!window || !window->isVisible())
+                return;
+            poll.stop();
+            shown = true;
+            settle();
+            m_inspect(window);
+            close(window);
+        });
+        poll.start();
+        // A window that never shows must not hold the tour: the loop ends with the limit of a wait.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] {
+            if (QWidget* window = find())
+                close(window);
+        });
+        limit.start(TestWaits::kEventMs);
+        act();
+        return shown;
+    }
+
+    // The agenda detail's "更多": the meeting's participants in their own (modal) dialog.
+    QWidget* participantList()
+    {
+        MeetSchedule* agenda = home() ? home()->agendaPage() : nullptr;
+        DetailBegain* panel = agenda ? agenda->plan()->detailPage() : nullptr;
+        QWidget* more = panel ? visibleChild(panel, "pushButtonMore") : nullptr;
+        if (!more)
+            return nullptr;
+        const bool shown = inspectModal([more] { QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center()); },
+                                        [] { return visibleTopLevel<QParticipantsDialog>(); },
+                                        [](QWidget* w) { static_cast<QParticipantsDialog*>(w)->on_pushButton_clicked(); });
+        return shown ? m_main.get() : nullptr;
+    }
+
     // The shown agenda detail's "分享会议": the invitation panel; with `card` its "扫码入会" too: the QR card.
     QWidget* agendaShare(bool card)
     {
@@ -1536,17 +1586,14 @@ private slots:
         const QList<KnownFinding> known = knownFindings();
         QStringList found;
         const bool fullSize = screen.width() >= 1920 && screen.height() >= 1080;
-        for (const Stop& stop : all) {
-            if (stop.screens == FullSizeOnly && !fullSize)
-                continue;
-            QWidget* shown = stop.open(*this);
-            QVERIFY2(shown, stop.name);
-            settle();
-            QWidget* window = shown->window();
-            QTRY_VERIFY(window->isVisible());
-            if (!only.isEmpty() && only != QLatin1String(stop.name))
-                continue;
-            const QString path = dir.filePath(QLatin1String(stop.name) + QStringLiteral(".png"));
+        // The screenshot and the checks of a stop's window; a stop whose window runs a modal loop of its
+        // own calls it from inside that loop (inspectModal).
+        const char* current = nullptr;
+        m_inspect = [&](QWidget* window) {
+            m_inspected = true;
+            if (!only.isEmpty() && only != QLatin1String(current))
+                return;
+            const QString path = dir.filePath(QLatin1String(current) + QStringLiteral(".png"));
             // Zlib's fast level: a fifth of the saving's time for a tenth more bytes.
             QVERIFY2(window->grab().save(path, "PNG", 80), qPrintable(path));
             QStringList faults = ScreenChecks::offScreen(window);
@@ -1559,15 +1606,30 @@ private slots:
             }
             // Told at once, so that a later stop that does not open still leaves them in the output.
             for (const QString& f : faults) {
-                const QString line = QStringLiteral("%1 %2: %3").arg(run, QLatin1String(stop.name), f);
+                const QString line = QStringLiteral("%1 %2: %3").arg(run, QLatin1String(current), f);
                 const bool isKnown = std::any_of(known.cbegin(), known.cend(), [&line](const KnownFinding& k) { return k.pattern.match(line).hasMatch(); });
                 qWarning().noquote() << (isKnown ? "known:" : "FOUND:") << line;
                 if (!isKnown)
                     found << line;
             }
-            if (!only.isEmpty())
+        };
+        for (const Stop& stop : all) {
+            if (stop.screens == FullSizeOnly && !fullSize)
+                continue;
+            current = stop.name;
+            m_inspected = false;
+            QWidget* shown = stop.open(*this);
+            QVERIFY2(shown, stop.name);
+            if (!m_inspected) {
+                settle();
+                QWidget* window = shown->window();
+                QTRY_VERIFY(window->isVisible());
+                m_inspect(window);
+            }
+            if (!only.isEmpty() && only == QLatin1String(stop.name))
                 break;
         }
+        m_inspect = nullptr;
         m_download.reset();
         leaveMeeting();
         for (TipsWidget* box : ShownToUser::openBoxes())
