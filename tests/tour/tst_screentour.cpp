@@ -1048,8 +1048,9 @@ private:
         return m_main.get();
     }
 
-    // A window that runs a modal loop of its own: `act` opens it; once `find` gives it shown, it gets its
-    // screenshot and checks inside that loop and is closed with `close`. True when it was shown.
+    // A window that runs a modal loop of its own: `act` opens it (at once, or through an answer that comes
+    // later); once `find` gives it shown, it gets its screenshot and checks inside that loop and is closed
+    // with `close`. True when it was shown.
     template <class Find, class Close>
     bool inspectModal(const std::function<void()>& act, Find find, Close close)
     {
@@ -1076,7 +1077,8 @@ private:
         });
         limit.start(TestWaits::kEventMs);
         act();
-        return shown;
+        // A window that a later answer opens (a join's result) runs its loop from inside this wait.
+        return shown || QTest::qWaitFor([&] { return shown; }, TestWaits::kEventMs);
     }
 
     // The agenda detail's "更多": the meeting's participants in their own (modal) dialog.
