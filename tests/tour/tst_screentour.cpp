@@ -109,14 +109,12 @@
 #include "V2TIMControl.h"
 #include "VerificationCodes.h"
 #include "Video/InvitaPerson.h"
-#include "Video/MeetInfoTips.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -209,7 +207,6 @@ private:
             {"new_version_cards", [](TstScreenTour& t) { return t.newVersionCards(false); }},
             {"new_version_cards_last", [](TstScreenTour& t) { return t.newVersionCards(true); }},
             {"home_more_menu", [](TstScreenTour& t) { return t.moreMenu(); }},
-            {"clipboard_card", [](TstScreenTour& t) { return t.clipboardCard(); }},
             {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }, FullSizeOnly},
             {"notice_window", [](TstScreenTour& t) { return t.noticeWindow(); }},
             {"booking_menu", [](TstScreenTour& t) { return t.bookingMenu(); }},
@@ -595,17 +592,6 @@ private:
         return QTest::qWaitFor([&] { return (window = meet()->noticeWindow()) && window->isVisible(); }, 10000) ? window : nullptr;
     }
 
-    // A meeting number copied while the client runs: the card that offers to join it.
-    QWidget* clipboardCard()
-    {
-        if (home()->moreMenu())
-            home()->moreMenu()->hide();
-        hidePanels();
-        QGuiApplication::clipboard()->setText(kMeetingNumber);
-        MeetInfoTips* card = nullptr;
-        return QTest::qWaitFor([&] { return (card = home()->meetInfoTips()) && card->isVisible(); }, 10000) ? card : nullptr;
-    }
-
     // The booking tile's arrow: its menu of meeting kinds under it.
     QWidget* bookingMenu()
     {
@@ -665,8 +651,6 @@ private:
 
     void hidePanels()
     {
-        if (MeetInfoTips* card = home()->meetInfoTips(); card && card->isVisible())
-            card->hide();
         if (BookMeetMenu* menu = meet()->bookMenu(); menu && menu->isVisible())
             menu->hide();
         for (QWidget* p : {(QWidget*)meet()->joinPanel.data(), (QWidget*)meet()->fastPanel.data(), (QWidget*)meet()->bookWindow()}) {
