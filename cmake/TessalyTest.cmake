@@ -1,11 +1,14 @@
 # tessaly_add_test(<name> SOURCES <files...> [LIBS <libs...>] [XVFB] [DBUS] [TIMEOUT <s>] [LABELS <labels...>]
-#                  [MEMCHECK <test functions...>])
+#                  [MEMCHECK <test functions...>] [RUNS <suffix>:<screen>:<arguments>...])
 # One QtTest executable per test file, registered with CTest. Links the program's libraries and
 # tests/support. Tests find their own folder (fixtures, Python scripts) through TESSALY_TEST_DIR
 # and the shared support folder through TESSALY_TEST_SUPPORT_DIR.
 # DBUS runs the test on a D-Bus session bus of its own (dbus-run-session).
 # MEMCHECK also registers <name>_memcheck: the named test functions under valgrind (when installed),
 # failing on any memory error.
+# RUNS registers the program several times instead of once under <name>: <name>_<suffix> on an X screen of
+# <screen> (e.g. 1366x768; with XVFB) given the QtTest <arguments> (separated by ','), so that the runs
+# go in parallel, each in a process (and a test home) of its own.
 find_program(TESSALY_VALGRIND valgrind)
 # A test's time limit is a fault detector like its waits: the limits below (300 s by default) are
 # multiplied by this, since a loaded or two-core machine runs the slow tests several times longer.
@@ -28,8 +31,34 @@ else()
   set(_default_test_linker "")
 endif()
 set(TESSALY_TEST_LINKER "${_default_test_linker}" CACHE STRING "Linker of the test programs (-fuse-ld=...; empty: the default)")
+function(_tessaly_register_test test name screen args)
+  # Reads T_XVFB, T_DBUS, T_TIMEOUT and T_LABELS of the calling tessaly_add_test.
+  if(T_XVFB)
+    add_test(NAME ${test} COMMAND xvfb-run -a -s "-screen 0 ${screen}x24" $<TARGET_FILE:${name}> ${args})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
+  elseif(T_DBUS)
+    add_test(NAME ${test} COMMAND dbus-run-session -- $<TARGET_FILE:${name}> ${args})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
+  else()
+    add_test(NAME ${test} COMMAND ${name} ${args})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TESSALY_TEST_TIMEOUT_SCALE}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # QtTest's own limit per test function (5 minutes) scaled alike.
+  math(EXPR _function_timeout "300000 * ${TESSALY_TEST_TIMEOUT_SCALE}")
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${_function_timeout}")
+  # Every test carries the name of its folder as a label (tests/logon: "logon"), so that a run can pick
+  # areas: ctest -L '^(logon|request)$'.
+  get_filename_component(_area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set_tests_properties(${test} PROPERTIES LABELS "${_area};${T_LABELS}")
+endfunction()
+
 function(tessaly_add_test name)
-  cmake_parse_arguments(T "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK" ${ARGN})
+  cmake_parse_arguments(T "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS;MEMCHECK;RUNS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Test programs live in their own folders: the web view and puzzle modules are named to them (see
   # QWebWidget, PuzzleModule).
@@ -45,28 +74,21 @@ function(tessaly_add_test name)
     TESSALY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     TESSALY_TEST_SUPPORT_DIR="${CMAKE_SOURCE_DIR}/tests/support"
     TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  if(T_XVFB)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
-  elseif(T_DBUS)
-    add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_WEBVIEW_MODULE=$<TARGET_FILE:tessaly_webview>;TESSALY_PUZZLE_MODULE=$<TARGET_FILE:tessaly_puzzle>")
+  if(NOT T_RUNS)
+    _tessaly_register_test(${name} ${name} 1920x1080 "")
   endif()
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
-  endif()
-  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TESSALY_TEST_TIMEOUT_SCALE}")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
-  # QtTest's own limit per test function (5 minutes) scaled alike.
-  math(EXPR _function_timeout "300000 * ${TESSALY_TEST_TIMEOUT_SCALE}")
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${_function_timeout}")
-  # Every test carries the name of its folder as a label (tests/logon: "logon"), so that a run can pick
-  # areas: ctest -L '^(logon|request)$'.
-  get_filename_component(_area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  set_tests_properties(${name} PROPERTIES LABELS "${_area};${T_LABELS}")
+  foreach(_run IN LISTS T_RUNS)
+    string(REGEX MATCH "^([^:]+):([^:]*):(.*)$" _matched "${_run}")
+    if(NOT _matched)
+      message(FATAL_ERROR "${name}: a run is <suffix>:<screen>:<arguments>, not \"${_run}\"")
+    endif()
+    set(_screen "${CMAKE_MATCH_2}")
+    if(_screen STREQUAL "")
+      set(_screen 1920x1080)
+    endif()
+    string(REPLACE "," ";" _args "${CMAKE_MATCH_3}")
+    _tessaly_register_test(${name}_${CMAKE_MATCH_1} ${name} "${_screen}" "${_args}")
+  endforeach()
   # Not in a sanitized build: valgrind cannot run a program built with AddressSanitizer (both own the
   # program's memory), and the sanitizers check the same functions there.
   if(T_MEMCHECK AND TESSALY_VALGRIND AND NOT TESSALY_SANITIZE)

@@ -1,8 +1,11 @@
 // A tour of every page and panel under a real X server: the client logs in through the local service
 // (the SIM page, the service playing the phone), opens each page and panel as a user would, and writes a
-// screenshot of each into the build folder (screenshots/tour/<language>/) in simplified Chinese, English
-// and traditional Chinese. Each stop is checked: its window lies on the screen, no text is cut or
-// overlaps another, and no picture is one flat colour. A new page joins the tour with one line in stops().
+// screenshot of each into the build folder (screenshots/tour/<screen size>/<language>/) in simplified
+// Chinese, English or traditional Chinese: one language a process, so that each starts from a fresh
+// profile and fresh service data (CTest runs each language at 1920x1080 and 1366x768). Each stop is
+// checked with ScreenChecks; what it finds fails the tour unless known_findings.txt lists it.
+// TESSALY_TOUR_STOP=<stop> goes through the stops before it without checking them and ends after it.
+// A new page joins the tour with one line in stops().
 #include "Book/AddrBook.h"
 #include "Book/AddrBookGroupContactDetail.h"
 #include "Book/AddrBookGroupContactEdit.h"
@@ -10,7 +13,10 @@
 #include "Book/AddrBookGroupList.h"
 #include "Book/AddrBookMultiSelect.h"
 #include "Book/AddrBookMyCompany.h"
+#include "Book/AddrBookCommon.h"
+#include "Book/AddrBookGroup.h"
 #include "Book/BookCompanyGroup.h"
+#include "Book/ContactInputBtn.h"
 #include "Book/CMember.h"
 #include "Book/DetailContact.h"
 #include "Book/DetailContact1.h"
@@ -21,15 +27,28 @@
 #include "Book/SearchListWidget.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Tools/widgets/CaptchaFactory.h"
+#include "Logon/CaptchaWeb.h"
 #include "Logon/LoginBasePage.h"
 #include "Model/LoginInfoBean.h"
+#include "Logon/LoginQRCode.h"
+#include "Logon/LoginQRCodeDialog.h"
 #include "Logon/LogOnBaseWidget.h"
+#include "Logon/LogonExistAccount.h"
+#include "Logon/LogonVerification.h"
 #include "Logon/RegWarning.h"
+#include "Main/MainAiPage.h"
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
+#include "Main/NoticeWindow.h"
+#include "Main/QSplashMainWindow.h"
+#include "Main/NewGuideWidget.h"
 #include "Main/Tessaly.h"
+#include "Meet/AiFloatWidget.h"
 #include "Meet/AttrndeListWidget.h"
+#include "Meet/BookMeetMenu.h"
 #include "Meet/DetailBegain.h"
+#include "Meet/QParticipantsDialog.h"
 #include "Meet/DetailEnd.h"
 #include "Meet/DetailShared.h"
 #include "Meet/DetailUrl.h"
@@ -44,6 +63,7 @@
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
+#include "platform/bridge/QWebWidget.h"
 #include "Record/RecordCloud.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
@@ -64,15 +84,20 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsProfile.h"
 #include "Settings/SettingsUnRegister.h"
+#include "Settings/UploadLogWidget.h"
 #include "ShownToUser.h"
+#include "SolvedCaptcha.h"
 #include "StaticFiles.h"
 #include "Tools/list/DayList.h"
 #include "Tools/list/MListWidget.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CaptchaImpl.h"
+#include "Tools/widgets/CoveredPopup.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/LineEditWithIcon.h"
+#include "Tools/widgets/PromptWidget.h"
+#include "Tools/widgets/RoundShadowMenuFt.h"
 #include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/SidePanel.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -90,13 +115,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <functional>
@@ -128,17 +159,24 @@ class TstScreenTour : public QObject
     Q_OBJECT
 public:
     // One stop: its name (the screenshot's file name) and how the user gets there from the previous
-    // stop; it returns the widget to check, or null when it did not open.
+    // stop; it returns the widget to check, or null when it did not open. A stop that only shows a page
+    // inside the main window, and costs a web page of its own, may be left to the full-size screen: the
+    // main window's fit is checked at every other stop.
+    enum Screens { EverySize, FullSizeOnly };
     struct Stop
     {
         const char* name;
         std::function<QWidget*(TstScreenTour&)> open;
+        Screens screens = EverySize;
     };
 
 private:
     RequestTestService m_service;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<DownloadNewVersion> m_download; // deleted, never closed: closing ends the program
+    std::unique_ptr<QWidget> m_splash;              // the splash's cover, with the splash in it
+    std::function<void(QWidget*)> m_inspect;        // the current stop's screenshot and checks
+    bool m_inspected = false;                       // the current stop's window has had them
     QStringList m_faults;
 
     static DataCenter* dc() { return DataCenter::instance(); }
@@ -149,16 +187,30 @@ private:
     static QVector<Stop> stops()
     {
         return {
+            {"splash", [](TstScreenTour& t) { return t.splash(); }},
             {"landing", [](TstScreenTour& t) { return t.landing(); }},
             {"consent", [](TstScreenTour& t) { return t.consent(); }},
             {"sms_login", [](TstScreenTour& t) { return t.smsLogin(); }},
+            {"sms_captcha", [](TstScreenTour& t) { return t.smsCaptcha(); }},
+            {"sms_countdown", [](TstScreenTour& t) { return t.smsCountdown(); }},
             {"more_methods", [](TstScreenTour& t) { return t.loginPage("btn_moreloginmethod", 4); }},
             {"qr_login", [](TstScreenTour& t) { return t.qrLogin(); }},
+            {"qr_login_scanned", [](TstScreenTour& t) { return t.qrPhone("scan"); }},
+            {"qr_login_expired", [](TstScreenTour& t) { return t.qrPhone("expire"); }},
             {"sim_login", [](TstScreenTour& t) { return t.simLogin(); }},
             {"registration", [](TstScreenTour& t) { return t.registration(); }},
             {"fraud_warning", [](TstScreenTour& t) { return t.fraudWarning(); }},
+            {"existing_account", [](TstScreenTour& t) { return t.existingAccount(); }},
             {"settings_proxy", [](TstScreenTour& t) { return t.settingsPage(2); }},
-            {"meeting_home", [](TstScreenTour& t) { return t.loggedIn(); }},
+            {"guide_quick_meeting", [](TstScreenTour& t) { return t.loggedIn(); }},
+            {"guide_topic_rules", [](TstScreenTour& t) { return t.guideTopicRules(); }},
+            {"meeting_home", [](TstScreenTour& t) { return t.guideNext(-1); }},
+            {"new_version_cards", [](TstScreenTour& t) { return t.newVersionCards(false); }},
+            {"new_version_cards_last", [](TstScreenTour& t) { return t.newVersionCards(true); }},
+            {"home_more_menu", [](TstScreenTour& t) { return t.moreMenu(); }},
+            {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }, FullSizeOnly},
+            {"notice_window", [](TstScreenTour& t) { return t.noticeWindow(); }},
+            {"booking_menu", [](TstScreenTour& t) { return t.bookingMenu(); }},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
@@ -170,6 +222,7 @@ private:
             {"seminar_no_access", [](TstScreenTour& t) { return t.seminar(false); }},
             {"agenda", [](TstScreenTour& t) { return t.homeTab("pushButton_agenda"); }},
             {"agenda_detail", [](TstScreenTour& t) { return t.agendaDetail(); }},
+            {"participant_list", [](TstScreenTour& t) { return t.participantList(); }},
             {"agenda_invitation", [](TstScreenTour& t) { return t.agendaShare(false); }},
             {"agenda_qr_card", [](TstScreenTour& t) { return t.agendaShare(true); }},
             {"meeting_space", [](TstScreenTour& t) { return t.homeTab("pushButton_record"); }},
@@ -180,6 +233,7 @@ private:
             {"recordings", [](TstScreenTour& t) { return t.recordings(); }},
             {"recording_files", [](TstScreenTour& t) { return t.recordingFiles(); }},
             {"address_book", [](TstScreenTour& t) { return t.addressBook(); }},
+            {"frequent_contacts", [](TstScreenTour& t) { return t.frequentContacts(); }},
             {"frequent_contact_card", [](TstScreenTour& t) { return t.frequentContactCard(); }},
             {"frequent_contact_edit", [](TstScreenTour& t) { return t.cardEditPage<DetailContact>(); }},
             {"directory_member_card", [](TstScreenTour& t) { return t.directoryMemberCard(); }},
@@ -188,6 +242,7 @@ private:
             {"search_card", [](TstScreenTour& t) { return t.searchCard(); }},
             {"personal_groups", [](TstScreenTour& t) { return t.personalGroups(); }},
             {"group_members", [](TstScreenTour& t) { return t.groupMembers(); }},
+            {"group_name", [](TstScreenTour& t) { return t.groupName(); }},
             {"enterprise_groups", [](TstScreenTour& t) { return t.enterpriseGroups(); }},
             {"address_book_search", [](TstScreenTour& t) { return t.addressBookSearch(); }},
             {"company_page", [](TstScreenTour& t) { return t.companyPage(); }},
@@ -212,6 +267,7 @@ private:
             {"contact_picker", [](TstScreenTour& t) { return t.contactPicker(); }},
             {"information_window", [](TstScreenTour& t) { return t.informationWindow(); }},
             {"about", [](TstScreenTour& t) { return t.aboutPage(); }},
+            {"log_upload", [](TstScreenTour& t) { return t.logUpload(); }},
             {"update_offer", [](TstScreenTour& t) { return t.updateOffer(); }},
             {"update_downloading", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloading); }},
             {"update_downloaded", [](TstScreenTour& t) { return t.updateWindow(DownloadNewVersion::Downloaded); }},
@@ -239,8 +295,19 @@ private:
         return m_main->loginWindow() ? qobject_cast<LoginBasePage*>(m_main->loginWindow()->currentPage()) : nullptr;
     }
 
+    // The splash the program shows first, made and shown as the program's start does.
+    QWidget* splash()
+    {
+        QSplashMainWindow* window = nullptr;
+        createCoveredPopup(&window, nullptr, QStringLiteral("background: white;"), false);
+        m_splash.reset(window->parentWidget()); // the white cover holds the splash
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
     QWidget* landing()
     {
+        m_splash.reset();
         m_main->switchToLogin(false);
         if (!QTest::qWaitForWindowExposed(m_main.get()))
             return nullptr;
@@ -275,6 +342,47 @@ private:
         return m_main.get();
     }
 
+    // A number typed on the SMS page and its "获取验证码": the service's web slider over the main window,
+    // once its page has drawn.
+    QWidget* smsCaptcha()
+    {
+        auto* page = qobject_cast<LogonVerification*>(currentLoginPage());
+        auto* number = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_num")) : nullptr;
+        if (!number)
+            return nullptr;
+        number->clear();
+        QTest::keyClicks(number, kSimNumber);
+        if (!clickIn(page, "pushButton_verification"))
+            return nullptr;
+        CaptchaImpl* captcha = nullptr;
+        if (!QTest::qWaitFor([&] { return (captcha = page->captchaWindow()) && captcha->isVisible(); }, 3 * TestWaits::kEventMs))
+            return nullptr;
+        // The web engine's first page: its cover goes with the load, the page draws some time after it (a
+        // page that stays blank is the check's business).
+        auto* web = qobject_cast<CaptchaWeb*>(captcha);
+        if (!web || !QTest::qWaitFor([web] { return !web->cover() || !web->cover()->isVisible(); }, 3 * TestWaits::kEventMs))
+            return nullptr;
+        QWidget* area = web->findChild<QWebWidget*>();
+        QTest::qWaitFor([area] { return area && !ScreenChecks::isFlat(area->grab().toImage()); }, 3 * TestWaits::kEventMs);
+        return captcha;
+    }
+
+    // The slider solved (with a token the service issued): the code is sent and the page counts down to
+    // the next request.
+    QWidget* smsCountdown()
+    {
+        auto* page = qobject_cast<LogonVerification*>(currentLoginPage());
+        CaptchaImpl* captcha = page ? page->captchaWindow() : nullptr;
+        if (!captcha || !captcha->isVisible())
+            return nullptr;
+        const int notices = m_service.service.notices().size();
+        emit captcha->captcha_match_success(m_service.service.captchaTokens().issue());
+        captcha->hide();
+        if (!QTest::qWaitFor([&] { return m_service.service.notices().size() > notices && page->countdownTimer()->isActive(); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
     // A click on `button` of the current login page; the page with id `pageId` follows.
     QWidget* loginPage(const char* button, int pageId)
     {
@@ -303,6 +411,26 @@ private:
         return m_main.get();
     }
 
+    // The phone acts on the QR code shown ("scan", "expire"): the page shows the scanned or the expired
+    // state over the code.
+    QWidget* qrPhone(const char* action)
+    {
+        auto* qr = qobject_cast<LoginQRCode*>(visibleChild(currentLoginPage(), "LoginQRCode"));
+        if (!qr || !QTest::qWaitFor([qr] { return !qr->currentCode().isEmpty(); }, 10000))
+            return nullptr;
+        const QString reply = m_service.service.runConsoleLine(QStringLiteral("qr-%1 %2").arg(QLatin1String(action), qr->currentCode()));
+        if (reply.startsWith(QLatin1String("refused")))
+            return nullptr;
+        auto* overlay = qr->findChild<LoginQRCodeDialog*>();
+        auto* button = overlay ? overlay->findChild<QAbstractButton*>(QStringLiteral("btn")) : nullptr;
+        const bool scanned = qstrcmp(action, "scan") == 0;
+        // Scanned: the confirmation mark (not a button); expired: the refresh button, polling stopped.
+        const bool shown = button && QTest::qWaitFor([&] {
+            return overlay->isVisible() && (scanned ? !button->isEnabled() : !qr->isPolling() && button->isEnabled());
+        }, 10000);
+        return shown ? m_main.get() : nullptr;
+    }
+
     QWidget* simLogin()
     {
         QWidget* landing = backToLanding();
@@ -315,14 +443,16 @@ private:
         return m_main.get();
     }
 
+    // The registration page; its captcha (made with the page) solves itself: the SMS page's stops show the
+    // web slider, and another web page would only cost time.
     QWidget* registration()
     {
         QWidget* landing = backToLanding();
-        if (!clickIn(landing, "label_register"))
-            return nullptr;
-        if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(5); }, 10000))
-            return nullptr;
-        return m_main.get();
+        CaptchaFactory::setMaker([this](QWidget* parent) { return new SolvedCaptcha(parent, m_service.service); });
+        const bool clicked = clickIn(landing, "label_register");
+        const bool shown = clicked && QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(5); }, 10000);
+        CaptchaFactory::setMaker({});
+        return shown ? m_main.get() : nullptr;
     }
 
     // The registration page warns of fraud in a box of its own; its button closes it after a countdown.
@@ -333,11 +463,47 @@ private:
         return visibleTopLevel<RegWarning>();
     }
 
+    // Registration with a number that has an account: the code asked for (the page's captcha solves
+    // itself, see registration()), typed and sent; the page lays its existing-account prompt over itself.
+    QWidget* existingAccount()
+    {
+        if (RegWarning* warning = visibleTopLevel<RegWarning>())
+            warning->close();
+        QWidget* page = currentLoginPage();
+        auto* number = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_num")) : nullptr;
+        auto* code = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_pwd")) : nullptr;
+        if (!number || !code)
+            return nullptr;
+        number->clear();
+        QTest::keyClicks(number, kSimNumber);
+        const int notices = m_service.service.notices().size();
+        if (!clickIn(page, "pushButton_verification"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return m_service.service.notices().size() > notices; }, 10000))
+            return nullptr;
+        const QString head = QStringLiteral("registration code for %1: ").arg(kSimNumber);
+        const QString line = m_service.service.notices().constLast();
+        if (!line.startsWith(head))
+            return nullptr;
+        code->clear();
+        QTest::keyClicks(code, line.mid(head.size()));
+        for (QAbstractButton* box : page->findChildren<QCheckBox*>()) {
+            if (box->isVisible() && !box->isChecked())
+                box->click();
+        }
+        if (!clickIn(page, "pushButton_reg"))
+            return nullptr;
+        auto* prompt = page->findChild<LogonExistAccount*>();
+        return prompt && QTest::qWaitFor([prompt] { return prompt->isVisible(); }, 10000) ? m_main.get() : nullptr;
+    }
+
     // Logs in on the SIM page: the number typed, 登 录 clicked, the service confirms as the phone would.
     QWidget* loggedIn()
     {
         if (RegWarning* warning = visibleTopLevel<RegWarning>())
             warning->close();
+        if (auto* prompt = currentLoginPage()->findChild<LogonExistAccount*>(); prompt && prompt->isVisible())
+            clickIn(prompt, "btn_cancel");
         emit currentLoginPage()->pushButtonClicked(0);
         if (!QTest::qWaitFor([&] { return currentLoginPage() == m_main->loginWindow()->existingPage(0); }, 10000))
             return nullptr;
@@ -359,6 +525,113 @@ private:
         if (!QTest::qWaitFor([&] { return home() && home()->isVisible() && m_main->isVisible(); }, 10000))
             return nullptr;
         ShownToUser::clear();
+        // A fresh profile: the first login's guide comes over the home page at its quick-meeting step.
+        if (!QTest::qWaitFor([&] { return m_main->guideOverlay() && m_main->guideOverlay()->isVisible(); }, 10000))
+            return nullptr;
+        return m_main.get();
+    }
+
+    // The guide's bubble confirmed: its next step (`step`), or the home page without it (-1).
+    QWidget* guideNext(int step)
+    {
+        HoleWidget* guide = m_main->guideOverlay();
+        if (!guide || !guide->isVisible() || !clickIn(guide->promptWidget(), "pushButton"))
+            return nullptr;
+        const bool reached = QTest::qWaitFor([&] {
+            return step < 0 ? !guide->isVisible() : guide->isVisible() && guide->step() == step;
+        }, 10000);
+        return reached ? m_main.get() : nullptr;
+    }
+
+    // The guide's second step, the meeting topic's rules: it follows the quick-meeting step of the
+    // guide's full run (the first login's bubble is that step alone, and closes when confirmed).
+    QWidget* guideTopicRules()
+    {
+        if (!guideNext(-1))
+            return nullptr;
+        m_main->showGuideStep(0);
+        if (!QTest::qWaitFor([&] { return m_main->guideOverlay()->isVisible(); }, 10000))
+            return nullptr;
+        return guideNext(1);
+    }
+
+    // The cards of what is new, as a start after an update shows them; with `last` its "next" clicked
+    // through to the last card.
+    QWidget* newVersionCards(bool last)
+    {
+        if (!last)
+            m_main->showFeatureGuide(false, false);
+        NewGuideWidget* cards = m_main->featureGuide();
+        if (!cards || !QTest::qWaitForWindowExposed(cards))
+            return nullptr;
+        while (last && cards->currentPage() < cards->pageCount()) { // pages count from 1
+            const int page = cards->currentPage();
+            if (!clickIn(cards, "pushButton_next_200") || !QTest::qWaitFor([&] { return cards->currentPage() > page; }, 10000))
+                return nullptr;
+        }
+        return cards;
+    }
+
+    // The meeting page, as its side button shows it.
+    bool meetingPage()
+    {
+        if (meet()->isVisible())
+            return true;
+        return clickIn(home(), "pushButton_meeting") && QTest::qWaitFor([&] { return meet()->isVisible(); }, 10000);
+    }
+
+    // The service's notice over the meeting page clicked: the whole notice in its window.
+    QWidget* noticeWindow()
+    {
+        if (!meetingPage())
+            return nullptr;
+        QWidget* bar = visibleChild(meet(), "label_notice");
+        if (!bar)
+            return nullptr;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+        NoticeWindow* window = nullptr;
+        return QTest::qWaitFor([&] { return (window = meet()->noticeWindow()) && window->isVisible(); }, 10000) ? window : nullptr;
+    }
+
+    // The booking tile's arrow: its menu of meeting kinds under it.
+    QWidget* bookingMenu()
+    {
+        if (NoticeWindow* window = meet()->noticeWindow())
+            window->close();
+        if (!meetingPage() || !clickIn(meet(), "btnPlan"))
+            return nullptr;
+        BookMeetMenu* menu = meet()->bookMenu();
+        return menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000) ? menu : nullptr;
+    }
+
+    // The home page's "…": its menu.
+    QWidget* moreMenu()
+    {
+        if (NewGuideWidget* cards = m_main->featureGuide(); cards && cards->isVisible())
+            clickIn(cards, "pushButton_close_200");
+        if (!QTest::qWaitFor([&] { return !m_main->featureGuide() || !m_main->featureGuide()->isVisible(); }, 10000))
+            return nullptr;
+        if (!clickIn(home(), "pushButton_more"))
+            return nullptr;
+        RoundShadowMenuFt* menu = nullptr;
+        return QTest::qWaitFor([&] { return (menu = home()->moreMenu()) && menu->isVisible(); }, 10000) ? menu : nullptr;
+    }
+
+    // The meeting page's AI button: the assistant's web page in the home page, once it has drawn.
+    QWidget* aiAssistant()
+    {
+        if (home()->moreMenu())
+            home()->moreMenu()->hide();
+        auto* ai = meet()->findChild<AiFloatWidget*>();
+        if (ai && ai->isVisible())
+            clickIn(ai, "pushButtonAi");
+        else
+            emit meet()->aiClicked(); // the button shows for users with the assistant only
+        MainAiPage* page = nullptr;
+        if (!QTest::qWaitFor([&] { return (page = home()->aiPage()) && page->isVisible(); }, 10000))
+            return nullptr;
+        QWidget* web = page->webWidget();
+        QTest::qWaitFor([web] { return !ScreenChecks::isFlat(web->grab().toImage()); }, 3 * TestWaits::kEventMs);
         return m_main.get();
     }
 
@@ -367,6 +640,8 @@ private:
     QWidget* panel(const char* button, Find find)
     {
         hidePanels();
+        if (!meet()->isVisible() && (!clickIn(home(), "pushButton_meeting") || !QTest::qWaitFor([&] { return meet()->isVisible(); }, 10000)))
+            return nullptr;
         if (!clickIn(meet(), button))
             return nullptr;
         QWidget* shown = nullptr;
@@ -377,6 +652,8 @@ private:
 
     void hidePanels()
     {
+        if (BookMeetMenu* menu = meet()->bookMenu(); menu && menu->isVisible())
+            menu->hide();
         for (QWidget* p : {(QWidget*)meet()->joinPanel.data(), (QWidget*)meet()->fastPanel.data(), (QWidget*)meet()->bookWindow()}) {
             if (p)
                 p->hide();
@@ -486,6 +763,37 @@ private:
         if (!QTest::qWaitFor([&] { return home()->addrBook() && home()->addrBook()->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
+    }
+
+    // The user's frequent contacts on the service (a colleague, a partner, a guest by number), the list
+    // reloaded as the page does when it is shown again.
+    QWidget* frequentContacts()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible() || !book->commonPage())
+            return nullptr;
+        const QStringList names{QStringLiteral("张三"), QStringLiteral("Alexandra Richardson-Montgomery"), QStringLiteral("王五")};
+        QJsonArray frequent;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString mobile = QStringLiteral("1370002000%1").arg(i + 1);
+            frequent.append(QJsonObject{{QStringLiteral("userName"), names.at(i)},
+                                        {QStringLiteral("mobile"), mobile},
+                                        {QStringLiteral("email"), QString()},
+                                        {QStringLiteral("userId"), QStringLiteral("2000%1").arg(i + 1)},
+                                        {QStringLiteral("businessTypes"), QJsonArray{QStringLiteral("DESKTOP_CLIENT")}},
+                                        {QStringLiteral("isInvite"), true},
+                                        {QStringLiteral("groupId"), QStringLiteral("0")},
+                                        {QStringLiteral("groupName"), QString()},
+                                        {QStringLiteral("memberId"), QStringLiteral("m%1").arg(i + 1, 4, 10, QLatin1Char('0'))}});
+        }
+        QJsonObject contacts = m_service.service.data().section(QStringLiteral("contacts"));
+        QJsonObject byAccount = contacts.value(QStringLiteral("frequent")).toObject();
+        byAccount.insert(dc()->userInfo->account, frequent);
+        contacts.insert(QStringLiteral("frequent"), byAccount);
+        m_service.service.data().setSection(QStringLiteral("contacts"), contacts);
+        book->commonPage()->resetView();
+        QListWidget* list = book->commonPage()->listWidget();
+        return QTest::qWaitFor([list] { return list->count() >= 3; }, 10000) ? m_main.get() : nullptr;
     }
 
     // A contact card docked at the address book's right edge, as the book's pages dock theirs.
@@ -609,12 +917,34 @@ private:
         return m_main.get();
     }
 
+    // Two contacts picked for a new group, as the picker's confirmation hands them over: the dialog that
+    // asks for the group's name.
+    QWidget* groupName()
+    {
+        AddrBook* book = home() ? home()->addrBook() : nullptr;
+        if (!book || !book->isVisible() || !book->groupPage())
+            return nullptr;
+        QList<CMember> picked;
+        for (const char* id : {"20001", "20002"}) {
+            CMember m;
+            m.userId = QString::fromLatin1(id);
+            m.userName = QStringLiteral("成员%1").arg(QLatin1String(id));
+            m.mobile = QStringLiteral("137000") + QLatin1String(id);
+            picked << m;
+        }
+        book->groupPage()->selectMemberSlot(picked);
+        ContactInputBtn* dialog = nullptr;
+        return QTest::qWaitFor([&] { return (dialog = visibleTopLevel<ContactInputBtn>()); }, 10000) ? dialog : nullptr;
+    }
+
     // The enterprise groups, one level down: the enterprises of the first group.
     QWidget* enterpriseGroups()
     {
         AddrBook* book = home() ? home()->addrBook() : nullptr;
         if (!book || !book->isVisible())
             return nullptr;
+        if (ContactInputBtn* dialog = visibleTopLevel<ContactInputBtn>())
+            dialog->close();
         closeGuide();
         book->searchBook()->setCurrentEntry(4);
         book->searchBookClickedSlot(4);
@@ -717,6 +1047,53 @@ private:
         if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 10000))
             return nullptr;
         return m_main.get();
+    }
+
+    // A window that runs a modal loop of its own: `act` opens it (at once, or through an answer that comes
+    // later); once `find` gives it shown, it gets its screenshot and checks inside that loop and is closed
+    // with `close`. True when it was shown.
+    template <class Find, class Close>
+    bool inspectModal(const std::function<void()>& act, Find find, Close close)
+    {
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* window = find();
+            if (!window || !window->isVisible())
+                return;
+            poll.stop();
+            shown = true;
+            settle();
+            m_inspect(window);
+            close(window);
+        });
+        poll.start();
+        // A window that never shows must not hold the tour: the loop ends with the limit of a wait.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] {
+            if (QWidget* window = find())
+                close(window);
+        });
+        limit.start(TestWaits::kEventMs);
+        act();
+        // A window that a later answer opens (a join's result) runs its loop from inside this wait.
+        return shown || QTest::qWaitFor([&] { return shown; }, TestWaits::kEventMs);
+    }
+
+    // The agenda detail's "更多": the meeting's participants in their own (modal) dialog.
+    QWidget* participantList()
+    {
+        MeetSchedule* agenda = home() ? home()->agendaPage() : nullptr;
+        DetailBegain* panel = agenda ? agenda->plan()->detailPage() : nullptr;
+        QWidget* more = panel ? visibleChild(panel, "pushButtonMore") : nullptr;
+        if (!more)
+            return nullptr;
+        const bool shown = inspectModal([more] { QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center()); },
+                                        [] { return visibleTopLevel<QParticipantsDialog>(); },
+                                        [](QWidget* w) { static_cast<QParticipantsDialog*>(w)->on_pushButton_clicked(); });
+        return shown ? m_main.get() : nullptr;
     }
 
     // The shown agenda detail's "分享会议": the invitation panel; with `card` its "扫码入会" too: the QR card.
@@ -864,14 +1241,11 @@ private:
         if (!QTest::qWaitFor(loaded, 3 * TestWaits::kEventMs))
             return nullptr;
         // The page drawn: the end of the load comes before the page's first frame, and on a busy machine
-        // the web area stayed one flat colour well after it (a blank screenshot). A page that never
-        // draws fails the stop.
+        // the web area stayed one flat colour well after it (a blank screenshot).
         QWidget* web = page->findChild<QWidget*>(QStringLiteral("widgetWeb"));
         const auto drawn = [web] { return web && !ScreenChecks::isFlat(web->grab().toImage()); };
-        if (!QTest::qWaitFor(drawn, 3 * TestWaits::kEventMs)) {
-            qWarning("%s: the web area stayed one flat colour", path);
-            return nullptr;
-        }
+        // A page that never draws is left to the blank web area check.
+        QTest::qWaitFor(drawn, 3 * TestWaits::kEventMs);
         return page;
     }
 
@@ -1079,10 +1453,24 @@ private:
         return home()->aboutUs();
     }
 
+    // The about window's log entry: the log upload window in its place.
+    QWidget* logUpload()
+    {
+        if (!clickIn(home()->aboutUs(), "pushButton_log"))
+            return nullptr;
+        UploadLogWidget* upload = nullptr;
+        return QTest::qWaitFor([&] { return (upload = visibleTopLevel<UploadLogWidget>()); }, 10000) ? upload : nullptr;
+    }
+
     // The about window's "检查更新" with an optional version on offer; the service's answer goes back to
     // "up to date" once shown, so that the next login screen offers nothing.
     QWidget* updateOffer()
     {
+        // Closing the log upload window brings the about window back.
+        if (UploadLogWidget* upload = visibleTopLevel<UploadLogWidget>())
+            upload->close();
+        if (!QTest::qWaitFor([&] { return home()->aboutUs()->isVisible(); }, 10000))
+            return nullptr;
         const QJsonObject seeded = m_service.service.data().section(QStringLiteral("update"));
         UpdatePackage::offer(m_service.service, false);
         if (!clickIn(home()->aboutUs(), "pushButton_update"))
@@ -1148,6 +1536,11 @@ private slots:
     {
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
+        // The AI assistant's page comes from the local service as well.
+        TestEnv::writeInstallation({{QStringLiteral("service/ca_bundle"), m_service.service.caFile()},
+                                    {QStringLiteral("service/rsa_public_key"), QString::fromLatin1(m_service.service.publicKeyLine())},
+                                    {QStringLiteral("service/web_origin"), m_service.service.baseUrl()},
+                                    {QStringLiteral("service/ai_host"), m_service.service.baseUrl()}});
         QVERIFY(MeetEngineStandIn::start());
         v2timScript("Login", V2TIMScriptedResult{});
         LanguageSetup::registerCatalogues();
@@ -1170,43 +1563,75 @@ private slots:
     void tour()
     {
         QFETCH(QString, setting);
+        // The profile, the service's data and the program's single windows live as long as the process.
+        static int runs = 0;
+        if (runs++ > 0)
+            QSKIP("one language a process, from a fresh profile and fresh service data: tst_screentour tour:<language>");
         const LanguageSetup language(setting);
         QTranslator translator;
         QVERIFY(translator.load(language.catalogPath()));
         QCoreApplication::installTranslator(&translator);
         ::translateLanguage = language.translateLanguage();
         dc()->languageCode = language.languageCode();
+        ConfigFile::instance()->setValue(QStringLiteral("CN"), setting);
         logOut();
         m_main = std::make_unique<MainWindow>(nullptr, nullptr, [] {});
 
-        const QDir dir = outDir(QString::fromLatin1(QTest::currentDataTag()));
-        QStringList offScreen, cut, flat;
-        for (const Stop& stop : stops()) {
-            QWidget* shown = stop.open(*this);
-            QVERIFY2(shown, stop.name);
-            settle();
-            QWidget* window = shown->window();
-            QTRY_VERIFY(window->isVisible());
-            const QString where = QStringLiteral("%1: ").arg(QLatin1String(stop.name));
-            const QString path = dir.filePath(QLatin1String(stop.name) + QStringLiteral(".png"));
-            QVERIFY2(window->grab().save(path), qPrintable(path));
-            // Told at once, so that a later stop that does not open still leaves them in the output.
-            auto note = [&where](QStringList& faults, const QStringList& found) {
-                for (const QString& f : found) {
-                    faults << where + f;
-                    qWarning().noquote() << faults.last();
-                }
-            };
-            note(offScreen, ScreenChecks::offScreen(window));
-            note(cut, ScreenChecks::cutTexts(window));
-            note(cut, ScreenChecks::overlappingTexts(window));
-            QStringList pictureFaults;
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        const QString run = QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('@') + size;
+        const QDir dir = outDir(size + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()));
+        const QString only = qEnvironmentVariable("TESSALY_TOUR_STOP");
+        const QVector<Stop> all = stops();
+        QVERIFY2(only.isEmpty() || std::any_of(all.cbegin(), all.cend(), [&only](const Stop& s) { return only == QLatin1String(s.name); }),
+                 qPrintable(QStringLiteral("no stop \"%1\"").arg(only)));
+        const QList<KnownFinding> known = knownFindings();
+        QStringList found;
+        const bool fullSize = screen.width() >= 1920 && screen.height() >= 1080;
+        // The screenshot and the checks of a stop's window; a stop whose window runs a modal loop of its
+        // own calls it from inside that loop (inspectModal).
+        const char* current = nullptr;
+        m_inspect = [&](QWidget* window) {
+            m_inspected = true;
+            if (!only.isEmpty() && only != QLatin1String(current))
+                return;
+            const QString path = dir.filePath(QLatin1String(current) + QStringLiteral(".png"));
+            // Zlib's fast level: a fifth of the saving's time for a tenth more bytes.
+            QVERIFY2(window->grab().save(path, "PNG", 80), qPrintable(path));
+            QStringList faults = ScreenChecks::offScreen(window);
+            faults << ScreenChecks::cutTexts(window) << ScreenChecks::cutFields(window) << ScreenChecks::tightButtons(window)
+                   << ScreenChecks::overlappingTexts(window) << ScreenChecks::crossingTexts(window)
+                   << ScreenChecks::misalignedFields(window) << ScreenChecks::blankWebAreas(window);
             for (const ScreenChecks::Picture& p : ScreenChecks::pictures(window)) {
                 if (p.flat)
-                    pictureFaults << QStringLiteral("%1: %2 is one flat colour").arg(p.widget, p.name);
+                    faults << QStringLiteral("%1: %2 is one flat colour").arg(p.widget, p.name);
             }
-            note(flat, pictureFaults);
+            // Told at once, so that a later stop that does not open still leaves them in the output.
+            for (const QString& f : faults) {
+                const QString line = QStringLiteral("%1 %2: %3").arg(run, QLatin1String(current), f);
+                const bool isKnown = std::any_of(known.cbegin(), known.cend(), [&line](const KnownFinding& k) { return k.pattern.match(line).hasMatch(); });
+                qWarning().noquote() << (isKnown ? "known:" : "FOUND:") << line;
+                if (!isKnown)
+                    found << line;
+            }
+        };
+        for (const Stop& stop : all) {
+            if (stop.screens == FullSizeOnly && !fullSize)
+                continue;
+            current = stop.name;
+            m_inspected = false;
+            QWidget* shown = stop.open(*this);
+            QVERIFY2(shown, stop.name);
+            if (!m_inspected) {
+                settle();
+                QWidget* window = shown->window();
+                QTRY_VERIFY(window->isVisible());
+                m_inspect(window);
+            }
+            if (!only.isEmpty() && only == QLatin1String(stop.name))
+                break;
         }
+        m_inspect = nullptr;
         m_download.reset();
         leaveMeeting();
         for (TipsWidget* box : ShownToUser::openBoxes())
@@ -1217,9 +1642,32 @@ private slots:
         ::translateLanguage = QStringLiteral("cn");
         dc()->languageCode = QStringLiteral("zh-CN");
 
-        QVERIFY2(offScreen.isEmpty(), qPrintable(offScreen.join(QLatin1Char('\n'))));
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-        QVERIFY2(flat.isEmpty(), qPrintable(flat.join(QLatin1Char('\n'))));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings not in known_findings.txt:\n").arg(found.size()) + found.join(QLatin1Char('\n'))));
+    }
+
+private:
+    // A line of known_findings.txt: "<issue item> <finding>", the finding as the tour prints it after
+    // "FOUND:" ("<language>@<screen> <stop>: <fault>"), '*' standing for any text.
+    struct KnownFinding
+    {
+        QRegularExpression pattern;
+    };
+    static QList<KnownFinding> knownFindings()
+    {
+        QList<KnownFinding> known;
+        QFile file(QStringLiteral(TESSALY_TEST_DIR "/known_findings.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return known;
+        static const QRegularExpression line(QStringLiteral("^\\s*\\d+\\s+(.+)$"));
+        for (const QString& text : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const auto m = line.match(text);
+            if (text.startsWith(QLatin1Char('#')) || !m.hasMatch())
+                continue;
+            QString glob = QRegularExpression::escape(m.captured(1).trimmed());
+            glob.replace(QLatin1String("\\*"), QLatin1String(".*"));
+            known << KnownFinding{QRegularExpression(QLatin1Char('^') + glob + QLatin1Char('$'), QRegularExpression::DotMatchesEverythingOption)};
+        }
+        return known;
     }
 };
 
