@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LocalService.h"
-#include "Logon/CaptchaImpl.h"
+#include "Tools/widgets/CaptchaImpl.h"
 #include "OneTimeTokens.h"
 
 #include <QTimer>
