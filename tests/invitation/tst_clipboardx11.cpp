@@ -62,8 +62,10 @@ private slots:
     {
         MeetInfoTips* tips = m_main->homePage()->meetInfoTips();
         QVERIFY(tips);
-        // The look after login finds an empty clipboard and asks nothing.
-        QTest::qWait(1500);
+        // The look after login finds an empty clipboard and asks nothing; the poll rests once it is taken.
+        auto* poll = tips->findChild<QTimer*>(QStringLiteral("pollTimer"));
+        QVERIFY(poll);
+        QTRY_VERIFY(!poll->isActive());
         QCOMPARE(m_service.service.requestCount(QStringLiteral("/middle/meeting/brief")), 0);
         // No window of the client is active while the other application copies.
         m_main->hide();

@@ -72,6 +72,18 @@ QPoint serverPosition(xcb_connection_t* c, xcb_window_t root, QWidget* w, const 
     return out;
 }
 
+// The top-level window the X server shows at the screen point `at`, the highest one there; 0 when none.
+xcb_window_t windowAt(xcb_connection_t* c, xcb_window_t root, const QPoint& at)
+{
+    xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, root, root, int16_t(at.x()), int16_t(at.y())), nullptr);
+    if (!r)
+        return 0;
+    const xcb_window_t out = r->child;
+    std::free(r);
+    return out;
+}
+
 // A click of the first mouse button at the middle of `w`, made on the X server (xdotool) where the
 // server shows it, so that the program and the window manager get it with its real time as they get a
 // user's click.
@@ -181,6 +193,10 @@ private slots:
             auto* contacts = panel->findChild<QAbstractButton*>(QStringLiteral("pushButton_book"));
             // The panel has come to rest where the program put it.
             QTRY_COMPARE(serverPosition(m_x, m_root, contacts, QPoint(0, 0)), contacts->mapToGlobal(QPoint(0, 0)));
+            // Nothing covers the button on the screen: a picker closed a moment ago goes from the program
+            // at once, but from the screen only once the window manager has taken its frame away.
+            QTRY_COMPARE(windowAt(m_x, m_root, serverPosition(m_x, m_root, contacts, contacts->rect().center())),
+                         topLevelOf(m_x, xcb_window_t(panel->winId())));
             QVERIFY2(clickOnScreen(m_x, m_root, contacts), "xdotool (scripts/packages.txt) does not click");
             QTRY_VERIFY(panel->contactPicker() && panel->contactPicker()->isVisible());
             AddrBookMultiSelect* picker = panel->contactPicker();

@@ -104,7 +104,7 @@ private:
             clickMore(2);
             // The button rests for half a second after each click.
             auto* check = home()->aboutUs()->findChild<QPushButton*>(QStringLiteral("pushButton_update"));
-            if (QTest::qWaitFor([check] { return check->isEnabled(); }))
+            if (QTest::qWaitFor([check] { return check->isEnabled(); }, TestWaits::kEventMs))
                 QTest::mouseClick(check, Qt::LeftButton);
         }
             break;
@@ -160,7 +160,7 @@ private:
                 w->close();
             }
         }
-        QVERIFY(QTest::qWaitFor([this] { return !home()->myInfo() || !home()->myInfo()->accountWindows()->password(); }));
+        QVERIFY(QTest::qWaitFor([this] { return !home()->myInfo() || !home()->myInfo()->accountWindows()->password(); }, TestWaits::kEventMs));
     }
 
     static void rows()
@@ -249,8 +249,9 @@ private slots:
         QTRY_VERIFY(!m_x.viewable(w->winId()));
         w = openShown(entry);
         QVERIFY2(w, "minimised by the window manager, the window does not show again");
-        QVERIFY(!w->isMinimized());
-        QCOMPARE(m_x.wmState(w->winId()), 1);
+        // The manager shows the window before it writes the window's state: the state is waited for.
+        QTRY_VERIFY(!w->isMinimized());
+        QTRY_COMPARE(m_x.wmState(w->winId()), 1);
     }
 
     // Logging out and in again leaves the login and the main window where they were. Each step waits
@@ -259,26 +260,38 @@ private slots:
     void noDrift()
     {
         const auto settled = [this] {
+            // A round trip: every notice of a move or resize the server has sent so far is taken in.
+            QGuiApplication::sync();
             return m_x.viewable(m_env.window->winId()) && m_x.area(m_env.window->winId()) == m_env.window->geometry();
         };
         m_env.window->move(WindowPlacement::areaOf(m_env.window.get()).topLeft() + QPoint(300, 200));
         QTRY_VERIFY(m_env.window->frameGeometry().topLeft() != QPoint());
-        QVERIFY(QTest::qWaitFor(settled));
+        QVERIFY(QTest::qWaitFor(settled, TestWaits::kEventMs));
         const QPoint home = m_env.window->frameGeometry().center();
         QPoint login;
+        // The manager carries out a resize around the centre as a resize at the old corner and then a
+        // move; in between it and the program agree on the corner. The centre counts once the two agree
+        // on it.
+        const auto settledAt = [this, &settled](const QPoint& centre) {
+            return settled() && m_env.window->frameGeometry().center() == centre;
+        };
+        const auto where = [this](int round) {
+            const QRect g = m_env.window->geometry();
+            return QStringLiteral("round %1: window at %2,%3 %4x%5").arg(round).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        };
         for (int round = 0; round < 3; ++round) {
             m_env.dc()->appLogoutCommon([] { DataCenter::instance()->showLoginWindow(); });
-            QVERIFY(QTest::qWaitFor([this] { return m_x.viewable(m_env.window->winId()); }));
+            QVERIFY(QTest::qWaitFor([this] { return m_x.viewable(m_env.window->winId()); }, TestWaits::kEventMs));
             QTRY_COMPARE(m_env.window->size(), QSize(380, 640));
             QTRY_COMPARE(m_env.window->frameGeometry().center(), round == 0 ? home : login);
-            QVERIFY(QTest::qWaitFor(settled));
+            QTRY_VERIFY2(settledAt(round == 0 ? home : login), qPrintable(where(round)));
             login = m_env.window->frameGeometry().center();
             m_env.logIn();
             m_env.window->switchToHome(false);
-            QVERIFY(QTest::qWaitFor([this] { return m_x.viewable(m_env.window->winId()); }));
+            QVERIFY(QTest::qWaitFor([this] { return m_x.viewable(m_env.window->winId()); }, TestWaits::kEventMs));
             QTRY_COMPARE(m_env.window->size(), QSize(960, 640));
             QTRY_COMPARE(m_env.window->frameGeometry().center(), home);
-            QVERIFY(QTest::qWaitFor(settled));
+            QTRY_VERIFY2(settledAt(home), qPrintable(where(round)));
         }
     }
 };
