@@ -28,7 +28,7 @@ string(REPLACE "@TESSALY_EXEC@" "$<TARGET_FILE:Tessaly>" _desktop "${_desktop}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/Tessaly.desktop CONTENT "${_desktop}")
 
 set(_tessaly_dir lib/tessaly)
-install(TARGETS Tessaly TessalyCaptcha tessaly_core tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview tessaly_puzzle
+install(TARGETS Tessaly TessalyCaptcha tessaly_core tessaly_kit tessaly_app Fendral ${_tessaly_plat} crashpad_handler tessaly_webview tessaly_puzzle
   RUNTIME DESTINATION ${_tessaly_dir}
   LIBRARY DESTINATION ${_tessaly_dir})
 # The development installation file; the package carries the system's instead (cmake/TessalyPackage.cmake).

@@ -33,7 +33,7 @@ SKIP = 77
 NEXT_VERSION = "2.5.0"
 SYSTEM_INSTALLATION = "/etc/tessaly/installation.ini"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
-PROGRAM_FILES = ("Tessaly", "TessalyCaptcha", "crashpad_handler", "libtessaly_core.so", "libtessaly_app.so",
+PROGRAM_FILES = ("Tessaly", "TessalyCaptcha", "crashpad_handler", "libtessaly_core.so", "libtessaly_kit.so", "libtessaly_app.so",
                  "libtessaly_webview.so", "libtessaly_puzzle.so", "libFendral.so", "libMeetSdkAgent.so",
                  "libImSDKStandIn.so", "meeting/phone.svg")
 WAIT = 120  # seconds for one step of the program on a busy machine
