@@ -3,7 +3,7 @@
 // whole to the local HTTPS service, which accepts it, after which the dump is gone from the folder.
 #include "../diagnostics/DiagEnv.h"
 #include "AppDataLocation.h"
-#include "Main/CrashFile.h"
+#include "Services/CrashFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Crash dump upload against the local HTTPS service: each dump arrives whole with its MD5 (checked with
 // md5sum), accepted dumps are removed, refused or failed ones stay for the next run, and runs are
 // serialised.
-#include "Main/CrashFile.h"
+#include "Services/CrashFile.h"
 #include "AppLog.h"
 #include "DiagEnv.h"
 

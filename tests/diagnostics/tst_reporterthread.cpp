@@ -2,7 +2,7 @@
 // upload whose transfer fails on its worker thread (a start with a stored login and no network): the
 // reporter must still answer afterwards, uploads of the network event log reach the local service and
 // clean up, and a logout clears the timed events. The test process never touches the reporter before.
-#include "Main/CrashFile.h"
+#include "Services/CrashFile.h"
 #include "AppLog.h"
 #include "DiagEnv.h"
 #include "Tools/net/HttpRequrest.h"

@@ -11,7 +11,7 @@
 #include "Logon/LoginCompletion.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
-#include "Main/SessionSteps.h"
+#include "Services/SessionSteps.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"

@@ -7,7 +7,7 @@
 #include "DataCenter.h"
 #include "IM/ImSDK.h"
 #include "Model/LoginInfoBean.h"
-#include "Main/CrashFile.h"
+#include "Services/CrashFile.h"
 #include "Main/MainWindow.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"

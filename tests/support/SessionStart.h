@@ -3,7 +3,7 @@
 // A session start (DataCenter::startSession, a login's completion) returns at once and runs its steps in
 // later event-loop turns: a test that checks what a step did waits for the last step first.
 
-#include "Main/SessionSteps.h"
+#include "Services/SessionSteps.h"
 #include "Tools/util/StepQueue.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Main/CrashFile.h"
+#include "Services/CrashFile.h"
 
 #include "AppDataLocation.h"
 #include "PrivateFiles.h"

@@ -1,4 +1,4 @@
-#include "Main/SessionSteps.h"
+#include "Services/SessionSteps.h"
 
 #include "Tools/util/StepQueue.h"
 
