@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+
+#include <memory>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -212,15 +214,12 @@ private slots:
         const QString target = m_dir + QStringLiteral("/big.bin");
         answerDialog(downloader, {target});
 
-        QTimer busy;
-        busy.setInterval(20);
-        connect(&busy, &QTimer::timeout, this, [] { QThread::msleep(150); });
         const qint64 start = PeakMemory::reset();
         QVERIFY(start > 0);
-        busy.start();
+        auto heldUp = std::make_unique<PeakMemory::HeldUpThread>();
         downloader.startDownload(url(QStringLiteral("/files/big.bin")), QStringLiteral("big.bin"));
         QTRY_COMPARE(toasts(), QStringList{QStringLiteral("下载成功完成")});
-        busy.stop();
+        heldUp.reset();
         const qint64 growthKiB = PeakMemory::growthKiB(start);
         QVERIFY(content(target) == big);
         QVERIFY2(growthKiB < kBigBytes / 2 / 1024, qPrintable(QStringLiteral("peak RSS growth %1 KiB").arg(growthKiB)));

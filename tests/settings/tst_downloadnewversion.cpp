@@ -607,15 +607,12 @@ private slots:
         service().files().addFile(bigPath, big);
         const QString md5 = UpdatePackage::md5Hex(big);
 
-        QTimer busy;
-        busy.setInterval(20);
-        connect(&busy, &QTimer::timeout, this, [] { QThread::msleep(150); });
         const qint64 start = PeakMemory::reset();
         QVERIFY(start > 0);
-        busy.start();
+        auto heldUp = std::make_unique<PeakMemory::HeldUpThread>();
         open(url(bigPath), md5);
         const int page = settledPage();
-        busy.stop();
+        heldUp.reset();
         const qint64 growthKiB = PeakMemory::growthKiB(start);
         QCOMPARE(page, int(DownloadNewVersion::Downloaded));
         QCOMPARE(md5sum(finalFile()), md5);

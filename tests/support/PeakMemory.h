@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 // The process's peak resident memory, as the kernel keeps it: the high-water mark is set back to the
 // current RSS, and what it reaches afterwards is read back.
@@ -31,5 +33,21 @@ inline qint64 reset()
 
 // How far the peak rose above `startKiB` since reset().
 inline qint64 growthKiB(qint64 startKiB) { return statusKiB("VmHWM:") - startKiB; }
+
+// Holds the calling thread up for 150 ms out of every 170 while it lives, as a loaded machine holds up a
+// writer, so that a transfer feeding that thread has to wait for it.
+class HeldUpThread
+{
+public:
+    HeldUpThread()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [] { QThread::msleep(150); });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
 
 } // namespace PeakMemory
