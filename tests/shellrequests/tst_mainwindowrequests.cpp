@@ -106,6 +106,9 @@ private:
         if (request)
             QTRY_COMPARE_WITH_TIMEOUT(request->pendingCount(), 0, TestWaits::kEventMs);
         QTRY_COMPARE_WITH_TIMEOUT(dc()->requester->pendingCount(), 0, TestWaits::kEventMs);
+        // The update check of a switch to the login page has a requester of its own.
+        if (HttpRequrest* check = CheckUpdates::instance()->findChild<HttpRequrest*>())
+            QTRY_COMPARE_WITH_TIMEOUT(check->pendingCount(), 0, TestWaits::kEventMs);
     }
 
     // A stored login restored as the start-up does it, before the passive check.
@@ -456,6 +459,7 @@ private slots:
         else
             data.revokeToken(stored); // forgotten, as by a service that started afresh
         const int logouts = AppLog::count(QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
+        const int updateChecks = AppLog::count(QStringLiteral("checkApp call"));
         m_window->requestLoginInfo();
         QVERIFY(m_service.service.waitForRequest(kInfo, TestWaits::kEventMs));
         QTRY_COMPARE(ShownToUser::openBoxTitles(), QStringList{shown});
@@ -466,6 +470,10 @@ private slots:
         ShownToUser::pressButton(ShownToUser::openBoxes().at(0));
         QTRY_VERIFY(ShownToUser::openBoxes().isEmpty());
         QTRY_VERIFY(m_window->isVisible());
+        // The login page checks for updates a moment after it comes up; that check is this test's, not the
+        // next one's.
+        QTRY_VERIFY(AppLog::count(QStringLiteral("checkApp call")) > updateChecks);
+        waitIdle(m_window);
     }
 
     void failedRequestShowsTheWindow()
