@@ -135,7 +135,9 @@ Logger::Logger(std::function<QDateTime()> clock, QObject* parent)
     thread->setObjectName(QStringLiteral("Logger"));
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &LoggerWorker::start);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    // Deleted on its own thread as that thread ends (its timers are stopped there), not through a
+    // deleteLater, which a thread ending while the application object is destroyed never delivers.
+    connect(thread, &QThread::finished, thread, [ended = worker] { delete ended; }, Qt::DirectConnection);
     thread->start(QThread::InheritPriority);
     processLogger.testAndSetOrdered(nullptr, this);
 }

@@ -205,10 +205,12 @@ private slots:
     // wait rather than the file pile up in memory; what arrives goes to the file as it comes.
     void heldUpWriterKeepsMemoryBounded()
     {
+        if (!PeakMemory::measurable())
+            QSKIP("the sanitizer's quarantine keeps freed memory resident");
         constexpr int kBigBytes = 48 * 1024 * 1024;
         QByteArray big(kBigBytes, Qt::Uninitialized);
         for (int i = 0; i < big.size(); ++i)
-            big[i] = char((i * 131) ^ (i >> 12));
+            big[i] = char((quint32(i) * 131u) ^ (quint32(i) >> 12));
         m_service.files().addFile(QStringLiteral("/files/big.bin"), big);
         Downloader downloader;
         const QString target = m_dir + QStringLiteral("/big.bin");

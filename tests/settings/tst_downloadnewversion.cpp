@@ -601,6 +601,8 @@ private slots:
     // wait rather than the package pile up in memory as it arrives.
     void heldUpWriterKeepsMemoryBounded()
     {
+        if (!PeakMemory::measurable())
+            QSKIP("the sanitizer's quarantine keeps freed memory resident");
         constexpr int kBigBytes = 48 * 1024 * 1024;
         const QString bigPath = QStringLiteral("/files/big/") + kName;
         const QByteArray big = UpdatePackage::bytes(kBigBytes);

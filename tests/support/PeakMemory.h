@@ -9,6 +9,20 @@
 // current RSS, and what it reaches afterwards is read back.
 namespace PeakMemory {
 
+// Whether the peak shows what the code holds: AddressSanitizer keeps freed blocks in quarantine, so there
+// the peak grows with everything freed meanwhile.
+inline bool measurable()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#endif
+#endif
+    return true;
+}
+
 // Kibibytes of a line of /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
 inline qint64 statusKiB(const char* key)
 {
