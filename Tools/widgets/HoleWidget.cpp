@@ -24,7 +24,7 @@ QPoint HoleWidget::promptPosition(const QRect& hole, QSize prompt, int gap)
 void HoleWidget::setHoleRect(const QRect& hole)
 {
     m_hole = hole;
-    m_prompt->adjustSize();
+    m_prompt->fitToTitle(width());
     m_prompt->move(promptPosition(m_hole, m_prompt->size(), m_gap));
 }
 

@@ -1,8 +1,14 @@
 #include "Tools/widgets/PromptWidget.h"
 #include "ui_PromptWidget.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace {
+// The text's widest natural line in a bubble that is not widened for its title.
+constexpr int kContentMaximumWidth = 380;
+}
 
 PromptWidget::PromptWidget(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::PromptWidget>())
 {
@@ -18,6 +24,25 @@ void PromptWidget::setContent(const QString& content) { ui->label_Content->setTe
 void PromptWidget::setTitleVisible(bool visible) { ui->label_title->setVisible(visible); }
 
 void PromptWidget::setContentMinimumWidth(int width) { ui->label_Content->setMinimumWidth(width); }
+
+void PromptWidget::fitToTitle(int limit)
+{
+    ui->label_Content->setMaximumWidth(kContentMaximumWidth);
+    adjustSize();
+    if (ui->label_title->isHidden() || ui->label_title->text().isEmpty())
+        return;
+    ui->label_title->ensurePolished();
+    const QMargins margins = layout()->contentsMargins();
+    int need = ui->label_title->fontMetrics().horizontalAdvance(ui->label_title->text()) + margins.left()
+               + margins.right() + 1;
+    if (limit > 0)
+        need = qMin(need, limit);
+    if (need <= width())
+        return;
+    ui->label_Content->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int height = heightForWidth(need);
+    resize(need, height > 0 ? height : sizeHint().height());
+}
 
 void PromptWidget::on_pushButton_clicked() { emit wantClose(); }
 

@@ -26,6 +26,9 @@ public:
     void setContent(const QString& content);
     void setTitleVisible(bool visible);
     void setContentMinimumWidth(int width);
+    // Takes its own size: as small as its texts allow, and wider (up to `limit` px when given) so a shown
+    // title stays on one line, the text wrapping within that width.
+    void fitToTitle(int limit = 0);
 
     // Left x of the arrow for a bubble of this width.
     static int arrowLeft(int width) { return (width - ArrowWidth) / 2; }

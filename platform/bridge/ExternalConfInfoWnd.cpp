@@ -141,9 +141,27 @@ void ExternalConfInfoWnd::updateUI()
     if (role != 1)
         show(host, false);
 
+    alignFieldsOfRows();
     layout()->activate();
     setFixedHeight(layout()->sizeHint().height());
     setDpiFixedSize(0, 0);
+}
+
+// The number and password fields start at one x: each caption takes the room the widest caption and its
+// row's gap need, less its own row's gap.
+void ExternalConfInfoWnd::alignFieldsOfRows()
+{
+    const std::vector<std::pair<QLabel*, QBoxLayout*>> rows{{ui->label_3, ui->horizontalLayoutNumber},
+                                                             {ui->labelHost, ui->horizontalLayoutHost},
+                                                             {ui->labelGuest, ui->horizontalLayoutGuest},
+                                                             {ui->labelAudience, ui->horizontalLayoutAudience}};
+    int reach = 0;
+    for (const auto& [caption, row] : rows) {
+        caption->setMinimumWidth(0);
+        reach = std::max(reach, caption->sizeHint().width() + std::max(row->spacing(), 0));
+    }
+    for (const auto& [caption, row] : rows)
+        caption->setMinimumWidth(reach - std::max(row->spacing(), 0));
 }
 
 void ExternalConfInfoWnd::on_pushButtonHostEye_clicked(bool checked)

@@ -36,6 +36,7 @@ protected:
 
 private:
     void copyInvitation(bool guest);
+    void alignFieldsOfRows();
 
     std::unique_ptr<Ui::ExternalConfInfoWnd> ui;
     QPointer<const MeetingBean> m_meeting;

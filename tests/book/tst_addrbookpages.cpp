@@ -551,6 +551,19 @@ private slots:
         QCOMPARE(commonList()->count(), 120);
     }
 
+    // The number column's title starts where the rows' numbers start (and so lies under the contact card,
+    // which covers the numbers, when the card is open).
+    void numberTitleOverNumbers()
+    {
+        QTRY_VERIFY(commonList()->count() > 0);
+        auto* title = common()->findChild<QLabel*>(QStringLiteral("label_4"));
+        QWidget* row = commonList()->itemWidget(commonList()->item(0));
+        auto* number = row ? row->findChild<QLabel*>(QStringLiteral("mobile")) : nullptr;
+        QVERIFY(title && number);
+        QTRY_VERIFY(title->isVisible() && number->isVisible());
+        QCOMPARE(title->mapTo(common(), QPoint()).x(), number->mapTo(common(), QPoint()).x());
+    }
+
     // An empty first page shows "暂无联系人" with "删除" disabled; a contact the user may not open toasts.
     void frequentEmptyAndRefused()
     {

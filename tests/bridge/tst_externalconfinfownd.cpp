@@ -192,6 +192,14 @@ private slots:
         if (visible.contains("audienceJoin"))
             QCOMPARE(decode("qrCodeAudience"), audienceCode ? bean.audienceShareUrl() : QString());
 
+        // The number and password fields shown start at one x, whatever their captions' widths.
+        const int numberX = child<QWidget>("labelConfId")->x();
+        for (const QString& field : {QStringLiteral("lineEditHostPwd"), QStringLiteral("lineEditGuestPwd"), QStringLiteral("lineEditAudience")}) {
+            if (child<QWidget>(field)->isVisibleTo(m_wnd.get()))
+                QVERIFY2(child<QWidget>(field)->x() == numberX,
+                         qPrintable(QStringLiteral("%1 at x %2, the number at %3").arg(field).arg(child<QWidget>(field)->x()).arg(numberX)));
+        }
+
         QCOMPARE(m_wnd->height(), m_wnd->layout()->sizeHint().height());
         if (visible.size() < kGroups.size())
             QVERIFY(m_wnd->height() < fullHeight);

@@ -58,6 +58,47 @@ private slots:
         QCOMPARE(HoleWidget::promptPosition(QRect(100, 100, 0, 0), QSize(282, 132), 4), QPoint(-41, 103));
     }
 
+    // A bubble with a long title grows so the title stays on one line, as far as the overlay allows; in a
+    // narrower overlay the title wraps and every line of title, text and button stays inside the bubble.
+    void bubbleFitsItsTitle_data()
+    {
+        QTest::addColumn<int>("overlayWidth");
+        QTest::addColumn<bool>("titleOnOneLine");
+        QTest::newRow("room for the title") << 960 << true;
+        QTest::newRow("overlay narrower than the title") << 420 << false;
+    }
+    void bubbleFitsItsTitle()
+    {
+        QFETCH(int, overlayWidth);
+        QFETCH(bool, titleOnOneLine);
+        QWidget window;
+        window.resize(overlayWidth, 640);
+        auto* overlay = new HoleWidget(&window);
+        overlay->resize(window.size());
+        const QString heading = QStringLiteral("To prevent the spread of fraud, meeting subjects must follow these rules:");
+        overlay->setPromptTitleVisible(true);
+        overlay->setPromptTitle(heading);
+        overlay->setPromptContent(QStringLiteral("1. No commas, semicolons, enumeration commas or colons.\n"
+                                                 "2. No contact details, social media accounts, links or amounts of money."));
+        overlay->promptWidget()->setMinimumWidth(390);
+        overlay->setHoleRect(QRect(overlayWidth / 2 - 60, 100, 120, 60));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PromptWidget* bubble = overlay->promptWidget();
+        auto* title = bubble->findChild<QLabel*>(QStringLiteral("label_title"));
+        auto* content = bubble->findChild<QLabel*>(QStringLiteral("label_Content"));
+        auto* button = bubble->findChild<QPushButton*>(QStringLiteral("pushButton"));
+        QVERIFY(bubble->width() <= overlayWidth);
+        const QFontMetrics fm = title->fontMetrics();
+        const QRect titleNeeds = fm.boundingRect(QRect(0, 0, title->width(), 1 << 20), Qt::TextWordWrap, heading);
+        QCOMPARE(titleNeeds.height() <= fm.height() + 1, titleOnOneLine);
+        QVERIFY2(titleNeeds.height() <= title->height(), qPrintable(QStringLiteral("%1 > %2").arg(titleNeeds.height()).arg(title->height())));
+        const QRect textNeeds = content->fontMetrics().boundingRect(QRect(0, 0, content->width(), 1 << 20), Qt::TextWordWrap,
+                                                                    content->text());
+        QVERIFY(textNeeds.height() <= content->height());
+        QVERIFY(bubble->rect().contains(button->geometry()));
+    }
+
     void dimmingLeavesTheHoleClear()
     {
         QWidget window;
