@@ -13,45 +13,75 @@ namespace {
 const QString kOpener = QStringLiteral("xdg-open");
 }
 
-ProgramCalls::ProgramCalls(const QStringList& names) : m_oldPath(qgetenv("PATH")), m_log(m_dir.filePath(QStringLiteral("calls")))
+namespace {
+const QByteArray kCalls = "TESSALY_STAND_IN_CALLS";
+const QByteArray kExit = "TESSALY_STAND_IN_EXIT";
+const QByteArray kSay = "TESSALY_STAND_IN_SAY";
+} // namespace
+
+ProgramCalls::ProgramCalls(const QStringList& names, const QStringList& unstartable)
+    : m_oldPath(qgetenv("PATH")), m_log(m_dir.filePath(QStringLiteral("calls")))
 {
-    const QString script = TestEnv::supportDir() + QStringLiteral("/stand_in_program.sh");
-    QStringList all = names;
-    if (!all.contains(kOpener))
-        all << kOpener;
-    for (const QString& name : all) {
-        if (!QFile::link(script, m_dir.filePath(name)))
-            qWarning("ProgramCalls: no stand-in for %s", qPrintable(name));
+    for (const QByteArray& name : {kCalls, kExit, kSay}) {
+        if (qEnvironmentVariableIsSet(name.constData()))
+            m_oldValues.insert(name, qgetenv(name.constData()));
     }
+    QStringList all = names;
+    if (!all.contains(kOpener) && !unstartable.contains(kOpener))
+        all << kOpener;
+    for (const QString& name : all)
+        setStartable(name, true);
+    for (const QString& name : unstartable)
+        setStartable(name, false);
     QFile(m_log).open(QIODevice::WriteOnly);
     qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_oldPath);
-    qputenv("TESSALY_STAND_IN_CALLS", QFile::encodeName(m_log));
-    qunsetenv("TESSALY_STAND_IN_EXIT");
-    qunsetenv("TESSALY_STAND_IN_SAY");
+    qputenv(kCalls.constData(), QFile::encodeName(m_log));
+    qunsetenv(kExit.constData());
+    qunsetenv(kSay.constData());
 }
 
 ProgramCalls::~ProgramCalls()
 {
     qputenv("PATH", m_oldPath);
-    qunsetenv("TESSALY_STAND_IN_CALLS");
-    qunsetenv("TESSALY_STAND_IN_EXIT");
-    qunsetenv("TESSALY_STAND_IN_SAY");
+    // An outer object's stand-ins record again as before.
+    for (const QByteArray& name : {kCalls, kExit, kSay}) {
+        if (m_oldValues.contains(name))
+            qputenv(name.constData(), m_oldValues.value(name));
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+void ProgramCalls::setStartable(const QString& name, bool startable)
+{
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    bool made = false;
+    if (startable) {
+        made = QFile::link(TestEnv::supportDir() + QStringLiteral("/stand_in_program.sh"), path);
+    } else {
+        QFile program(path);
+        made = program.open(QIODevice::WriteOnly) && program.write("#!/nonexistent/interpreter\n") > 0
+               && program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    if (!made)
+        qWarning("ProgramCalls: no stand-in for %s", qPrintable(name));
 }
 
 void ProgramCalls::setExitCode(int code)
 {
     if (code == 0)
-        qunsetenv("TESSALY_STAND_IN_EXIT");
+        qunsetenv(kExit.constData());
     else
-        qputenv("TESSALY_STAND_IN_EXIT", QByteArray::number(code));
+        qputenv(kExit.constData(), QByteArray::number(code));
 }
 
 void ProgramCalls::setOutput(const QString& text)
 {
     if (text.isEmpty())
-        qunsetenv("TESSALY_STAND_IN_SAY");
+        qunsetenv(kSay.constData());
     else
-        qputenv("TESSALY_STAND_IN_SAY", text.toLocal8Bit());
+        qputenv(kSay.constData(), text.toLocal8Bit());
 }
 
 QList<QStringList> ProgramCalls::calls() const
