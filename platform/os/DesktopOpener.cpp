@@ -15,7 +15,7 @@ DesktopOpener::DesktopOpener(QString program, QObject* parent) : QObject(parent)
 
 DesktopOpener::~DesktopOpener() = default;
 
-void DesktopOpener::open(const QUrl& target, Failed failed)
+bool DesktopOpener::open(const QUrl& target, Failed failed)
 {
     auto* process = new QProcess(this);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -49,6 +49,8 @@ void DesktopOpener::open(const QUrl& target, Failed failed)
                                                                      : QStringLiteral("crashed"));
             });
     process->start(m_program, {target.toString(QUrl::FullyEncoded)});
+    // Waits only for the program to be started (or found missing), never for it to end.
+    return process->waitForStarted(-1);
 }
 
 DesktopOpener* DesktopOpener::shared()

@@ -23,8 +23,9 @@ public:
     explicit DesktopOpener(QString program = QStringLiteral("xdg-open"), QObject* parent = nullptr);
     ~DesktopOpener() override;
 
-    // Starts the opener on `target`; `failed` runs on this object's thread once it has failed.
-    void open(const QUrl& target, Failed failed);
+    // Starts the opener on `target`; `failed` runs on this object's thread once it has failed. False when
+    // the opener could not start at all (`failed` has run then).
+    bool open(const QUrl& target, Failed failed);
 
     // The program's opener, owned by the application object.
     static DesktopOpener* shared();

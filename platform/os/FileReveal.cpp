@@ -17,12 +17,6 @@ const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
 // Long enough for the bus to start a file manager that is installed but not running.
 constexpr int kCallTimeoutMs = 10000;
 
-FileReveal::Revealer& revealer()
-{
-    static FileReveal::Revealer instance;
-    return instance;
-}
-
 void openFolder(const QFileInfo& file, const FileReveal::NotShown& notShown)
 {
     UrlOpener::openWithSystem(QUrl::fromLocalFile(file.absolutePath()), [notShown](const QString& output) {
@@ -56,10 +50,6 @@ bool FileReveal::showFileInFolder(const QString& path, NotShown notShown)
     const QFileInfo file(path);
     if (path.isEmpty() || !file.exists())
         return false;
-    if (revealer())
-        return revealer()(file.absoluteFilePath());
     showOverDBus(file, notShown);
     return true;
 }
-
-void FileReveal::setRevealer(Revealer r) { revealer() = std::move(r); }

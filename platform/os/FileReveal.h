@@ -6,18 +6,13 @@
 
 // Shows a file in the desktop's file manager, selected: the file manager's D-Bus interface
 // (org.freedesktop.FileManager1.ShowItems with the file's URI) when one runs on the session bus, else the
-// file's folder through the system opener, whose output is captured (UrlOpener). Tests may replace the
-// whole reveal.
+// file's folder through the system opener, whose output is captured (UrlOpener).
 class FileReveal
 {
 public:
-    using Revealer = std::function<bool(const QString& path)>;
     using NotShown = std::function<void()>;
 
     // False when no file exists at `path`; true otherwise. `notShown` runs later when neither the file
     // manager nor the system opener showed the folder.
     static bool showFileInFolder(const QString& path, NotShown notShown = {});
-
-    // An empty function restores the real reveal.
-    static void setRevealer(Revealer revealer);
 };

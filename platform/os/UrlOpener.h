@@ -8,21 +8,15 @@
 
 // The two ways the program hands a page to another program: the desktop's opener (DesktopOpener: its
 // output captured, a failure told when it ends) and a browser started directly with an argument list
-// (never through a shell). Tests replace both to record the calls.
+// (never through a shell).
 class UrlOpener
 {
 public:
-    using SystemOpener = std::function<bool(const QUrl& url)>;
-    using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
     // What the opener printed when it failed; it may hold the whole address.
     using Failed = std::function<void(const QString& output)>;
 
-    // False when the address was refused at once (`failed` has run then); true when it went to the
-    // opener, whose failure reaches `failed` later.
+    // False when the opener could not start (`failed` has run then); true when it went to the opener,
+    // whose failure reaches `failed` later.
     static bool openWithSystem(const QUrl& url, Failed failed = {});
     static bool startDetached(const QString& program, const QStringList& arguments);
-
-    // An empty function restores the real one.
-    static void setSystemOpener(SystemOpener opener);
-    static void setProcessStarter(ProcessStarter starter);
 };

@@ -9,7 +9,7 @@
 #include "Model/LoginInfoBean.h"
 #include "Logon/LogOnBaseWidget.h"
 #include "Main/MainWindow.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "Settings/SettingAccountManager.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsUnRegister.h"
@@ -59,7 +59,7 @@ class TstUnregister : public QObject
     Q_OBJECT
 private:
     AccountEnv m_env;
-    QList<QUrl> m_opened;
+    ProgramCalls m_programs;
 
     LocalService& service() { return m_env.service(); }
     static DataCenter* dc() { return DataCenter::instance(); }
@@ -114,15 +114,10 @@ private slots:
         QString error;
         QVERIFY2(m_env.start(&error), qPrintable(error));
         DialogHost::setWindow(m_env.fixture.window.get());
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        });
     }
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
         m_env.stop();
     }
 
@@ -131,7 +126,7 @@ private slots:
         service().clearScripts();
         service().clearRequests();
         service().data().setSection(QStringLiteral("autoRenew"), QJsonObject{{kPaidRenewing, true}});
-        m_opened.clear();
+        m_programs.clear();
     }
 
     void cleanup()
@@ -253,8 +248,8 @@ private slots:
         const QString expected = service().baseUrl() + QStringLiteral("/auto-renew-agreement");
         QCOMPARE(href.captured(1), expected);
         emit notice->linkActivated(href.captured(1));
-        QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(m_opened.first(), QUrl(expected));
+        QCOMPARE(m_programs.openedUrls().size(), 1);
+        QCOMPARE(m_programs.openedUrls().first(), QUrl(expected));
         QCOMPARE(m_env.fixture.service.curlStatus(expected), QStringLiteral("200"));
     }
 

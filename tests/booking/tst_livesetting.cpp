@@ -1,7 +1,7 @@
 #include "DataCenter.h"
 #include "Meet/LiveDtoBean.h"
 #include "Meet/LiveSetting.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
 #include "Tools/widgets/LineEditWithIcon.h"
@@ -21,7 +21,7 @@ class TstLiveSetting : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<LiveSetting> m_panel;
-    QStringList m_opened;
+    ProgramCalls m_programs;
 
     template <class T = QWidget>
     T* part(const char* name) { return m_panel->findChild<T*>(QLatin1String(name)); }
@@ -48,12 +48,8 @@ private slots:
     {
         TestEnv::prepare();
         DataCenter::instance()->serverInfo.serverBaseUrl = QStringLiteral("https://service.example:8443");
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url.toString();
-            return true;
-        });
     }
-    void cleanupTestCase() { UrlOpener::setSystemOpener({}); }
+    void cleanupTestCase() {}
     void init()
     {
         m_panel = std::make_unique<LiveSetting>();
@@ -200,9 +196,9 @@ private slots:
 
     void agreement()
     {
-        m_opened.clear();
+        m_programs.clear();
         QTest::mouseClick(part<QPushButton>("pushButton_agree"), Qt::LeftButton);
-        QCOMPARE(m_opened, QStringList{"https://service.example:8443/liveProtocol"});
+        QCOMPARE(m_programs.opened(), QStringList{"https://service.example:8443/liveProtocol"});
     }
 };
 

@@ -7,7 +7,7 @@
 #include "Logon/LoginMain.h"
 #include "Logon/LoginPrivacy.h"
 #include "Logon/LoginQRCode.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "RequestTestService.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsNetworkProxy.h"
@@ -49,7 +49,7 @@ private:
     RequestTestService m_env; // the QR-code page's requests go here
     std::unique_ptr<LoginMain> m_page;
     std::unique_ptr<QSignalSpy> m_codes;
-    QList<QUrl> m_opened;
+    ProgramCalls m_programs;
 
     template <class T = QWidget>
     T* child(const QString& name) const
@@ -83,12 +83,12 @@ private:
     // Clicks across the label until one of its links reaches the opener; the address opened, or empty.
     QString clickFirstLink(QLabel* label)
     {
-        const int before = m_opened.size();
+        const int before = m_programs.openedUrls().size();
         for (int y = 1; y < label->height(); y += 3) {
             for (int x = 1; x < label->width(); x += 3) {
                 QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, y));
-                if (m_opened.size() > before)
-                    return m_opened.last().toString();
+                if (m_programs.openedUrls().size() > before)
+                    return m_programs.openedUrls().last().toString();
             }
         }
         return QString();
@@ -114,19 +114,15 @@ private slots:
         StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_env.startSession(&error), qPrintable(error));
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        });
     }
-    void cleanupTestCase() { UrlOpener::setSystemOpener({}); }
+    void cleanupTestCase() {}
 
     void init()
     {
         DataCenter::instance()->serverInfo.clientVersion = QStringLiteral("2.4.2");
         StandInCalls::clear();
         m_env.service.clearRequests();
-        m_opened.clear();
+        m_programs.clear();
         makePage();
     }
     void cleanup()
@@ -351,18 +347,18 @@ private slots:
     {
         auto* consent = child<ClickableLabel>(QStringLiteral("label_privacy"));
         QCOMPARE(clickFirstLink(consent), kBase + QStringLiteral("/license"));
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_programs.openedUrls().size(), 1);
 
         press(QStringLiteral("btn_sim"));
         auto* prompt = overlay()->findChild<QLabel*>(QStringLiteral("label"));
         QCOMPARE(clickFirstLink(prompt), kBase + QStringLiteral("/license"));
-        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(m_programs.openedUrls().size(), 2);
         // Opening a link leaves the overlay up.
         QVERIFY(overlay()->isVisible());
 
         emit consent->linkActivated(QStringLiteral("file:///etc/passwd"));
         emit prompt->linkActivated(QStringLiteral("javascript:alert(1)"));
-        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(m_programs.openedUrls().size(), 2);
     }
 };
 

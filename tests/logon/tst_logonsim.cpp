@@ -11,7 +11,7 @@
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "RequestTestService.h"
 #include "SessionStart.h"
 #include "ShownToUser.h"
@@ -100,7 +100,6 @@ private slots:
         if (m_page)
             QVERIFY(m_sim.waitIdle());
         m_page.reset();
-        UrlOpener::setSystemOpener({});
         InstallationSettings::instance()->setValue(QStringLiteral("login/sim_help_host"), QString());
     }
 
@@ -416,12 +415,11 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QString, opened);
         InstallationSettings::instance()->setValue(QStringLiteral("login/sim_help_host"), host);
-        QStringList urls;
-        UrlOpener::setSystemOpener([&urls](const QUrl& url) {
-            urls << url.toString();
-            return true;
-        });
+        ProgramCalls programs;
         QTest::mouseClick(m_sim.child("btn_forgetpasswd"), Qt::LeftButton);
+        QStringList urls;
+        for (const QUrl& url : programs.openedUrls())
+            urls << url.toString();
         QCOMPARE(urls, opened.isEmpty() ? QStringList() : QStringList{opened});
         QCOMPARE(LogOnSIM::helpUrl(), opened);
         if (opened.isEmpty())

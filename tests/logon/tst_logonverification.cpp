@@ -7,7 +7,7 @@
 #include "DataCenter.h"
 #include "Logon/LogonVerification.h"
 #include "OneTimeTokens.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "SmsLoginEnv.h"
 #include "Tools/widgets/CaptchaFactory.h"
 #include "VerificationCodes.h"
@@ -37,7 +37,7 @@ private:
     RequestTestService m_service;
     QPointer<LogonVerification> m_page;
     QPointer<CaptchaDouble> m_captcha;
-    QList<QUrl> m_opened;
+    ProgramCalls m_programs;
 
     LocalService& service() { return m_service.service; }
     QLineEdit* phone() { return m_page->findChild<QLineEdit*>(QStringLiteral("lineEdit_num")); }
@@ -66,10 +66,6 @@ private slots:
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         writeLoginInstallation(m_service);
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        });
         useCaptchaDoubles(service().captchaTokens(), m_captcha);
     }
 
@@ -82,7 +78,7 @@ private slots:
         service().clearRequests();
         service().codes().setResendGapMs(0);
         ConfigFile::instance()->remove(QStringLiteral("General/login_name"));
-        m_opened.clear();
+        m_programs.clear();
         m_page = new LogonVerification;
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page));
@@ -412,7 +408,7 @@ private slots:
         ConfigFile::instance()->setValue(QStringLiteral("CN"), setting);
         DataCenter::instance()->languageCode = QStringLiteral("zh-TW");
         click(button("pushButton_noAcc"));
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(m_service.url(QStringLiteral("/VerificationCodeHelp?lang=") + lang))});
+        QCOMPARE(m_programs.openedUrls(), QList<QUrl>{QUrl(m_service.url(QStringLiteral("/VerificationCodeHelp?lang=") + lang))});
         QCOMPARE(DataCenter::instance()->languageCode, QStringLiteral("zh-TW"));
         DataCenter::instance()->languageCode = QStringLiteral("zh-CN");
     }

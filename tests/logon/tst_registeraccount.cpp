@@ -12,7 +12,7 @@
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogRedactor.h"
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<QWidget> m_window; // stands in for the login window
     RegisterAccount* m_page = nullptr;
     QStringList m_secrets;             // codes and tokens that must not reach the log
-    QList<QUrl> m_opened;
+    ProgramCalls m_programs;
     int m_nextNumber = 0;
 
     DataCenter* dc() { return DataCenter::instance(); }
@@ -153,10 +153,6 @@ private slots:
         m_service.service.codes().setResendGapMs(0);
         OneTimeTokens* tokens = &m_service.service.captchaTokens();
         CaptchaFactory::setMaker([tokens](QWidget* parent) -> CaptchaImpl* { return new CaptchaDouble(parent, tokens); });
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        });
         m_main = std::make_unique<MainWindow>();
         m_window = std::make_unique<QWidget>();
         m_window->resize(380, 640);
@@ -178,7 +174,6 @@ private slots:
         dc()->stopHeartbeat();
         dc()->endCrashUpload(5000);
         CaptchaFactory::setMaker({});
-        UrlOpener::setSystemOpener({});
         m_window.reset();
     }
 
@@ -464,11 +459,11 @@ private slots:
         QFETCH(QString, word);
         ConfigFile::instance()->setValue(QStringLiteral("CN"), setting);
         dc()->languageCode = QStringLiteral("zh-TW");
-        m_opened.clear();
+        m_programs.clear();
         QPushButton* help = button("pushButton_noAcc");
         QCOMPARE(help->text(), QStringLiteral("收不到验证码？"));
         QTest::mouseClick(help, Qt::LeftButton);
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(m_service.url(QStringLiteral("/VerificationCodeHelp?lang=")) + word)});
+        QCOMPARE(m_programs.openedUrls(), QList<QUrl>{QUrl(m_service.url(QStringLiteral("/VerificationCodeHelp?lang=")) + word)});
         QCOMPARE(dc()->languageCode, QStringLiteral("zh-TW"));
         dc()->languageCode = QStringLiteral("zh-CN");
         ConfigFile::instance()->remove(QStringLiteral("CN"));

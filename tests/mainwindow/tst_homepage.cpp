@@ -18,7 +18,7 @@
 #include "Meet/MeetHistory.h"
 #include "Meet/MeetSchedule.h"
 #include "platform/bridge/QWebWidget.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "RequestTestService.h"
 #include "Settings/AboutUs.h"
 #include "Settings/MyInfo.h"
@@ -57,7 +57,7 @@ private:
     RequestTestService m_service;
     LoginInfoBean m_user;
     std::unique_ptr<Tessaly> m_home;
-    QStringList m_opened;
+    ProgramCalls m_programs;
 
     DataCenter* dc() { return DataCenter::instance(); }
     QStackedWidget* stack() { return m_home->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
@@ -91,7 +91,7 @@ private:
         m_home.reset(new Tessaly);
         m_home->resize(960, 640);
         m_service.service.clearScripts();
-        m_opened.clear();
+        m_programs.clear();
         StandInCalls::clear();
         ShownToUser::clear();
         for (TipsWidget* box : ShownToUser::openBoxes())
@@ -105,16 +105,11 @@ private slots:
         StandInCalls::setRecording(true);
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url.toString(QUrl::FullyEncoded);
-            return true;
-        });
         logIn(0);
     }
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
         m_home.reset();
         dc()->userInfo = nullptr;
     }
@@ -481,16 +476,16 @@ private slots:
     void webManagement()
     {
         QTest::mouseClick(button(QStringLiteral("pushButton_webmanager")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
-        const QUrl opened(m_opened.first());
+        QTRY_COMPARE_WITH_TIMEOUT(m_programs.opened().size(), 1, TestWaits::kEventMs);
+        const QUrl opened(m_programs.opened().first());
         const QString nonce = QUrlQuery(opened).queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
         QVERIFY(nonce.contains(QLatin1Char('+')) && nonce.contains(QLatin1Char('/')) && nonce.contains(QLatin1Char('=')));
         const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(nonce));
-        QCOMPARE(m_opened.first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
+        QCOMPARE(m_programs.opened().first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
                                        + QStringLiteral("&redirect=user_conference_list#/login"));
         QVERIFY(m_user.portalAddress().startsWith(m_service.service.baseUrl()));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("401"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("401"));
         // The nonce is a login: the log never holds it.
         QVERIFY(AppLog::lines().filter(nonce).isEmpty());
         QVERIFY(AppLog::lines().filter(encoded).isEmpty());
@@ -510,9 +505,9 @@ private slots:
         QFETCH(QString, path);
         QTest::mouseClick(button(QStringLiteral("pushButton_more")), Qt::LeftButton);
         emit m_home->moreMenu()->itemClicked(item);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
-        QCOMPARE(m_opened.first(), m_service.url(path));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_programs.opened().size(), 1, TestWaits::kEventMs);
+        QCOMPARE(m_programs.opened().first(), m_service.url(path));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("200"));
     }
 
     // Success answers without an address open nothing; failures show the service's text, literally.
@@ -546,7 +541,7 @@ private slots:
         QVERIFY(m_service.service.waitForRequest(path).has_value());
         waitIdle();
         QTest::qWait(50);
-        QCOMPARE(m_opened, QStringList());
+        QCOMPARE(m_programs.opened(), QStringList());
         QVERIFY(ShownToUser::openBoxes().isEmpty());
     }
 
@@ -569,7 +564,7 @@ private slots:
         if (!dropped)
             QCOMPARE(ShownToUser::openBoxTitle(), markup);
         QCOMPARE(ShownToUser::openBoxTitleFormat(), Qt::PlainText);
-        QCOMPARE(m_opened, QStringList());
+        QCOMPARE(m_programs.opened(), QStringList());
         ShownToUser::pressButton(ShownToUser::openBox());
     }
 

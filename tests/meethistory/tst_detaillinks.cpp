@@ -4,8 +4,7 @@
 #include "Model/LoginInfoBean.h"
 #include "Meet/DetailEnd.h"
 #include "MeetHistoryPaths.h"
-#include "platform/os/FileReveal.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "RequestTestService.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpAnswer.h"
@@ -15,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,7 +44,7 @@ private:
     LoginInfoBean m_user;
     std::unique_ptr<QWidget> m_host;
     QPointer<DetailEnd> m_panel;
-    QStringList m_opened;
+    ProgramCalls m_programs;
 
     LocalService& service() { return m_service.service; }
     template <class T> T* part(const char* name) const { return m_panel->findChild<T*>(QLatin1String(name)); }
@@ -101,10 +101,6 @@ private slots:
         QCOMPARE(DataCenter::instance()->serverInfo.aiHost, service().baseUrl());
         QDir().mkpath(appDataLocation());
         QVERIFY(DbSource::instance()->init(appDataLocation() + QStringLiteral("/meeting.db")));
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url.toString(QUrl::FullyEncoded);
-            return true;
-        });
         // Two meetings of the history: one with ids that need encoding, all files ready, and another.
         QJsonObject history = service().data().section(QStringLiteral("history"));
         for (const QString& uuid : {kUuid, kOther}) {
@@ -123,7 +119,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
         DataCenter::instance()->userInfo = nullptr;
     }
 
@@ -136,7 +131,7 @@ private slots:
         m_host->show();
         service().clearScripts();
         service().clearRequests();
-        m_opened.clear();
+        m_programs.clear();
         ShownToUser::clear();
         DataCenter::instance()->serverInfo.aiHost = service().baseUrl();
     }
@@ -175,11 +170,11 @@ private slots:
         clickRow(video ? "listWidgetBottom" : "listWidgetTop", video ? 1 : 0);
         if (path.isEmpty()) {
             QCoreApplication::processEvents();
-            QVERIFY(m_opened.isEmpty());
+            QVERIFY(m_programs.opened().isEmpty());
             return;
         }
-        QTRY_COMPARE(m_opened.size(), 1);
-        const QJsonObject link = readLink(m_opened.first());
+        QTRY_COMPARE(m_programs.opened().size(), 1);
+        const QJsonObject link = readLink(m_programs.opened().first());
         QCOMPARE(link.value("segments").toArray(), (QJsonArray{path, kMeetingId}));
         QList<QPair<QString, QString>> expected{{"Authorization", m_user.accessToken}, {"xlocation", m_user.xlocation}};
         if (video) {
@@ -187,7 +182,7 @@ private slots:
             expected.append({"confUUID", kUuid});
         }
         QCOMPARE(link.value("query").toArray(), pairs(expected));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("200"));
         // The token is in the log masked only.
         QVERIFY(AppLog::lines().filter(m_user.accessToken).isEmpty());
     }
@@ -205,45 +200,45 @@ private slots:
         QVERIFY(m_panel->portalPending());
         // A meeting shown before the nonce comes does not change the link.
         m_panel->setData(detail(kOther), kOther);
-        QTRY_COMPARE(m_opened.size(), 1);
+        QTRY_COMPARE(m_programs.opened().size(), 1);
         QVERIFY(!m_panel->portalPending());
         QCOMPARE(service().requestCount(kNonce), 1);
-        QJsonObject link = readLink(m_opened.first());
+        QJsonObject link = readLink(m_programs.opened().first());
         QCOMPARE(link.value("path").toString(), QStringLiteral("/portal/"));
         QCOMPARE(link.value("fragment").toString(), QStringLiteral("/login"));
         const QJsonArray exportQuery = link.value("query").toArray();
         const QString nonce = exportQuery.at(2).toArray().at(1).toString();
         QCOMPARE(exportQuery, pairs({{"lang", "zh-CN"}, {"customer", "norvane"}, {"nonce", nonce},
                                      {"redirect", "user_history_detail"}, {"confUUID", kUuid}}));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("401"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("401"));
 
         // The recording page: no customer, the meeting's confUUID and number.
         reply->meeting.linkType = QStringLiteral("PORTAL");
         m_panel->setData(reply, kUuid);
         clickRow("listWidgetBottom", 0);
         clickRow("listWidgetBottom", 1);
-        QTRY_COMPARE(m_opened.size(), 2);
+        QTRY_COMPARE(m_programs.opened().size(), 2);
         QCOMPARE(service().requestCount(kNonce), 2);
-        link = readLink(m_opened.at(1));
+        link = readLink(m_programs.opened().at(1));
         const QString second = link.value("query").toArray().at(1).toArray().at(1).toString();
         QVERIFY(second != nonce);
         QCOMPARE(link.value("query").toArray(), pairs({{"lang", "zh-CN"}, {"nonce", second}, {"redirect", "user_mmr_record"},
                                                        {"conferenceUUID", kUuid}, {"conferenceId", kNumber}}));
-        QCOMPARE(m_service.curlStatus(m_opened.at(1)), QStringLiteral("200"));
-        QCOMPARE(m_service.curlStatus(m_opened.at(1)), QStringLiteral("401"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().at(1)), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().at(1)), QStringLiteral("401"));
         for (const QString& secret : {nonce, second})
             QVERIFY(AppLog::lines().filter(secret).isEmpty());
 
         // Without a nonce the recording page still opens, for the user to sign in there.
         service().script(kNonce, ScriptedAnswer::error(500, 500, QStringLiteral("down")));
         clickRow("listWidgetBottom", 2);
-        QTRY_COMPARE(m_opened.size(), 3);
-        QCOMPARE(readLink(m_opened.at(2)).value("query").toArray().at(1).toArray(), (QJsonArray{"nonce", ""}));
+        QTRY_COMPARE(m_programs.opened().size(), 3);
+        QCOMPARE(readLink(m_programs.opened().at(2)).value("query").toArray().at(1).toArray(), (QJsonArray{"nonce", ""}));
         QVERIFY(!m_panel->portalPending());
     }
 
-    // A recording kept on this computer goes to the file reveal with its path.
+    // A recording kept on this computer is shown in its folder.
     void localRecording()
     {
         const QString path = TestEnv::root() + QStringLiteral("/周会 录像 (1).mp4");
@@ -251,15 +246,10 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         DbSource::instance()->addLocalRecord(kOther, QStringLiteral("m-other"), path);
-        QStringList revealed;
-        FileReveal::setRevealer([&revealed](const QString& shown) {
-            revealed << shown;
-            return true;
-        });
         m_panel->setData(detail(kOther), kOther);
         clickRow("listWidgetBottom", 0);
-        FileReveal::setRevealer({});
-        QCOMPARE(revealed, QStringList{path});
+        // The test's own session bus has no file manager: the file's folder goes to the opener.
+        QTRY_COMPARE(m_programs.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
         QVERIFY(ShownToUser::toasts().isEmpty());
     }
 
@@ -282,10 +272,10 @@ private slots:
         part<QPushButton>("pushButtonExport")->click();
         QVERIFY(m_panel->portalPending());
         QTRY_VERIFY(!m_panel->portalPending());
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.opened().isEmpty());
         // Both triggers work again.
         part<QPushButton>("pushButtonExport")->click();
-        QTRY_COMPARE(m_opened.size(), 1);
+        QTRY_COMPARE(m_programs.opened().size(), 1);
         QCOMPARE(service().requestCount(kNonce), 2);
     }
 
@@ -295,16 +285,16 @@ private slots:
         DataCenter::instance()->requestPortalNonce();
         QVERIFY(nonceIdle());
         emit DataCenter::instance()->newNonceOk(QStringLiteral("unasked"));
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.opened().isEmpty());
 
         service().script(kNonce, ScriptedAnswer::ok({{"nonce", "own"}}).delayed(500));
         m_panel->setData(detail(kUuid), kUuid);
         part<QPushButton>("pushButtonExport")->click();
         emit DataCenter::instance()->newNonceOk(QStringLiteral("unasked"));
         QVERIFY(m_panel->portalPending());
-        QVERIFY(m_opened.isEmpty());
-        QTRY_COMPARE(m_opened.size(), 1);
-        QCOMPARE(readLink(m_opened.first()).value("query").toArray().at(2).toArray().at(1).toString(), QStringLiteral("own"));
+        QVERIFY(m_programs.opened().isEmpty());
+        QTRY_COMPARE(m_programs.opened().size(), 1);
+        QCOMPARE(readLink(m_programs.opened().first()).value("query").toArray().at(2).toArray().at(1).toString(), QStringLiteral("own"));
     }
 };
 

@@ -1,5 +1,5 @@
 #include "platform/os/FileReveal.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "TestEnv.h"
 
 #include <QDBusConnection>
@@ -23,7 +23,7 @@ class TstFileReveal : public QObject
 private:
     std::unique_ptr<QProcess> m_fileManager;
     QByteArray m_heard;
-    QList<QUrl> m_opened;
+    ProgramCalls m_programs;
 
     bool startFileManager()
     {
@@ -71,15 +71,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test runs under dbus-run-session");
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        });
     }
 
-    void cleanupTestCase() { UrlOpener::setSystemOpener({}); }
+    void cleanupTestCase() {}
 
-    void init() { m_opened.clear(); }
+    void init() { m_programs.clear(); }
 
     void cleanup() { stopFileManager(); }
 
@@ -100,7 +96,7 @@ private slots:
         QTRY_COMPARE(shownItems(), QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
         // The URI names the file itself, read back as a path.
         QCOMPARE(QUrl(shownItems().first()).toLocalFile(), path);
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.openedUrls().isEmpty());
     }
 
     // Without a file manager on the bus the folder opens; without the file nothing does.
@@ -108,14 +104,14 @@ private slots:
     {
         const QString path = makeFile(QStringLiteral("周会 录像.mp4"));
         QVERIFY(FileReveal::showFileInFolder(path));
-        QTRY_COMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+        QTRY_COMPARE(m_programs.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
 
-        m_opened.clear();
+        m_programs.clear();
         QVERIFY(QFile::remove(path));
         QVERIFY(!FileReveal::showFileInFolder(path));
         QVERIFY(!FileReveal::showFileInFolder(QString()));
         // Nothing was asked of the bus either: the answer came without a call.
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.openedUrls().isEmpty());
     }
 
     // A file manager that went away since the last reveal: the folder opens.
@@ -127,7 +123,7 @@ private slots:
         QTRY_COMPARE(shownItems().size(), 1);
         stopFileManager();
         QVERIFY(FileReveal::showFileInFolder(path));
-        QTRY_COMPARE(m_opened.size(), 1);
+        QTRY_COMPARE(m_programs.openedUrls().size(), 1);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "Meet/DetailEnd.h"
 #include "Meet/MeetSummary.h"
 #include "Meet/MeetSummaryItem.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "RequestTestService.h"
 #include "ShownToUser.h"
 #include "Tools/net/HttpRequrest.h"
@@ -37,7 +37,7 @@ private:
     LoginInfoBean m_user;
     std::unique_ptr<QWidget> m_host;
     QPointer<DetailEnd> m_panel;
-    QStringList m_opened;
+    ProgramCalls m_programs;
 
     LocalService& service() { return m_service.service; }
     MeetSummary* page() const { return m_panel->summaryPage(); }
@@ -74,17 +74,12 @@ private slots:
         m_user.fromJson(service().data().section(QStringLiteral("user")));
         DataCenter::instance()->userInfo = &m_user;
         DataCenter::instance()->setLoginStatus(1);
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url.toString(QUrl::FullyEncoded);
-            return true;
-        });
         QCOMPARE(seeded(kTwo).size(), 2);
         QVERIFY(seeded(kNone).isEmpty());
     }
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
         DataCenter::instance()->userInfo = nullptr;
     }
 
@@ -98,7 +93,7 @@ private slots:
         m_panel->show();
         service().clearScripts();
         service().clearRequests();
-        m_opened.clear();
+        m_programs.clear();
         ShownToUser::clear();
     }
 
@@ -207,10 +202,10 @@ private slots:
         auto* button = row(1)->findChild<QPushButton*>(QStringLiteral("download"));
         QCOMPARE(button->text(), QStringLiteral("下载"));
         button->click();
-        QTRY_COMPARE(m_opened.size(), 1);
+        QTRY_COMPARE(m_programs.opened().size(), 1);
         QCOMPARE(service().requests(path).first().json(),
                  (QJsonObject{{"meetingId", kTwo}, {"tokenApply", "SUMMARY"}}));
-        const QJsonObject link = readLink(m_opened.first());
+        const QJsonObject link = readLink(m_programs.opened().first());
         QCOMPARE(link.value("path").toString(), QStringLiteral("/meeting/download"));
         const QJsonArray query = link.value("query").toArray();
         const QString token = query.at(0).toArray().at(1).toString();
@@ -219,20 +214,20 @@ private slots:
         QVERIFY(fileAddress.contains(QStringLiteral("纪要")) && fileAddress.contains(QLatin1Char('&')));
         QCOMPARE(query, (QJsonArray{QJsonArray{"token", token}, QJsonArray{"meetingId", kTwo}, QJsonArray{"from", "PC_WIN"},
                                     QJsonArray{"type", "record"}, QJsonArray{"url", fileAddress}}));
-        QVERIFY(m_opened.first().startsWith(service().baseUrl() + QStringLiteral("/meeting/download?token=")));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("401"));
+        QVERIFY(m_programs.opened().first().startsWith(service().baseUrl() + QStringLiteral("/meeting/download?token=")));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("401"));
 
         button->click();
-        QTRY_COMPARE(m_opened.size(), 2);
+        QTRY_COMPARE(m_programs.opened().size(), 2);
         QCOMPARE(service().requestCount(path), 2);
-        QVERIFY(m_opened.at(1) != m_opened.first());
-        QCOMPARE(m_service.curlStatus(m_opened.at(1)), QStringLiteral("200"));
+        QVERIFY(m_programs.opened().at(1) != m_programs.opened().first());
+        QCOMPARE(m_service.curlStatus(m_programs.opened().at(1)), QStringLiteral("200"));
         // The decrypted log: neither token, neither as answered nor in the opened address.
         const QStringList lines = AppLog::lines();
         QVERIFY(!lines.filter(QStringLiteral("/meeting/download")).isEmpty());
         QVERIFY(lines.filter(token).isEmpty());
-        QVERIFY(lines.filter(readLink(m_opened.at(1)).value("query").toArray().at(0).toArray().at(1).toString()).isEmpty());
+        QVERIFY(lines.filter(readLink(m_programs.opened().at(1)).value("query").toArray().at(0).toArray().at(1).toString()).isEmpty());
     }
 
     // A refused token asks nothing of the browser; the box tells the service's "msg".
@@ -243,7 +238,7 @@ private slots:
         service().script(kManage + kTwo + QStringLiteral("/token"), ScriptedAnswer::error(500, 500, QStringLiteral("无权下载")));
         row(0)->findChild<QPushButton*>(QStringLiteral("download"))->click();
         QTRY_COMPARE(ShownToUser::openBoxTitles(), QStringList{QStringLiteral("无权下载")});
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.opened().isEmpty());
         QCOMPARE(list()->count(), 2);
     }
 };

@@ -19,7 +19,7 @@
 #include "Meet/MeetTools.h"
 #include "MeetEngineStandIn.h"
 #include "MeetHomePaths.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "RequestTestService.h"
 #include "ScriptedAnswer.h"
 #include "ShownToUser.h"
@@ -78,7 +78,7 @@ private:
     RequestTestService m_service;
     LoginInfoBean m_user;
     std::unique_ptr<MainWindow> m_main;
-    QStringList m_opened;
+    ProgramCalls m_programs;
 
     DataCenter* dc() { return DataCenter::instance(); }
     Tessaly* home() { return m_main->homePage(); }
@@ -126,10 +126,6 @@ private slots:
         QString error;
         QVERIFY2(m_service.startSession(&error), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url.toString(QUrl::FullyEncoded);
-            return true;
-        });
         m_user.fromJson(m_service.service.data().section(QStringLiteral("user")));
         m_user.parseUserFunction(m_service.service.data().section(QStringLiteral("assist")));
         QVERIFY(!m_user.portalAddress().isEmpty());
@@ -145,7 +141,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
         closeBoxes();
         m_main.reset();
         dc()->userInfo = nullptr;
@@ -162,7 +157,7 @@ private slots:
         m_service.service.clearScripts();
         m_service.service.clearRequests();
         m_service.service.data().setSection(QStringLiteral("rollNotice"), QJsonObject());
-        m_opened.clear();
+        m_programs.clear();
         closeBoxes();
     }
 
@@ -648,26 +643,26 @@ private slots:
         QCOMPARE(item->text(), QStringLiteral("研讨会"));
         QTest::mouseClick(item, Qt::LeftButton);
         QTest::mouseClick(item, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_programs.opened().size(), 1, TestWaits::kEventMs);
         QTest::qWait(100);
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_programs.opened().size(), 1);
         QCOMPARE(requestsAt(kNonce), 1);
-        const QUrl opened(m_opened.first());
+        const QUrl opened(m_programs.opened().first());
         const QUrlQuery query(opened);
         const QString nonce = query.queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
         QVERIFY(nonce.contains(QLatin1Char('+')) && nonce.contains(QLatin1Char('/')) && nonce.contains(QLatin1Char('=')));
         const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(nonce));
-        QCOMPARE(m_opened.first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
+        QCOMPARE(m_programs.opened().first(), m_user.portalAddress() + QStringLiteral("/?lang=zh-CN&customer=norvane&nonce=") + encoded
                                        + QStringLiteral("&redirect=user_webinar_new#/login"));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("401"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("401"));
         QVERIFY(AppLog::lines().filter(nonce).isEmpty());
         QVERIFY(AppLog::lines().filter(encoded).isEmpty());
         QVERIFY(!AppLog::lines().filter(QStringLiteral("open web browser")).isEmpty());
 
         // A nonce nobody asked for opens nothing.
         emit dc()->newNonceOk(QStringLiteral("unasked"));
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_programs.opened().size(), 1);
     }
 
     // A failed nonce request (empty nonce) opens nothing and lets the next click ask again.
@@ -678,9 +673,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(requestsAt(kNonce), 1, TestWaits::kEventMs);
         QTRY_VERIFY(dc()->requester->pendingCount() == 0);
         QTest::qWait(50);
-        QCOMPARE(m_opened, QStringList());
+        QCOMPARE(m_programs.opened(), QStringList());
         meet()->popMenu_slot();
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_programs.opened().size(), 1, TestWaits::kEventMs);
         QCOMPARE(requestsAt(kNonce), 2);
     }
 

@@ -7,7 +7,7 @@
 #include "Model/LoginInfoBean.h"
 #include "Main/MainRoomPage.h"
 #include "Main/Tessaly.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "Record/ItemRecord.h"
 #include "Record/RecordCloud.h"
 #include "Record/RecordCloudItemDate.h"
@@ -105,7 +105,7 @@ private:
     QJsonObject m_seeded;
     std::unique_ptr<QWidget> m_host;
     QPointer<RecordCloud> m_page;
-    QStringList m_opened;
+    ProgramCalls m_programs;
 
     LocalService& service() { return m_service.service; }
     template <class T> T* part(const char* name) const { return m_page->findChild<T*>(QLatin1String(name)); }
@@ -171,12 +171,14 @@ private:
     // The AI video link opened last, checked value by value and opened against the local service.
     void checkVideoLink(const QString& meetingId, int index, const QString& confUUID, const QString& status)
     {
-        QVERIFY(!m_opened.isEmpty());
-        const QJsonObject link = readLink(m_opened.last());
+        // The portal's link is not the video page's.
+        const QStringList opened = m_programs.opened().filter(QStringLiteral("/aivideo/"));
+        QVERIFY(!opened.isEmpty());
+        const QJsonObject link = readLink(opened.last());
         QCOMPARE(link.value("segments").toArray(), (QJsonArray{"aivideo", meetingId}));
         QCOMPARE(link.value("query").toArray(), pairs({{"index", QString::number(index)}, {"Authorization", m_user.accessToken},
                                                        {"xlocation", m_user.xlocation}, {"confUUID", confUUID}}));
-        QCOMPARE(m_service.curlStatus(m_opened.last()), status);
+        QCOMPARE(m_service.curlStatus(opened.last()), status);
     }
 
 private slots:
@@ -189,10 +191,6 @@ private slots:
         QVERIFY(ServiceAddress::isHttps(m_user.portalAddress()));
         DataCenter::instance()->userInfo = &m_user;
         DataCenter::instance()->setLoginStatus(1);
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url.toString(QUrl::FullyEncoded);
-            return true;
-        });
         QJsonObject records = service().data().section(QStringLiteral("records"));
         QCOMPARE(records.size(), 35);
         // One more, older than the seed, with one file.
@@ -204,7 +202,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
         DataCenter::instance()->userInfo = nullptr;
     }
 
@@ -220,7 +217,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
         service().clearScripts();
         service().clearRequests();
-        m_opened.clear();
+        m_programs.clear();
         ShownToUser::clear();
     }
 
@@ -416,8 +413,8 @@ private slots:
         QVERIFY(settled());
         QVERIFY(!m_page->isOpening());
         QCOMPARE(service().requestCount(kFiles + uuidOf(kOne)) + service().requestCount(kNonce), 0);
-        QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(readLink(m_opened.first()).value("query").toArray().last(), (QJsonArray{"confUUID", uuidOf(kThree)}));
+        QCOMPARE(m_programs.opened().size(), 1);
+        QCOMPARE(readLink(m_programs.opened().first()).value("query").toArray().last(), (QJsonArray{"confUUID", uuidOf(kThree)}));
     }
 
     // "PORTAL": no file request, a nonce, and the portal's recording page of that recording.
@@ -425,18 +422,18 @@ private slots:
     {
         QVERIFY(refreshed());
         clickRecording(kPortal);
-        QTRY_COMPARE(m_opened.size(), 1);
+        QTRY_COMPARE(m_programs.opened().size(), 1);
         QCOMPARE(service().requestCount(kNonce), 1);
         QCOMPARE(service().requestCount(kFiles + uuidOf(kPortal)), 0);
-        const QJsonObject link = readLink(m_opened.first());
+        const QJsonObject link = readLink(m_programs.opened().first());
         QCOMPARE(link.value("path").toString(), QStringLiteral("/portal/"));
         QCOMPARE(link.value("fragment").toString(), QStringLiteral("/login"));
         const QString nonce = link.value("query").toArray().at(3).toArray().at(1).toString();
         QVERIFY(!nonce.isEmpty());
         QCOMPARE(link.value("query").toArray(), pairs({{"lang", "zh-CN"}, {"customer", "norvane"}, {"redirect", "user_mmr_record"},
                                                        {"nonce", nonce}, {"conferenceUUID", uuidOf(kPortal)}, {"conferenceId", kPortal}}));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("200"));
-        QCOMPARE(m_service.curlStatus(m_opened.first()), QStringLiteral("401"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("200"));
+        QCOMPARE(m_service.curlStatus(m_programs.opened().first()), QStringLiteral("401"));
         QVERIFY(AppLog::lines().filter(nonce).isEmpty());
         QVERIFY(!m_page->isOpening());
         QCOMPARE(stack()->currentIndex(), 0);
@@ -465,7 +462,7 @@ private slots:
             QVERIFY(refreshed());
         }
         clickRecording(number);
-        QTRY_COMPARE(m_opened.size(), 1);
+        QTRY_COMPARE(m_programs.opened().size(), 1);
         QCOMPARE(service().requestCount(kFiles + uuid), 1);
         QCOMPARE(service().requests(kFiles + uuid).first().target, kFiles + ServiceAddress::encodeSegment(uuid));
         checkVideoLink(RecordPaths::find(service().data(), uuid).value("files").toObject().value("meetingId").toString(), 0, uuid, status);
@@ -506,13 +503,13 @@ private slots:
         for (int i = 0; i < files()->count(); ++i)
             durations << files()->itemWidget(files()->item(i))->findChild<QLabel*>(QStringLiteral("label_duration"))->text();
         QCOMPARE(durations, (QStringList{"00:59", "01:00:00", "01:23:45"}));
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.opened().isEmpty());
 
         QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, files()->visualItemRect(files()->item(2)).center());
-        QTRY_COMPARE(m_opened.size(), 1);
+        QTRY_COMPARE(m_programs.opened().size(), 1);
         checkVideoLink(QStringLiteral("r000003"), 7, uuidOf(kThree), QStringLiteral("200"));
         QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, files()->visualItemRect(files()->item(1)).center());
-        QTRY_COMPARE(m_opened.size(), 2);
+        QTRY_COMPARE(m_programs.opened().size(), 2);
         checkVideoLink(QStringLiteral("r000003"), 1, uuidOf(kThree), QStringLiteral("200"));
 
         service().script(kList, ScriptedAnswer::ok(answer(1, 1, {element("1", "2024-05-06 10:00")})).delayed(500));
@@ -548,11 +545,10 @@ private slots:
         QTRY_VERIFY(m_page->records().size() == 10 && rowOf(kOne) >= 0);
         clickRecording(kOne);
         QVERIFY(settled());
-        QTRY_COMPARE(m_opened.size(), 2);
+        QTRY_COMPARE(m_programs.opened().size(), 2);
         // The AI video page opens at once, the portal when its nonce comes.
-        const QStringList portal = m_opened.filter(QStringLiteral("/portal/"));
+        const QStringList portal = m_programs.opened().filter(QStringLiteral("/portal/"));
         QCOMPARE(portal.size(), 1);
-        m_opened.removeAll(portal.first());
         checkVideoLink(QStringLiteral("r000004"), 0, uuidOf(kOne), QStringLiteral("200"));
         const QJsonArray query = readLink(portal.first()).value("query").toArray();
         QCOMPARE(query.at(4), QJsonValue(QJsonArray{"conferenceUUID", uuidOf(kThree)}));
@@ -583,7 +579,7 @@ private slots:
         QVERIFY(settled());
         m_user.userFunction.webPortal = ownPortal;
         QVERIFY(!m_page->isOpening());
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.opened().isEmpty());
     }
 
     // However an opening request ends, the list takes clicks again; what the request layer told is not
@@ -616,7 +612,7 @@ private slots:
         QCOMPARE(ShownToUser::openBoxTitle().isNull(), box.isEmpty());
         if (!box.isEmpty())
             QCOMPARE(ShownToUser::openBoxTitle(), box);
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.opened().isEmpty());
         QCOMPARE(stack()->currentIndex(), 0);
         ShownToUser::clear();
         // The next click opens.
@@ -624,7 +620,7 @@ private slots:
         QVERIFY(service().waitForRequest(path, TestWaits::kEventMs, 1));
         QVERIFY(settled());
         if (number == kPortal)
-            QTRY_COMPARE(m_opened.size(), 1);
+            QTRY_COMPARE(m_programs.opened().size(), 1);
         else
             QCOMPARE(stack()->currentWidget(), part<QWidget>("page_3"));
     }

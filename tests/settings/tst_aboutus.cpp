@@ -1,12 +1,13 @@
 // The about window against the local service over TLS: the legal links and the addresses the desktop
 // receives, the feedback page, the layout per language, the update check and log upload buttons, and
 // the description box that cannot be selected or copied.
+#include "AppLog.h"
 #include "DataCenter.h"
 #include "Find.h"
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "Settings/AboutUs.h"
 #include "Settings/CheckUpdates.h"
 #include "Settings/NoCopyPlainTextEdit.h"
@@ -37,8 +38,10 @@ class TstAboutUs : public QObject
     Q_OBJECT
 private:
     LoggedInFixture m_fx;
-    QStringList m_opened; // what the desktop was asked to open
-    bool m_openerWorks = true;
+    // What the desktop was asked to open; no browser of the fall-back can start.
+    ProgramCalls m_programs{{}, {QStringLiteral("xdg-settings"), QStringLiteral("xdg-mime"), QStringLiteral("firefox"),
+                                 QStringLiteral("firefox-esr"), QStringLiteral("chromium"), QStringLiteral("google-chrome"),
+                                 QStringLiteral("microsoft-edge")}};
 
     LocalService& service() { return m_fx.service.service; }
     static DataCenter* dc() { return DataCenter::instance(); }
@@ -67,24 +70,17 @@ private slots:
         QString error;
         QVERIFY2(m_fx.start(&error), qPrintable(error));
         m_fx.logIn();
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url.toString(QUrl::FullyEncoded);
-            return m_openerWorks;
-        });
-        UrlOpener::setProcessStarter([](const QString&, const QStringList&) { return false; });
     }
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
-        UrlOpener::setProcessStarter({});
         m_fx.stop();
     }
 
     void init()
     {
-        m_opened.clear();
-        m_openerWorks = true;
+        m_programs.clear();
+        m_programs.setStartable(QStringLiteral("xdg-open"), true);
         m_fx.logIn();
     }
 
@@ -140,7 +136,7 @@ private slots:
         showAbout(language);
         QVERIFY(Find::child<QWidget>(about(), button)->isVisible());
         QVERIFY(Find::click(about(), button));
-        QCOMPARE(m_opened, QStringList{service().baseUrl() + tail});
+        QCOMPARE(m_programs.opened(), QStringList{service().baseUrl() + tail});
         QVERIFY(about()->isVisible());
     }
 
@@ -164,14 +160,19 @@ private slots:
     void feedback()
     {
         QFETCH(bool, openerWorks);
-        m_openerWorks = openerWorks;
+        // Without a desktop opener that can start, the address reaches no program.
+        m_programs.setStartable(QStringLiteral("xdg-open"), openerWorks);
         showAbout(QStringLiteral("zh-CN"));
         const int before = service().requestCount(kDocument);
         QVERIFY(Find::click(about(), QStringLiteral("pushButton_feedback")));
         QTRY_COMPARE(service().requestCount(kDocument), before + 1);
         waitAnswered();
         QCOMPARE(service().requests(kDocument).last().json(), QJsonObject());
-        QCOMPARE(m_opened, QStringList{service().baseUrl() + QStringLiteral("/feedback")});
+        const QString feedback = service().baseUrl() + QStringLiteral("/feedback");
+        if (openerWorks)
+            QCOMPARE(m_programs.opened(), QStringList{feedback});
+        else
+            QVERIFY(AppLog::count(QStringLiteral("open web browser failed. url: ") + feedback) > 0);
         QCOMPARE(about()->isVisible(), !openerWorks);
     }
 
@@ -184,7 +185,7 @@ private slots:
         QTRY_COMPARE(ShownToUser::openBoxTitle(), QStringLiteral("文档服务维护中"));
         QCOMPARE(ShownToUser::openBox()->parentWidget(), static_cast<QWidget*>(about()));
         QVERIFY(about()->isVisible());
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.opened().isEmpty());
     }
 
     // Height and link rows by language code.

@@ -6,7 +6,7 @@
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsRecord.h"
 #include "ShownToUser.h"
@@ -31,7 +31,7 @@ class TstSettingsRecording : public QObject
     Q_OBJECT
 private:
     LoggedInFixture m_fixture;
-    QList<QUrl> m_opened;
+    ProgramCalls m_programs;
     QString m_engineFolder;
 
     static SettingsRecord* page() { return Settings::instance()->recordingPage(); }
@@ -79,15 +79,10 @@ private slots:
         m_fixture.logIn();
         m_engineFolder = TestEnv::root() + QStringLiteral("/engine folder/recordings");
         meetsdkcontrol::setSavePath(m_engineFolder.toStdString());
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        });
     }
 
     void cleanupTestCase()
     {
-        UrlOpener::setSystemOpener({});
         SettingsRecord::setFolderChooser({});
     }
 
@@ -95,7 +90,7 @@ private slots:
     {
         ShownToUser::clear();
         meetsdkcontrol::clearCalls();
-        m_opened.clear();
+        m_programs.clear();
     }
 
     // The page shows the engine's folder (made when missing), from its beginning, and cannot be typed in.
@@ -154,7 +149,7 @@ private slots:
     {
         chooseTab();
         QTest::mouseClick(button("pushButton_opendir"), Qt::LeftButton);
-        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_engineFolder)});
+        QCOMPARE(m_programs.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(m_engineFolder)});
     }
 
     void smartBoxFollowsTheKey_data()

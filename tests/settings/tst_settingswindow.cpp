@@ -5,7 +5,7 @@
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "Settings/SettingAccountManager.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsNetworkProxy.h"
@@ -31,7 +31,7 @@ class TstSettingsWindow : public QObject
     Q_OBJECT
 private:
     LoggedInFixture m_fixture;
-    QList<QUrl> m_opened;
+    ProgramCalls m_programs;
 
     static Settings* window() { return Settings::instance(); }
 
@@ -62,14 +62,10 @@ private slots:
     {
         QString error;
         QVERIFY2(m_fixture.start(&error), qPrintable(error));
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        });
         meetsdkcontrol::setSavePath((TestEnv::root() + QStringLiteral("/engine-records")).toStdString());
     }
 
-    void cleanupTestCase() { UrlOpener::setSystemOpener({}); }
+    void cleanupTestCase() {}
 
     void init() { window()->hide(); }
 
@@ -105,7 +101,7 @@ private slots:
         QCOMPARE(SettingsWindowView::currentPage(), window()->recordingPage());
         QCOMPARE(savePathReads(), 1);
         QCOMPARE(chooserCalls, 0);
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_programs.openedUrls().isEmpty());
         SettingsRecord::setFolderChooser({});
     }
 

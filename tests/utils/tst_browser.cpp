@@ -1,6 +1,6 @@
 #include "AppDataLocation.h"
 #include "platform/os/DefaultBrowser.h"
-#include "platform/os/UrlOpener.h"
+#include "ProgramCalls.h"
 #include "TestEnv.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -11,18 +11,44 @@
 #include <QFile>
 #include <QTest>
 
-// Page opening through the desktop's handler and the fall-back browsers, recorded instead of started.
-// The desktop's default browser comes from stand-in xdg-settings / xdg-mime programs on PATH.
+#include <memory>
+
+// Page opening through the desktop's handler and the fall-back browsers, all stand-ins that record how
+// they were started. The desktop's default browser comes from stand-in xdg-settings / xdg-mime programs
+// on PATH; the browsers a system may have installed are found but cannot start.
 class TestBrowser : public QObject
 {
     Q_OBJECT
 private:
     QString m_bin;
     QString m_browser;
-    QList<QUrl> m_systemCalls;
-    QList<QStringList> m_starts;
-    bool m_systemAnswer = true;
-    bool m_startAnswer = true;
+    std::unique_ptr<ProgramCalls> m_programs;
+
+    // The calls of programs other than the desktop's opener.
+    QList<QStringList> starts() const
+    {
+        QList<QStringList> result;
+        for (const QStringList& call : m_programs->calls()) {
+            if (call.first() != QLatin1String("xdg-open"))
+                result << call;
+        }
+        return result;
+    }
+
+    // The browser named by the desktop entry: a recording stand-in, or one that cannot start.
+    void browserStarts(bool starts)
+    {
+        QFile::remove(m_browser);
+        if (starts) {
+            QVERIFY(QFile::link(TestEnv::supportDir() + QStringLiteral("/stand_in_program.sh"), m_browser));
+            return;
+        }
+        QFile exe(m_browser);
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.write("#!/nonexistent/interpreter\n");
+        exe.close();
+        QVERIFY(exe.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
 
     void writeScript(const QString& name, const QByteArray& body)
     {
@@ -54,11 +80,6 @@ private slots:
         const QString appDir = TestEnv::root() + QStringLiteral("/opt/My Browser");
         QDir().mkpath(appDir);
         m_browser = appDir + QStringLiteral("/browser");
-        QFile exe(m_browser);
-        QVERIFY(exe.open(QIODevice::WriteOnly));
-        exe.write("#!/bin/sh\nexit 0\n");
-        exe.close();
-        QVERIFY(exe.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
         QDir().mkpath(applications);
         QFile entry(applications + QStringLiteral("/testbrowser.desktop"));
@@ -70,22 +91,18 @@ private slots:
         entry2.write("[Desktop Entry]\nType=Application\nExec=\"" + m_browser.toUtf8() + "\" --new-window %u\n");
         entry2.close();
 
-        UrlOpener::setSystemOpener([this](const QUrl& url) {
-            m_systemCalls.append(url);
-            return m_systemAnswer;
-        });
-        UrlOpener::setProcessStarter([this](const QString& program, const QStringList& arguments) {
-            m_starts.append(QStringList{program} + arguments);
-            return m_startAnswer;
-        });
+        m_programs = std::make_unique<ProgramCalls>(
+            QStringList{}, QStringList{QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("chromium"),
+                                       QStringLiteral("google-chrome"), QStringLiteral("microsoft-edge")});
     }
+
+    void cleanupTestCase() { m_programs.reset(); }
 
     void init()
     {
-        m_systemCalls.clear();
-        m_starts.clear();
-        m_systemAnswer = true;
-        m_startAnswer = true;
+        m_programs->clear();
+        m_programs->setStartable(QStringLiteral("xdg-open"), true);
+        browserStarts(true);
         desktopAnswers("quoted.desktop", QByteArray());
     }
 
@@ -112,35 +129,35 @@ private slots:
         const bool result = Utils::openUrl(address);
         QCOMPARE(result, !opened.isEmpty());
         if (opened.isEmpty()) {
-            QVERIFY(m_systemCalls.isEmpty());
+            QVERIFY(m_programs->opened().isEmpty());
         } else {
-            QCOMPARE(m_systemCalls.size(), 1);
-            QCOMPARE(m_systemCalls.first().toString(QUrl::FullyEncoded), opened);
+            QCOMPARE(m_programs->opened().size(), 1);
+            QCOMPARE(m_programs->opened().first(), opened);
         }
-        QVERIFY(m_starts.isEmpty());
+        QVERIFY(starts().isEmpty());
     }
 
     // The handler failed: the desktop's default browser is started with the address as its one argument.
     void fallsBackToDefaultBrowser()
     {
-        m_systemAnswer = false;
+        m_programs->setStartable(QStringLiteral("xdg-open"), false);
         const QString address = QStringLiteral("https://127.0.0.1/a?x=1&y=\"2\"; rm -rf ~ |cat");
         QVERIFY(Utils::openUrl(address));
-        QCOMPARE(m_starts.size(), 1);
-        QCOMPARE(m_starts.first().at(0), m_browser);
-        QCOMPARE(m_starts.first().size(), 2);
-        QCOMPARE(QUrl(m_starts.first().at(1)), QUrl(address, QUrl::TolerantMode));
-        QVERIFY(m_starts.first().at(1).startsWith(QLatin1String("https://127.0.0.1/a?")));
+        // The browser has started when the call returns; its stand-in records once it runs.
+        QTRY_COMPARE(starts().size(), 1);
+        const QStringList start = starts().first();
+        QCOMPARE(start.at(0), m_browser);
+        QCOMPARE(start.size(), 2);
+        QCOMPARE(QUrl(start.at(1)), QUrl(address, QUrl::TolerantMode));
+        QVERIFY(start.at(1).startsWith(QLatin1String("https://127.0.0.1/a?")));
     }
 
     void failureTellsTheUser()
     {
-        m_systemAnswer = false;
-        m_startAnswer = false;
+        m_programs->setStartable(QStringLiteral("xdg-open"), false);
+        browserStarts(false);
         QVERIFY(!Utils::openUrl(QStringLiteral("https://127.0.0.1/help")));
-        QVERIFY(!m_starts.isEmpty());
-        for (const QStringList& start : m_starts)
-            QCOMPARE(start.mid(1), QStringList{QStringLiteral("https://127.0.0.1/help")});
+        QVERIFY(starts().isEmpty());
         QVERIFY(TipsWidgetSingle::instance()->isShowing(
             translateText(QStringLiteral("由于您的系统未设置默认浏览器，无法自动打开页面，请您手动设置默认浏览器。"))));
     }
