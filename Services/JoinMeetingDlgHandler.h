@@ -144,9 +144,6 @@ private:
     // Single shot: the created meeting's entry, a moment after the engine's answer.
     QTimer* createEntryTimer = nullptr;
 
-    // Tests drive the continuations and the wait directly.
-    friend class JoinControllerAccess;
-
     // Join road helpers.
     void refuseJoinNumber(int length);
     void askForPassword();

@@ -5,7 +5,8 @@
 
 #include "Find.h"
 #include "IM/ImSDK.h"
-#include "JoinControllerAccess.h"
+#include "CallUpUnderWay.h"
+#include "JoinControllerWatch.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
 #include "MeetEngineStandIn.h"
@@ -86,6 +87,23 @@ int joinCalls()
     return int(meetsdkcontrol::calls("JoinConfById").size() + meetsdkcontrol::calls("JoinConfByRandom").size());
 }
 
+// The microphone and camera switches set before the last engine join: "mic,cam".
+QString mediaBeforeLastJoin()
+{
+    QString mic, cam, lastMic, lastCam;
+    for (const meetsdkcontrol::RecordedCall& c : meetsdkcontrol::calls()) {
+        if (c.function == "JoinConfById" || c.function == "JoinConfByRandom") {
+            lastMic = mic;
+            lastCam = cam;
+        }
+        if (c.function == "EnableFeature" && c.values.at(0) == 4)
+            mic = QString::number(c.values.at(1));
+        if (c.function == "EnableFeature" && c.values.at(0) == 5)
+            cam = QString::number(c.values.at(1));
+    }
+    return lastMic + QLatin1Char(',') + lastCam;
+}
+
 // The microphone and camera switches set before the first engine join: "mic,cam".
 QString mediaBeforeJoin()
 {
@@ -155,7 +173,7 @@ private:
     std::unique_ptr<QSignalSpy> m_buttons;
     std::unique_ptr<QSignalSpy> m_ended; // JoinMeetingDlgHandler::startEnded
 
-    JoinMeetingDlgHandler* handler() { return JoinControllerAccess::handler(); }
+    JoinMeetingDlgHandler* handler() { return JoinMeetingDlgHandler::instance(); }
     DataCenter* dc() { return DataCenter::instance(); }
 
     QWidget* newPanel()
@@ -176,6 +194,30 @@ private:
         meetsdkcontrol::waitIdle();
         QTest::qWait(30);
         return true;
+    }
+
+    // The microphone and camera ("mic,cam") of a call-up join into the running meeting that follows, with
+    // the settings unset: "0,0" unless a join panel's choice has outlived its join.
+    QString mediaOfNextCallUp()
+    {
+        for (const char* key : {"Meeting/enterMeet_openCamera", "Meeting/enterMeet_stopAudio"})
+            ConfigFile::instance()->remove(QLatin1String(key));
+        const int before = joinCalls();
+        m_ended->clear();
+        dc()->outsideMeetingId = kRunning;
+        emit dc()->outsideMeetingStart(false);
+        if (!waitForEnd() || joinCalls() != before + 1)
+            return QStringLiteral("no call-up join");
+        return mediaBeforeLastJoin();
+    }
+
+    // The entry has forgotten the join it ended: customising the engine afterwards names no meeting.
+    bool joinForgotten()
+    {
+        const QString kept = QStringLiteral("kept");
+        dc()->currentMeeting.joinedConferenceId = kept;
+        handler()->applyMeetingCustomization();
+        return dc()->currentMeeting.joinedConferenceId == kept;
     }
 
     // A join from the join panel: the road as the panel starts it.
@@ -223,7 +265,8 @@ private slots:
         dc()->currentMeeting.joinedConferenceId.clear();
         for (const char* key : {"Meeting/enterMeet_openCamera", "Meeting/enterMeet_stopAudio"})
             ConfigFile::instance()->remove(QLatin1String(key));
-        JoinControllerAccess::setCallUpBusy(false);
+        // Every call-up of an earlier case has ended.
+        QTRY_VERIFY(!handler()->isCallUpBusy());
     }
 
     void cleanup()
@@ -261,7 +304,7 @@ private slots:
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("off")); // in the meeting now
         QVERIFY(ShownToUser::toasts().isEmpty());
         QVERIFY(!handler()->isCallUpBusy());
-        QVERIFY(!JoinControllerAccess::joinMediaGiven());
+        QCOMPARE(mediaOfNextCallUp(), QStringLiteral("0,0"));
     }
 
     // "shareScreen" of the check and of the share-state query: missing allows, only JSON true allows.
@@ -345,7 +388,7 @@ private slots:
             handler()->setJoinMediaChoice(true, false);
         QVERIFY(joinFromPanel(kRunning));
         QCOMPARE(mediaBeforeJoin(), micCam);
-        QVERIFY(!JoinControllerAccess::joinMediaGiven());
+        QCOMPARE(mediaOfNextCallUp(), QStringLiteral("0,0"));
     }
 
     // Outside starts enter at the check: a creator's call-up hands the engine neither password nor
@@ -412,19 +455,22 @@ private slots:
     void refusedNumbers()
     {
         QFETCH(QString, number);
-        JoinControllerAccess::setCallUpBusy(true);
+        CallUpUnderWay callUp(m_service.service);
+        callUp.start();
+        QVERIFY(handler()->isCallUpBusy());
         QVERIFY(joinFromPanel(number));
         QTest::qWait(200);
-        // The home page asks for its own lists meanwhile; no join check went out.
+        // The home page asks for its own lists meanwhile; no join check went out but the call-up's.
         int checks = 0;
         for (const RecordedRequest& request : m_service.service.requests())
-            checks += request.path.startsWith(QLatin1String("/middle/meeting/check")) ? 1 : 0;
+            checks += request.path.startsWith(QLatin1String("/middle/meeting/check")) && request.path != kCheck + callUp.number() ? 1 : 0;
         QCOMPARE(checks, 0);
         QCOMPARE(joinCalls(), 0);
         QVERIFY(m_panel && m_panel->isEnabled());
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("on"));
         QVERIFY(!handler()->isCallUpBusy());
         QCOMPARE(ShownToUser::toasts(), QStringList{"会议不存在或无效的会议号"});
+        QVERIFY(callUp.finish());
     }
 
     // A refused check: no engine join, the panel and the buttons back, the call-up guard down.
@@ -438,13 +484,16 @@ private slots:
     void checkRefused()
     {
         QFETCH(QString, number);
-        JoinControllerAccess::setCallUpBusy(true);
+        CallUpUnderWay callUp(m_service.service);
+        callUp.start();
+        QVERIFY(handler()->isCallUpBusy());
         QVERIFY(joinFromPanel(number));
         QCOMPARE(m_service.service.requestCount(kCheck + number), 1);
         QCOMPARE(joinCalls(), 0);
         QVERIFY(m_panel && m_panel->isEnabled());
         QCOMPARE(lastButtonSwitch(*m_buttons), QStringLiteral("on"));
         QVERIFY(!handler()->isCallUpBusy());
+        QVERIFY(callUp.finish());
     }
 
     // A refused check closes the join latency event only for a reported join with a text "code".
@@ -520,8 +569,8 @@ private slots:
         QCOMPARE(lastButtonSwitch(*m_buttons), buttons);
         QVERIFY(imGroupJoins().isEmpty());
         QVERIFY(!handler()->passwordPrompt());
-        QVERIFY(!JoinControllerAccess::joinMediaGiven()); // kept only for a password retry
-        QVERIFY(JoinControllerAccess::joinInfo().conferenceId.isEmpty());
+        QVERIFY(joinForgotten());
+        QCOMPARE(mediaOfNextCallUp(), QStringLiteral("0,0")); // the choice is kept only for a password retry
     }
 
     // A meeting with a password refuses the first join with 20001: the prompt asks, and the typed digits
@@ -567,6 +616,64 @@ private slots:
         QCOMPARE(media.mid(2, 2), (QStringList{"4:1", "5:0"}));
         QTRY_VERIFY(!handler()->passwordPrompt());
         QCOMPARE(imGroupJoins(), QStringList{"@TGS#" + kWithPassword});
+    }
+
+    void mediaChoiceAfterPrompt_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("nextJoin"); // the microphone and camera of the join that follows
+        QTest::newRow("cancelled") << "cancel" << "0,0";
+        QTest::newRow("closed") << "close" << "0,0";
+        QTest::newRow("deleted") << "delete" << "0,0";
+        QTest::newRow("password given") << "password" << "1,1";
+    }
+
+    // The join panel's microphone and camera choice lives on into the retry with the password only; a
+    // prompt that ends without one leaves the next join (a call-up) to the settings.
+    void mediaChoiceAfterPrompt()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, nextJoin);
+        meetsdkcontrol::Script refused;
+        refused.resultCode = 20001;
+        meetsdkcontrol::script("JoinConfById", refused);
+        handler()->setJoinMediaChoice(true, true);
+        bool shown = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            ButtonInput* prompt = handler()->passwordPrompt();
+            if (!prompt || !prompt->isVisible())
+                return;
+            answer.stop();
+            shown = true;
+            if (end == QLatin1String("cancel")) {
+                Find::click(prompt, QStringLiteral("cancel"));
+            } else if (end == QLatin1String("close")) {
+                prompt->close();
+            } else if (end == QLatin1String("delete")) {
+                delete prompt;
+            } else {
+                QTest::keyClicks(Find::child<DropEditor>(prompt, QStringLiteral("input2"))->lineEdit(), QStringLiteral("246810"));
+                Find::click(prompt, QStringLiteral("ok"));
+            }
+        });
+        answer.start();
+        handler()->joinMeetingByID(kWithPassword, QString(), newPanel(), true);
+        QTRY_VERIFY(shown);
+        QTRY_VERIFY(!handler()->passwordPrompt());
+        QCOMPARE(mediaBeforeJoin(), QStringLiteral("1,1"));
+        if (end == QLatin1String("password")) {
+            // The retry with the password is the next join.
+            QTRY_COMPARE_WITH_TIMEOUT(joinCalls(), 2, TestWaits::kEventMs);
+            QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
+            QCOMPARE(lastJoin().password, QStringLiteral("246810"));
+            QCOMPARE(mediaBeforeLastJoin(), nextJoin);
+        } else {
+            QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
+            QCOMPARE(joinCalls(), 1);
+            QCOMPARE(mediaOfNextCallUp(), nextJoin);
+        }
     }
 
     void seededMeetingsAsTheEngineKnowsThem_data()
@@ -660,7 +767,10 @@ private slots:
         const bool scripted = errCode != QLatin1String("unscripted");
         if (scripted)
             m_service.service.script(path, ScriptedAnswer::ok({{"imGroupId", "@TGS#new"}, {"errCode", errCode}, {"errMsg", "已满员"}}));
-        JoinControllerAccess::setCreateShareScreen(false);
+        // A fresh pre-check takes the share permission of the meeting being created away until its answer;
+        // answered for no create under way, it leaves it so.
+        handler()->preCheckCreate();
+        QTRY_COMPARE(joinRequestsPending(), 0);
         handler()->meetingGo(0, number, false);
         if (number.isEmpty()) {
             QTest::qWait(300);
@@ -729,7 +839,12 @@ private slots:
         QFETCH(QString, logLine);
         QFETCH(bool, fieldsKept);
         dc()->forcedUpdate = forcedUpdate;
-        JoinControllerAccess::setCallUpBusy(busy);
+        std::unique_ptr<CallUpUnderWay> earlier;
+        if (busy) {
+            earlier = std::make_unique<CallUpUnderWay>(m_service.service);
+            earlier->start();
+            QVERIFY(handler()->isCallUpBusy());
+        }
         dc()->outsideMeetingId = number;
         dc()->outsideMeetingRandom = QStringLiteral("r7Kx2QpZ");
         const int before = AppLog::count(logLine);
@@ -743,6 +858,8 @@ private slots:
         QCOMPARE(joinCalls(), 0);
         dc()->outsideMeetingId.clear();
         dc()->outsideMeetingRandom.clear();
+        if (earlier)
+            QVERIFY(earlier->finish());
     }
 
     void noSecretsInLogs()

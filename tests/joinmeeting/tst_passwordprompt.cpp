@@ -1,16 +1,16 @@
 // The meeting-password prompt's life inside the controller: it runs modally inside the entry, sits on
 // the join panel that started the join, and must survive that panel going away and a logout closing it.
-// Run under memcheck too (see CMakeLists.txt).
+// Run under memcheck too (see CMakeLists.txt). What the prompt's end does to the next join is in
+// tst_joinroad, where joins reach the engine.
 #include "AppLog.h"
 #include "DataCenter.h"
-#include "JoinControllerAccess.h"
+#include "Services/JoinMeetingDlgHandler.h"
+#include "TestWaits.h"
 #include "TestEnv.h"
 #include "Tools/widgets/ButtonInput.h"
-#include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -24,7 +24,7 @@ const QString kNumber = QStringLiteral("92345678");
 // Returns whether the prompt showed, with `parent` as its parent at that moment.
 bool enterWithPrompt(std::function<void(ButtonInput*)> act, QWidget** parentSeen)
 {
-    JoinMeetingDlgHandler* h = JoinControllerAccess::handler();
+    JoinMeetingDlgHandler* h = JoinMeetingDlgHandler::instance();
     bool shown = false;
     QTimer poll;
     poll.setInterval(10);
@@ -62,7 +62,6 @@ private slots:
 
     void init()
     {
-        JoinControllerAccess::setJoinInfo(JoinMeetingInfo());
         DataCenter::instance()->joinPanel = nullptr;
     }
 
@@ -98,7 +97,7 @@ private slots:
         QCOMPARE(parentSeen, panel); // compared as addresses only: the panel may be gone
         QTRY_VERIFY(panelAlive.isNull());
         QTRY_VERIFY(promptSeen.isNull());
-        QVERIFY(!JoinControllerAccess::handler()->passwordPrompt());
+        QVERIFY(!JoinMeetingDlgHandler::instance()->passwordPrompt());
         QVERIFY(DataCenter::instance()->joinPanel.isNull());
     }
 
@@ -128,51 +127,9 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(parentSeen, panel.get());
         QTRY_VERIFY(promptSeen.isNull());
-        QVERIFY(!JoinControllerAccess::handler()->passwordPrompt());
+        QVERIFY(!JoinMeetingDlgHandler::instance()->passwordPrompt());
         if (panel)
             QVERIFY(panel->isEnabled());
-    }
-
-    void mediaChoiceAfterPrompt_data()
-    {
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("cancelled") << "cancel" << false;
-        QTest::newRow("closed") << "close" << false;
-        QTest::newRow("deleted") << "delete" << false;
-        QTest::newRow("password given") << "password" << true;
-    }
-
-    // The join panel's microphone and camera choice lives on into the retry with the password only; a
-    // prompt that ends without one leaves the next join (a call-up) to the settings.
-    void mediaChoiceAfterPrompt()
-    {
-        QFETCH(QString, end);
-        QFETCH(bool, kept);
-        QWidget panel;
-        panel.show();
-        DataCenter::instance()->joinPanel = &panel;
-        JoinControllerAccess::handler()->setJoinMediaChoice(true, true);
-        QWidget* parentSeen = nullptr;
-        const bool shown = enterWithPrompt(
-            [&](ButtonInput* prompt) {
-                if (end == QLatin1String("cancel")) {
-                    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
-                } else if (end == QLatin1String("close")) {
-                    prompt->close();
-                } else if (end == QLatin1String("delete")) {
-                    delete prompt;
-                } else {
-                    QTest::keyClicks(prompt->findChild<DropEditor*>(QStringLiteral("input2"))->lineEdit(), QStringLiteral("246810"));
-                    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
-                }
-            },
-            &parentSeen);
-        QVERIFY(shown);
-        QTRY_VERIFY(!JoinControllerAccess::handler()->passwordPrompt());
-        QCOMPARE(JoinControllerAccess::joinMediaGiven(), kept);
-        JoinControllerAccess::handler()->resetJoinState();
-        DataCenter::instance()->joinPanel = nullptr;
     }
 };
 

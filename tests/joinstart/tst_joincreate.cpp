@@ -4,6 +4,8 @@
 // delayed entry; and the common handling of the service's failed answers, tag by tag.
 #include "JoinStartFixture.h"
 
+#include "CallUpUnderWay.h"
+
 #include "DialupProbe/SoftProbeReport.h"
 #include "MeetSdkAgent.h"
 #include "Tools/util/Utils.h"
@@ -20,6 +22,8 @@ using namespace meetsdkagent;
 namespace {
 
 const QString kPreCheck = QStringLiteral("/middle/meeting/preCheck");
+const QString kAlarm = QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info");
+const QString kCreated = QStringLiteral("96543210"); // the number the engine gives a created meeting
 
 QString fieldText(const char* text, size_t size) { return QString::fromUtf8(text, int(strnlen(text, size))); }
 
@@ -100,6 +104,15 @@ private:
 
     void steerPreCheck(const QJsonObject& values) { f.service.service.data().setSection(QStringLiteral("preCheck"), values); }
 
+    // The engine's create answers with the number `created`; no meeting has a share permission yet.
+    void answerCreateWith(const QString& created)
+    {
+        meetsdkcontrol::Script answer;
+        answer.text = created.toStdString();
+        meetsdkcontrol::script("CreateConf", answer);
+        f.dc()->sharePermissions.clear();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -145,6 +158,7 @@ private slots:
         QFETCH(bool, share);
         steerPreCheck({{QStringLiteral("autoRecord"), steer(answerRecord)}, {QStringLiteral("shareScreen"), steer(answerShare)}});
         ConfigFile::instance()->setValue(QStringLiteral("Meeting/smart_record"), smartRecord);
+        answerCreateWith(kCreated);
 
         EngineConfParam param;
         param.subject = QStringLiteral("周会 13812345678");
@@ -175,16 +189,20 @@ private slots:
         QCOMPARE(create.attendeeTexts(), (QStringList{QStringLiteral("张三|20001|C1001|{\"btype\":\"6\"}"),
                                                       QStringLiteral("李四|20002|C1002|{\"btype\":\"7\"}")}));
         QCOMPARE(mediaSwitches(), (QStringList{QStringLiteral("4=0"), QStringLiteral("5=1")}));
-        QCOMPARE(JoinControllerAccess::createShareScreen(), share);
         QVERIFY(!h()->isCreating());
         // The pre-check's trace id is what the engine's notification handler reads.
-        QCOMPARE(JoinControllerAccess::createTraceId().size(), 32);
-        QCOMPARE(h()->createRequestUuid(), JoinControllerAccess::createTraceId());
+        QCOMPARE(h()->createRequestUuid().size(), 32);
+        const QStringList traced = AppLog::lines().filter(QStringLiteral("traceId: %1. method:POST").arg(h()->createRequestUuid()));
+        QCOMPARE(traced.size(), 1);
+        QVERIFY2(traced.first().contains(kPreCheck), qPrintable(traced.first()));
 
-        // The entry follows a second after the engine's answer, after the callback's 0.
-        QVERIFY(JoinControllerAccess::entryPending());
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
+        // The entry follows a second after the engine's answer, after the callback's 0; it gives the
+        // new meeting the share permission of the pre-check's answer.
+        QVERIFY(createEntryPending());
+        QVERIFY(f.dc()->sharePermissions.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!createEntryPending(), TestWaits::kEventMs);
         const qint64 entered = m_clock.elapsed();
+        QCOMPARE(f.dc()->sharePermission(kCreated), share ? 1 : 2);
         QVERIFY2(entered - m_resultTimes.first() >= 950, qPrintable(QString::number(entered - m_resultTimes.first())));
         QCOMPARE(m_results, QList<int>{1000000});
     }
@@ -205,9 +223,11 @@ private slots:
         f.logIn(mobile);
         EngineConfParam param;
         param.subject = QStringLiteral("共享");
+        answerCreateWith(kCreated);
         h()->createMeeting(param, recorder(1), false);
         QTRY_COMPARE(m_results, QList<int>{1000000});
-        QCOMPARE(JoinControllerAccess::createShareScreen(), share);
+        // The entry gives the new meeting the permission the pre-check answered.
+        QTRY_COMPARE(f.dc()->sharePermission(kCreated), share ? 1 : 2);
     }
 
     // A guest password reaches the engine and no log line.
@@ -223,7 +243,7 @@ private slots:
         QVERIFY(lastCreate(&create));
         QCOMPARE(create.block.hasPassword, uint8_t(1));
         QCOMPARE(fieldText(create.block.password, sizeof(create.block.password)), password);
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!createEntryPending(), TestWaits::kEventMs);
         const QStringList lines = AppLog::lines();
         QVERIFY(!lines.filter(QStringLiteral("带密码的会议")).isEmpty()); // the log was read
         QCOMPARE(AppLog::leaks(lines, password), QStringList{});
@@ -287,7 +307,7 @@ private slots:
         h()->createMeeting(param, recorder(1), true);
         QTRY_COMPARE(m_results, QList<int>{1000000});
         QVERIFY(!h()->isCreating());
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!createEntryPending(), TestWaits::kEventMs);
         const QString number = engineResult == 0 ? QStringLiteral("987654321") : QString();
         QCOMPARE(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).size(), 1);
         QVERIFY(JoinStartFixture::linesSince(marker, QStringLiteral("After timer of sdk create confId")).first().endsWith(
@@ -386,7 +406,7 @@ private slots:
             QCOMPARE(record.value(QStringLiteral("eventStatus")).toString(), QStringLiteral("2"));
             QCOMPARE(record.value(QStringLiteral("exceptionCode")).toString(), QStringLiteral("m0112"));
             QCOMPARE(record.value(QStringLiteral("exceptionMsg")).toString(), QStringLiteral("不可发起"));
-            QVERIFY(record.value(QStringLiteral("traceId")).toString().split(QLatin1Char(';')).contains(JoinControllerAccess::createTraceId()));
+            QVERIFY(record.value(QStringLiteral("traceId")).toString().split(QLatin1Char(';')).contains(h()->createRequestUuid()));
         }
         QVERIFY(!SoftProbeReport::instance()->beginTime(SoftProbeReport::ProbeStartMeeting).isValid());
     }
@@ -540,30 +560,45 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(bool, givesBack);
         f.joinPanel->setEnabled(false);
-        JoinControllerAccess::setCallUpBusy(true);
-        h()->handleHttpResponse(code, body, tag, QVariantMap{{QStringLiteral("_uuid_"), QStringLiteral("trace-%1").arg(code)}});
+        CallUpUnderWay callUp(f.service.service);
+        callUp.start();
+        QVERIFY(h()->isCallUpBusy());
+        // A join check's failure closes the latency event of a reported join by number: one is under way
+        // too (its check held with the call-up's).
+        const bool joinCheck = tag == QLatin1String("JOINCHECK");
+        if (joinCheck)
+            h()->joinMeetingByID(callUp.number(), QString(), f.joinPanel, true);
+        const QString trace = QStringLiteral("trace-%1").arg(code);
+        h()->handleHttpResponse(code, body, tag, QVariantMap{{QStringLiteral("_uuid_"), trace}});
         QCOMPARE(f.boxes(), boxes);
         QCOMPARE(f.joinPanel->isEnabled(), givesBack);
         QCOMPARE(f.lastButtons(), givesBack ? 1 : -1);
         QVERIFY(!h()->isCallUpBusy());
-        // The trace ids of the pre-check and the join check are kept for failures too.
+        // The trace ids of the pre-check and the join check are kept for failures too; the join check's
+        // goes with the closed latency event (which a failure with a text code closes).
         if (tag == QLatin1String("IMMEDIATE"))
-            QCOMPARE(h()->createRequestUuid(), QStringLiteral("trace-%1").arg(code));
-        if (tag == QLatin1String("JOINCHECK"))
-            QCOMPARE(JoinControllerAccess::joinTraceId(), QStringLiteral("trace-%1").arg(code));
+            QCOMPARE(h()->createRequestUuid(), trace);
+        if (joinCheck && QJsonDocument::fromJson(body).object().value(QStringLiteral("code")).isString()) {
+            const auto posted = f.service.service.waitForRequest(kAlarm, TestWaits::kEventMs);
+            QVERIFY(posted);
+            QVERIFY(posted->json().value(QStringLiteral("traceId")).toString().split(QLatin1Char(';')).contains(trace));
+        }
+        QVERIFY(callUp.finish());
     }
 
     // A positive answer under a tag the controller never sends changes nothing.
     void unknownTagAnswered()
     {
         f.joinPanel->setEnabled(false);
-        JoinControllerAccess::setCallUpBusy(true);
+        CallUpUnderWay callUp(f.service.service);
+        callUp.start();
+        QVERIFY(h()->isCallUpBusy());
         h()->handleHttpResponse(0, QByteArray("{\"code\":0}"), QStringLiteral("SOMETHING_ELSE"), {});
         QVERIFY(f.boxes().isEmpty());
         QVERIFY(!f.joinPanel->isEnabled());
         QCOMPARE(f.lastButtons(), -1);
         QVERIFY(h()->isCallUpBusy());
-        JoinControllerAccess::setCallUpBusy(false);
+        QVERIFY(callUp.finish());
     }
 };
 

@@ -5,6 +5,9 @@
 // `creating` and the wait.
 #include "JoinStartFixture.h"
 
+#include "CallUpUnderWay.h"
+#include "HeldRequests.h"
+
 #include "DialupProbe/SoftProbeReport.h"
 #include "MeetSdkAgent.h"
 #include "Tools/report/LogReport.h"
@@ -30,6 +33,8 @@ const QString kUnstable = QStringLiteral("网络有点不稳定，暂时没能�
 const QString kLoginFailed = QStringLiteral("登录失败（HY90000001）");
 const QString kLoggedOutBox = QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录@none");
 const QString kPreCheck = QStringLiteral("/middle/meeting/preCheck");
+const QString kRunning = QStringLiteral("91234567"); // a running meeting of the service
+const QString kCheck = QStringLiteral("/middle/meeting/check/") + kRunning;
 
 } // namespace
 
@@ -38,6 +43,7 @@ class TstJoinReadiness : public QObject
     Q_OBJECT
 private:
     JoinStartFixture f;
+    int m_joins = 0; // joins started, for their log markers
 
     JoinMeetingDlgHandler* h() { return JoinMeetingDlgHandler::instance(); }
 
@@ -50,16 +56,32 @@ private:
         return hasUser ? loginResult : 1;
     }
 
-    // Starts a create or a join into the readiness check.
-    void startAction(bool create)
+    // Starts a create, or a reported join by number of the running meeting, into the readiness check;
+    // `meanwhile` runs right before the check (for a join, while the service holds the answer to its join
+    // check). A join's own latency events, begun with it, are dropped before the check, so that what the
+    // check begins again shows.
+    void startAction(bool create, const std::function<void()>& meanwhile = {})
     {
         if (create) {
+            if (meanwhile)
+                meanwhile();
             EngineConfParam param;
             param.subject = QStringLiteral("就绪检查");
             h()->createMeeting(param, [](int) {}, true);
-        } else {
-            JoinControllerAccess::checkForJoin(true);
+            return;
         }
+        HeldRequests held(f.service.service);
+        held.hold(kCheck);
+        const QString marker = QStringLiteral("join into the readiness check %1").arg(++m_joins);
+        APP_LOG(LOG_INFO, marker);
+        h()->joinMeetingByID(kRunning, QString(), f.joinPanel, true);
+        QVERIFY(f.service.service.waitForRequest(kCheck, TestWaits::kEventMs));
+        LogReport::instance()->clearMeetingEntryEvents(LogReport::EventJoinMeeting);
+        if (meanwhile)
+            meanwhile();
+        held.release();
+        // The positive check's answer runs the readiness check.
+        QTRY_VERIFY(!JoinStartFixture::linesSince(marker, QStringLiteral("joinCheck REST加入会议之前安全检测=====》结束")).isEmpty());
     }
 
     // The create or join went on past the readiness check: a create sent its pre-check, a join began its
@@ -170,12 +192,13 @@ private slots:
         meetsdkcontrol::Script login;
         login.resultCode = loginResult;
         meetsdkcontrol::script("Login", login);
-        if (!hasUser)
-            f.user.clear();
         const QString marker = QStringLiteral("readiness row %1").arg(QTest::currentDataTag());
         APP_LOG(LOG_INFO, marker);
 
-        startAction(create);
+        startAction(create, [&] {
+            if (!hasUser)
+                f.user.clear();
+        });
         QCOMPARE(h()->isCreating(), creating);
 
         QCOMPARE(meetsdkcontrol::calls("Login").size(), size_t(logsIn ? 1 : 0));
@@ -238,16 +261,15 @@ private slots:
         QFETCH(QStringList, boxes);
         meetsdkcontrol::setLoginState(1);
         h()->engineWaitTimer()->setInterval(400);
-        if (notified)
-            notifyLoggedIn(250);
         SoftProbeReport::instance()->beginEvent(SoftProbeReport::ProbeStartMeeting);
         const QDateTime begun = SoftProbeReport::instance()->beginTime(SoftProbeReport::ProbeStartMeeting);
         QTest::qWait(5);
 
         startAction(create);
+        if (notified)
+            notifyLoggedIn(250);
         QVERIFY(h()->isWaitingForEngineLogin());
         QVERIFY(h()->engineWaitTimer()->isActive());
-        QCOMPARE(JoinControllerAccess::wantCreate(), create);
         QVERIFY(JoinStartFixture::overlayShown());
         QCOMPARE(h()->isCreating(), create);
         QCOMPARE(joinPanelClosed(), !create); // a waiting join closes its panel
@@ -256,6 +278,8 @@ private slots:
 
         if (notified) {
             QTRY_VERIFY(wentOn(create));
+            // What resumes is the action that waited, not the other.
+            QVERIFY(!wentOn(!create));
             // Begun again when the create resumed. A resumed join goes on into the meeting at once, whose
             // entry closes its latency event; that it reached the engine is what shows here.
             if (create)
@@ -288,10 +312,10 @@ private slots:
         // the one pass of events after it lets a due one come.
         h()->engineWaitTimer()->setInterval(4000);
         startAction(true);
-        QCOMPARE(JoinControllerAccess::wantCreate(), true);
+        QVERIFY(h()->isWaitingForEngineLogin());
         QThread::msleep(2000);
         startAction(false);
-        QCOMPARE(JoinControllerAccess::wantCreate(), false);
+        QVERIFY(h()->isWaitingForEngineLogin());
         // Restarted: the first wait's time-out would have come by now.
         QThread::msleep(2300);
         QCoreApplication::processEvents();
@@ -328,7 +352,9 @@ private slots:
         meetsdkcontrol::setLoginState(1);
         startAction(true);
         f.joinPanel->setEnabled(false);
-        JoinControllerAccess::setCallUpBusy(true);
+        CallUpUnderWay callUp(f.service.service);
+        callUp.start();
+        QVERIFY(h()->isCallUpBusy());
         QSignalSpy videoCall(h(), &JoinMeetingDlgHandler::setVideoCallBtn);
         f.buttons->clear();
 
@@ -354,6 +380,7 @@ private slots:
         h()->setEnterMeetingEnabled(false);
         QCOMPARE(f.lastButtons(), 0);
         QCOMPARE(videoCall.last().at(0).toBool(), false);
+        QVERIFY(callUp.finish());
     }
 
     void controllerShape()

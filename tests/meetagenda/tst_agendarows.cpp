@@ -171,7 +171,7 @@ private slots:
     void cleanup()
     {
         m_host.reset();
-        QTRY_COMPARE(JoinControllerAccess::pendingRequests(), 0);
+        QTRY_COMPARE(joinRequestsPending(), 0);
         meetsdkcontrol::waitIdle();
     }
 

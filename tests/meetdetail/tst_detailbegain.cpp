@@ -154,7 +154,7 @@ private slots:
     {
         m_host.reset();
         setEnglish(false);
-        QTRY_COMPARE(JoinControllerAccess::pendingRequests(), 0);
+        QTRY_COMPARE(joinRequestsPending(), 0);
         meetsdkcontrol::waitIdle();
     }
 

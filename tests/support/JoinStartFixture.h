@@ -5,7 +5,7 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
-#include "JoinControllerAccess.h"
+#include "JoinControllerWatch.h"
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
@@ -57,10 +57,10 @@ public:
     void reset()
     {
         JoinMeetingDlgHandler* h = handler();
-        QTRY_COMPARE_WITH_TIMEOUT(JoinControllerAccess::pendingRequests(), 0, TestWaits::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(joinRequestsPending(), 0, TestWaits::kEventMs);
         meetsdkcontrol::waitIdle();
         // A create's delayed entry has run.
-        QTRY_VERIFY_WITH_TIMEOUT(!JoinControllerAccess::entryPending(), TestWaits::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!createEntryPending(), TestWaits::kEventMs);
         QTest::qWait(20);
         h->resetCreateState();
         h->resetJoinState();
