@@ -4,6 +4,7 @@
 #include "RequestTestService.h"
 
 #include "Find.h"
+#include "PromptWatch.h"
 #include "IM/ImSDK.h"
 #include "CallUpUnderWay.h"
 #include "JoinControllerWatch.h"
@@ -584,19 +585,12 @@ private slots:
         QWidget* panel = newPanel();
         QString title;
         QWidget* promptParent = nullptr;
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, this, [&] {
-            ButtonInput* prompt = handler()->passwordPrompt();
-            if (!prompt || !prompt->isVisible())
-                return;
-            answer.stop();
+        PromptWatch watch(handler(), [&](ButtonInput* prompt) {
             title = Find::text(prompt, QStringLiteral("tips"));
             promptParent = prompt->parentWidget();
             QTest::keyClicks(Find::child<DropEditor>(prompt, QStringLiteral("input2"))->lineEdit(), QStringLiteral("246810"));
             Find::click(prompt, QStringLiteral("ok"));
         });
-        answer.start();
         handler()->joinMeetingByID(kWithPassword, QString(), panel, true);
         QTRY_COMPARE_WITH_TIMEOUT(joinCalls(), 2, TestWaits::kEventMs);
         QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
@@ -638,15 +632,7 @@ private slots:
         refused.resultCode = 20001;
         meetsdkcontrol::script("JoinConfById", refused);
         handler()->setJoinMediaChoice(true, true);
-        bool shown = false;
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, this, [&] {
-            ButtonInput* prompt = handler()->passwordPrompt();
-            if (!prompt || !prompt->isVisible())
-                return;
-            answer.stop();
-            shown = true;
+        PromptWatch watch(handler(), [&end](ButtonInput* prompt) {
             if (end == QLatin1String("cancel")) {
                 Find::click(prompt, QStringLiteral("cancel"));
             } else if (end == QLatin1String("close")) {
@@ -658,9 +644,8 @@ private slots:
                 Find::click(prompt, QStringLiteral("ok"));
             }
         });
-        answer.start();
         handler()->joinMeetingByID(kWithPassword, QString(), newPanel(), true);
-        QTRY_VERIFY(shown);
+        QTRY_VERIFY(watch.shown());
         QTRY_VERIFY(!handler()->passwordPrompt());
         QCOMPARE(mediaBeforeJoin(), QStringLiteral("1,1"));
         if (end == QLatin1String("password")) {
@@ -704,22 +689,11 @@ private slots:
         withService.insert(QStringLiteral("service/base_url"), m_service.service.baseUrl());
         TestEnv::writeInstallation(withService);
         meetsdkcontrol::setMeetingWindowEnabled(true);
-        bool asked = false;
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, this, [&] {
-            ButtonInput* shown = handler()->passwordPrompt();
-            if (!shown || !shown->isVisible())
-                return;
-            answer.stop();
-            asked = true;
-            Find::click(shown, QStringLiteral("cancel"));
-        });
-        answer.start();
+        PromptWatch watch(handler(), [](ButtonInput* shown) { Find::click(shown, QStringLiteral("cancel")); });
         handler()->joinMeetingByID(number, QString(), newPanel(), true);
         QVERIFY(waitForEnd());
         TestEnv::writeInstallation(installation);
-        QCOMPARE(asked, prompt);
+        QCOMPARE(watch.shown(), prompt);
         if (!subject.isEmpty()) {
             QTRY_VERIFY(meetsdkcontrol::meetingWindow());
             QWidget* window = meetsdkcontrol::meetingWindow();
