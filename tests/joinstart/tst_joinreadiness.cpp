@@ -260,7 +260,9 @@ private slots:
         QFETCH(bool, notified);
         QFETCH(QStringList, boxes);
         meetsdkcontrol::setLoginState(1);
-        h()->engineWaitTimer()->setInterval(400);
+        // A notified wait must not run out before its notification comes, however slow the machine; an
+        // unnotified one runs out soon.
+        h()->engineWaitTimer()->setInterval(notified ? TestWaits::kEventMs : 400);
         SoftProbeReport::instance()->beginEvent(SoftProbeReport::ProbeStartMeeting);
         const QDateTime begun = SoftProbeReport::instance()->beginTime(SoftProbeReport::ProbeStartMeeting);
         QTest::qWait(5);
