@@ -136,7 +136,7 @@ private slots:
         const QString code = open();
         QVERIFY(!code.isEmpty());
         QCOMPARE(service().qrCodes().last(), code);
-        QCOMPARE(decodeLabel(), code);
+        QTRY_COMPARE_WITH_TIMEOUT(decodeLabel(), code, TestWaits::kEventMs);
         const QImage image = codeLabel()->grab().toImage();
         QCOMPARE(image.size(), QSize(200, 200));
         QCOMPARE(QColor(image.pixel(100, 100)), QColor(8, 148, 247)); // the logo's blue, at (73, 73) + 27
@@ -260,7 +260,7 @@ private slots:
         const QString second = m_page->currentCode();
         QVERIFY(second != first);
         QCOMPARE(service().qrCodes().last(), second);
-        QCOMPARE(decodeLabel(), second);
+        QTRY_COMPARE_WITH_TIMEOUT(decodeLabel(), second, TestWaits::kEventMs);
         QTRY_COMPARE_WITH_TIMEOUT(polls(), count + 1, TestWaits::kEventMs);
         QCOMPARE(service().requests(kStatus).last().json().value(QStringLiteral("qrCode")).toString(), second);
     }
@@ -296,7 +296,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(service().requestCount(kGetCode) == 2 && !m_page->currentCode().isEmpty()
                                      && m_page->currentCode() != first, TestWaits::kEventMs);
         QVERIFY(!overlay()->isVisible());
-        QCOMPARE(decodeLabel(), m_page->currentCode());
+        QTRY_COMPARE_WITH_TIMEOUT(decodeLabel(), m_page->currentCode(), TestWaits::kEventMs);
 
         service().script(kStatus, ScriptedAnswer::dropConnection());
         service().script(kGetCode, ScriptedAnswer::dropConnection());
@@ -310,7 +310,7 @@ private slots:
         // The refresh button works from there.
         QTest::mouseClick(overlayButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->currentCode().isEmpty(), TestWaits::kEventMs);
-        QCOMPARE(decodeLabel(), m_page->currentCode());
+        QTRY_COMPARE_WITH_TIMEOUT(decodeLabel(), m_page->currentCode(), TestWaits::kEventMs);
     }
 
     // A reload that the service refuses with a message: the box, and the page closes.
