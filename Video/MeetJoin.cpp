@@ -7,6 +7,7 @@
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogKeys.h"
 #include "Tools/widgets/DropEditMenu.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
@@ -134,18 +135,8 @@ void MeetJoin::enterMeetingBtnEnableSlot(bool enabled)
 
 void MeetJoin::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (ui->pushButton->isEnabled())
-            on_pushButton_clicked();
-        return;
-    default:
+    if (!DialogKeys::handle(event, this, ui->pushButton, [this] { on_pushButton_clicked(); }))
         MWidgetBase::keyPressEvent(event);
-    }
 }
 
 void MeetJoin::showEvent(QShowEvent* event)

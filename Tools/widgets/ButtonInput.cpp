@@ -1,6 +1,7 @@
 #include "Tools/widgets/ButtonInput.h"
 #include "ui_ButtonInput.h"
 
+#include "Tools/widgets/DialogKeys.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 
@@ -92,18 +93,8 @@ void ButtonInput::on_cancel_clicked()
 
 void ButtonInput::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (ui->ok->isEnabled())
-            on_ok_clicked();
-        return;
-    default:
+    if (!DialogKeys::handle(event, this, ui->ok, [this] { on_ok_clicked(); }))
         MDialogBase::keyPressEvent(event);
-    }
 }
 
 void ButtonInput::showEvent(QShowEvent* event)
