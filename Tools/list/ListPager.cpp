@@ -9,7 +9,7 @@ const QString ListPager::kRemovalsKey = QStringLiteral("_list_removals_");
 
 void ListPager::restart()
 {
-    ++m_generation;
+    m_generations.invalidate();
     m_page = 1;
     m_rows = 0;
     m_total = 0;
@@ -25,7 +25,7 @@ bool ListPager::canLoadMore() const { return m_answered && !m_inFlight && !m_atE
 void ListPager::begin(QVariantMap& option)
 {
     m_inFlight = true;
-    option.insert(kGenerationKey, m_generation);
+    m_generations.join(option);
     option.insert(kRemovalsKey, m_removals);
     // Every outcome comes back to the list, also a dropped connection or a 403/404 that the request layer
     // tells the user itself, a failure of a quiet request and an answer that cannot be read: otherwise the
@@ -38,12 +38,10 @@ void ListPager::begin(QVariantMap& option)
 
 bool ListPager::isCurrent(const QVariantMap& option) const
 {
-    bool ok = false;
-    const int generation = option.value(kGenerationKey).toInt(&ok);
     // A map stamped with the generation alone (a request of the same load that is no page) counts no
     // removal.
     const int removals = option.value(kRemovalsKey, 0).toInt();
-    return ok && generation == m_generation && removals == m_removals;
+    return m_generations.isCurrent(option) && removals == m_removals;
 }
 
 void ListPager::accept(int answerPage, int rows, int total)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Tools/net/AnswerSequence.h"
+
 #include <QString>
 #include <QVariantMap>
 
 // The paging state of one list that the service fills page by page (collected meetings, history, agenda).
 // A list restarts on every reload, search or month change; each restart opens a new generation, and
-// every request carries its generation in its option map so that an answer of a superseded list is
-// known and dropped. Within one generation at most one page request is out at a time, and paging ends
+// every request carries its generation (a round of an AnswerSequence) in its option map so that an answer
+// of a superseded list is known and dropped. Within one generation at most one page request is out at a time, and paging ends
 // when the rows reach the answer's "total" or a page brings no rows.
 // A row removed while a page request is out makes that request's answer unreadable: it may have been
 // made before or after the service dropped the row, so its rows may start one too early or one too late.
@@ -63,7 +65,7 @@ public:
     int pageSize() const { return m_pageSize; }
     int rows() const { return m_rows; }
     int total() const { return m_total; }
-    int generation() const { return m_generation; }
+    quint64 generation() const { return m_generations.current(); }
     bool inFlight() const { return m_inFlight; }
     bool atEnd() const { return m_atEnd; }
 
@@ -72,7 +74,7 @@ private:
     int m_page = 1;
     int m_rows = 0;
     int m_total = 0;
-    int m_generation = 0;
+    AnswerSequence m_generations{kGenerationKey};
     int m_removals = 0;
     int m_skip = 0;
     bool m_inFlight = false;

@@ -4,6 +4,13 @@
 
 void AnswerSequence::stamp(QVariantMap& options) { options.insert(m_key, ++m_current); }
 
+void AnswerSequence::join(QVariantMap& options)
+{
+    if (m_current == 0)
+        m_current = 1;
+    options.insert(m_key, m_current);
+}
+
 bool AnswerSequence::isCurrent(const QVariantMap& options) const
 {
     return m_current != 0 && numberOf(options) == m_current;

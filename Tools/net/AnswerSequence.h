@@ -8,6 +8,8 @@ class HttpAnswer;
 // Tells the answer of the latest request of one kind from the answers of requests it superseded: every
 // request is stamped with a new number under the sequence's key in its option map, which comes back
 // with the answer. The answer of a superseded request is stale and is dropped by its page.
+// Requests that belong together (the pages of one list) join one round instead: they stay current
+// together until the next stamp() or invalidate(). This is the one way the client tells stale answers.
 class AnswerSequence
 {
 public:
@@ -15,7 +17,10 @@ public:
 
     // Stamps a new request; the requests stamped before go stale.
     void stamp(QVariantMap& options);
-    // Every request stamped so far goes stale.
+    // Stamps a request as one more of the current round (the first round when none was opened): it stays
+    // current until the next stamp() or invalidate().
+    void join(QVariantMap& options);
+    // Every request stamped so far goes stale; a new round opens.
     void invalidate() { ++m_current; }
 
     bool isCurrent(const QVariantMap& options) const;

@@ -1,7 +1,9 @@
 // The shared answer handling against the local HTTPS service: an answer as a page reads it, the failure
-// box it shows (or leaves to the request layer), and answers of superseded requests told apart.
+// box it shows (or leaves to the request layer), answers of superseded requests told apart, and a page's
+// answers routed by tag.
 #include "RequestTestService.h"
 #include "Tools/net/AnswerFailure.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
@@ -237,6 +239,84 @@ private slots:
         sequence.invalidate();
         QVERIFY(!sequence.isCurrent(answers.at(0)));
         QVERIFY(!AnswerSequence(QStringLiteral("_test_seq_")).isCurrent(QVariantMap()));
+    }
+
+    // A page's declared routes: each tag reaches its member; a failure shows what its route says and runs
+    // the route's own failure step instead of the member; a stale answer does neither; a tag without a
+    // route goes to the catch-all route.
+    void routedAnswers_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("stale");       // a later request of the same sequence was made
+        QTest::addColumn<QString>("reached");  // what the page saw: the member or step that ran, or ""
+        QTest::addColumn<QString>("title");    // the open box's title line, "" for none
+        QTest::addColumn<int>("toasts");
+
+        const QString none;
+        QTest::newRow("detail, ok") << "DETAIL" << 200 << false << "detail" << none << 0;
+        QTest::newRow("detail, superseded") << "DETAIL" << 200 << true << none << none << 0;
+        QTest::newRow("detail, superseded failure") << "DETAIL" << 500 << true << none << none << 0;
+        QTest::newRow("detail, failure: box") << "DETAIL" << 500 << false << none << "坏了" << 0;
+        QTest::newRow("list, failure: toast, then its step") << "" << 409 << false << "list failed" << none << 1;
+        QTest::newRow("list, ok") << "" << 200 << false << "list" << none << 0;
+        QTest::newRow("own, failure reaches the member") << "OWN" << 500 << false << "own 500" << none << 0;
+        QTest::newRow("unrouted, failure: the catch-all's box") << "ELSE" << 400 << false << none << "坏了" << 0;
+        QTest::newRow("unrouted, ok") << "ELSE" << 200 << false << "else" << none << 0;
+    }
+
+    void routedAnswers()
+    {
+        QFETCH(QString, tag);
+        QFETCH(int, status);
+        QFETCH(bool, stale);
+        QFETCH(QString, reached);
+        QFETCH(QString, title);
+        QFETCH(int, toasts);
+
+        const QByteArray body = status == 200 ? json(QJsonObject{{"code", "0"}}) : json(QJsonObject{{"msg", "坏了"}});
+        m_service.service.script(kPath, ScriptedAnswer::status(status, body));
+        AnswerSequence details(QStringLiteral("_test_detail_"));
+        QStringList seen;
+        const auto note = [&seen](const QString& what) {
+            return [&seen, what](const HttpAnswer& answer) {
+                seen << (answer.ok() ? what : QStringLiteral("%1 %2").arg(what).arg(answer.code()));
+            };
+        };
+        AnswerRoutes routes(QStringLiteral("TestPage"));
+        routes.on(QStringLiteral("DETAIL"), note(QStringLiteral("detail"))).currentBy(details);
+        routes.on(QString(), note(QStringLiteral("list"))).shows(AnswerRoutes::Toast).onFailure([&seen](const HttpAnswer&) {
+            seen << QStringLiteral("list failed");
+        });
+        routes.on(QStringLiteral("OWN"), note(QStringLiteral("own"))).handlesFailures();
+        routes.otherwise(note(QStringLiteral("else")));
+
+        HttpRequrest request;
+        int answered = 0;
+        const auto handle = [&routes, &answered](int code, QByteArray answerBody, QString answerTag, QVariantMap options) {
+            ++answered;
+            routes.dispatch(code, answerBody, answerTag, options);
+        };
+        connect(&request, &HttpRequrest::response, this, handle);
+        connect(&request, &HttpRequrest::requestFail, this, handle);
+        RequestOptions options;
+        if (tag == QLatin1String("DETAIL"))
+            options.stamp(details);
+        request.post(m_service.url(kPath), QJsonObject(), tag, true, options.release());
+        if (stale) {
+            QVariantMap later;
+            details.stamp(later);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answered, 1, TestWaits::kEventMs);
+
+        QCOMPARE(seen, reached.isEmpty() ? QStringList() : QStringList{reached});
+        if (title.isEmpty()) {
+            QVERIFY(!ShownToUser::openBox());
+        } else {
+            QTRY_VERIFY(ShownToUser::openBox());
+            QCOMPARE(ShownToUser::openBoxTitle(), title);
+        }
+        QCOMPARE(ShownToUser::toasts().size(), toasts);
     }
 };
 
