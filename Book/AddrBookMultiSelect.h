@@ -135,6 +135,7 @@ private:
     void beginStep();
     void showFirstLevel();
     void showBreadcrumb();
+    void hideBreadcrumb();
     void addCrumb(const QString& key, const QString& text, const QVariant& data = QVariant());
     void openDepartmentRow(const QString& id, const QString& name);
     void openGroupRow(const QString& id, const QString& name);
@@ -142,6 +143,7 @@ private:
     void showEmpty(const QString& text);
     void showNoRows();
     void addDirectoryRow(int at, const QString& icon, const QString& id, const QString& name);
+    void addDirectoryRows(const QJsonArray& rows, const QString& icon, const char* idKey, const char* nameKey);
     void addGroupRow(const QJsonObject& group);
     void addGroupsUnder(const QString& title, const QJsonArray& groups);
     void showDepartments(const HttpAnswer& answer);

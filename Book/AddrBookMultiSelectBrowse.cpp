@@ -55,6 +55,11 @@ void AddrBookMultiSelect::beginStep()
 void AddrBookMultiSelect::showFirstLevel()
 {
     ui->stackedWidget->setCurrentIndex(0);
+    hideBreadcrumb();
+}
+
+void AddrBookMultiSelect::hideBreadcrumb()
+{
     ui->departments->clear();
     ui->departments->hide();
     ui->widget->setFixedHeight(70);
@@ -293,11 +298,8 @@ void AddrBookMultiSelect::showDepartments(const HttpAnswer& answer)
     const QJsonArray rows = answer.dataArray();
     if (!rows.isEmpty())
         ui->stackedWidget->setCurrentIndex(1);
-    for (int i = 0; i < rows.size(); ++i) {
-        const QJsonObject d = rows.at(i).toObject();
-        addDirectoryRow(i, QStringLiteral(":/res/main/addrBook/department.png"), d.value(QStringLiteral("departmentId")).toString(),
-                        d.value(QStringLiteral("departmentName")).toString());
-    }
+    addDirectoryRows(rows, QStringLiteral(":/res/main/addrBook/department.png"), "departmentId", "departmentName");
+    // The department's members follow its sub-departments.
     initMemberData();
 }
 
@@ -379,6 +381,12 @@ void AddrBookMultiSelect::showDirectory(const QJsonArray& rows, const QString& i
         return;
     }
     ui->stackedWidget->setCurrentIndex(1);
+    addDirectoryRows(rows, icon, idKey, nameKey);
+}
+
+// The rows of a directory answer at the top of the list, each with its id and name under these keys.
+void AddrBookMultiSelect::addDirectoryRows(const QJsonArray& rows, const QString& icon, const char* idKey, const char* nameKey)
+{
     for (int k = 0; k < rows.size(); ++k) {
         const QJsonObject o = rows.at(k).toObject();
         addDirectoryRow(k, icon, o.value(QLatin1String(idKey)).toString(), o.value(QLatin1String(nameKey)).toString());

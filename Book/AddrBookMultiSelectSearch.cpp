@@ -3,7 +3,6 @@
 #include "Book/AddrBookMultiSelectGlobalSearchItem.h"
 #include "Book/AddrBookMultiSelectNames.h"
 #include "Book/AddrBookTools.h"
-#include "Book/DirBottons.h"
 #include "Book/SearchContactMore.h"
 #include "Book/SearchContactTitle.h"
 #include "Book/SignedInUser.h"
@@ -43,10 +42,7 @@ void AddrBookMultiSelect::searchBtnClickSignal(const QString& text)
     }
     m_searchMode = true;
     beginStep();
-    ui->departments->clear();
-    ui->departments->hide();
-    ui->widget->setFixedHeight(70);
-    ui->line->hide();
+    hideBreadcrumb();
     m_searchTimer->start(1000);
 }
 
