@@ -149,6 +149,8 @@ private:
     void showDepartments(const HttpAnswer& answer);
     void showGroups(const HttpAnswer& answer);
     void showMembers(const HttpAnswer& answer);
+    void showCompanyGroups(const HttpAnswer& answer);
+    void showCompanies(const HttpAnswer& answer);
     void showDirectory(const QJsonArray& rows, const QString& icon, const char* idKey, const char* nameKey);
 
     // Requests and their answers.

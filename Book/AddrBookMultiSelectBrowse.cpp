@@ -374,6 +374,19 @@ void AddrBookMultiSelect::showMembers(const HttpAnswer& answer)
     addMemberRows(membersOf(results), m_category);
 }
 
+void AddrBookMultiSelect::showCompanyGroups(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMultiSelect][handleHttpResponse]企业群组列表展示"));
+    showDirectory(answer.dataArray(), QStringLiteral(":/res/main/addrBook/mygroup.png"), "orgGroupId", "orgGroupName");
+}
+
+void AddrBookMultiSelect::showCompanies(const HttpAnswer& answer)
+{
+    m_page = answer.json().value(QStringLiteral("page")).toInt();
+    showDirectory(answer.json().value(QStringLiteral("results")).toArray(), QStringLiteral(":/res/main/addrBook/company.png"), "enterpriseId",
+                  "enterpriseName");
+}
+
 void AddrBookMultiSelect::showDirectory(const QJsonArray& rows, const QString& icon, const char* idKey, const char* nameKey)
 {
     if (rows.isEmpty()) {

@@ -4,7 +4,6 @@
 #include "Book/DirBottons.h"
 #include "Book/SignedInUser.h"
 #include "QsLog/Logger.h"
-#include "QsLog/qvmSDKLog.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -24,24 +23,17 @@ using namespace AddrBookMultiSelectNames;
 void AddrBookMultiSelect::routeAnswers()
 {
     const auto current = [this](const QVariantMap& options) { return isCurrent(options); };
-    const auto route = [this, &current](const QString& tag, AnswerRoutes::Handler handler) {
-        m_answers.on(tag, std::move(handler)).logsFailure().currentWhen(current);
+    const auto route = [this, &current](const QString& tag, void (AddrBookMultiSelect::*member)(const HttpAnswer&)) {
+        m_answers.on(tag, this, member).logsFailure().currentWhen(current);
     };
-    route(kDepartments, [this](const HttpAnswer& answer) { showDepartments(answer); });
-    route(kGroups, [this](const HttpAnswer& answer) { showGroups(answer); });
-    route(kMembers, [this](const HttpAnswer& answer) { showMembers(answer); });
-    route(kCompanyGroups, [this](const HttpAnswer& answer) {
-        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMultiSelect][handleHttpResponse]企业群组列表展示"));
-        showDirectory(answer.dataArray(), QStringLiteral(":/res/main/addrBook/mygroup.png"), "orgGroupId", "orgGroupName");
-    });
-    route(kCompanies, [this](const HttpAnswer& answer) {
-        m_page = answer.json().value(QStringLiteral("page")).toInt();
-        showDirectory(answer.json().value(QStringLiteral("results")).toArray(), QStringLiteral(":/res/main/addrBook/company.png"), "enterpriseId",
-                      "enterpriseName");
-    });
-    route(kGlobalSearch, [this](const HttpAnswer& answer) { showSearchAnswer(answer); });
-    route(kNetworkSearch, [this](const HttpAnswer& answer) { showNetworkAnswer(answer); });
-    route(kAddNewMember, [this](const HttpAnswer& answer) { addNewMemberAnswer(answer); });
+    route(kDepartments, &AddrBookMultiSelect::showDepartments);
+    route(kGroups, &AddrBookMultiSelect::showGroups);
+    route(kMembers, &AddrBookMultiSelect::showMembers);
+    route(kCompanyGroups, &AddrBookMultiSelect::showCompanyGroups);
+    route(kCompanies, &AddrBookMultiSelect::showCompanies);
+    route(kGlobalSearch, &AddrBookMultiSelect::showSearchAnswer);
+    route(kNetworkSearch, &AddrBookMultiSelect::showNetworkAnswer);
+    route(kAddNewMember, &AddrBookMultiSelect::addNewMemberAnswer);
 }
 
 bool AddrBookMultiSelect::isCurrent(const QVariantMap& options) const
