@@ -30,6 +30,7 @@
 #include "translation/translateText.h"
 
 #include "ui_AddrBookMultiSelect.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QIcon>
 #include <QJsonArray>
@@ -65,13 +66,6 @@ const QString kConfirmFull = QStringLiteral("width: 80px;height: 36px;background
                                             "color: #FFFFFF;line-height: 22px;");
 const QString kConfirmDimmed = QStringLiteral("width: 80px;height: 36px;background-color: rgba(8,148,247,0.50);border-radius: 4px;"
                                               "font-size: 14px;font-weight: 400;color: #FFFFFF;line-height: 22px;");
-const QString kScrollBarStyle = QStringLiteral(
-    "QScrollBar:vertical{       border: none;       background: transparent;       width: 6px;     border-radius:3px}            "
-    ".QScrollBar::handle:vertical{       background-color: rgba(142,152,180,0.5);       min-height: 30px;\t  border-radius:3px;\t  "
-    "width: 6px;   }            .QScrollBar::add-line:vertical{       border: none;       height: 2px; }            "
-    ".QScrollBar::sub-line:vertical{       border: none;       height: 2px;}            .QScrollBar::add-page:vertical {\t\t"
-    "background:transparent;      border-radius:20px;}            .QScrollBar::sub-page:vertical {\t\tbackground:transparent;      "
-    "border-radius:20px;}");
 
 QList<CMember> membersOf(const QJsonArray& array)
 {
@@ -125,7 +119,7 @@ AddrBookMultiSelect::AddrBookMultiSelect(QWidget* parent, int maxHeight, int wid
     ui->stackedWidget->addWidget(m_first);
     ui->stackedWidget->addWidget(m_list);
     ui->stackedWidget->addWidget(m_empty);
-    m_list->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
+    ScrollBarStyle::apply(m_list);
     m_list->setFocusPolicy(Qt::NoFocus);
     ui->stackedWidget->setCurrentIndex(0);
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Meet/MeetingListItem.h"
-#include "Tools/list/ListPager.h"
-#include "Tools/net/AnswerSequence.h"
+#include "Tools/list/ListPage.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -21,7 +19,6 @@ class DetailBegain;
 class HttpAnswer;
 class HttpRequrest;
 class QListWidgetItem;
-class SidePanel;
 
 // The agenda's list: the user's coming and running meetings, ten to a page, under day headers, searchable,
 // paged as the list is scrolled to its end, with the detail panel of a clicked meeting at the right edge
@@ -44,7 +41,7 @@ public:
     void loadNextPage();
 
     const QList<MeetingListItem>& records() const { return m_records; }
-    const ListPager& pager() const { return m_pager; }
+    const ListPager& pager() const { return m_list.pager(); }
     DetailBegain* detailPage() const;
     QWidget* hostWidget() const { return m_host; }
 
@@ -66,23 +63,18 @@ protected:
 
 private:
     void startLoad(const QString& searchKey, bool searching);
-    void sendList(bool nextPage);
+    ListPage::Request listRequest(bool nextPage) const;
     void handleDetail(const HttpAnswer& answer);
     void handleList(const HttpAnswer& answer);
-    void appendRows(const QJsonArray& data);
     QWidget* makeRow(QListWidgetItem* item);
-    void hideDetail();
 
     std::unique_ptr<Ui::MeetPlanClass> ui;
     HttpRequrest* m_request = nullptr;
     QPointer<QWidget> m_host;
-    ListPager m_pager{10};
+    ListPage m_list{QStringLiteral("MeetPlan")};
     // The search key of the current load ("" for the whole agenda).
     QString m_searchKey;
     bool m_searching = false;
     QList<MeetingListItem> m_records;
     QPointer<DetailBegain> m_detail;
-    QPointer<SidePanel> m_detailPlace;
-    // Only the last clicked row's detail fills the panel.
-    AnswerSequence m_detailAnswers{QStringLiteral("_plan_detail_")};
 };
