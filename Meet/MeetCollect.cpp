@@ -3,9 +3,8 @@
 
 #include "DataCenter.h"
 #include "Meet/DetailEnd.h"
-#include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"
-#include "Model/MeetingDetailReply.h"
+#include "Meet/MeetingLists.h"
 #include "Meet/MeetTools.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -23,13 +22,7 @@
 
 namespace {
 const QString kListPath = QStringLiteral("/middle/meeting/collect/list");
-const QString kMeetCollectDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
-const QString kMeetCollectTagDetail = QStringLiteral("DETAIL");
-const QString kDetailKey = QStringLiteral("confUUID");
-const QString kHeaderName = QStringLiteral("history_date");
-const QSize kRowSize(200, 90);
 const int kPanelWidth = 375;
-
 } // namespace
 
 MeetCollect::MeetCollect(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MeetCollectClass>())
@@ -39,31 +32,9 @@ MeetCollect::MeetCollect(QWidget* parent) : QWidget(parent), ui(std::make_unique
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &MeetCollect::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetCollect::handleHttpResponse);
-    m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
-    // The page lists favourites only: a removed one leaves it.
-    m_list.setRemovable(true);
-    m_list.setRequest([this](bool nextPage) {
-        const QJsonObject body{{QStringLiteral("searchKey"), nextPage ? ui->lineEdit_search->text() : m_searchKey},
-                               {QStringLiteral("yearMonth"), pickedMonth()}};
-        return ListPage::Request{kListPath, QString(), body};
-    });
-    m_list.setRows([this](const QJsonArray& data) {
-        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), kRowSize, [](const MeetingListItem&) { return MeetingKind; });
-    });
-    m_list.routeList(QStringLiteral("collected meetings answer of a superseded list dropped"), [this](const HttpAnswer& answer) { handleList(answer); },
-                     [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》失败")); })
-        .shows(AnswerRoutes::BoxText)
-        .logsFailure();
-
+    setUpList();
     ui->label_2->hide();
     ui->pushButton->hide();
-    ui->listWidget->setHeaderMaker([](const QDate& day) {
-        auto* header = new ItemDate(day, true);
-        header->setObjectName(kHeaderName);
-        return header;
-    });
-    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
-    connect(ui->listWidget, &DayList::moreWanted, this, &MeetCollect::loadNextPage);
 
     m_picker = new Calendar(ui->widget_date, QDate::currentDate(), Calendar::MonthMode);
     ui->gridLayout_date->addWidget(m_picker);
@@ -78,15 +49,37 @@ MeetCollect::MeetCollect(QWidget* parent) : QWidget(parent), ui(std::make_unique
     QWidget* host = parent ? parent : this;
     m_detail = new DetailEnd(host);
     m_list.setDetailPanel(m_detail, host, kPanelWidth);
-    m_list.routeDetail(kMeetCollectTagDetail, [this](const HttpAnswer& answer) { handleDetail(answer); },
+    m_list.routeDetail(MeetingLists::kDetailTag, [this](const HttpAnswer& answer) { MeetingLists::showEndedDetail(m_detail, answer); },
                        QStringLiteral("detail answer for a meeting no longer asked for dropped"))
         .shows(AnswerRoutes::BoxText)
         .logsFailure();
     connect(m_detail, &DetailEnd::notify_tab_meetting_signal, this, &MeetCollect::notify_tab_meetting_signal);
-    connect(m_detail, &DetailEnd::widgetClose, this, [this] {
-        if (ui->listWidget->count() > 0 && ui->listWidget->currentItem())
-            ui->listWidget->setCurrentItem(nullptr);
+    connect(m_detail, &DetailEnd::widgetClose, this, [this] { m_list.deselect(); });
+}
+
+void MeetCollect::setUpList()
+{
+    m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
+    // The page lists favourites only: a removed one leaves it.
+    m_list.setRemovable(true);
+    m_list.setRequest([this](bool nextPage) {
+        const QJsonObject body{{QStringLiteral("searchKey"), nextPage ? ui->lineEdit_search->text() : m_searchKey},
+                               {QStringLiteral("yearMonth"), pickedMonth()}};
+        return ListPage::Request{kListPath, QString(), body};
     });
+    m_list.setRows([this](const QJsonArray& data) {
+        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), MeetingLists::kRowSize, [](const MeetingListItem&) { return MeetingKind; });
+    });
+    m_list.routeList(
+              QStringLiteral("collected meetings answer of a superseded list dropped"),
+              [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》完成")); },
+              [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:我的收藏页面渲染=====》完成")); },
+              [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》失败")); })
+        .shows(AnswerRoutes::BoxText)
+        .logsFailure();
+    ui->listWidget->setHeaderMaker(MeetingLists::headers(true, QStringLiteral("history_date")));
+    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
+    connect(ui->listWidget, &DayList::moreWanted, this, &MeetCollect::loadNextPage);
 }
 
 MeetCollect::~MeetCollect() = default;
@@ -146,37 +139,16 @@ void MeetCollect::handleHttpResponse(int code, QByteArray body, QString tag, QVa
     m_list.dispatch(code, body, tag, option);
 }
 
-void MeetCollect::handleDetail(const HttpAnswer& answer)
-{
-    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kDetailKey).toString());
-}
-
-void MeetCollect::handleList(const HttpAnswer& answer)
-{
-    APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》完成"));
-    if (m_list.take(answer))
-        APP_LOG(LOG_INFO, QStringLiteral("use time:我的收藏页面渲染=====》完成"));
-}
-
 QWidget* MeetCollect::makeRow(QListWidgetItem* item)
 {
-    const MeetingListItem* record = ListPage::recordOf(m_records, item);
-    if (!record)
-        return nullptr;
     const int index = item->data(DayList::PayloadRole).toInt();
+    if (!ListPage::recordOf(m_records, index))
+        return nullptr;
     auto* row = new ItemEnd(0, this, item);
-    row->setData(*record);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setObjectName(record->conferenceId);
     // Queued: the reload deletes the row that asked for it.
     connect(row, &ItemEnd::notify_parentlist_flush, this, &MeetCollect::list_flush_slot, Qt::QueuedConnection);
-    // Row widgets come and go as rows scroll: the record keeps the state for the next one.
-    connect(row, &ItemEnd::collectChanged, this, [this, index](bool collected) {
-        if (index < m_records.size())
-            m_records[index].isCollect = collected;
-    });
     connect(row, &ItemEnd::collect, this, &MeetCollect::removeFavourite);
-    return row;
+    return MeetingLists::ended(row, m_records, index);
 }
 
 void MeetCollect::removeFavourite(bool collected, int row)
@@ -189,11 +161,8 @@ void MeetCollect::removeFavourite(bool collected, int row)
 
 void MeetCollect::on_listWidget_itemClicked(QListWidgetItem* item)
 {
-    const MeetingListItem* record = ListPage::recordOf(m_records, m_list.clickedRow(item, MeetingKind));
-    if (!record)
-        return;
-    const QJsonObject body{{kDetailKey, record->confUUID}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
-    m_list.requestDetail({kMeetCollectDetailPath, kMeetCollectTagDetail, body}, RequestOptions().jsonAnswer().set(kDetailKey, record->confUUID));
+    if (const MeetingListItem* record = ListPage::recordOf(m_records, m_list.clickedRow(item, MeetingKind)))
+        MeetingLists::requestEndedDetail(m_list, record->confUUID);
 }
 
 void MeetCollect::on_listWidget_clickNoDataItem() { SidePanel::hideAll(); }

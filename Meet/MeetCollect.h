@@ -62,9 +62,8 @@ public slots:
     void removeFavourite(bool collected, int row);
 
 private:
+    void setUpList();
     void startLoad(const QString& searchKey);
-    void handleDetail(const HttpAnswer& answer);
-    void handleList(const HttpAnswer& answer);
     QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetCollectClass> ui;

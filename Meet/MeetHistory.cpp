@@ -3,10 +3,9 @@
 
 #include "DataCenter.h"
 #include "Meet/DetailEnd.h"
-#include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"
 #include "Meet/MeetCollect.h"
-#include "Model/MeetingDetailReply.h"
+#include "Meet/MeetingLists.h"
 #include "Meet/MeetTools.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
@@ -17,7 +16,6 @@
 #include "Tools/net/RequestOptions.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DropEditor.h"
-#include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/QBkgPushButton.h"
 #include "Tools/widgets/SidePanel.h"
 #include "translation/translateText.h"
@@ -28,12 +26,23 @@
 #include <QTimer>
 
 namespace {
-const QString kMeetHistoryDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
-const QString kMeetHistoryTagDetail = QStringLiteral("DETAIL");
-const QString kMeetHistoryDetailKey = QStringLiteral("confUUID");
-const QString kMeetHistoryHeaderName = QStringLiteral("history_date");
-const QSize kMeetHistoryRowSize(200, 90);
 constexpr int kNoticeReloadMs = 2000;
+
+// A tab's list: its path and its answers' tag.
+struct TabList
+{
+    QString path;
+    QString tag;
+};
+
+const TabList& tabList(int tab)
+{
+    // In the order of the tab numbers: video, favourites, face to face.
+    static const TabList lists[] = {{QStringLiteral("/middle/meeting/history/list/v2"), QStringLiteral("video")},
+                                    {QStringLiteral("/middle/meeting/collect/list"), QStringLiteral("mask")},
+                                    {QStringLiteral("/middle/meeting/maxhub/list"), QStringLiteral("faceToFace")}};
+    return lists[tab == MeetHistory::CollectTab || tab == MeetHistory::FaceToFaceTab ? tab : MeetHistory::VideoTab];
+}
 } // namespace
 
 MeetHistory::MeetHistory(QWidget* parent)
@@ -45,60 +54,23 @@ MeetHistory::MeetHistory(QWidget* parent)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &MeetHistory::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetHistory::handleHttpResponse);
-    m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
-    m_list.setRequest([this](bool nextPage) { return listRequest(nextPage); });
-    m_list.setRows([this](const QJsonArray& data) {
-        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), kMeetHistoryRowSize, [](const MeetingListItem&) { return MeetingKind; });
-    });
-    m_list.routeList(QStringLiteral("history answer of another tab or an earlier load dropped"), [this](const HttpAnswer& answer) { handleList(answer); },
-                     [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》失败")); })
-        .logsFailure();
-    ui->listWidget->viewport()->setCursor(Qt::ArrowCursor);
+    setUpList();
     ui->btn_tab->setText(translateText(QStringLiteral("视频会议")));
     ui->btn_tab1->setText(translateText(QStringLiteral("Mindrel")));
     ui->btn_tab2->setText(translateText(QStringLiteral("我的收藏")));
     ui->btn_tab->setChecked(true);
-
-    ui->listWidget->setHeaderMaker([](const QDate& day) {
-        auto* header = new ItemDate(day, true);
-        header->setObjectName(kMeetHistoryHeaderName);
-        return header;
-    });
-    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
-    connect(ui->listWidget, &DayList::moreWanted, this, &MeetHistory::loadNextPage);
-
-    DropEditor* search = ui->lineEdit_search;
-    search->leftIconButton()->setImage(QStringLiteral(":/res/main/meet/meet_plan/search.png"))->setImageSize(20, 20)->setCentered();
-    search->setDelayedTextSignal(true);
-    search->setRemoveEnabled(true);
-    search->setTextPadding(0);
-    search->setLeftIconVisible(true);
-    search->lineEdit()->setMaxLength(128);
-    search->setPlaceholderText(translateText(QStringLiteral("会议名称、会议号、发起人")));
-    connect(search, &DropEditor::dropEditDelayTextChanged, this, &MeetHistory::searchBtnClickSlot);
-
-    // The favourites month by month: the collected-meetings page, opened from the favourites tab; its
-    // detail panel covers this page's edge too.
-    m_collect = new MeetCollect(this);
-    ui->page_collect->layout()->addWidget(m_collect);
-    m_byMonth = new QPushButton(tr("按月查看"), this);
-    m_byMonth->setObjectName(QStringLiteral("btn_collect_month"));
-    m_byMonth->setCursor(Qt::PointingHandCursor);
-    m_byMonth->setStyleSheet(QStringLiteral("QPushButton{font-size:14px;color:#0894F7;border:none;background:transparent;}"));
-    m_byMonth->hide();
-    ui->horizontalLayout_tabs->addWidget(m_byMonth);
-    connect(m_byMonth, &QPushButton::clicked, this, &MeetHistory::showCollectedByMonth);
+    MeetingLists::setUpSearch(ui->lineEdit_search, translateText(QStringLiteral("会议名称、会议号、发起人")));
+    ui->lineEdit_search->leftIconButton()->setImageSize(20, 20)->setCentered();
+    connect(ui->lineEdit_search, &DropEditor::dropEditDelayTextChanged, this, &MeetHistory::searchBtnClickSlot);
+    setUpCollected();
 
     QWidget* host = m_host ? m_host.data() : this;
     m_detail = new DetailEnd(host);
     m_list.setDetailPanel(m_detail, host, DetailEnd::kWidth)->useHostHeight();
-    m_list.routeDetail(kMeetHistoryTagDetail, [this](const HttpAnswer& answer) { handleDetail(answer); },
+    m_list.routeDetail(MeetingLists::kDetailTag, [this](const HttpAnswer& answer) { handleDetail(answer); },
                        QStringLiteral("history detail answer of an earlier click dropped"))
         .logsFailure();
-    connect(m_detail, &DetailEnd::widgetClose, this, [this] {
-        if (ui->listWidget->count() > 0 && ui->listWidget->currentItem())
-            ui->listWidget->setCurrentItem(nullptr);
-    });
+    connect(m_detail, &DetailEnd::widgetClose, this, [this] { m_list.deselect(); });
 
     // The engine tells of a changed history on its own thread; the quiet reload follows a little later.
     connect(EngineSignals::instance(), &EngineSignals::notify_meetHistoryListFlush, this,
@@ -110,29 +82,45 @@ MeetHistory::MeetHistory(QWidget* parent)
 
 MeetHistory::~MeetHistory() = default;
 
-QString MeetHistory::listPath(int tab)
+void MeetHistory::setUpList()
 {
-    switch (tab) {
-    case CollectTab:
-        return QStringLiteral("/middle/meeting/collect/list");
-    case FaceToFaceTab:
-        return QStringLiteral("/middle/meeting/maxhub/list");
-    default:
-        return QStringLiteral("/middle/meeting/history/list/v2");
-    }
+    m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
+    m_list.setRequest([this](bool) {
+        return ListPage::Request{listPath(m_tabMode), listTag(m_tabMode), QJsonObject{{QStringLiteral("searchKey"), m_searchKey}}};
+    });
+    m_list.setRows([this](const QJsonArray& data) {
+        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), MeetingLists::kRowSize, [](const MeetingListItem&) { return MeetingKind; });
+    });
+    m_list.routeList(
+              QStringLiteral("history answer of another tab or an earlier load dropped"),
+              [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》完成")); },
+              [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:历史会议页面渲染=====》完成")); },
+              [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》失败")); })
+        .logsFailure();
+    ui->listWidget->viewport()->setCursor(Qt::ArrowCursor);
+    ui->listWidget->setHeaderMaker(MeetingLists::headers(true, QStringLiteral("history_date")));
+    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
+    connect(ui->listWidget, &DayList::moreWanted, this, &MeetHistory::loadNextPage);
 }
 
-QString MeetHistory::listTag(int tab)
+void MeetHistory::setUpCollected()
 {
-    switch (tab) {
-    case CollectTab:
-        return QStringLiteral("mask");
-    case FaceToFaceTab:
-        return QStringLiteral("faceToFace");
-    default:
-        return QStringLiteral("video");
-    }
+    // The favourites month by month: the collected-meetings page, opened from the favourites tab; its
+    // detail panel covers this page's edge too.
+    m_collect = new MeetCollect(this);
+    ui->page_collect->layout()->addWidget(m_collect);
+    m_byMonth = new QPushButton(tr("按月查看"), this);
+    m_byMonth->setObjectName(QStringLiteral("btn_collect_month"));
+    m_byMonth->setCursor(Qt::PointingHandCursor);
+    m_byMonth->setStyleSheet(QStringLiteral("QPushButton{font-size:14px;color:#0894F7;border:none;background:transparent;}"));
+    m_byMonth->hide();
+    ui->horizontalLayout_tabs->addWidget(m_byMonth);
+    connect(m_byMonth, &QPushButton::clicked, this, &MeetHistory::showCollectedByMonth);
 }
+
+QString MeetHistory::listPath(int tab) { return tabList(tab).path; }
+
+QString MeetHistory::listTag(int tab) { return tabList(tab).tag; }
 
 MeetCollect* MeetHistory::collectPage() const { return m_collect; }
 
@@ -247,11 +235,6 @@ void MeetHistory::loadNextPage()
     APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》开始"));
 }
 
-ListPage::Request MeetHistory::listRequest(bool) const
-{
-    return {listPath(m_tabMode), listTag(m_tabMode), QJsonObject{{QStringLiteral("searchKey"), m_searchKey}}};
-}
-
 void MeetHistory::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     m_list.dispatch(code, body, tag, options);
@@ -259,34 +242,18 @@ void MeetHistory::handleHttpResponse(int code, QByteArray body, QString tag, QVa
 
 void MeetHistory::handleDetail(const HttpAnswer& answer)
 {
-    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()), answer.options().value(kMeetHistoryDetailKey).toString());
+    MeetingLists::showEndedDetail(m_detail, answer);
     qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][handleHttpResponse]历史会议详细信息"));
-}
-
-void MeetHistory::handleList(const HttpAnswer& answer)
-{
-    APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》完成"));
-    if (m_list.take(answer))
-        APP_LOG(LOG_INFO, QStringLiteral("use time:历史会议页面渲染=====》完成"));
 }
 
 QWidget* MeetHistory::makeRow(QListWidgetItem* item)
 {
-    const MeetingListItem* record = ListPage::recordOf(m_records, item);
-    if (!record)
-        return nullptr;
     const int index = item->data(DayList::PayloadRole).toInt();
+    if (!ListPage::recordOf(m_records, index))
+        return nullptr;
     auto* row = new ItemEnd(this, item);
-    row->setData(*record);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setObjectName(record->conferenceId);
-    // Row widgets come and go as rows scroll: the record keeps the favourite for the next one.
-    connect(row, &ItemEnd::collectChanged, this, [this, index](bool collected) {
-        if (index < m_records.size())
-            m_records[index].isCollect = collected;
-    });
     connect(row, &ItemEnd::collect, this, &MeetHistory::onCollect);
-    return row;
+    return MeetingLists::ended(row, m_records, index);
 }
 
 void MeetHistory::onCollect(bool collected, int row)
@@ -306,8 +273,7 @@ void MeetHistory::removeRow(int row)
 
 void MeetHistory::requestDetail(const QString& key)
 {
-    const QJsonObject body{{kMeetHistoryDetailKey, key}, {QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}};
-    m_list.requestDetail({kMeetHistoryDetailPath, kMeetHistoryTagDetail, body}, RequestOptions().jsonAnswer().set(kMeetHistoryDetailKey, key));
+    MeetingLists::requestEndedDetail(m_list, key);
 }
 
 void MeetHistory::refreshDetail(const QString& meetingId)

@@ -81,12 +81,12 @@ private:
     void selectTab(int tab);
     // The favourites month by month, on the collected-meetings page.
     void showCollectedByMonth();
+    void setUpList();
+    void setUpCollected();
     void startLoad(const QString& searchKey);
-    ListPage::Request listRequest(bool nextPage) const;
     void requestDetail(const QString& key);
     void refreshDetail(const QString& meetingId);
     void handleDetail(const HttpAnswer& answer);
-    void handleList(const HttpAnswer& answer);
     QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetHistoryClass> ui;

@@ -3,8 +3,8 @@
 
 #include "Meet/DetailBegain.h"
 #include "Meet/ItemBegain.h"
-#include "Meet/ItemDate.h"
 #include "Meet/ItemProgress.h"
+#include "Meet/MeetingLists.h"
 #include "Model/MeetingDetailReply.h"
 #include "Meet/MeetTools.h"
 #include "platform/bridge/EngineSignals.h"
@@ -17,8 +17,6 @@
 #include "Tools/report/LogReport.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DropEditor.h"
-#include "Tools/widgets/NumberLineEdit.h"
-#include "Tools/widgets/QBkgPushButton.h"
 #include "Tools/widgets/SidePanel.h"
 
 #include <QDateTime>
@@ -30,9 +28,6 @@ namespace {
 const QString kMeetPlanListPath = QStringLiteral("/middle/meeting/list");
 const QString kMeetPlanDetailPath = QStringLiteral("/middle/meeting/detail");
 const QString kTagPage = QStringLiteral("PAGE");
-const QString kMeetPlanTagDetail = QStringLiteral("DETAIL");
-const QString kMeetPlanHeaderName = QStringLiteral("plan_date");
-const QSize kMeetPlanRowSize(200, 90);
 constexpr int kLoadEvent = 3;
 } // namespace
 
@@ -43,39 +38,9 @@ MeetPlan::MeetPlan(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &MeetPlan::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetPlan::handleHttpResponse);
-    m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
-    m_list.followAnswerPageSize();
-    m_list.setRequest([this](bool nextPage) { return listRequest(nextPage); });
-    m_list.setRows([this](const QJsonArray& data) {
-        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), kMeetPlanRowSize, [](const MeetingListItem& record) {
-            return record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
-        });
-    });
-    m_list.routeList(QStringLiteral("agenda answer of a superseded load dropped"), [this](const HttpAnswer& answer) { handleList(answer); },
-                     [](const HttpAnswer&) {
-                         LogReport::instance()->removeEvent(kLoadEvent);
-                         APP_LOG(LOG_INFO, QStringLiteral("use time:获取待办日程列表请求=====》失败"));
-                     })
-        .logsFailure();
-    ui->listWidget->viewport()->setCursor(Qt::ArrowCursor);
-    ui->listWidget->setHeaderMaker([](const QDate& day) {
-        auto* header = new ItemDate(day, false);
-        header->setObjectName(kMeetPlanHeaderName);
-        return header;
-    });
-    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
-    connect(ui->listWidget, &DayList::moreWanted, this, &MeetPlan::loadNextPage);
-    ui->listWidget->viewport()->installEventFilter(this);
-
-    DropEditor* search = ui->lineEdit_search;
-    search->leftIconButton()->setImage(QStringLiteral(":/res/main/meet/meet_plan/search.png"));
-    search->setDelayedTextSignal(true);
-    search->setPlaceholderText(tr("会议名称、会议号、发起人"));
-    search->setRemoveEnabled(true);
-    search->setTextPadding(0);
-    search->setLeftIconVisible(true);
-    search->lineEdit()->setMaxLength(128);
-    connect(search, &DropEditor::dropEditDelayTextChanged, this, &MeetPlan::searchBtnClickSlot);
+    setUpList();
+    MeetingLists::setUpSearch(ui->lineEdit_search, tr("会议名称、会议号、发起人"));
+    connect(ui->lineEdit_search, &DropEditor::dropEditDelayTextChanged, this, &MeetPlan::searchBtnClickSlot);
 
     // The engine tells of its meeting list on its own thread; the reload runs here, for a visible agenda.
     connect(EngineSignals::instance(), &EngineSignals::notify_meetListFlush, this, [this] {
@@ -86,10 +51,41 @@ MeetPlan::MeetPlan(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
     QWidget* host = m_host ? m_host.data() : this;
     m_detail = new DetailBegain(host);
     m_list.setDetailPanel(m_detail, host, DetailBegain::kWidth)->useHostHeight();
-    m_list.routeDetail(kMeetPlanTagDetail, [this](const HttpAnswer& answer) { handleDetail(answer); },
+    m_list.routeDetail(MeetingLists::kDetailTag, [this](const HttpAnswer& answer) { handleDetail(answer); },
                        QStringLiteral("agenda detail answer of an earlier click dropped"))
         .logsFailure()
         .onFailure([](const HttpAnswer&) { LogReport::instance()->removeEvent(kLoadEvent); });
+}
+
+void MeetPlan::setUpList()
+{
+    m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
+    m_list.followAnswerPageSize();
+    m_list.setRequest([this](bool nextPage) { return listRequest(nextPage); });
+    m_list.setRows([this](const QJsonArray& data) {
+        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), MeetingLists::kRowSize, [](const MeetingListItem& record) {
+            return record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
+        });
+    });
+    const auto answered = [](const HttpAnswer&) {
+        APP_LOG(LOG_INFO, QStringLiteral("use time hw:刷新代办列表结束!!!!=====》"));
+        APP_LOG(LOG_INFO, QStringLiteral("use time:获取待办日程列表请求=====》完成"));
+    };
+    const auto listed = [](const HttpAnswer& answer) {
+        LogReport::instance()->addCollectTraceId(answer.traceId());
+        LogReport::instance()->reportUserCollect(kLoadEvent);
+        APP_LOG(LOG_INFO, QStringLiteral("use time:待办日程页面渲染=====》完成"));
+    };
+    const auto failed = [](const HttpAnswer&) {
+        LogReport::instance()->removeEvent(kLoadEvent);
+        APP_LOG(LOG_INFO, QStringLiteral("use time:获取待办日程列表请求=====》失败"));
+    };
+    m_list.routeList(QStringLiteral("agenda answer of a superseded load dropped"), answered, listed, failed).logsFailure();
+    ui->listWidget->viewport()->setCursor(Qt::ArrowCursor);
+    ui->listWidget->setHeaderMaker(MeetingLists::headers(false, QStringLiteral("plan_date")));
+    ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
+    connect(ui->listWidget, &DayList::moreWanted, this, &MeetPlan::loadNextPage);
+    ui->listWidget->viewport()->installEventFilter(this);
 }
 
 MeetPlan::~MeetPlan() = default;
@@ -155,16 +151,6 @@ void MeetPlan::handleDetail(const HttpAnswer& answer)
     m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()));
 }
 
-void MeetPlan::handleList(const HttpAnswer& answer)
-{
-    APP_LOG(LOG_INFO, QStringLiteral("use time hw:刷新代办列表结束!!!!=====》"));
-    APP_LOG(LOG_INFO, QStringLiteral("use time:获取待办日程列表请求=====》完成"));
-    m_list.take(answer);
-    LogReport::instance()->addCollectTraceId(answer.traceId());
-    LogReport::instance()->reportUserCollect(kLoadEvent);
-    APP_LOG(LOG_INFO, QStringLiteral("use time:待办日程页面渲染=====》完成"));
-}
-
 QWidget* MeetPlan::makeRow(QListWidgetItem* item)
 {
     const MeetingListItem* found = ListPage::recordOf(m_records, item);
@@ -197,7 +183,7 @@ void MeetPlan::on_listWidget_itemClicked(QListWidgetItem* item)
     if (!record)
         return;
     const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 5}, {QStringLiteral("conferenceId"), record->conferenceId}};
-    m_list.requestDetail({kMeetPlanDetailPath, kMeetPlanTagDetail, body}, RequestOptions().jsonAnswer());
+    m_list.requestDetail({kMeetPlanDetailPath, MeetingLists::kDetailTag, body}, RequestOptions().jsonAnswer());
 }
 
 void MeetPlan::on_listWidget_clickNoDataItem() { SidePanel::hideAll(); }

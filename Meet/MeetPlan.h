@@ -62,10 +62,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpList();
     void startLoad(const QString& searchKey, bool searching);
     ListPage::Request listRequest(bool nextPage) const;
     void handleDetail(const HttpAnswer& answer);
-    void handleList(const HttpAnswer& answer);
     QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetPlanClass> ui;

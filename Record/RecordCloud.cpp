@@ -60,8 +60,10 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
         return ListPage::Request{kRecordCloudListPath, kListTag, body};
     });
     m_list.setRows([this](const QJsonArray& data) { return listRows(data); });
-    m_list.routeList(QStringLiteral("recording list answer of an earlier load dropped"), [this](const HttpAnswer& answer) { handleList(answer); },
-                     [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:录制列表请求=====》失败")); })
+    m_list.routeList(
+              QStringLiteral("recording list answer of an earlier load dropped"),
+              [](const HttpAnswer& answer) { APP_LOG(LOG_INFO, QStringLiteral("[luzhiliebiao] list: %1").arg(answer.dataArray().size())); },
+              {}, [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:录制列表请求=====》失败")); })
         .logsFailure();
     m_list.answers().on(kFilesTag, this, &RecordCloud::handleFiles).handlesFailures();
     m_list.answers().on(kNonceTag, this, &RecordCloud::handleNonce).handlesFailures();
@@ -146,12 +148,6 @@ RequestOptions RecordCloud::listOptions(bool quiet, bool loading)
 void RecordCloud::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     m_list.dispatch(code, body, tag, options);
-}
-
-void RecordCloud::handleList(const HttpAnswer& answer)
-{
-    APP_LOG(LOG_INFO, QStringLiteral("[luzhiliebiao] list: %1").arg(answer.dataArray().size()));
-    m_list.take(answer);
 }
 
 QVector<DayList::Row> RecordCloud::listRows(const QJsonArray& data)

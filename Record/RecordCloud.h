@@ -65,7 +65,6 @@ private:
     // The list request's options: `quiet` keeps a failure silent; `loading` shows the loading overlay.
     static RequestOptions listOptions(bool quiet, bool loading);
     QVector<DayList::Row> listRows(const QJsonArray& data);
-    void handleList(const HttpAnswer& answer);
     void handleFiles(const HttpAnswer& answer);
     void handleNonce(const HttpAnswer& answer);
     QWidget* makeRow(QListWidgetItem* item);

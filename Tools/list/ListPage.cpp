@@ -38,9 +38,15 @@ bool ListPage::dispatch(int code, const QByteArray& body, const QString& tag, co
     return m_answers.dispatch(code, body, tag, options);
 }
 
-AnswerRoutes::Route& ListPage::routeList(const QString& staleWords, Handler listed, Handler failed)
+AnswerRoutes::Route& ListPage::routeList(const QString& staleWords, Handler answered, Handler listed, Handler failed)
 {
-    return m_answers.otherwise(std::move(listed))
+    auto list = [this, answered, listed](const HttpAnswer& answer) {
+        if (answered)
+            answered(answer);
+        if (take(answer) && listed)
+            listed(answer);
+    };
+    return m_answers.otherwise(list)
         .currentWhen([this](const QVariantMap& options) { return m_pager.isCurrent(options); })
         .whenStale([this, staleWords](const HttpAnswer& answer) {
             APP_LOG(LOG_INFO, QStringLiteral("%1 (tag %2, load %3, current %4)")
@@ -160,6 +166,12 @@ void ListPage::hideDetail()
 {
     if (m_detail && m_detail->isVisible())
         m_detail->hide();
+}
+
+void ListPage::deselect()
+{
+    if (m_list && m_list->count() > 0 && m_list->currentItem())
+        m_list->setCurrentItem(nullptr);
 }
 
 void ListPage::closeDetail()

@@ -28,7 +28,7 @@ class SidePanel;
 //   - setRequest: the path, tag and own body keys of a page request ("page" and "pageSize" are added);
 //   - setRows: the list rows (day, kind, size, payload) of an answer's rows, the page keeping the records;
 //   - a row maker on the DayList: the widget of a row as it scrolls into view;
-//   - routeList / routeDetail: the members that read a list answer (calling take()) and a detail answer.
+//   - routeList / routeDetail: the page's steps around a list answer and the reading of a detail answer.
 // A page holds one by value and attaches it to its form's widgets once they are built.
 class ListPage
 {
@@ -67,10 +67,12 @@ public:
     AnswerRoutes& answers() { return m_answers; }
     bool dispatch(int code, const QByteArray& body, const QString& tag, const QVariantMap& options) const;
     // The route of the list's answers (every tag the page routes no other way). A current answer that
-    // came through reaches `listed`, which calls take(); a stale one is dropped with the log line
-    // "<staleWords> (tag …, load …, current …)"; a failed one frees the pager for the same page again
-    // and then runs `failed`. What a failure shows the page sets on the returned route.
-    AnswerRoutes::Route& routeList(const QString& staleWords, Handler listed, Handler failed = Handler());
+    // came through runs `answered` (the page's own log lines), is taken (its rows up to "total", those
+    // listed already after a removal skipped, the stack showing the rows or the empty state) and, unless it
+    // outran a removal and was dropped, runs `listed`. A stale answer is dropped with the log line
+    // "<staleWords> (tag …, load …, current …)"; a failed one frees the pager for the same page again and
+    // then runs `failed`. What a failure shows the page sets on the returned route.
+    AnswerRoutes::Route& routeList(const QString& staleWords, Handler answered, Handler listed = Handler(), Handler failed = Handler());
 
     // A new list from page 1: the rows go, answers of the earlier load go stale.
     void restart();
@@ -78,10 +80,6 @@ public:
     void send(bool nextPage, const RequestOptions& options);
     // Sends the next page when one is due (one was answered, none is out, the end not reached).
     bool sendNext(const RequestOptions& options);
-    // Takes a current list answer: the page's rows up to "total" (those it lists already after a
-    // removal skipped), the stack showing the rows or the empty state. False when the answer outran a
-    // removal and was dropped.
-    bool take(const HttpAnswer& answer);
     // Takes a row out of the list (never a day header), with the header of a day it leaves empty. True
     // when the page request that was out had to be dropped: the page asks for the next page again.
     bool removeRow(int row);
@@ -98,6 +96,8 @@ public:
     void requestDetail(const Request& request, const RequestOptions& options);
     // Hides the panel when it is shown.
     void hideDetail();
+    // No row stays current (the panel of the current row closed).
+    void deselect();
     // Hides the panel and drops the detail asked for, if any.
     void closeDetail();
     // What a click on `item` opens: the payload of a row of `kind` (AnyRow: any but a day header), -1 for
@@ -120,6 +120,7 @@ public:
     DayList* list() const { return m_list; }
 
 private:
+    bool take(const HttpAnswer& answer);
     void showRows(bool rows);
 
     AnswerRoutes m_answers;
