@@ -5,7 +5,6 @@
 #include "Meet/DetailEnd.h"
 #include "Meet/ItemEnd.h"
 #include "Meet/MeetingLists.h"
-#include "Meet/MeetTools.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/calendar/Calendar.h"
@@ -29,9 +28,7 @@ MeetCollect::MeetCollect(QWidget* parent) : QWidget(parent), ui(std::make_unique
 {
     initAppResources();
     ui->setupUi(this);
-    m_request = new HttpRequrest(this);
-    connect(m_request, &HttpRequrest::response, this, &MeetCollect::handleHttpResponse);
-    connect(m_request, &HttpRequrest::requestFail, this, &MeetCollect::handleHttpResponse);
+    m_request = ListPage::requestFor(this);
     setUpList();
     ui->label_2->hide();
     ui->pushButton->hide();
@@ -67,9 +64,7 @@ void MeetCollect::setUpList()
                                {QStringLiteral("yearMonth"), pickedMonth()}};
         return ListPage::Request{kListPath, QString(), body};
     });
-    m_list.setRows([this](const QJsonArray& data) {
-        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), MeetingLists::kRowSize, [](const MeetingListItem&) { return MeetingKind; });
-    });
+    m_list.setRows(MeetingLists::rows(m_records, ui->listWidget, [](const MeetingListItem&) { return MeetingKind; }));
     m_list.routeList(
               QStringLiteral("collected meetings answer of a superseded list dropped"),
               [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:根据年份月份日期获取会议请求=====》完成")); },
@@ -141,14 +136,13 @@ void MeetCollect::handleHttpResponse(int code, QByteArray body, QString tag, QVa
 
 QWidget* MeetCollect::makeRow(QListWidgetItem* item)
 {
-    const int index = item->data(DayList::PayloadRole).toInt();
-    if (!ListPage::recordOf(m_records, index))
-        return nullptr;
-    auto* row = new ItemEnd(0, this, item);
-    // Queued: the reload deletes the row that asked for it.
-    connect(row, &ItemEnd::notify_parentlist_flush, this, &MeetCollect::list_flush_slot, Qt::QueuedConnection);
-    connect(row, &ItemEnd::collect, this, &MeetCollect::removeFavourite);
-    return MeetingLists::ended(row, m_records, index);
+    return MeetingLists::ended(m_records, item, [this, item] {
+        auto* row = new ItemEnd(0, this, item);
+        // Queued: the reload deletes the row that asked for it.
+        connect(row, &ItemEnd::notify_parentlist_flush, this, &MeetCollect::list_flush_slot, Qt::QueuedConnection);
+        connect(row, &ItemEnd::collect, this, &MeetCollect::removeFavourite);
+        return row;
+    });
 }
 
 void MeetCollect::removeFavourite(bool collected, int row)

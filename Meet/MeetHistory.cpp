@@ -6,7 +6,6 @@
 #include "Meet/ItemEnd.h"
 #include "Meet/MeetCollect.h"
 #include "Meet/MeetingLists.h"
-#include "Meet/MeetTools.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -51,9 +50,7 @@ MeetHistory::MeetHistory(QWidget* parent)
     initAppResources();
     setObjectName(QStringLiteral("MeetHistory"));
     ui->setupUi(this);
-    m_request = new HttpRequrest(this);
-    connect(m_request, &HttpRequrest::response, this, &MeetHistory::handleHttpResponse);
-    connect(m_request, &HttpRequrest::requestFail, this, &MeetHistory::handleHttpResponse);
+    m_request = ListPage::requestFor(this);
     setUpList();
     ui->btn_tab->setText(translateText(QStringLiteral("视频会议")));
     ui->btn_tab1->setText(translateText(QStringLiteral("Mindrel")));
@@ -67,8 +64,11 @@ MeetHistory::MeetHistory(QWidget* parent)
     QWidget* host = m_host ? m_host.data() : this;
     m_detail = new DetailEnd(host);
     m_list.setDetailPanel(m_detail, host, DetailEnd::kWidth)->useHostHeight();
-    m_list.routeDetail(MeetingLists::kDetailTag, [this](const HttpAnswer& answer) { handleDetail(answer); },
-                       QStringLiteral("history detail answer of an earlier click dropped"))
+    const auto shown = [this](const HttpAnswer& answer) {
+        MeetingLists::showEndedDetail(m_detail, answer);
+        qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][handleHttpResponse]历史会议详细信息"));
+    };
+    m_list.routeDetail(MeetingLists::kDetailTag, shown, QStringLiteral("history detail answer of an earlier click dropped"))
         .logsFailure();
     connect(m_detail, &DetailEnd::widgetClose, this, [this] { m_list.deselect(); });
 
@@ -88,9 +88,7 @@ void MeetHistory::setUpList()
     m_list.setRequest([this](bool) {
         return ListPage::Request{listPath(m_tabMode), listTag(m_tabMode), QJsonObject{{QStringLiteral("searchKey"), m_searchKey}}};
     });
-    m_list.setRows([this](const QJsonArray& data) {
-        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), MeetingLists::kRowSize, [](const MeetingListItem&) { return MeetingKind; });
-    });
+    m_list.setRows(MeetingLists::rows(m_records, ui->listWidget, [](const MeetingListItem&) { return MeetingKind; }));
     m_list.routeList(
               QStringLiteral("history answer of another tab or an earlier load dropped"),
               [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:获取历史会议列表=====》完成")); },
@@ -240,20 +238,13 @@ void MeetHistory::handleHttpResponse(int code, QByteArray body, QString tag, QVa
     m_list.dispatch(code, body, tag, options);
 }
 
-void MeetHistory::handleDetail(const HttpAnswer& answer)
-{
-    MeetingLists::showEndedDetail(m_detail, answer);
-    qvmSDKLog::write(QStringLiteral("[Meeting][MeetHistory][handleHttpResponse]历史会议详细信息"));
-}
-
 QWidget* MeetHistory::makeRow(QListWidgetItem* item)
 {
-    const int index = item->data(DayList::PayloadRole).toInt();
-    if (!ListPage::recordOf(m_records, index))
-        return nullptr;
-    auto* row = new ItemEnd(this, item);
-    connect(row, &ItemEnd::collect, this, &MeetHistory::onCollect);
-    return MeetingLists::ended(row, m_records, index);
+    return MeetingLists::ended(m_records, item, [this, item] {
+        auto* row = new ItemEnd(this, item);
+        connect(row, &ItemEnd::collect, this, &MeetHistory::onCollect);
+        return row;
+    });
 }
 
 void MeetHistory::onCollect(bool collected, int row)

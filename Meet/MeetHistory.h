@@ -86,17 +86,17 @@ private:
     void startLoad(const QString& searchKey);
     void requestDetail(const QString& key);
     void refreshDetail(const QString& meetingId);
-    void handleDetail(const HttpAnswer& answer);
     QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetHistoryClass> ui;
     HttpRequrest* m_request = nullptr;
+    QPointer<DetailEnd> m_detail;
     QPointer<QWidget> m_host;
+    // The page requests, their pager, the list's answers and the detail panel's placement.
     ListPage m_list{QStringLiteral("MeetHistory")};
-    QString m_searchKey;
     int m_tabMode = VideoTab;
+    QString m_searchKey;
     QList<MeetingListItem> m_records;
     QPointer<MeetCollect> m_collect;
     QPointer<QPushButton> m_byMonth;
-    QPointer<DetailEnd> m_detail;
 };

@@ -6,7 +6,6 @@
 #include "Meet/ItemProgress.h"
 #include "Meet/MeetingLists.h"
 #include "Model/MeetingDetailReply.h"
-#include "Meet/MeetTools.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -35,9 +34,7 @@ MeetPlan::MeetPlan(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
 {
     initAppResources();
     ui->setupUi(this);
-    m_request = new HttpRequrest(this);
-    connect(m_request, &HttpRequrest::response, this, &MeetPlan::handleHttpResponse);
-    connect(m_request, &HttpRequrest::requestFail, this, &MeetPlan::handleHttpResponse);
+    m_request = ListPage::requestFor(this);
     setUpList();
     MeetingLists::setUpSearch(ui->lineEdit_search, tr("会议名称、会议号、发起人"));
     connect(ui->lineEdit_search, &DropEditor::dropEditDelayTextChanged, this, &MeetPlan::searchBtnClickSlot);
@@ -51,8 +48,11 @@ MeetPlan::MeetPlan(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
     QWidget* host = m_host ? m_host.data() : this;
     m_detail = new DetailBegain(host);
     m_list.setDetailPanel(m_detail, host, DetailBegain::kWidth)->useHostHeight();
-    m_list.routeDetail(MeetingLists::kDetailTag, [this](const HttpAnswer& answer) { handleDetail(answer); },
-                       QStringLiteral("agenda detail answer of an earlier click dropped"))
+    const auto shown = [this](const HttpAnswer& answer) {
+        qvmSDKLog::write(QStringLiteral("[Meeting][MeetPlan][handleHttpResponse]日程会议详情展示"));
+        m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()));
+    };
+    m_list.routeDetail(MeetingLists::kDetailTag, shown, QStringLiteral("agenda detail answer of an earlier click dropped"))
         .logsFailure()
         .onFailure([](const HttpAnswer&) { LogReport::instance()->removeEvent(kLoadEvent); });
 }
@@ -62,11 +62,9 @@ void MeetPlan::setUpList()
     m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
     m_list.followAnswerPageSize();
     m_list.setRequest([this](bool nextPage) { return listRequest(nextPage); });
-    m_list.setRows([this](const QJsonArray& data) {
-        return MeetTools::dayRows(data, m_records, ui->listWidget->rowTexts(), MeetingLists::kRowSize, [](const MeetingListItem& record) {
-            return record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
-        });
-    });
+    m_list.setRows(MeetingLists::rows(m_records, ui->listWidget, [](const MeetingListItem& record) {
+        return record.conferenceState == QLatin1String("Created") ? RunningKind : ComingKind;
+    }));
     const auto answered = [](const HttpAnswer&) {
         APP_LOG(LOG_INFO, QStringLiteral("use time hw:刷新代办列表结束!!!!=====》"));
         APP_LOG(LOG_INFO, QStringLiteral("use time:获取待办日程列表请求=====》完成"));
@@ -143,12 +141,6 @@ ListPage::Request MeetPlan::listRequest(bool nextPage) const
 void MeetPlan::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
     m_list.dispatch(code, body, tag, options);
-}
-
-void MeetPlan::handleDetail(const HttpAnswer& answer)
-{
-    qvmSDKLog::write(QStringLiteral("[Meeting][MeetPlan][handleHttpResponse]日程会议详情展示"));
-    m_detail->setData(QSharedPointer<MeetingDetailReply>::create(answer.json()));
 }
 
 QWidget* MeetPlan::makeRow(QListWidgetItem* item)

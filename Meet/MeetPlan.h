@@ -65,16 +65,16 @@ private:
     void setUpList();
     void startLoad(const QString& searchKey, bool searching);
     ListPage::Request listRequest(bool nextPage) const;
-    void handleDetail(const HttpAnswer& answer);
     QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetPlanClass> ui;
+    QPointer<DetailBegain> m_detail;
     HttpRequrest* m_request = nullptr;
-    QPointer<QWidget> m_host;
+    // The page requests, their pager, the list's answers and the detail panel's placement.
     ListPage m_list{QStringLiteral("MeetPlan")};
+    QPointer<QWidget> m_host;
     // The search key of the current load ("" for the whole agenda).
     QString m_searchKey;
     bool m_searching = false;
     QList<MeetingListItem> m_records;
-    QPointer<DetailBegain> m_detail;
 };

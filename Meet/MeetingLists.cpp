@@ -3,8 +3,8 @@
 #include "Meet/DetailEnd.h"
 #include "Meet/ItemDate.h"
 #include "Meet/ItemEnd.h"
+#include "Meet/MeetTools.h"
 #include "Model/MeetingDetailReply.h"
-#include "Tools/list/ListPage.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/widgets/DropEditor.h"
@@ -20,6 +20,15 @@ const QString kEndedDetailPath = QStringLiteral("/middle/meeting/history/detail/
 const QString kEndedDetailKey = QStringLiteral("confUUID");
 } // namespace
 
+ListPage::RowsHook MeetingLists::rows(QList<MeetingListItem>& records, DayList* list, std::function<int(const MeetingListItem&)> kindOf)
+{
+    QList<MeetingListItem>* kept = &records;
+    QPointer<DayList> texts = list;
+    return [kept, texts, kindOf](const QJsonArray& data) {
+        return texts ? MeetTools::dayRows(data, *kept, texts->rowTexts(), kRowSize, kindOf) : QVector<DayList::Row>();
+    };
+}
+
 DayList::HeaderMaker MeetingLists::headers(bool ended, const QString& name)
 {
     return [ended, name](const QDate& day) {
@@ -29,12 +38,16 @@ DayList::HeaderMaker MeetingLists::headers(bool ended, const QString& name)
     };
 }
 
-ItemEnd* MeetingLists::ended(ItemEnd* row, QList<MeetingListItem>& records, int index)
+ItemEnd* MeetingLists::ended(QList<MeetingListItem>& records, const QListWidgetItem* item, const std::function<ItemEnd*()>& make)
 {
-    const MeetingListItem& record = records.at(index);
-    row->setData(record);
+    const MeetingListItem* record = ListPage::recordOf(records, item);
+    if (!record)
+        return nullptr;
+    const int index = item->data(DayList::PayloadRole).toInt();
+    ItemEnd* row = make();
+    row->setData(*record);
     row->setCursor(Qt::PointingHandCursor);
-    row->setObjectName(record.conferenceId);
+    row->setObjectName(record->conferenceId);
     QList<MeetingListItem>* kept = &records;
     QObject::connect(row, &ItemEnd::collectChanged, row, [kept, index](bool collected) {
         if (index < kept->size())

@@ -2,16 +2,18 @@
 
 #include "Meet/MeetingListItem.h"
 #include "Tools/list/DayList.h"
+#include "Tools/list/ListPage.h"
 
 #include <QList>
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class DetailEnd;
 class DropEditor;
 class HttpAnswer;
 class ItemEnd;
-class ListPage;
 
 // What the meeting lists (the agenda, the history, the favourites) share: the day headers, the rows'
 // size, the tag of a meeting's detail request, an ended meeting's row and the search box.
@@ -23,12 +25,15 @@ public:
     // The tag of the detail request of a clicked meeting.
     static const QString kDetailTag;
 
+    // The rows of a page of meetings for `list`, their records appended to `records`; `kindOf` gives a
+    // record's row kind.
+    static ListPage::RowsHook rows(QList<MeetingListItem>& records, DayList* list, std::function<int(const MeetingListItem&)> kindOf);
     // Day headers (ItemDate) named `name`; grey, with the plain date, for ended meetings.
     static DayList::HeaderMaker headers(bool ended, const QString& name);
-    // Fills `row` with the record at `index` of `records`, named after the meeting's number, with a
-    // pointing-hand cursor. Row widgets come and go as rows scroll: the record keeps the favourite the
-    // row switches, for the next row made of it.
-    static ItemEnd* ended(ItemEnd* row, QList<MeetingListItem>& records, int index);
+    // The row of an ended meeting for `item` (null when it holds no record of `records`): made by `make`,
+    // filled with the record, named after the meeting's number, with a pointing-hand cursor. Row widgets
+    // come and go as rows scroll: the record keeps the favourite the row switches, for the next row.
+    static ItemEnd* ended(QList<MeetingListItem>& records, const QListWidgetItem* item, const std::function<ItemEnd*()>& make);
     // Asks for the detail of the ended meeting `key` (its confUUID, or its number without one) for the
     // detail panel of `list`; showEndedDetail fills `panel` with its answer.
     static void requestEndedDetail(ListPage& list, const QString& key);

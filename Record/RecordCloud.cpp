@@ -9,7 +9,6 @@
 #include "Record/RecordIVideoItem.h"
 #include "Record/VideoFileRecord.h"
 #include "Tools/list/DayList.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -48,9 +47,7 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
     initAppResources();
     setObjectName(QStringLiteral("RecordCloud"));
     ui->setupUi(this);
-    m_request = new HttpRequrest(this);
-    connect(m_request, &HttpRequrest::response, this, &RecordCloud::handleHttpResponse);
-    connect(m_request, &HttpRequrest::requestFail, this, &RecordCloud::handleHttpResponse);
+    m_request = ListPage::requestFor(this);
     m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
     m_list.followAnswerPageSize();
     m_list.setRequest([this](bool nextPage) {
@@ -65,8 +62,10 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
               [](const HttpAnswer& answer) { APP_LOG(LOG_INFO, QStringLiteral("[luzhiliebiao] list: %1").arg(answer.dataArray().size())); },
               {}, [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:录制列表请求=====》失败")); })
         .logsFailure();
-    m_list.answers().on(kFilesTag, this, &RecordCloud::handleFiles).handlesFailures();
-    m_list.answers().on(kNonceTag, this, &RecordCloud::handleNonce).handlesFailures();
+    // Every end of an opening request frees the list for the next click.
+    const auto opened = [this](const HttpAnswer&) { m_opening = false; };
+    m_list.answers().on(kFilesTag, this, &RecordCloud::handleFiles).logsFailure().onFailure(opened);
+    m_list.answers().on(kNonceTag, this, &RecordCloud::handleNonce).logsFailure().onFailure(opened);
     ui->listWidget->setUndatedHeaders(true);
     ui->listWidget->setHeaderMaker([](const QDate& day) {
         // An unreadable start time gets a header without text.
@@ -205,19 +204,12 @@ void RecordCloud::requestFiles(const RecordListItem& record)
         m_opening = false;
         return;
     }
-    // Every end of the request comes back, so that the list takes clicks again.
-    QVariantMap* option = RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, record.confUUID).set(kConfIdKey, record.confID).release();
-    m_request->post(url, QJsonObject(), kFilesTag, option);
+    m_request->post(url, QJsonObject(), kFilesTag, openingOptions(record.confUUID, record.confID));
 }
 
 void RecordCloud::handleFiles(const HttpAnswer& answer)
 {
     m_opening = false;
-    if (!answer.ok()) {
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
     const QString confUUID = answer.options().value(kConfUuidKey).toString();
     const QString confID = answer.options().value(kConfIdKey).toString();
     const QJsonObject& json = answer.json();
@@ -270,20 +262,21 @@ void RecordCloud::playRecord(const QString& id, int index, const QString& linkTy
     Utils::openUrl(link, DialogHost::window());
 }
 
+QVariantMap* RecordCloud::openingOptions(const QString& confUUID, const QString& confID)
+{
+    // Every end of the request comes back, so that the list takes clicks again; the recording travels
+    // with it.
+    return RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, confUUID).set(kConfIdKey, confID).release();
+}
+
 void RecordCloud::requestNonce(const QString& confUUID, const QString& confID)
 {
-    QVariantMap* option = RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, confUUID).set(kConfIdKey, confID).release();
-    m_request->post(ServiceAddress::api(kNoncePath), QJsonObject(), kNonceTag, option);
+    m_request->post(ServiceAddress::api(kNoncePath), QJsonObject(), kNonceTag, openingOptions(confUUID, confID));
 }
 
 void RecordCloud::handleNonce(const HttpAnswer& answer)
 {
     m_opening = false;
-    if (!answer.ok()) {
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
     APP_LOG(LOG_INFO, QStringLiteral("recording: portal nonce arrived"));
     const LoginInfoBean* user = DataCenter::instance()->userInfo;
     const QString portal = user ? user->portalAddress() : QString();

@@ -72,6 +72,8 @@ private:
     // Opens one file of a recording: on the AI video page for "H5", else through the portal.
     void playRecord(const QString& id, int index, const QString& linkType, const QString& confUUID, const QString& confID);
     void requestNonce(const QString& confUUID, const QString& confID);
+    // The options of a request that opens a recording.
+    static QVariantMap* openingOptions(const QString& confUUID, const QString& confID);
 
     std::unique_ptr<Ui::RecordCloud> ui;
     HttpRequrest* m_request = nullptr;

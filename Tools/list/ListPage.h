@@ -4,6 +4,7 @@
 #include "Tools/list/ListPager.h"
 #include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
+#include "Tools/net/HttpRequrest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -16,7 +17,6 @@
 #include <functional>
 
 class HttpAnswer;
-class HttpRequrest;
 class QStackedWidget;
 class RequestOptions;
 class SidePanel;
@@ -103,6 +103,17 @@ public:
     // What a click on `item` opens: the payload of a row of `kind` (AnyRow: any but a day header), -1 for
     // other rows. The panel is hidden first.
     int clickedRow(QListWidgetItem* item, int kind);
+
+    // The request object of `page` (its child), whose answers and failures both go to the page's
+    // handleHttpResponse.
+    template <class Page>
+    static HttpRequrest* requestFor(Page* page)
+    {
+        auto* request = new HttpRequrest(page);
+        QObject::connect(request, &HttpRequrest::response, page, &Page::handleHttpResponse);
+        QObject::connect(request, &HttpRequrest::requestFail, page, &Page::handleHttpResponse);
+        return request;
+    }
 
     // The record of a row's payload among the page's records; null for a row without one.
     template <class Record>
