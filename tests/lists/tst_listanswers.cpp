@@ -16,6 +16,7 @@
 #include "Tools/net/HttpRequrest.h"
 
 #include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScrollBar>
@@ -259,6 +260,32 @@ private slots:
         QVERIFY(settled());
         QCOMPARE(service().requests(path).at(asked + 1).json().value(QStringLiteral("page")).toInt(), 2);
         QVERIFY(rows() > 10);
+    }
+
+    // A first page whose "total" names rows but that brings none lists nothing: the empty state shows
+    // rather than an empty list, and no next page is asked for.
+    void rowlessFirstPage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("agenda") << int(Agenda);
+        QTest::newRow("history") << int(History);
+        QTest::newRow("favourites tab") << int(Favourites);
+        QTest::newRow("favourites by month") << int(CollectedByMonth);
+        QTest::newRow("recordings") << int(Recordings);
+    }
+    void rowlessFirstPage()
+    {
+        QFETCH(int, kind);
+        make(kind);
+        const QString path = pathOf(kind);
+        service().script(path, ScriptedAnswer::ok({{"page", 1}, {"total", 25}, {"data", QJsonArray()}}));
+        load();
+        QVERIFY(service().waitForRequest(path, TestWaits::kEventMs));
+        QVERIFY(settled());
+        QCOMPARE(rows(), 0);
+        QCOMPARE(stack()->currentIndex(), 1);
+        QVERIFY(pager().atEnd());
+        QCOMPARE(service().requestCount(path), 1);
     }
 
     // A detail answer cut short fills no panel: the failure is told and the panel stays hidden.
