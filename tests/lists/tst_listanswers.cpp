@@ -1,4 +1,5 @@
 #include "DataCenter.h"
+#include "ListPageFixture.h"
 #include "Model/LoginInfoBean.h"
 #include "Meet/DetailBegain.h"
 #include "Meet/DetailEnd.h"
@@ -19,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -44,7 +44,7 @@ class TstListAnswers : public QObject
 private:
     RequestTestService m_service;
     LoginInfoBean m_user;
-    std::unique_ptr<QWidget> m_host;
+    ListPageFixture m_pages;
     QWidget* m_page = nullptr;
     int m_kind = Agenda;
 
@@ -68,25 +68,25 @@ private:
     void make(int kind)
     {
         m_kind = kind;
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(900, 600);
+        const QSize host(900, 600);
+        const QSize page(813, 600);
+        // The history page's own list; it holds the collected-meetings page, which has one too.
+        m_pages.setPart(kind == History || kind == Favourites ? QStringLiteral("page_history") : QString());
         switch (kind) {
         case Agenda:
-            m_page = new MeetPlan(m_host.get());
+            m_page = m_pages.make<MeetPlan>(host, page);
             break;
         case History:
         case Favourites:
-            m_page = new MeetHistory(m_host.get());
+            m_page = m_pages.make<MeetHistory>(host, page);
             break;
         case CollectedByMonth:
-            m_page = new MeetCollect(m_host.get());
+            m_page = m_pages.make<MeetCollect>(host, page);
             break;
         default:
-            m_page = new RecordCloud(m_host.get());
+            m_page = m_pages.make<RecordCloud>(host, page);
             break;
         }
-        m_page->resize(813, 600);
-        m_host->show();
         if (kind == Favourites) {
             QTest::mouseClick(static_cast<MeetHistory*>(m_page)->tabButton(MeetHistory::CollectTab), Qt::LeftButton);
             QVERIFY(settled());
@@ -136,37 +136,11 @@ private:
         }
     }
 
-    // The page's own list (the history page holds the collected-meetings page, which has one too).
-    QWidget* listPart() const
-    {
-        if (m_kind == History || m_kind == Favourites)
-            return m_page->findChild<QWidget*>(QStringLiteral("page_history"));
-        return m_page;
-    }
-    DayList* list() const { return listPart()->findChild<DayList*>(QStringLiteral("listWidget")); }
-    QStackedWidget* stack() const { return listPart()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
-
-    int rows() const
-    {
-        int n = 0;
-        for (int i = 0; i < list()->count(); ++i)
-            n += !list()->isHeader(i);
-        return n;
-    }
-
-    bool settled()
-    {
-        auto* request = m_page->findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly);
-        return QTest::qWaitFor([request] { return request->pendingCount() == 0; }, TestWaits::kEventMs);
-    }
-
-    void scrollToEnd()
-    {
-        QScrollBar* bar = list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(0);
-        bar->setValue(bar->maximum());
-    }
+    DayList* list() const { return m_pages.list(); }
+    QStackedWidget* stack() const { return m_pages.stack(); }
+    int rows() const { return m_pages.rows(); }
+    bool settled() { return m_pages.settled(); }
+    void scrollToEnd() { QVERIFY(m_pages.scrollToEnd()); }
 
 private slots:
     void initTestCase()
@@ -199,10 +173,9 @@ private slots:
 
     void cleanup()
     {
-        m_host.reset();
+        m_pages.reset();
         m_page = nullptr;
         ShownToUser::clear();
-        QCoreApplication::processEvents();
     }
 
     // An answer cut inside its list: told as a failure, the rows shown stay, the list asks again; on a
