@@ -33,6 +33,13 @@ const QByteArray kCutList = "{\"code\":0,\"msg\":\"success\",\"page\":2,\"total\
 
 enum Page { Agenda, History, Favourites, CollectedByMonth, Recordings };
 
+// Every list page by the name of its test rows.
+const QList<QPair<const char*, int>> kPages{{"agenda", Agenda},
+                                            {"history", History},
+                                            {"favourites tab", Favourites},
+                                            {"favourites by month", CollectedByMonth},
+                                            {"recordings", Recordings}};
+
 } // namespace
 
 // The paged list pages and the detail panels against the local service over TLS, when an answer cannot
@@ -184,12 +191,7 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("firstPage");
-        const QList<QPair<const char*, int>> pages{{"agenda", Agenda},
-                                                   {"history", History},
-                                                   {"favourites tab", Favourites},
-                                                   {"favourites by month", CollectedByMonth},
-                                                   {"recordings", Recordings}};
-        for (const auto& page : pages) {
+        for (const auto& page : kPages) {
             QTest::newRow(qPrintable(QStringLiteral("%1, next page").arg(QLatin1String(page.first)))) << page.second << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, first page").arg(QLatin1String(page.first)))) << page.second << true;
         }
@@ -240,11 +242,8 @@ private slots:
     void rowlessFirstPage_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("agenda") << int(Agenda);
-        QTest::newRow("history") << int(History);
-        QTest::newRow("favourites tab") << int(Favourites);
-        QTest::newRow("favourites by month") << int(CollectedByMonth);
-        QTest::newRow("recordings") << int(Recordings);
+        for (const auto& page : kPages)
+            QTest::newRow(page.first) << page.second;
     }
     void rowlessFirstPage()
     {
