@@ -88,6 +88,8 @@ void MeetHistory::setUpList()
     m_list.setRequest([this](bool) {
         return ListPage::Request{listPath(m_tabMode), listTag(m_tabMode), QJsonObject{{QStringLiteral("searchKey"), m_searchKey}}};
     });
+    // Answers of a tab no longer shown are dropped, also when the tabs were reset without a load.
+    m_list.setCurrentTag([this] { return listTag(m_tabMode); });
     m_list.setRows(MeetingLists::rows(m_records, ui->listWidget, [](const MeetingListItem&) { return MeetingKind; }));
     m_list.routeList(
               QStringLiteral("history answer of another tab or an earlier load dropped"),

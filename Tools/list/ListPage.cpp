@@ -10,6 +10,8 @@
 
 #include <QStackedWidget>
 
+const QString ListPage::kTagKey = QStringLiteral("_list_tag_");
+
 ListPage::ListPage(const QString& name, int pageSize)
     : m_answers(name), m_pager(pageSize), m_detailAnswers(QStringLiteral("_%1_detail_").arg(name.toLower()))
 {
@@ -47,7 +49,7 @@ AnswerRoutes::Route& ListPage::routeList(const QString& staleWords, Handler answ
             listed(answer);
     };
     return m_answers.otherwise(list)
-        .currentWhen([this](const QVariantMap& options) { return m_pager.isCurrent(options); })
+        .currentWhen([this](const QVariantMap& options) { return isCurrent(options); })
         .whenStale([this, staleWords](const HttpAnswer& answer) {
             APP_LOG(LOG_INFO, QStringLiteral("%1 (tag %2, load %3, current %4)")
                                   .arg(staleWords, answer.tag(), answer.options().value(ListPager::kGenerationKey).toString())
@@ -58,6 +60,11 @@ AnswerRoutes::Route& ListPage::routeList(const QString& staleWords, Handler answ
             if (failed)
                 failed(answer);
         });
+}
+
+bool ListPage::isCurrent(const QVariantMap& options) const
+{
+    return m_pager.isCurrent(options) && (!m_currentTag || options.value(kTagKey).toString() == m_currentTag());
 }
 
 void ListPage::restart()
@@ -75,6 +82,7 @@ void ListPage::send(bool nextPage, const RequestOptions& options)
     // The option map comes back with the answer and tells its load apart.
     QVariantMap* option = options.release();
     m_pager.begin(*option);
+    option->insert(kTagKey, request.tag);
     request.body.insert(QStringLiteral("page"), m_pager.page());
     request.body.insert(QStringLiteral("pageSize"), m_pager.pageSize());
     m_request->post(ServiceAddress::api(request.path), request.body, request.tag, option);

@@ -42,6 +42,8 @@ public:
     using RequestHook = std::function<Request(bool nextPage)>;
     using RowsHook = std::function<QVector<DayList::Row>(const QJsonArray& data)>;
     using Handler = AnswerRoutes::Handler;
+    // The option key that carries the tag of a list request.
+    static const QString kTagKey;
     // Any row that is no day header (clickedRow).
     static constexpr int AnyRow = -1;
 
@@ -59,6 +61,9 @@ public:
     void setRows(RowsHook hook) { m_rowsHook = std::move(hook); }
     // The page size an answer names replaces the list's own (when positive).
     void followAnswerPageSize() { m_followPageSize = true; }
+    // The tag the list's answers carry now (a page of tabs: the shown tab's); an answer of a request
+    // tagged otherwise is stale, also within the current load.
+    void setCurrentTag(std::function<QString()> tag) { m_currentTag = std::move(tag); }
     // Rows of the list may be removed on the service by the user (favourites): an answer that outran
     // such a removal is dropped, and the page is asked again after it.
     void setRemovable(bool on) { m_removable = on; }
@@ -132,6 +137,7 @@ public:
 
 private:
     bool take(const HttpAnswer& answer);
+    bool isCurrent(const QVariantMap& options) const;
     void showRows(bool rows);
 
     AnswerRoutes m_answers;
@@ -146,6 +152,7 @@ private:
     QPointer<SidePanel> m_detailPlace;
     RequestHook m_requestHook;
     RowsHook m_rowsHook;
+    std::function<QString()> m_currentTag;
     bool m_followPageSize = false;
     bool m_removable = false;
 };

@@ -17,6 +17,7 @@
 #include "Meet/MeetHistory.h"
 #include "Meet/MeetPlan.h"
 #include "Record/RecordCloud.h"
+#include "Tools/list/ListPage.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/list/DayList.h"
 #include "Tools/list/ListPager.h"
@@ -181,14 +182,14 @@ public:
     // Hands the answer of page `page` to the page as its request layer would.
     void feed(int page)
     {
-        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
+        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}, {ListPage::kTagKey, Tag<Page>::of()}};
         plan->handleHttpResponse(0, Tag<Page>::pages().at(page - 1), Tag<Page>::of(), options);
     }
 
     // Hands over page `page`, made for the call: for lists longer than the prepared answers.
     void feedMade(int page)
     {
-        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
+        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}, {ListPage::kTagKey, Tag<Page>::of()}};
         plan->handleHttpResponse(0, Tag<Page>::page(page), Tag<Page>::of(), options);
     }
 

@@ -207,6 +207,21 @@ private slots:
         QCOMPARE(service().requestCount(), asked);
     }
 
+    // A reset to the first tab while the favourites' answer is out: that answer is no longer the shown
+    // tab's and is dropped, though the reset itself loads nothing.
+    void resetDropsLeftTabsAnswer()
+    {
+        service().script(kCollected, ScriptedAnswer::ok({{"page", 1}, {"total", 1}, {"data", QJsonArray{element("66000002", "2024-05-02 10:00", "u2")}}}).delayed(800));
+        QTest::mouseClick(tab("btn_tab2"), Qt::LeftButton);
+        QVERIFY(service().waitForRequest(kCollected, TestWaits::kEventMs));
+        const int dropped = AppLog::count(QStringLiteral("history answer of another tab or an earlier load dropped"));
+        m_page->resetTabs();
+        QVERIFY(settled());
+        QVERIFY(m_page->records().isEmpty());
+        QCOMPARE(list()->count(), 0);
+        QCOMPARE(AppLog::count(QStringLiteral("history answer of another tab or an earlier load dropped")), dropped + 1);
+    }
+
     // A slow answer of the online tab that arrives after the face-to-face tab was chosen is dropped.
     void otherTabsAnswerDropped()
     {
