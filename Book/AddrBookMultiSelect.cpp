@@ -14,6 +14,7 @@
 #include "translation/translateText.h"
 
 #include "ui_AddrBookMultiSelect.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QIcon>
 #include <QMouseEvent>
@@ -22,16 +23,6 @@
 #include <QTimer>
 
 using namespace AddrBookMultiSelectNames;
-
-namespace {
-const QString kScrollBarStyle = QStringLiteral(
-    "QScrollBar:vertical{       border: none;       background: transparent;       width: 6px;     border-radius:3px}            "
-    ".QScrollBar::handle:vertical{       background-color: rgba(142,152,180,0.5);       min-height: 30px;\t  border-radius:3px;\t  "
-    "width: 6px;   }            .QScrollBar::add-line:vertical{       border: none;       height: 2px; }            "
-    ".QScrollBar::sub-line:vertical{       border: none;       height: 2px;}            .QScrollBar::add-page:vertical {\t\t"
-    "background:transparent;      border-radius:20px;}            .QScrollBar::sub-page:vertical {\t\tbackground:transparent;      "
-    "border-radius:20px;}");
-} // namespace
 
 AddrBookMultiSelect::AddrBookMultiSelect(QWidget* parent, int maxHeight, int width, bool embedded)
     : QWidget(parent), ui(std::make_unique<Ui::AddrBookMultiSelectClass>())
@@ -95,7 +86,7 @@ void AddrBookMultiSelect::setUpPages()
     ui->stackedWidget->addWidget(m_first);
     ui->stackedWidget->addWidget(m_list);
     ui->stackedWidget->addWidget(m_empty);
-    m_list->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
+    ScrollBarStyle::apply(m_list);
     m_list->setFocusPolicy(Qt::NoFocus);
     ui->stackedWidget->setCurrentIndex(0);
 

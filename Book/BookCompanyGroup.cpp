@@ -20,6 +20,7 @@
 #include "translation/translateText.h"
 
 #include "ui_BookCompanyGroup.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,11 +42,7 @@ BookCompanyGroup::BookCompanyGroup(QWidget* parent) : QWidget(parent), ui(std::m
 {
     qRegisterMetaType<BookCompanyGroupType>("BookCompanyGroupType");
     ui->setupUi(this);
-    ui->listWidget->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:6px;background:transparent;border:none;border-radius:3px;}"
-        "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);min-height:30px;border-radius:3px;width:6px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:2px;border:none;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;border-radius:20px;}"));
+    ScrollBarStyle::apply(ui->listWidget);
     ui->listWidget->setFocusPolicy(Qt::NoFocus);
 
     requester_ = new HttpRequrest(this);

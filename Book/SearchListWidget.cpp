@@ -12,6 +12,7 @@
 #include "translation/translateText.h"
 
 #include "ui_SearchListWidget.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QCoreApplication>
 #include <QListWidgetItem>
@@ -51,10 +52,7 @@ SearchListWidget::SearchListWidget(QWidget* parent) : QWidget(parent), ui(std::m
 {
     ui->setupUi(this);
     ui->listWidget->setFocusPolicy(Qt::NoFocus);
-    ui->listWidget->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:6px;background:transparent;border:none;}"
-        "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);border-radius:3px;min-height:30px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:2px;border:none;}"));
+    ScrollBarStyle::apply(ui->listWidget);
     for (const Category& c : kCategories)
         m_shown.insert(QLatin1String(c.key), kFirstShown);
 }

@@ -19,6 +19,7 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/QBkgPushButton.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,11 +59,7 @@ DetailEnd::DetailEnd(QWidget* parent) : RollWidget(parent), ui(std::make_unique<
         badge->setImage(QStringLiteral(":/res/main/meet/meet_plan/detail_end.png"))->setImageSize(16, 16)->setImageLeftVCentered(5);
     for (QBkgPushButton* arrow : {ui->arrowUp, ui->arrowUpRecord})
         arrow->setImage(QStringLiteral(":/res/newui/arrow.png"))->setCheckedImage(QStringLiteral(":/res/newui/arrow_down.png"))->setImageSize(20, 20);
-    ui->scrollArea->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:6px;background:transparent;border-radius:3px;}"
-        "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);min-height:30px;border-radius:3px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    ScrollBarStyle::apply(ui->scrollArea);
     setTitleVisible(false);
     connect(ui->pushButton_copy, &QPushButton::clicked, this, &DetailEnd::on_pushButton_copy_clicked);
     connect(ui->pushButton_close, &QPushButton::clicked, this, &DetailEnd::on_pushButton_close_clicked);

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Meet/MeetingListItem.h"
-#include "Tools/list/ListPager.h"
-#include "Tools/net/AnswerSequence.h"
+#include "Tools/list/ListPage.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
@@ -21,7 +19,6 @@ class DetailEnd;
 class HttpAnswer;
 class HttpRequrest;
 class QListWidgetItem;
-class SidePanel;
 
 // The page of the user's collected ended meetings: one month at a time, newest first, grouped under grey
 // day headers, searchable and loaded page by page as the list is scrolled to its end or does not fill
@@ -49,7 +46,7 @@ public:
     Calendar* monthPicker() const { return m_picker; }
     DetailEnd* detailPanel() const { return m_detail; }
     const QList<MeetingListItem>& records() const { return m_records; }
-    const ListPager& pager() const { return m_pager; }
+    const ListPager& pager() const { return m_list.pager(); }
 
 signals:
     // The detail panel's routing request, passed on unchanged.
@@ -65,20 +62,16 @@ public slots:
     void removeFavourite(bool collected, int row);
 
 private:
-    void clearList();
-    void sendList(const QString& searchKey);
-    void handleDetail(const HttpAnswer& answer);
-    void handleList(const HttpAnswer& answer);
-    void appendRows(const QJsonArray& data);
+    void setUpList();
+    void startLoad(const QString& searchKey);
     QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetCollectClass> ui;
     HttpRequrest* m_request = nullptr;
-    ListPager m_pager{10};
+    ListPage m_list{QStringLiteral("MeetCollect")};
+    // The search key of the current list.
+    QString m_searchKey;
     Calendar* m_picker = nullptr;
     QList<MeetingListItem> m_records;
     QPointer<DetailEnd> m_detail;
-    QPointer<SidePanel> m_detailPlace;
-    // Only the latest detail request's answer fills the panel.
-    AnswerSequence m_detailAnswers{QStringLiteral("_collect_detail_")};
 };

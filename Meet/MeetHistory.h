@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Meet/MeetingListItem.h"
-#include "Tools/list/ListPager.h"
-#include "Tools/net/AnswerSequence.h"
+#include "Tools/list/ListPage.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -23,7 +21,6 @@ class HttpRequrest;
 class MeetCollect;
 class QListWidgetItem;
 class QPushButton;
-class SidePanel;
 
 // The page of ended meetings in three tabs, each a list of this page under day headers, searchable and
 // paged as the list is scrolled: the meetings held online ("视频会议"), the face-to-face ones ("Mindrel")
@@ -63,7 +60,7 @@ public:
     DetailEnd* detailPage() const;
     int tabMode() const { return m_tabMode; }
     const QList<MeetingListItem>& records() const { return m_records; }
-    const ListPager& pager() const { return m_pager; }
+    const ListPager& pager() const { return m_list.pager(); }
 
 public slots:
     void on_listWidget_itemClicked(QListWidgetItem* item);
@@ -84,25 +81,22 @@ private:
     void selectTab(int tab);
     // The favourites month by month, on the collected-meetings page.
     void showCollectedByMonth();
+    void setUpList();
+    void setUpCollected();
     void startLoad(const QString& searchKey);
-    void sendList(bool nextPage, bool quiet, bool search);
     void requestDetail(const QString& key);
     void refreshDetail(const QString& meetingId);
-    void handleDetail(const HttpAnswer& answer);
-    void handleList(const HttpAnswer& answer);
-    void appendRows(const QJsonArray& data);
     QWidget* makeRow(QListWidgetItem* item);
 
     std::unique_ptr<Ui::MeetHistoryClass> ui;
     HttpRequrest* m_request = nullptr;
+    QPointer<DetailEnd> m_detail;
     QPointer<QWidget> m_host;
-    ListPager m_pager{10};
-    QString m_searchKey;
+    // The page requests, their pager, the list's answers and the detail panel's placement.
+    ListPage m_list{QStringLiteral("MeetHistory")};
     int m_tabMode = VideoTab;
+    QString m_searchKey;
     QList<MeetingListItem> m_records;
     QPointer<MeetCollect> m_collect;
     QPointer<QPushButton> m_byMonth;
-    QPointer<DetailEnd> m_detail;
-    QPointer<SidePanel> m_detailPlace;
-    AnswerSequence m_detailAnswers{QStringLiteral("_history_detail_")};
 };

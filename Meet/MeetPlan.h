@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Meet/MeetingListItem.h"
-#include "Tools/list/ListPager.h"
-#include "Tools/net/AnswerSequence.h"
+#include "Tools/list/ListPage.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -21,7 +19,6 @@ class DetailBegain;
 class HttpAnswer;
 class HttpRequrest;
 class QListWidgetItem;
-class SidePanel;
 
 // The agenda's list: the user's coming and running meetings, ten to a page, under day headers, searchable,
 // paged as the list is scrolled to its end, with the detail panel of a clicked meeting at the right edge
@@ -44,7 +41,7 @@ public:
     void loadNextPage();
 
     const QList<MeetingListItem>& records() const { return m_records; }
-    const ListPager& pager() const { return m_pager; }
+    const ListPager& pager() const { return m_list.pager(); }
     DetailBegain* detailPage() const;
     QWidget* hostWidget() const { return m_host; }
 
@@ -65,24 +62,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpList();
     void startLoad(const QString& searchKey, bool searching);
-    void sendList(bool nextPage);
-    void handleDetail(const HttpAnswer& answer);
-    void handleList(const HttpAnswer& answer);
-    void appendRows(const QJsonArray& data);
+    ListPage::Request listRequest(bool nextPage) const;
     QWidget* makeRow(QListWidgetItem* item);
-    void hideDetail();
 
     std::unique_ptr<Ui::MeetPlanClass> ui;
+    QPointer<DetailBegain> m_detail;
     HttpRequrest* m_request = nullptr;
+    // The page requests, their pager, the list's answers and the detail panel's placement.
+    ListPage m_list{QStringLiteral("MeetPlan")};
     QPointer<QWidget> m_host;
-    ListPager m_pager{10};
     // The search key of the current load ("" for the whole agenda).
     QString m_searchKey;
     bool m_searching = false;
     QList<MeetingListItem> m_records;
-    QPointer<DetailBegain> m_detail;
-    QPointer<SidePanel> m_detailPlace;
-    // Only the last clicked row's detail fills the panel.
-    AnswerSequence m_detailAnswers{QStringLiteral("_plan_detail_")};
 };

@@ -10,6 +10,7 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,11 +28,7 @@ MeetSummary::MeetSummary(QWidget* parent) : QWidget(parent), ui(std::make_unique
     initAppResources();
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    ui->listWidget->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:6px;background:transparent;}"
-        "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);border-radius:3px;min-height:30px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    ScrollBarStyle::apply(ui->listWidget);
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &MeetSummary::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetSummary::handleHttpResponse);

@@ -3,24 +3,15 @@
 #include "Model/UserDataSrcBase.h"
 #include "QsLog/Logger.h"
 #include "Tools/widgets/LoadingWidget.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-namespace {
-const char* const ScrollBarStyle =
-    "QScrollBar:vertical{       border: none;       background: transparent;       width: 6px;     border-radius:3px}"
-    "            .QScrollBar::handle:vertical{       background-color: rgba(142,152,180,0.5);       min-height: 30px;"
-    "\t  border-radius:3px;\t  width: 6px;   }            .QScrollBar::add-line:vertical{       border: none;"
-    "       height: 2px; }            .QScrollBar::sub-line:vertical{       border: none;       height: 2px;}"
-    "            .QScrollBar::add-page:vertical {\t\tbackground:transparent;      border-radius:20px;}"
-    "            .QScrollBar::sub-page:vertical {\t\tbackground:transparent;      border-radius:20px;}";
-}
-
 UserListView::UserListView(QWidget* parent) : QListView(parent)
 {
-    verticalScrollBar()->setStyleSheet(QLatin1String(ScrollBarStyle));
+    ScrollBarStyle::apply(this);
     m_overlay = new ListCustomViewport(this, viewport(), this);
     m_rowLayout = new QVBoxLayout(m_overlay);
     m_rowLayout->setContentsMargins(0, 0, 7, 0);

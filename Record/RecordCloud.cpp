@@ -9,7 +9,6 @@
 #include "Record/RecordIVideoItem.h"
 #include "Record/VideoFileRecord.h"
 #include "Tools/list/DayList.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -48,7 +47,25 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
     initAppResources();
     setObjectName(QStringLiteral("RecordCloud"));
     ui->setupUi(this);
-    ui->listWidget->setFocusPolicy(Qt::NoFocus);
+    m_request = ListPage::requestFor(this);
+    m_list.attach(ui->listWidget, m_request, ui->stackedWidget, ui->page, ui->page_2);
+    m_list.followAnswerPageSize();
+    m_list.setRequest([this](bool nextPage) {
+        QJsonObject body{{QStringLiteral("sortType"), QStringLiteral("DSC_StartTIME")}};
+        if (nextPage || m_searching)
+            body.insert(QStringLiteral("searchKey"), m_searchKey);
+        return ListPage::Request{kRecordCloudListPath, kListTag, body};
+    });
+    m_list.setRows([this](const QJsonArray& data) { return listRows(data); });
+    m_list.routeList(
+              QStringLiteral("recording list answer of an earlier load dropped"),
+              [](const HttpAnswer& answer) { APP_LOG(LOG_INFO, QStringLiteral("[luzhiliebiao] list: %1").arg(answer.dataArray().size())); },
+              {}, [](const HttpAnswer&) { APP_LOG(LOG_INFO, QStringLiteral("use time:录制列表请求=====》失败")); })
+        .logsFailure();
+    // Every end of an opening request frees the list for the next click.
+    const auto opened = [this](const HttpAnswer&) { m_opening = false; };
+    m_list.answers().on(kFilesTag, this, &RecordCloud::handleFiles).logsFailure().onFailure(opened);
+    m_list.answers().on(kNonceTag, this, &RecordCloud::handleNonce).logsFailure().onFailure(opened);
     ui->listWidget->setUndatedHeaders(true);
     ui->listWidget->setHeaderMaker([](const QDate& day) {
         // An unreadable start time gets a header without text.
@@ -57,12 +74,7 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
         return header;
     });
     ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
-    ui->listWidget->setPager(&m_pager);
     connect(ui->listWidget, &DayList::moreWanted, this, &RecordCloud::loadNextPage);
-
-    m_request = new HttpRequrest(this);
-    connect(m_request, &HttpRequrest::response, this, &RecordCloud::handleHttpResponse);
-    connect(m_request, &HttpRequrest::requestFail, this, &RecordCloud::handleHttpResponse);
 
     ui->lineEdit_search->setIcon(QStringLiteral(":/res/main/meet/meet_plan/search.png"));
     ui->lineEdit_search->setPlaceholderText(translateText(QStringLiteral("会议名称、会议号、发起人")));
@@ -79,13 +91,12 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
         label->setTextFormat(Qt::PlainText);
 }
 
-// The list outlives the pager in the destruction order: it must not ask it anything then.
-RecordCloud::~RecordCloud() { ui->listWidget->setPager(nullptr); }
+RecordCloud::~RecordCloud() = default;
 
 void RecordCloud::refresh(bool quiet)
 {
     resetList();
-    sendList(quiet, false, true);
+    m_list.send(false, listOptions(quiet, true));
 }
 
 void RecordCloud::flushList() { refresh(true); }
@@ -98,31 +109,29 @@ void RecordCloud::resetList()
         QSignalBlocker quietBox(ui->lineEdit_search);
         ui->lineEdit_search->clear();
     }
-    startLoad(QString());
+    startLoad(QString(), false);
 }
 
-void RecordCloud::startLoad(const QString& searchKey)
+void RecordCloud::startLoad(const QString& searchKey, bool searching)
 {
-    m_pager.restart();
+    m_list.restart();
     m_searchKey = searchKey;
-    ui->listWidget->clear();
+    m_searching = searching;
     m_records.clear();
 }
 
 void RecordCloud::searchBtnClickSlot(const QString& key)
 {
-    startLoad(key);
-    sendList(false, true, false);
+    startLoad(key, true);
+    m_list.send(false, listOptions(false, false));
 }
 
 void RecordCloud::loadNextPage()
 {
-    if (!m_pager.canLoadMore())
-        return;
-    sendList(false, true, false);
+    m_list.sendNext(listOptions(false, false));
 }
 
-void RecordCloud::sendList(bool quiet, bool withKey, bool loading)
+RequestOptions RecordCloud::listOptions(bool quiet, bool loading)
 {
     // Every end of the request comes back, so that a lost page can be asked again; what the request
     // layer tells itself the page does not repeat.
@@ -132,70 +141,33 @@ void RecordCloud::sendList(bool quiet, bool withKey, bool loading)
         options.hideFailure();
     if (!loading)
         options.noLoading();
-    // The option map comes back with the answer and tells its load apart.
-    QVariantMap* option = options.release();
-    m_pager.begin(*option);
-    QJsonObject body{{QStringLiteral("page"), m_pager.page()},
-                     {QStringLiteral("pageSize"), m_pager.pageSize()},
-                     {QStringLiteral("sortType"), QStringLiteral("DSC_StartTIME")}};
-    if (withKey)
-        body.insert(QStringLiteral("searchKey"), m_searchKey);
-    m_request->post(ServiceAddress::api(kRecordCloudListPath), body, kListTag, option);
+    return options;
 }
 
 void RecordCloud::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kListTag))
-        handleList(answer);
-    else if (answer.is(kFilesTag))
-        handleFiles(answer);
-    else if (answer.is(kNonceTag))
-        handleNonce(answer);
+    m_list.dispatch(code, body, tag, options);
 }
 
-void RecordCloud::handleList(const HttpAnswer& answer)
+QVector<DayList::Row> RecordCloud::listRows(const QJsonArray& data)
 {
-    if (!m_pager.isCurrent(answer.options())) {
-        APP_LOG(LOG_INFO, QStringLiteral("recording list answer of an earlier load dropped (load %1, current %2)")
-                              .arg(answer.options().value(ListPager::kGenerationKey).toString())
-                              .arg(m_pager.generation()));
-        return;
-    }
-    if (!answer.ok()) {
-        m_pager.fail();
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        AnswerFailure::showBox(answer, DialogHost::window(), translateText(QStringLiteral("确认")));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:录制列表请求=====》失败"));
-        return;
-    }
-    const QJsonObject& json = answer.json();
-    const int total = json.value(QStringLiteral("total")).toInt();
-    m_pager.setPageSize(json.value(QStringLiteral("pageSize")).toInt());
-    ui->stackedWidget->setCurrentWidget(total != 0 ? ui->page : ui->page_2);
-    const QJsonArray data = answer.dataArray();
-    APP_LOG(LOG_INFO, QStringLiteral("[luzhiliebiao] list: %1").arg(data.size()));
-    // Rows beyond "total" are not the list's.
     QVector<DayList::Row> rows;
-    for (int i = 0; i < data.size() && m_pager.rows() + rows.size() < total; ++i) {
-        RecordListItem record = RecordListItem::fromJson(data.at(i).toObject());
-        RowTexts& texts = ui->listWidget->rowTexts();
+    RowTexts& texts = ui->listWidget->rowTexts();
+    for (const QJsonValue& value : data) {
+        RecordListItem record = RecordListItem::fromJson(value.toObject());
         texts.share(record.scheduserName);
         texts.share(record.linkType);
         const QDate day = QDateTime::fromString(record.startTime, QStringLiteral("yyyy-MM-dd hh:mm")).date();
         rows.append({day, RecordKind, kRecordCloudRowSize, m_records.size()});
         m_records.append(record);
     }
-    m_pager.accept(json.value(QStringLiteral("page")).toInt(m_pager.page()), rows.size(), total);
-    ui->listWidget->appendRows(rows);
+    return rows;
 }
 
 QWidget* RecordCloud::makeRow(QListWidgetItem* item)
 {
-    const int index = item->data(DayList::PayloadRole).toInt();
-    if (index < 0 || index >= m_records.size())
-        return nullptr;
-    return new ItemRecord(m_records.at(index), this);
+    const RecordListItem* record = ListPage::recordOf(m_records, item);
+    return record ? new ItemRecord(*record, this) : nullptr;
 }
 
 void RecordCloud::on_listWidget_itemClicked(QListWidgetItem* item)
@@ -204,12 +176,10 @@ void RecordCloud::on_listWidget_itemClicked(QListWidgetItem* item)
         APP_LOG(LOG_INFO, QStringLiteral("recording click while another one opens: ignored"));
         return;
     }
-    if (!item || item->data(DayList::KindRole).toInt() != RecordKind)
+    const RecordListItem* found = ListPage::recordOf(m_records, m_list.clickedRow(item, RecordKind));
+    if (!found)
         return;
-    const int index = item->data(DayList::PayloadRole).toInt();
-    if (index < 0 || index >= m_records.size())
-        return;
-    const RecordListItem record = m_records.at(index);
+    const RecordListItem record = *found;
     // A recording still being made cannot be opened yet.
     if (!record.isDecodeFinish)
         return;
@@ -234,19 +204,12 @@ void RecordCloud::requestFiles(const RecordListItem& record)
         m_opening = false;
         return;
     }
-    // Every end of the request comes back, so that the list takes clicks again.
-    QVariantMap* option = RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, record.confUUID).set(kConfIdKey, record.confID).release();
-    m_request->post(url, QJsonObject(), kFilesTag, option);
+    m_request->post(url, QJsonObject(), kFilesTag, openingOptions(record.confUUID, record.confID));
 }
 
 void RecordCloud::handleFiles(const HttpAnswer& answer)
 {
     m_opening = false;
-    if (!answer.ok()) {
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        AnswerFailure::showBox(answer, DialogHost::window(), translateText(QStringLiteral("确认")));
-        return;
-    }
     const QString confUUID = answer.options().value(kConfUuidKey).toString();
     const QString confID = answer.options().value(kConfIdKey).toString();
     const QJsonObject& json = answer.json();
@@ -299,20 +262,21 @@ void RecordCloud::playRecord(const QString& id, int index, const QString& linkTy
     Utils::openUrl(link, DialogHost::window());
 }
 
+QVariantMap* RecordCloud::openingOptions(const QString& confUUID, const QString& confID)
+{
+    // Every end of the request comes back, so that the list takes clicks again; the recording travels
+    // with it.
+    return RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, confUUID).set(kConfIdKey, confID).release();
+}
+
 void RecordCloud::requestNonce(const QString& confUUID, const QString& confID)
 {
-    QVariantMap* option = RequestOptions().failuresToOwner().jsonAnswer().set(kConfUuidKey, confUUID).set(kConfIdKey, confID).release();
-    m_request->post(ServiceAddress::api(kNoncePath), QJsonObject(), kNonceTag, option);
+    m_request->post(ServiceAddress::api(kNoncePath), QJsonObject(), kNonceTag, openingOptions(confUUID, confID));
 }
 
 void RecordCloud::handleNonce(const HttpAnswer& answer)
 {
     m_opening = false;
-    if (!answer.ok()) {
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        AnswerFailure::showBox(answer, DialogHost::window(), translateText(QStringLiteral("确认")));
-        return;
-    }
     APP_LOG(LOG_INFO, QStringLiteral("recording: portal nonce arrived"));
     const LoginInfoBean* user = DataCenter::instance()->userInfo;
     const QString portal = user ? user->portalAddress() : QString();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Record/RecordListItem.h"
-#include "Tools/list/ListPager.h"
+#include "Tools/list/ListPage.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +17,7 @@ class RecordCloud;
 class HttpAnswer;
 class HttpRequrest;
 class QListWidgetItem;
+class RequestOptions;
 
 // The cloud-recordings tab of the meeting space: the user's recordings, newest first, under day
 // headers, paged as the list is scrolled and searched over subject, number and organiser. A click opens
@@ -45,7 +46,7 @@ public:
     void loadNextPage();
 
     const QList<RecordListItem>& records() const { return m_records; }
-    const ListPager& pager() const { return m_pager; }
+    const ListPager& pager() const { return m_list.pager(); }
     // A recording is being opened: clicks on the list wait for its end.
     bool isOpening() const { return m_opening; }
 
@@ -60,9 +61,10 @@ public slots:
 
 private:
     void resetList();
-    void startLoad(const QString& searchKey);
-    void sendList(bool quiet, bool withKey, bool loading);
-    void handleList(const HttpAnswer& answer);
+    void startLoad(const QString& searchKey, bool searching);
+    // The list request's options: `quiet` keeps a failure silent; `loading` shows the loading overlay.
+    static RequestOptions listOptions(bool quiet, bool loading);
+    QVector<DayList::Row> listRows(const QJsonArray& data);
     void handleFiles(const HttpAnswer& answer);
     void handleNonce(const HttpAnswer& answer);
     QWidget* makeRow(QListWidgetItem* item);
@@ -70,11 +72,15 @@ private:
     // Opens one file of a recording: on the AI video page for "H5", else through the portal.
     void playRecord(const QString& id, int index, const QString& linkType, const QString& confUUID, const QString& confID);
     void requestNonce(const QString& confUUID, const QString& confID);
+    // The options of a request that opens a recording.
+    static QVariantMap* openingOptions(const QString& confUUID, const QString& confID);
 
     std::unique_ptr<Ui::RecordCloud> ui;
     HttpRequrest* m_request = nullptr;
-    ListPager m_pager{10};
+    ListPage m_list{QStringLiteral("RecordCloud")};
     QString m_searchKey;
+    // The current load is a search: its first page names the key, also an empty one.
+    bool m_searching = false;
     QList<RecordListItem> m_records;
     bool m_opening = false;
 };

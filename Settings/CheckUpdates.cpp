@@ -17,6 +17,7 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/WindowPlacement.h"
 #include "translation/translateText.h"
+#include "Tools/list/ScrollBarStyle.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -31,12 +32,6 @@ const QString kIgnoredKey = QStringLiteral("General/ignore_option_upadteapp");
 constexpr int kCheckUpdatesWidth = 400;
 constexpr int kHeightWithNotes = 422;
 constexpr int kHeightWithoutNotes = 290;
-
-const QString kCheckUpdatesScrollBarStyle = QStringLiteral(
-    "QScrollBar:vertical{width:6px;background:transparent;margin:0px;border:none;}"
-    "QScrollBar::handle:vertical{background:rgba(142,152,180,0.5);border-radius:3px;min-height:30px;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}");
 
 QPointer<CheckUpdates>& dialog()
 {
@@ -116,7 +111,7 @@ CheckUpdates::CheckUpdates(QWidget* parent)
     setMovable(true, 0);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->textEdit->setEnabled(false);
-    ui->textEdit->verticalScrollBar()->setStyleSheet(kCheckUpdatesScrollBarStyle);
+    ScrollBarStyle::apply(ui->textEdit);
     trackDpiChanges();
     ui->pushButton_overlook->setText(translateText(QStringLiteral("忽略该版本")));
     ui->pushButton_update->setText(translateText(QStringLiteral("更新")));

@@ -45,6 +45,12 @@ AnswerRoutes::Route& AnswerRoutes::Route::currentWhen(Currency isCurrent)
     return *this;
 }
 
+AnswerRoutes::Route& AnswerRoutes::Route::whenStale(Handler step)
+{
+    staleStep = std::move(step);
+    return *this;
+}
+
 AnswerRoutes::Route& AnswerRoutes::on(const QString& tag, Handler handler)
 {
     Route route;
@@ -91,6 +97,10 @@ bool AnswerRoutes::dispatch(const HttpAnswer& answer) const
     if (!route)
         return false;
     if (route->currency && !route->currency(answer.options())) {
+        if (route->staleStep) {
+            route->staleStep(answer);
+            return false;
+        }
         APP_LOG(LOG_INFO, QStringLiteral("%1: answer \"%2\" of a superseded request dropped%3")
                               .arg(m_name, answer.tag(),
                                    route->staleKey.isEmpty() ? QString()

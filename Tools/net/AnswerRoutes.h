@@ -61,12 +61,15 @@ public:
         Route& currentBy(const AnswerSequence& sequence);
         // An answer is current only when `isCurrent` says so of its option map (a pager's generation).
         Route& currentWhen(Currency isCurrent);
+        // The page's own step for a stale answer (its own log line), in place of the routes' log line.
+        Route& whenStale(Handler step);
 
     private:
         friend class AnswerRoutes;
         QString tag;
         Handler handler;
         Handler failureStep;
+        Handler staleStep;
         Currency currency;
         QString staleKey;
         QPointer<QWidget> parent;

@@ -17,6 +17,8 @@
 #include "Meet/MeetHistory.h"
 #include "Meet/MeetPlan.h"
 #include "Record/RecordCloud.h"
+#include "Tools/list/ListPage.h"
+#include "Tools/net/HttpRequrest.h"
 #include "Tools/list/DayList.h"
 #include "Tools/list/ListPager.h"
 
@@ -31,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include <cstdio>
@@ -132,6 +135,7 @@ template <> struct Tag<MeetPlan>
     static const QVector<QByteArray>& pages() { return answers(false); }
     static QByteArray page(int n) { return answer(n, false); }
     static DayList* list(MeetPlan* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
+    static void load(MeetPlan* page) { page->reload(); }
 };
 template <> struct Tag<MeetHistory>
 {
@@ -143,6 +147,7 @@ template <> struct Tag<MeetHistory>
     {
         return page->findChild<QWidget*>(QStringLiteral("page_history"))->findChild<DayList*>(QStringLiteral("listWidget"));
     }
+    static void load(MeetHistory* page) { page->initData(true); }
 };
 
 template <> struct Tag<RecordCloud>
@@ -151,6 +156,7 @@ template <> struct Tag<RecordCloud>
     static const QVector<QByteArray>& pages() { return recordAnswers(); }
     static QByteArray page(int n) { return recordAnswer(n); }
     static DayList* list(RecordCloud* page) { return page->findChild<DayList*>(QStringLiteral("listWidget")); }
+    static void load(RecordCloud* page) { page->refresh(true); }
 };
 
 template <class Page> class FedList
@@ -163,19 +169,27 @@ public:
         plan->resize(848, 660);
         host.show();
         list = Tag<Page>::list(plan);
+        // A list takes the answers of the load it started only: the page starts one, whose request
+        // finds no service here and ends; the answers fed then are that load's.
+        Tag<Page>::load(plan);
+        auto* request = plan->template findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly);
+        QElapsedTimer waited;
+        waited.start();
+        while (request && request->pendingCount() > 0 && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     // Hands the answer of page `page` to the page as its request layer would.
     void feed(int page)
     {
-        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
+        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}, {ListPage::kTagKey, Tag<Page>::of()}};
         plan->handleHttpResponse(0, Tag<Page>::pages().at(page - 1), Tag<Page>::of(), options);
     }
 
     // Hands over page `page`, made for the call: for lists longer than the prepared answers.
     void feedMade(int page)
     {
-        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}};
+        QVariantMap options{{ListPager::kGenerationKey, plan->pager().generation()}, {ListPage::kTagKey, Tag<Page>::of()}};
         plan->handleHttpResponse(0, Tag<Page>::page(page), Tag<Page>::of(), options);
     }
 

@@ -2072,10 +2072,6 @@ The first 200 members are invited; more can be added once the meeting runs</tran
         <translation>No meetings</translation>
     </message>
     <message>
-        <source>确认</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>按月查看</source>
         <translation>By month</translation>
     </message>
@@ -2169,10 +2165,6 @@ The first 200 members are invited; more can be added once the meeting runs</tran
     <message>
         <source>暂无会议</source>
         <translation>No meetings</translation>
-    </message>
-    <message>
-        <source>确认</source>
-        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -2072,10 +2072,6 @@
         <translation>暫無會議</translation>
     </message>
     <message>
-        <source>确认</source>
-        <translation>確認</translation>
-    </message>
-    <message>
         <source>按月查看</source>
         <translation>按月查看</translation>
     </message>
@@ -2169,10 +2165,6 @@
     <message>
         <source>暂无会议</source>
         <translation>暫無會議</translation>
-    </message>
-    <message>
-        <source>确认</source>
-        <translation>確認</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "DataCenter.h"
+#include "ListPageFixture.h"
 #include "Model/LoginInfoBean.h"
 #include "Meet/DetailBegain.h"
 #include "Meet/DetailEnd.h"
@@ -16,9 +17,9 @@
 #include "Tools/net/HttpRequrest.h"
 
 #include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -32,6 +33,13 @@ const QByteArray kCutList = "{\"code\":0,\"msg\":\"success\",\"page\":2,\"total\
 
 enum Page { Agenda, History, Favourites, CollectedByMonth, Recordings };
 
+// Every list page by the name of its test rows.
+const QList<QPair<const char*, int>> kPages{{"agenda", Agenda},
+                                            {"history", History},
+                                            {"favourites tab", Favourites},
+                                            {"favourites by month", CollectedByMonth},
+                                            {"recordings", Recordings}};
+
 } // namespace
 
 // The paged list pages and the detail panels against the local service over TLS, when an answer cannot
@@ -43,7 +51,7 @@ class TstListAnswers : public QObject
 private:
     RequestTestService m_service;
     LoginInfoBean m_user;
-    std::unique_ptr<QWidget> m_host;
+    ListPageFixture m_pages;
     QWidget* m_page = nullptr;
     int m_kind = Agenda;
 
@@ -67,25 +75,25 @@ private:
     void make(int kind)
     {
         m_kind = kind;
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(900, 600);
+        const QSize host(900, 600);
+        const QSize page(813, 600);
+        // The history page's own list; it holds the collected-meetings page, which has one too.
+        m_pages.setPart(kind == History || kind == Favourites ? QStringLiteral("page_history") : QString());
         switch (kind) {
         case Agenda:
-            m_page = new MeetPlan(m_host.get());
+            m_page = m_pages.make<MeetPlan>(host, page);
             break;
         case History:
         case Favourites:
-            m_page = new MeetHistory(m_host.get());
+            m_page = m_pages.make<MeetHistory>(host, page);
             break;
         case CollectedByMonth:
-            m_page = new MeetCollect(m_host.get());
+            m_page = m_pages.make<MeetCollect>(host, page);
             break;
         default:
-            m_page = new RecordCloud(m_host.get());
+            m_page = m_pages.make<RecordCloud>(host, page);
             break;
         }
-        m_page->resize(813, 600);
-        m_host->show();
         if (kind == Favourites) {
             QTest::mouseClick(static_cast<MeetHistory*>(m_page)->tabButton(MeetHistory::CollectTab), Qt::LeftButton);
             QVERIFY(settled());
@@ -135,37 +143,11 @@ private:
         }
     }
 
-    // The page's own list (the history page holds the collected-meetings page, which has one too).
-    QWidget* listPart() const
-    {
-        if (m_kind == History || m_kind == Favourites)
-            return m_page->findChild<QWidget*>(QStringLiteral("page_history"));
-        return m_page;
-    }
-    DayList* list() const { return listPart()->findChild<DayList*>(QStringLiteral("listWidget")); }
-    QStackedWidget* stack() const { return listPart()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
-
-    int rows() const
-    {
-        int n = 0;
-        for (int i = 0; i < list()->count(); ++i)
-            n += !list()->isHeader(i);
-        return n;
-    }
-
-    bool settled()
-    {
-        auto* request = m_page->findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly);
-        return QTest::qWaitFor([request] { return request->pendingCount() == 0; }, TestWaits::kEventMs);
-    }
-
-    void scrollToEnd()
-    {
-        QScrollBar* bar = list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(0);
-        bar->setValue(bar->maximum());
-    }
+    DayList* list() const { return m_pages.list(); }
+    QStackedWidget* stack() const { return m_pages.stack(); }
+    int rows() const { return m_pages.rows(); }
+    bool settled() { return m_pages.settled(); }
+    void scrollToEnd() { QVERIFY(m_pages.scrollToEnd()); }
 
 private slots:
     void initTestCase()
@@ -198,10 +180,9 @@ private slots:
 
     void cleanup()
     {
-        m_host.reset();
+        m_pages.reset();
         m_page = nullptr;
         ShownToUser::clear();
-        QCoreApplication::processEvents();
     }
 
     // An answer cut inside its list: told as a failure, the rows shown stay, the list asks again; on a
@@ -210,12 +191,7 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("firstPage");
-        const QList<QPair<const char*, int>> pages{{"agenda", Agenda},
-                                                   {"history", History},
-                                                   {"favourites tab", Favourites},
-                                                   {"favourites by month", CollectedByMonth},
-                                                   {"recordings", Recordings}};
-        for (const auto& page : pages) {
+        for (const auto& page : kPages) {
             QTest::newRow(qPrintable(QStringLiteral("%1, next page").arg(QLatin1String(page.first)))) << page.second << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, first page").arg(QLatin1String(page.first)))) << page.second << true;
         }
@@ -259,6 +235,29 @@ private slots:
         QVERIFY(settled());
         QCOMPARE(service().requests(path).at(asked + 1).json().value(QStringLiteral("page")).toInt(), 2);
         QVERIFY(rows() > 10);
+    }
+
+    // A first page whose "total" names rows but that brings none lists nothing: the empty state shows
+    // rather than an empty list, and no next page is asked for.
+    void rowlessFirstPage_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (const auto& page : kPages)
+            QTest::newRow(page.first) << page.second;
+    }
+    void rowlessFirstPage()
+    {
+        QFETCH(int, kind);
+        make(kind);
+        const QString path = pathOf(kind);
+        service().script(path, ScriptedAnswer::ok({{"page", 1}, {"total", 25}, {"data", QJsonArray()}}));
+        load();
+        QVERIFY(service().waitForRequest(path, TestWaits::kEventMs));
+        QVERIFY(settled());
+        QCOMPARE(rows(), 0);
+        QCOMPARE(stack()->currentIndex(), 1);
+        QVERIFY(pager().atEnd());
+        QCOMPARE(service().requestCount(path), 1);
     }
 
     // A detail answer cut short fills no panel: the failure is told and the panel stays hidden.

@@ -1,4 +1,5 @@
 #include "JoinStartFixture.h"
+#include "ListPageFixture.h"
 #include "Meet/ItemBegain.h"
 #include "Meet/ItemProgress.h"
 #include "Meet/JoinButtonGate.h"
@@ -98,7 +99,7 @@ class TstAgendaRows : public QObject
 private:
     JoinStartFixture f;
     QJsonObject m_seeded;
-    std::unique_ptr<QWidget> m_host;
+    ListPageFixture m_pages;
     QPointer<MeetPlan> m_plan;
 
     LocalService& service() { return f.service.service; }
@@ -106,17 +107,12 @@ private:
     // The agenda list in a host, loaded, with the row of `number` in view; null when it is not listed.
     QWidget* agendaRow(const QString& number)
     {
-        if (!m_plan) {
-            m_host = std::make_unique<QWidget>();
-            m_host->resize(900, 600);
-            m_plan = new MeetPlan(m_host.get());
-            m_plan->resize(814, 600);
-            m_host->show();
-        }
+        if (!m_plan)
+            m_plan = m_pages.make<MeetPlan>({900, 600}, {814, 600});
         m_plan->reload();
-        if (!QTest::qWaitFor([this] { return planRequest()->pendingCount() == 0; }, TestWaits::kEventMs))
+        if (!m_pages.settled())
             return nullptr;
-        auto* list = m_plan->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        QListWidget* list = m_pages.list();
         while (true) {
             for (int i = 0; i < list->count(); ++i) {
                 list->scrollToItem(list->item(i));
@@ -127,11 +123,11 @@ private:
             if (m_plan->pager().atEnd())
                 return nullptr;
             m_plan->loadNextPage();
-            if (!QTest::qWaitFor([this] { return planRequest()->pendingCount() == 0; }, TestWaits::kEventMs))
+            if (!m_pages.settled())
                 return nullptr;
         }
     }
-    HttpRequrest* planRequest() const { return m_plan->findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly); }
+    HttpRequrest* planRequest() const { return m_pages.request(); }
     bool listed(const QString& number) const
     {
         for (const MeetingListItem& m : m_plan->records()) {
@@ -170,7 +166,7 @@ private slots:
 
     void cleanup()
     {
-        m_host.reset();
+        m_pages.reset();
         QTRY_COMPARE(joinRequestsPending(), 0);
         meetsdkcontrol::waitIdle();
     }

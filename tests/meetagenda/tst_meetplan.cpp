@@ -1,5 +1,6 @@
 #include "AppLog.h"
 #include "DataCenter.h"
+#include "ListPageFixture.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/Tessaly.h"
 #include "Meet/DetailBegain.h"
@@ -64,26 +65,17 @@ QJsonObject element(const QString& number, const QString& start, const QString& 
             {"endTime", start},       {"creatorName", QStringLiteral("王晓明")},       {"conferenceState", state}};
 }
 
-// What the list shows, row by row: "H yyyy-MM-dd" for a header, "R <number>" for a running meeting and
-// "C <number>" for a coming one. Rows get their widgets in view: each is scrolled to before it is read.
-QStringList shownRows(QListWidget* list)
+// A row as the list shows it: "H yyyy-MM-dd" for a header, "R <number>" for a running meeting and
+// "C <number>" for a coming one.
+QString rowText(QWidget* w)
 {
-    QStringList rows;
-    const int scrolled = list->verticalScrollBar()->value();
-    for (int i = 0; i < list->count(); ++i) {
-        list->scrollToItem(list->item(i));
-        QWidget* w = list->itemWidget(list->item(i));
-        if (auto* header = qobject_cast<ItemDate*>(w))
-            rows << QStringLiteral("H ") + header->date().toString(QStringLiteral("yyyy-MM-dd"));
-        else if (auto* running = qobject_cast<ItemProgress*>(w))
-            rows << QStringLiteral("R ") + running->item().conferenceId;
-        else if (auto* coming = qobject_cast<ItemBegain*>(w))
-            rows << QStringLiteral("C ") + coming->item().conferenceId;
-        else
-            rows << QStringLiteral("?");
-    }
-    list->verticalScrollBar()->setValue(scrolled);
-    return rows;
+    if (auto* header = qobject_cast<ItemDate*>(w))
+        return QStringLiteral("H ") + header->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (auto* running = qobject_cast<ItemProgress*>(w))
+        return QStringLiteral("R ") + running->item().conferenceId;
+    if (auto* coming = qobject_cast<ItemBegain*>(w))
+        return QStringLiteral("C ") + coming->item().conferenceId;
+    return QStringLiteral("?");
 }
 
 } // namespace
@@ -96,31 +88,26 @@ private:
     RequestTestService m_service;
     LoginInfoBean m_user;
     QJsonObject m_seeded;
-    std::unique_ptr<QWidget> m_host;
+    ListPageFixture m_pages;
     QPointer<MeetPlan> m_page;
 
     LocalService& service() { return m_service.service; }
-    QListWidget* list() const { return m_page->findChild<QListWidget*>(QStringLiteral("listWidget")); }
+    QListWidget* list() const { return m_pages.list(); }
     DropEditor* searchBox() const { return m_page->findChild<DropEditor*>(QStringLiteral("lineEdit_search")); }
-    QStackedWidget* stack() const { return m_page->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
-    HttpRequrest* request() const { return m_page->findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly); }
+    QStackedWidget* stack() const { return m_pages.stack(); }
+    HttpRequrest* request() const { return m_pages.request(); }
+    QStringList shownRows() const { return m_pages.shownRows(rowText); }
     QList<RecordedRequest> listRequests() { return service().requests(kList); }
 
     void seed(const QJsonObject& meetings) { service().data().setSection(QStringLiteral("meetings"), meetings); }
-    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, TestWaits::kEventMs); }
+    bool settled() { return m_pages.settled(); }
     bool reloaded()
     {
         m_page->reload();
         return settled();
     }
 
-    void scrollToEnd()
-    {
-        QScrollBar* bar = list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(0);
-        bar->setValue(bar->maximum());
-    }
+    void scrollToEnd() { QVERIFY(m_pages.scrollToEnd()); }
 
     void typeSearch(const QString& text)
     {
@@ -145,11 +132,7 @@ private slots:
 
     void init()
     {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(900, 600);
-        m_page = new MeetPlan(m_host.get());
-        m_page->resize(814, 600);
-        m_host->show();
+        m_page = m_pages.make<MeetPlan>({900, 600}, {814, 600});
         seed(m_seeded);
         service().clearScripts();
         service().clearRequests();
@@ -157,11 +140,7 @@ private slots:
         ShownToUser::clear();
     }
 
-    void cleanup()
-    {
-        m_host.reset();
-        QCoreApplication::processEvents();
-    }
+    void cleanup() { m_pages.reset(); }
 
     // The seeded agenda: 26 open meetings (three of them the booking form's) over five days, two of them
     // running; page 1 holds 10, oldest start first, running rows first among them.
@@ -172,7 +151,7 @@ private slots:
         QCOMPARE(m_page->records().size(), 10);
         const QJsonObject body = listRequests().last().json();
         QCOMPARE(body, (QJsonObject{{"page", 1}, {"pageSize", 10}}));
-        const QStringList rows = shownRows(list());
+        const QStringList rows = shownRows();
         QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^R "))),
                  (QStringList{QStringLiteral("R 91234567"), QStringLiteral("R 92345678")}));
         QCOMPARE(list()->itemWidget(list()->item(0))->objectName(), QStringLiteral("plan_date"));
@@ -219,7 +198,7 @@ private slots:
         QFETCH(int, stackPage);
         service().script(kList, ScriptedAnswer::ok(answer));
         QVERIFY(reloaded());
-        QCOMPARE(shownRows(list()), rows);
+        QCOMPARE(shownRows(), rows);
         QCOMPARE(stack()->currentIndex(), stackPage);
         if (stackPage == 1) {
             QCOMPARE(m_page->findChild<QLabel*>(QStringLiteral("label_text"))->text(), QStringLiteral("暂无会议"));
@@ -249,7 +228,7 @@ private slots:
         seed(agenda(12, 5));
         QVERIFY(reloaded());
         QCOMPARE(m_page->records().size(), 10);
-        QCOMPARE(shownRows(list()).size(), 10 + 2);
+        QCOMPARE(shownRows().size(), 10 + 2);
         scrollToEnd();
         // A second scroll to the end before the answer sends nothing more.
         list()->verticalScrollBar()->setValue(0);
@@ -258,7 +237,7 @@ private slots:
         QCOMPARE(listRequests().size(), 2);
         QCOMPARE(listRequests().last().json(), (QJsonObject{{"page", 2}, {"pageSize", 10}}));
         QCOMPARE(m_page->records().size(), 12);
-        const QStringList rows = shownRows(list());
+        const QStringList rows = shownRows();
         QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^H "))),
                  (QStringList{"H 2031-03-20", "H 2031-03-21", "H 2031-03-22"}));
         QCOMPARE(rows.last(), QStringLiteral("C 70000012"));
@@ -275,7 +254,7 @@ private slots:
         QVERIFY(reloaded());
         scrollToEnd();
         QVERIFY(settled());
-        const QStringList rows = shownRows(list());
+        const QStringList rows = shownRows();
         QCOMPARE(rows.size(), 14 + 1);
         QCOMPARE(rows.first(), QStringLiteral("H 2031-03-20"));
     }
@@ -315,7 +294,7 @@ private slots:
         QVERIFY(reloaded());
         QTest::qWait(900);
         QCOMPARE(m_page->records().size(), 10);
-        QVERIFY(!shownRows(list()).contains(QStringLiteral("C 69999999")));
+        QVERIFY(!shownRows().contains(QStringLiteral("C 69999999")));
         QVERIFY(AppLog::count(QStringLiteral("agenda answer of a superseded load dropped")) >= 1);
     }
 
@@ -402,7 +381,7 @@ private slots:
         for (const MeetingListItem& m : m_page->records())
             shown << m.conferenceId;
         QCOMPARE(shown, QStringList{"90100006"});
-        QCOMPARE(shownRows(list()).filter(QStringLiteral("6800000")).size(), 0);
+        QCOMPARE(shownRows().filter(QStringLiteral("6800000")).size(), 0);
     }
 
     // A click on a header hides the panel and sends nothing; a row asks its detail and the panel opens at
@@ -417,8 +396,8 @@ private slots:
         const RecordedRequest asked = service().requests(kDetail).value(0);
         QCOMPARE(asked.json(), (QJsonObject{{"page", 1}, {"pageSize", 5}, {"conferenceId", "91234567"}}));
         QCOMPARE(panel->meetingId(), QStringLiteral("91234567"));
-        QCOMPARE(panel->parentWidget(), m_host.get());
-        QCOMPARE(panel->geometry(), QRect(m_host->width() - DetailBegain::kWidth, 1, DetailBegain::kWidth, m_host->height()));
+        QCOMPARE(panel->parentWidget(), m_pages.host());
+        QCOMPARE(panel->geometry(), QRect(m_pages.host()->width() - DetailBegain::kWidth, 1, DetailBegain::kWidth, m_pages.host()->height()));
 
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(0).center());
         QVERIFY(!panel->isVisible());
@@ -434,7 +413,7 @@ private slots:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
         QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 1));
         // Near midnight the two running meetings sit under different days: found by number.
-        const int second = shownRows(list()).indexOf(QStringLiteral("R 92345678"));
+        const int second = shownRows().indexOf(QStringLiteral("R 92345678"));
         QVERIFY(second > 1);
         m_page->on_listWidget_itemClicked(list()->item(second));
         QVERIFY(service().waitForRequest(kDetail, TestWaits::kEventMs, 2));
@@ -461,11 +440,11 @@ private slots:
             thread->start();
             thread->wait();
         };
-        m_host->hide();
+        m_pages.host()->hide();
         notify();
         QTest::qWait(300);
         QCOMPARE(listRequests().size(), 1);
-        m_host->show();
+        m_pages.host()->show();
         notify();
         QTRY_VERIFY(service().requestCount(kList) > 1);
         QVERIFY(settled());

@@ -9,6 +9,7 @@
 #include "Meet/MeetCollect.h"
 #include "Meet/MeetHistory.h"
 #include "GatedRemoval.h"
+#include "ListPageFixture.h"
 #include "MeetCollectPaths.h"
 #include "RequestTestService.h"
 #include "ShownToUser.h"
@@ -36,24 +37,14 @@ namespace {
 const QString kList = QStringLiteral("/middle/meeting/collect/list");
 const QString kDetail = QStringLiteral("/middle/meeting/history/detail/v2");
 
-// What the list shows, row by row: "H yyyy-MM-dd" for a day header, the meeting number for a meeting.
-// Only rows in view have widgets: each row is scrolled into view before it is read.
-QStringList shownRows(QListWidget* list)
+// A row as the list shows it: "H yyyy-MM-dd" for a day header, the meeting number for a meeting.
+QString rowText(QWidget* w)
 {
-    QStringList rows;
-    const int scrolled = list->verticalScrollBar()->value();
-    for (int i = 0; i < list->count(); ++i) {
-        list->scrollToItem(list->item(i));
-        QWidget* w = list->itemWidget(list->item(i));
-        if (auto* header = qobject_cast<ItemDate*>(w))
-            rows << QStringLiteral("H ") + header->text();
-        else if (auto* meeting = qobject_cast<ItemEnd*>(w))
-            rows << meeting->item().conferenceId;
-        else
-            rows << QStringLiteral("?");
-    }
-    list->verticalScrollBar()->setValue(scrolled);
-    return rows;
+    if (auto* header = qobject_cast<ItemDate*>(w))
+        return QStringLiteral("H ") + header->text();
+    if (auto* meeting = qobject_cast<ItemEnd*>(w))
+        return meeting->item().conferenceId;
+    return QStringLiteral("?");
 }
 
 } // namespace
@@ -65,14 +56,15 @@ class TstMeetCollect : public QObject
 private:
     RequestTestService m_service;
     LoginInfoBean m_user;
-    std::unique_ptr<QWidget> m_host;
+    ListPageFixture m_pages;
     QPointer<MeetCollect> m_page;
 
     LocalService& service() { return m_service.service; }
-    QListWidget* list() const { return m_page->findChild<QListWidget*>(QStringLiteral("listWidget")); }
+    QListWidget* list() const { return m_pages.list(); }
     LineEditWithIcon* searchBox() const { return m_page->findChild<LineEditWithIcon*>(QStringLiteral("lineEdit_search")); }
-    QStackedWidget* stack() const { return m_page->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
-    HttpRequrest* request() const { return m_page->findChild<HttpRequrest*>(); }
+    QStackedWidget* stack() const { return m_pages.stack(); }
+    HttpRequrest* request() const { return m_pages.request(); }
+    QStringList shownRows() const { return m_pages.shownRows(rowText); }
 
     // Rows of one month: `n` meetings numbered 1..n, newest first by number, `perDay` to a day.
     static QJsonObject monthRows(const QString& month, int n, int perDay)
@@ -92,7 +84,7 @@ private:
     void seed(const QJsonObject& rows) { service().data().setSection(QStringLiteral("collected"), rows); }
 
     // Waits until no request of the page is out.
-    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, TestWaits::kEventMs); }
+    bool settled() { return m_pages.settled(); }
 
     // Loads the month `month` ("yyyy-M") as a month pick would; returns after its answer.
     bool pickMonth(const QString& month)
@@ -125,13 +117,7 @@ private:
     }
 
     // Drags the list to its end, as the user's scrolling does.
-    void scrollToEnd()
-    {
-        QScrollBar* bar = list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(0);
-        bar->setValue(bar->maximum());
-    }
+    void scrollToEnd() { QVERIFY(m_pages.scrollToEnd()); }
 
 private slots:
     void initTestCase()
@@ -148,22 +134,14 @@ private slots:
 
     void init()
     {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(900, 420);
-        m_page = new MeetCollect(m_host.get());
-        m_page->resize(805, 420);
-        m_host->show();
+        m_page = m_pages.make<MeetCollect>({900, 420}, {805, 420});
         service().clearScripts();
         service().clearRequests();
         StandInCalls::clear();
         ShownToUser::clear();
     }
 
-    void cleanup()
-    {
-        m_host.reset();
-        QCoreApplication::processEvents();
-    }
+    void cleanup() { m_pages.reset(); }
 
     // The seeded rows: 23 in the previous month, several on one of its days; the month picked from the
     // current one by render(true).
@@ -206,7 +184,7 @@ private slots:
         seed(monthRows(QStringLiteral("2024-05"), 3, 2));
         QVERIFY(pickMonth(QStringLiteral("2024-5")));
         QCOMPARE(stack()->currentIndex(), 0);
-        QCOMPARE(shownRows(list()), (QStringList{"H 2024-05-28", "80000001", "80000002", "H 2024-05-27", "80000003"}));
+        QCOMPARE(shownRows(), (QStringList{"H 2024-05-28", "80000001", "80000002", "H 2024-05-27", "80000003"}));
         for (int i : {0, 3}) {
             QListWidgetItem* header = list()->item(i);
             QCOMPARE(list()->itemWidget(header)->objectName(), QStringLiteral("history_date"));
@@ -249,7 +227,7 @@ private slots:
         QCOMPARE(listRequests().size(), 3);
 
         // Every day has one header, also the days cut by a page end (rows 9-12 and 17-20).
-        const QStringList rows = shownRows(list());
+        const QStringList rows = shownRows();
         QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^H "))).size(), 6);
         QCOMPARE(rows.filter(QStringLiteral("H 2024-05-26")).size(), 1);
         QCOMPARE(rows.size(), 23 + 6);
@@ -273,7 +251,7 @@ private slots:
         QFETCH(int, requests);
         QFETCH(int, records);
         seed(MeetCollectPaths::defaults());
-        m_host->resize(900, height);
+        m_pages.host()->resize(900, height);
         m_page->resize(805, height);
         const QDate wallToday = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
         const QDate previous = QDate(wallToday.year(), wallToday.month(), 1).addMonths(-1);
@@ -304,7 +282,7 @@ private slots:
         scrollToEnd();
         QCOMPARE(request()->pendingCount(), 1);
         scrollToEnd();
-        m_host->resize(900, 3200);
+        m_pages.host()->resize(900, 3200);
         m_page->resize(805, 3200);
         QTRY_VERIFY(list()->viewport()->height() > 3000);
         QCOMPARE(request()->pendingCount(), 1);
@@ -314,7 +292,7 @@ private slots:
         QCOMPARE(listRequests().size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(listRequests().at(i).json().value(QStringLiteral("page")).toInt(), i + 1);
-        const QStringList shown = shownRows(list());
+        const QStringList shown = shownRows();
         QCOMPARE(shown.size(), 23 + 6);
         QCOMPARE(shown.last(), QStringLiteral("80000023"));
     }
@@ -397,7 +375,7 @@ private slots:
         for (const MeetingListItem& item : m_page->records())
             shown << item.conferenceId;
         QCOMPARE(shown, QStringList{"80000003"});
-        QCOMPARE(shownRows(list()), (QStringList{"H 2024-05-28", "80000003"}));
+        QCOMPARE(shownRows(), (QStringList{"H 2024-05-28", "80000003"}));
         QVERIFY(AppLog::count(QStringLiteral("answer of a superseded list dropped")) >= 1);
     }
 
@@ -469,11 +447,11 @@ private slots:
         QCOMPARE(posted.json().value(QStringLiteral("pageSize")).toInt(), 5);
         DetailEnd* panel = m_page->detailPanel();
         QTRY_VERIFY(panel->isVisible());
-        QCOMPARE(panel->parentWidget(), m_host.get());
+        QCOMPARE(panel->parentWidget(), m_pages.host());
         QCOMPARE(panel->confUuid(), QStringLiteral("uuid-2024-05-2"));
         QCOMPARE(panel->meetingId(), QStringLiteral("80000002"));
         QCOMPARE(panel->width(), 375);
-        QCOMPARE(panel->x(), m_host->width() - 375);
+        QCOMPARE(panel->x(), m_pages.host()->width() - 375);
 
         emit panel->notify_tab_meetting_signal(QStringLiteral("MEET_BOOK"), QStringLiteral("80000002"), QString());
         QCOMPARE(routed.count(), 1);
@@ -601,7 +579,7 @@ private slots:
     void historyFavouritesTab()
     {
         seed(monthRows(QStringLiteral("2024-05"), 3, 2));
-        MeetHistory history(m_host.get());
+        MeetHistory history(m_pages.host());
         auto* tab = history.findChild<QPushButton*>(QStringLiteral("btn_tab2"));
         QVERIFY(tab);
         QCOMPARE(tab->text(), QStringLiteral("我的收藏"));

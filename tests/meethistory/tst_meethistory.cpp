@@ -9,6 +9,7 @@
 #include "Meet/MeetCollect.h"
 #include "Meet/MeetHistory.h"
 #include "GatedRemoval.h"
+#include "ListPageFixture.h"
 #include "MeetCollectPaths.h"
 #include "MeetHistoryPaths.h"
 #include "platform/bridge/EngineSignals.h"
@@ -26,7 +27,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QThread>
@@ -48,24 +48,14 @@ QJsonObject element(const QString& number, const QString& start, const QString& 
             {"endTime", start},       {"creatorName", QStringLiteral("王晓明")},       {"confUUID", uuid}};
 }
 
-// What the list shows, row by row: "H yyyy-MM-dd" for a day header, the meeting number for a meeting.
-// Rows get their widgets in view: each is scrolled to before it is read.
-QStringList shownRows(QListWidget* list)
+// A row as the list shows it: "H yyyy-MM-dd" for a day header, the meeting number for a meeting.
+QString rowText(QWidget* w)
 {
-    QStringList rows;
-    const int scrolled = list->verticalScrollBar()->value();
-    for (int i = 0; i < list->count(); ++i) {
-        list->scrollToItem(list->item(i));
-        QWidget* w = list->itemWidget(list->item(i));
-        if (auto* header = qobject_cast<ItemDate*>(w))
-            rows << QStringLiteral("H ") + header->date().toString(QStringLiteral("yyyy-MM-dd"));
-        else if (auto* meeting = qobject_cast<ItemEnd*>(w))
-            rows << meeting->item().conferenceId;
-        else
-            rows << QStringLiteral("?");
-    }
-    list->verticalScrollBar()->setValue(scrolled);
-    return rows;
+    if (auto* header = qobject_cast<ItemDate*>(w))
+        return QStringLiteral("H ") + header->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (auto* meeting = qobject_cast<ItemEnd*>(w))
+        return meeting->item().conferenceId;
+    return QStringLiteral("?");
 }
 
 } // namespace
@@ -79,18 +69,18 @@ private:
     LoginInfoBean m_user;
     QJsonObject m_seeded;
     QJsonObject m_seededFavourites;
-    std::unique_ptr<QWidget> m_host;
+    ListPageFixture m_pages;
     QPointer<MeetHistory> m_page;
 
     LocalService& service() { return m_service.service; }
     // The parts of the history list (the favourites page has parts of the same names).
-    QWidget* historyPart() const { return m_page->findChild<QWidget*>(QStringLiteral("page_history")); }
-    QListWidget* list() const { return historyPart()->findChild<QListWidget*>(QStringLiteral("listWidget")); }
+    QListWidget* list() const { return m_pages.list(); }
     DropEditor* searchBox() const { return m_page->findChild<DropEditor*>(QStringLiteral("lineEdit_search")); }
-    QStackedWidget* stack() const { return historyPart()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
-    HttpRequrest* request() const { return m_page->findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly); }
+    QStackedWidget* stack() const { return m_pages.stack(); }
+    HttpRequrest* request() const { return m_pages.request(); }
     QPushButton* tab(const char* name) const { return m_page->findChild<QPushButton*>(QLatin1String(name)); }
-    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, TestWaits::kEventMs); }
+    bool settled() { return m_pages.settled(); }
+    QStringList shownRows() const { return m_pages.shownRows(rowText); }
     bool reloaded()
     {
         m_page->initData(false);
@@ -107,13 +97,7 @@ private:
         return -1;
     }
 
-    void scrollToEnd()
-    {
-        QScrollBar* bar = list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(0);
-        bar->setValue(bar->maximum());
-    }
+    void scrollToEnd() { QVERIFY(m_pages.scrollToEnd()); }
 
 private slots:
     void initTestCase()
@@ -131,11 +115,9 @@ private slots:
 
     void init()
     {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(900, 600);
-        m_page = new MeetHistory(m_host.get());
-        m_page->resize(813, 600);
-        m_host->show();
+        // The history page's own list (the favourites page it holds has one too).
+        m_pages.setPart(QStringLiteral("page_history"));
+        m_page = m_pages.make<MeetHistory>({900, 600}, {813, 600});
         service().data().setSection(QStringLiteral("history"), m_seeded);
         service().data().setSection(QStringLiteral("collected"), m_seededFavourites);
         service().clearScripts();
@@ -145,9 +127,8 @@ private slots:
 
     void cleanup()
     {
-        m_host.reset();
+        m_pages.reset();
         ShownToUser::clear();
-        QCoreApplication::processEvents();
     }
 
     // The seeded history: 40 ended meetings over ten days, eight of them face to face. The online tab
@@ -163,7 +144,7 @@ private slots:
             QVERIFY(settled());
             QVERIFY(m_page->records().size() > before);
         }
-        const QStringList rows = shownRows(list());
+        const QStringList rows = shownRows();
         QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^H "))).size(), 10);
         QCOMPARE(QSet<QString>(rows.cbegin(), rows.cend()).size(), rows.size());
         list()->scrollToItem(list()->item(0));
@@ -226,6 +207,21 @@ private slots:
         QCOMPARE(service().requestCount(), asked);
     }
 
+    // A reset to the first tab while the favourites' answer is out: that answer is no longer the shown
+    // tab's and is dropped, though the reset itself loads nothing.
+    void resetDropsLeftTabsAnswer()
+    {
+        service().script(kCollected, ScriptedAnswer::ok({{"page", 1}, {"total", 1}, {"data", QJsonArray{element("66000002", "2024-05-02 10:00", "u2")}}}).delayed(800));
+        QTest::mouseClick(tab("btn_tab2"), Qt::LeftButton);
+        QVERIFY(service().waitForRequest(kCollected, TestWaits::kEventMs));
+        const int dropped = AppLog::count(QStringLiteral("history answer of another tab or an earlier load dropped"));
+        m_page->resetTabs();
+        QVERIFY(settled());
+        QVERIFY(m_page->records().isEmpty());
+        QCOMPARE(list()->count(), 0);
+        QCOMPARE(AppLog::count(QStringLiteral("history answer of another tab or an earlier load dropped")), dropped + 1);
+    }
+
     // A slow answer of the online tab that arrives after the face-to-face tab was chosen is dropped.
     void otherTabsAnswerDropped()
     {
@@ -235,7 +231,7 @@ private slots:
         QTest::mouseClick(tab("btn_tab1"), Qt::LeftButton);
         QVERIFY(settled());
         QCOMPARE(m_page->pager().total(), 8);
-        QVERIFY(!shownRows(list()).contains(QStringLiteral("66000001")));
+        QVERIFY(!shownRows().contains(QStringLiteral("66000001")));
         QVERIFY(AppLog::count(QStringLiteral("history answer of another tab or an earlier load dropped")) >= 1);
     }
 
@@ -261,10 +257,10 @@ private slots:
         QFETCH(int, stackPage);
         service().script(kVideo, ScriptedAnswer::ok(answer));
         QVERIFY(reloaded());
-        QCOMPARE(shownRows(list()), rows);
+        QCOMPARE(shownRows(), rows);
         QCOMPARE(stack()->currentIndex(), stackPage);
         if (stackPage == 1)
-            QCOMPARE(historyPart()->findChild<QLabel*>(QStringLiteral("label_text"))->text(), QStringLiteral("暂无会议"));
+            QCOMPARE(stack()->findChild<QLabel*>(QStringLiteral("label_text"))->text(), QStringLiteral("暂无会议"));
         for (int i = 0; i < list()->count(); ++i)
             QCOMPARE(list()->item(i)->data(Qt::UserRole).toInt(), rows.at(i).startsWith('H') ? 1 : 2);
         m_page->loadNextPage();
@@ -341,8 +337,8 @@ private slots:
         QCOMPARE(service().requests(kDetail).value(0).json(), (QJsonObject{{"confUUID", "97000039"}, {"page", 1}, {"pageSize", 5}}));
         QCOMPARE(panel->confUuid(), QStringLiteral("97000039"));
         QCOMPARE(panel->meetingId(), QStringLiteral("m000039"));
-        QCOMPARE(panel->parentWidget(), m_host.get());
-        QCOMPARE(panel->geometry(), QRect(m_host->width() - DetailEnd::kWidth, 1, DetailEnd::kWidth, m_host->height()));
+        QCOMPARE(panel->parentWidget(), m_pages.host());
+        QCOMPARE(panel->geometry(), QRect(m_pages.host()->width() - DetailEnd::kWidth, 1, DetailEnd::kWidth, m_pages.host()->height()));
 
         const int second = list()->count() - 1;
         service().script(kDetail, ScriptedAnswer::ok({{"meeting", QJsonObject{{"meetingId", "late"}}}}).delayed(2000));

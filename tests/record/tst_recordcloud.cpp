@@ -4,6 +4,7 @@
 // the local service.
 #include "AppLog.h"
 #include "DataCenter.h"
+#include "ListPageFixture.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/MainRoomPage.h"
 #include "Main/Tessaly.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -103,19 +103,19 @@ private:
     RequestTestService m_service;
     LoginInfoBean m_user;
     QJsonObject m_seeded;
-    std::unique_ptr<QWidget> m_host;
+    ListPageFixture m_pages;
     QPointer<RecordCloud> m_page;
     ProgramCalls m_programs;
 
     LocalService& service() { return m_service.service; }
     template <class T> T* part(const char* name) const { return m_page->findChild<T*>(QLatin1String(name)); }
-    DayList* list() const { return part<DayList>("listWidget"); }
+    DayList* list() const { return m_pages.list(); }
     QListWidget* files() const { return part<QListWidget>("listWidget_subList"); }
-    QStackedWidget* stack() const { return part<QStackedWidget>("stackedWidget"); }
+    QStackedWidget* stack() const { return m_pages.stack(); }
     LineEditWithIcon* searchBox() const { return part<LineEditWithIcon>("lineEdit_search"); }
     QString text(const char* label) const { return part<QLabel>(label)->text(); }
-    HttpRequrest* request() const { return m_page->findChild<HttpRequrest*>(QString(), Qt::FindDirectChildrenOnly); }
-    bool settled() { return QTest::qWaitFor([this] { return request()->pendingCount() == 0; }, TestWaits::kEventMs); }
+    HttpRequrest* request() const { return m_pages.request(); }
+    bool settled() { return m_pages.settled(); }
     bool refreshed()
     {
         m_page->refresh(false);
@@ -124,21 +124,15 @@ private:
     QList<RecordedRequest> listRequests() { return service().requests(kList); }
 
     // What the list shows, row by row: "H <header text>" for a day header, the number for a recording.
-    // Rows get their widgets in view: each is scrolled to before it is read.
-    QStringList shownRows()
+    QStringList shownRows() const
     {
-        QStringList rows;
-        for (int i = 0; i < list()->count(); ++i) {
-            list()->scrollToItem(list()->item(i));
-            QWidget* w = list()->itemWidget(list()->item(i));
+        return m_pages.shownRows([](QWidget* w) {
             if (auto* header = qobject_cast<RecordCloudItemDate*>(w))
-                rows << QStringLiteral("H ") + header->text();
-            else if (auto* row = qobject_cast<ItemRecord*>(w))
-                rows << row->record().confID;
-            else
-                rows << QStringLiteral("?");
-        }
-        return rows;
+                return QStringLiteral("H ") + header->text();
+            if (auto* row = qobject_cast<ItemRecord*>(w))
+                return row->record().confID;
+            return QStringLiteral("?");
+        });
     }
 
     int rowOf(const QString& number)
@@ -160,13 +154,7 @@ private:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(row)).center());
     }
 
-    void scrollToEnd()
-    {
-        QScrollBar* bar = list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(0);
-        bar->setValue(bar->maximum());
-    }
+    void scrollToEnd() { QVERIFY(m_pages.scrollToEnd()); }
 
     // The AI video link opened last, checked value by value and opened against the local service.
     void checkVideoLink(const QString& meetingId, int index, const QString& confUUID, const QString& status)
@@ -209,12 +197,8 @@ private slots:
     {
         service().data().setSection(QStringLiteral("records"), m_seeded);
         DataCenter::instance()->serverInfo.aiHost = service().baseUrl();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(720, 640);
-        m_page = new RecordCloud(m_host.get());
-        m_page->resize(720, 640);
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        m_page = m_pages.make<RecordCloud>({720, 640}, {720, 640});
+        QVERIFY(QTest::qWaitForWindowExposed(m_pages.host()));
         service().clearScripts();
         service().clearRequests();
         m_programs.clear();
@@ -225,9 +209,8 @@ private slots:
     {
         if (m_page)
             QVERIFY(settled());
-        m_host.reset();
+        m_pages.reset();
         ShownToUser::clear();
-        QCoreApplication::processEvents();
     }
 
     // The seeded recordings, newest first: page 1 with the overlay, later pages without; one header a day,

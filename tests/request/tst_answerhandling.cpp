@@ -258,6 +258,9 @@ private slots:
         QTest::newRow("detail, superseded") << "DETAIL" << 200 << true << none << none << 0;
         QTest::newRow("detail, superseded failure") << "DETAIL" << 500 << true << none << none << 0;
         QTest::newRow("detail, failure: box") << "DETAIL" << 500 << false << none << "坏了" << 0;
+        QTest::newRow("page's stale step, superseded") << "LATE" << 200 << true << "late, stale" << none << 0;
+        QTest::newRow("page's stale step, superseded failure") << "LATE" << 500 << true << "late, stale 500" << none << 0;
+        QTest::newRow("page's stale step, current") << "LATE" << 200 << false << "late" << none << 0;
         QTest::newRow("list, failure: toast, then its step") << "" << 409 << false << "list failed" << none << 1;
         QTest::newRow("list, ok") << "" << 200 << false << "list" << none << 0;
         QTest::newRow("own, failure reaches the member") << "OWN" << 500 << false << "own 500" << none << 0;
@@ -285,6 +288,7 @@ private slots:
         };
         AnswerRoutes routes(QStringLiteral("TestPage"));
         routes.on(QStringLiteral("DETAIL"), note(QStringLiteral("detail"))).currentBy(details);
+        routes.on(QStringLiteral("LATE"), note(QStringLiteral("late"))).currentBy(details).whenStale(note(QStringLiteral("late, stale")));
         routes.on(QString(), note(QStringLiteral("list"))).shows(AnswerRoutes::Toast).onFailure([&seen](const HttpAnswer&) {
             seen << QStringLiteral("list failed");
         });
@@ -300,7 +304,7 @@ private slots:
         connect(&request, &HttpRequrest::response, this, handle);
         connect(&request, &HttpRequrest::requestFail, this, handle);
         RequestOptions options;
-        if (tag == QLatin1String("DETAIL"))
+        if (tag == QLatin1String("DETAIL") || tag == QLatin1String("LATE"))
             options.stamp(details);
         request.post(m_service.url(kPath), QJsonObject(), tag, true, options.release());
         if (stale) {
