@@ -16,6 +16,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/SidePanel.h"
 
@@ -25,8 +26,8 @@
 #include <QSignalBlocker>
 
 namespace {
-const QString kListPath = QStringLiteral("/middle/meeting/collect/list");
-const QString kMeetCollectDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
+const QString kListPath = ServicePaths::collectList;
+const QString kMeetCollectDetailPath = ServicePaths::historyDetail;
 const QString kMeetCollectTagDetail = QStringLiteral("DETAIL");
 const QString kDetailKey = QStringLiteral("confUUID");
 const QString kHeaderName = QStringLiteral("history_date");

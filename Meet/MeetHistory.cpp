@@ -17,6 +17,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/DropEditor.h"
@@ -32,7 +33,7 @@
 #include <QTimer>
 
 namespace {
-const QString kMeetHistoryDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
+const QString kMeetHistoryDetailPath = ServicePaths::historyDetail;
 const QString kMeetHistoryTagDetail = QStringLiteral("DETAIL");
 const QString kMeetHistoryDetailKey = QStringLiteral("confUUID");
 const QString kMeetHistoryHeaderName = QStringLiteral("history_date");
@@ -117,11 +118,11 @@ QString MeetHistory::listPath(int tab)
 {
     switch (tab) {
     case CollectTab:
-        return QStringLiteral("/middle/meeting/collect/list");
+        return ServicePaths::collectList;
     case FaceToFaceTab:
-        return QStringLiteral("/middle/meeting/maxhub/list");
+        return ServicePaths::maxhubList;
     default:
-        return QStringLiteral("/middle/meeting/history/list/v2");
+        return ServicePaths::historyList;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DialogHost.h"
@@ -31,8 +32,8 @@
 #include <QSharedPointer>
 
 namespace {
-const QString kMeetPlanListPath = QStringLiteral("/middle/meeting/list");
-const QString kMeetPlanDetailPath = QStringLiteral("/middle/meeting/detail");
+const QString kMeetPlanListPath = ServicePaths::meetingList;
+const QString kMeetPlanDetailPath = ServicePaths::meetingDetail;
 const QString kTagPage = QStringLiteral("PAGE");
 const QString kMeetPlanTagDetail = QStringLiteral("DETAIL");
 const QString kMeetPlanHeaderName = QStringLiteral("plan_date");

@@ -7,6 +7,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/Utils.h"
@@ -119,7 +120,7 @@ void CrashFile::upload(const QFileInfo& file)
     // Every outcome comes back: the run waits for all of them.
     QVariantMap* options = LogReport::uploadOptions(path, user.bearerHeaders()).release();
     ++m_pending;
-    request->sendFile(QString(), ServiceAddress(base).at(QStringLiteral("/middle/client/log/collectCrashFile")), fields,
+    request->sendFile(QString(), ServiceAddress(base).at(ServicePaths::logCrashFile), fields,
                       options);
 }
 

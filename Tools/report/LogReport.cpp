@@ -7,6 +7,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/session/SessionContext.h"
@@ -21,7 +22,7 @@
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
-const QString kNormalPath = QStringLiteral("/middle/client/log/normal");
+const QString kNormalPath = ServicePaths::logNormal;
 const QString kNetLogTag = QStringLiteral("NET_LOG_UPLOAD");
 
 struct OperationTexts
@@ -319,7 +320,7 @@ void LogReport::reportUserCollect(int event)
         body.insert(QStringLiteral("loginType"), QStringLiteral("PASSWORD_LOGIN"));
     else if (event == EventSmsLogin)
         body.insert(QStringLiteral("loginType"), QStringLiteral("SMS_CODE"));
-    request->post(ServiceAddress(serverBaseUrl()).at(QStringLiteral("/middle/client/log/login")),
+    request->post(ServiceAddress(serverBaseUrl()).at(ServicePaths::logLogin),
                   QJsonDocument(body).toJson(), QString(), reportOptions());
     collectTraceIds.clear();
 }
@@ -450,7 +451,7 @@ void LogReport::uploadNetLog()
     }
     APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + LogRedactor::loggedBody(body));
     // Every outcome comes back, so that only an accepted upload removes the copy.
-    request->post(ServiceAddress(serverBaseUrl()).at(QStringLiteral("/middle/client/log/disconnection")), body,
+    request->post(ServiceAddress(serverBaseUrl()).at(ServicePaths::logDisconnection), body,
                   kNetLogTag, quietRequestOptions());
 }
 

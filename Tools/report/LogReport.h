@@ -118,7 +118,7 @@ private:
     // True when the caller is not on the reporter's thread: `call` then runs there later, queued.
     bool handedOver(const std::function<void()>& call);
     QDateTime now() const;
-    // Signs and posts an operation report to "/middle/client/log/normal".
+    // Signs and posts an operation report to ServicePaths::logNormal.
     void postSigned(const QJsonObject& body, const QString& xlocation);
     static void addOperationTexts(QJsonObject& body, int operation, bool succeeded);
 
