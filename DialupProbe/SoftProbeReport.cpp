@@ -194,6 +194,6 @@ void SoftProbeReport::postAlarmInfo(int event, QString beginTime, QString endTim
             return;
     }
     const QString url =
-        ServiceAddress(LogReport::webOrigin()).at(ServicePaths::probeAlarm);
+        ServiceAddress::api(ServicePaths::probeAlarm);
     request->post(url, QJsonDocument(body).toJson(), QString(), true, LogReport::reportOptions(), headers);
 }

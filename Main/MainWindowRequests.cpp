@@ -16,7 +16,6 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogRedactor.h"
-#include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
@@ -92,7 +91,7 @@ void MainWindow::openIotMall(bool open)
             m_mallPage->close();
         return;
     }
-    const QString page = ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/pc/iot/index"));
+    const QString page = ServiceAddress::current().at(QStringLiteral("/pc/iot/index"));
     const QString url = ServiceAddress::withToken(page, {}, DataCenter::instance()->accessToken());
     if (url.isEmpty()) {
         APP_LOG(LOG_ERROR, QStringLiteral("套餐页面地址不是https地址，不打开"));

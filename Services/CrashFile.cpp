@@ -38,7 +38,7 @@ CrashFile::~CrashFile() = default;
 
 CrashFile::Session CrashFile::captureSession()
 {
-    return {RequestSnapshot::capture(), LogReport::serverBaseUrl()};
+    return {RequestSnapshot::capture(), ServiceAddress::current().base()};
 }
 
 void CrashFile::setSession(const Session& session)
@@ -111,7 +111,7 @@ void CrashFile::upload(const QFileInfo& file)
     } else {
         user = ReportUser::current();
     }
-    const QString base = m_session ? m_session->baseUrl : LogReport::serverBaseUrl();
+    const QString base = m_session ? m_session->baseUrl : ServiceAddress::current().base();
     const QString path = file.absoluteFilePath();
     auto* fields = new QMap<QString, QString>{
         {QStringLiteral("creationTime"), CDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},

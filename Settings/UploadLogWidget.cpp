@@ -238,7 +238,7 @@ void UploadLogWidget::startUpload()
     m_answered = false;
 
     const QString url =
-        ServiceAddress(LogReport::webOrigin()).at(ServicePaths::logUserUpload);
+        ServiceAddress::api(ServicePaths::logUserUpload);
     QVariantMap* options =
         LogReport::uploadOptions(m_archivePath, ReportUser::current().bearerHeaders()).stamp(m_uploads).release();
     auto* fields = new QMap<QString, QString>{

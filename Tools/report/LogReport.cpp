@@ -1,7 +1,6 @@
 #include "Tools/report/LogReport.h"
 
 #include "AppDataLocation.h"
-#include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/ReportSigner.h"
 #include "Tools/net/HttpAnswer.h"
@@ -96,18 +95,6 @@ LogReport::LogReport(QObject* parent, std::function<QDateTime()> clock)
 
 LogReport::~LogReport() = default;
 
-QString LogReport::serverBaseUrl()
-{
-    const QString base = SessionContext::current()->serviceBase();
-    return base.isEmpty() ? InstallationSettings::instance()->value(QStringLiteral("service/base_url")) : base;
-}
-
-QString LogReport::webOrigin()
-{
-    const QString origin = InstallationSettings::instance()->value(QStringLiteral("service/web_origin"));
-    return origin.isEmpty() ? serverBaseUrl() : origin;
-}
-
 bool LogReport::handedOver(const std::function<void()>& call)
 {
     if (QThread::currentThread() == thread())
@@ -152,7 +139,7 @@ void LogReport::postSigned(const QJsonObject& body, const QString& xlocation)
     QMap<QString, QString>* headers = ReportSigner::envelopeHeaders(xlocation);
     if (!headers)
         return;
-    request->post(ServiceAddress(serverBaseUrl()).at(kNormalPath), QJsonDocument(body).toJson(), QString(), true,
+    request->post(ServiceAddress::api(kNormalPath), QJsonDocument(body).toJson(), QString(), true,
                   reportOptions(), headers);
 }
 
@@ -320,7 +307,7 @@ void LogReport::reportUserCollect(int event)
         body.insert(QStringLiteral("loginType"), QStringLiteral("PASSWORD_LOGIN"));
     else if (event == EventSmsLogin)
         body.insert(QStringLiteral("loginType"), QStringLiteral("SMS_CODE"));
-    request->post(ServiceAddress(serverBaseUrl()).at(ServicePaths::logLogin),
+    request->post(ServiceAddress::api(ServicePaths::logLogin),
                   QJsonDocument(body).toJson(), QString(), reportOptions());
     collectTraceIds.clear();
 }
@@ -395,7 +382,7 @@ void LogReport::appendNetLog(int kind, QString traceId, QString url, QString err
     QJsonObject entry{{QStringLiteral("account"), user.account},
                       {QStringLiteral("timestamp"), seconds()},
                       {QStringLiteral("userId"), user.userId}};
-    const QString base = serverBaseUrl();
+    const QString base = ServiceAddress::current().base();
     const QString path = !base.isEmpty() && url.startsWith(base) ? url.mid(base.size()) : url;
     switch (kind) {
     case NetRelink:
@@ -415,7 +402,7 @@ void LogReport::appendNetLog(int kind, QString traceId, QString url, QString err
     case NetUnableConnect:
         entry.insert(QStringLiteral("log"),
                      QStringLiteral("网络请求，服务器无法连接，报错信息：Unable to resolve host \"%1\": No address associated with hostname.")
-                             .arg(webOrigin())
+                             .arg(ServiceAddress::current().base())
                          + errorText);
         entry.insert(QStringLiteral("path"), path);
         entry.insert(QStringLiteral("traceId"), traceId);
@@ -451,7 +438,7 @@ void LogReport::uploadNetLog()
     }
     APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + LogRedactor::loggedBody(body));
     // Every outcome comes back, so that only an accepted upload removes the copy.
-    request->post(ServiceAddress(serverBaseUrl()).at(ServicePaths::logDisconnection), body,
+    request->post(ServiceAddress::api(ServicePaths::logDisconnection), body,
                   kNetLogTag, quietRequestOptions());
 }
 

@@ -100,10 +100,6 @@ public:
     static RequestOptions uploadOptions(const QString& filePath, const QMap<QString, QString>& headers);
     static QString uploadedFile(const QVariantMap& options);
 
-    // The server base URL that API paths are appended to, and the service's web origin.
-    static QString serverBaseUrl();
-    static QString webOrigin();
-
     QString netLogFolderPath() const { return netLogFolder; }
     QString netLogFilePath() const { return netLogFile; }
     bool isEventPending(int event) const { return eventStarts.contains(event); }

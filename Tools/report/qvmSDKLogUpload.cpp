@@ -183,7 +183,7 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
     QMap<QString, QString> headers = user.bearerHeaders();
     headers.insert(QStringLiteral("Auth-Type"), QStringLiteral("API"));
     const QString url =
-        ServiceAddress(LogReport::serverBaseUrl()).at(ServicePaths::logEngineFiles);
+        ServiceAddress::api(ServicePaths::logEngineFiles);
     for (const LogFileEntry& entry : files) {
         auto* fields = new QMap<QString, QString>{
             {QStringLiteral("beginTime"), startDate},

@@ -12,6 +12,7 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsNetworkProxy.h"
 #include "ShownToUser.h"
+#include "StrayInstallationAddresses.h"
 #include "TinyProxy.h"
 
 #include <QCoreApplication>
@@ -247,6 +248,19 @@ private slots:
         QCOMPARE(config()->value(QStringLiteral("Proxy/status")), QStringLiteral("true"));
         QCOMPARE(service().requestCount(kProbePath), 1);
         service().clearScripts(kProbePath);
+    }
+
+    // The probe asks the session's service, whatever the installation's own addresses hold.
+    void probesTheSessionService()
+    {
+        const StrayInstallationAddresses stray;
+        service().clearRequests();
+        openPage();
+        type("lineEdit_host", QStringLiteral("127.0.0.1"));
+        type("lineEdit_port", QString::number(m_open.port()));
+        QTest::mouseClick(control(), Qt::LeftButton);
+        QTRY_COMPARE(tips()->text(), QStringLiteral("已启用"));
+        QCOMPARE(service().requestCount(kProbePath), 1);
     }
 
     // A click while the test runs starts nothing; what is stored is what was tested, whatever the fields
