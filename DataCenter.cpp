@@ -540,7 +540,7 @@ void DataCenter::requestUpdateCheck()
 
 QString DataCenter::privacyPageUrl(bool record) const
 {
-    const ServiceAddress page = ServiceAddress::current().path(QStringLiteral("/privacy"));
+    const ServiceAddress page = ServiceAddress::current().path(ServicePaths::privacyPage);
     // An emptied record (after a logout) is nobody's: no location.
     if (!hasUserRecord())
         return page.toString();

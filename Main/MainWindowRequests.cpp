@@ -91,7 +91,7 @@ void MainWindow::openIotMall(bool open)
             m_mallPage->close();
         return;
     }
-    const QString page = ServiceAddress::current().at(QStringLiteral("/pc/iot/index"));
+    const QString page = ServiceAddress::current().at(ServicePaths::planPage);
     const QString url = ServiceAddress::withToken(page, {}, DataCenter::instance()->accessToken());
     if (url.isEmpty()) {
         APP_LOG(LOG_ERROR, QStringLiteral("套餐页面地址不是https地址，不打开"));

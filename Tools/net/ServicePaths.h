@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Every path of the service that the client sends requests to, in one place, grouped by area. A request
-// takes its path from here and builds the address through ServiceAddress:
+// Every path of the service that the client sends requests to or opens as a web page, in one place, grouped
+// by area. A request takes its path from here and builds the address through ServiceAddress:
 //     ServiceAddress::api(ServicePaths::meetingList)
 //     ServiceAddress::current().path(ServicePaths::contactGroup).segment(id).path("/user/list").toString()
 // A name ending in a noun with no action ("contactGroup", "seminarManage") is a head that a path segment
@@ -117,4 +117,12 @@ public:
     static inline const QString clientUpdate = QStringLiteral("/middle/sys/env/client/update");
     static inline const QString document = QStringLiteral("/middle/sys/env/document");
     static inline const QString rollNotice = QStringLiteral("/middle/sys/env/roll-notice");
+
+    // The service's web pages, opened in a web view or the browser rather than requested.
+    static inline const QString privacyPage = QStringLiteral("/privacy");
+    // The captcha's slider.
+    static inline const QString sliderPage = QStringLiteral("/slider-view");
+    // The plans on offer (the mall), opened with the user's token.
+    static inline const QString planPage = QStringLiteral("/pc/iot/index");
+    static inline const QString liveProtocolPage = QStringLiteral("/liveProtocol");
 };

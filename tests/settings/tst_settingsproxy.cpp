@@ -103,6 +103,17 @@ private:
 
     static void closeBoxes() { emit TipsWidgetSingle::instance()->closeSignal(); }
 
+    // Switches on through the open proxy, the service's requests cleared first, and waits for the result.
+    void switchOnThroughOpenProxy()
+    {
+        service().clearRequests();
+        openPage();
+        type("lineEdit_host", QStringLiteral("127.0.0.1"));
+        type("lineEdit_port", QString::number(m_open.port()));
+        QTest::mouseClick(control(), Qt::LeftButton);
+        QTRY_VERIFY(tips()->text() != QStringLiteral("正在连接代理服务器..."));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -239,12 +250,8 @@ private slots:
     void errorStatusCountsAsReached()
     {
         service().script(kProbePath, ScriptedAnswer::error(503, 503, QStringLiteral("maintenance")));
-        service().clearRequests();
-        openPage();
-        type("lineEdit_host", QStringLiteral("127.0.0.1"));
-        type("lineEdit_port", QString::number(m_open.port()));
-        QTest::mouseClick(control(), Qt::LeftButton);
-        QTRY_COMPARE(tips()->text(), QStringLiteral("已启用"));
+        switchOnThroughOpenProxy();
+        QCOMPARE(tips()->text(), QStringLiteral("已启用"));
         QCOMPARE(config()->value(QStringLiteral("Proxy/status")), QStringLiteral("true"));
         QCOMPARE(service().requestCount(kProbePath), 1);
         service().clearScripts(kProbePath);
@@ -254,12 +261,8 @@ private slots:
     void probesTheSessionService()
     {
         const StrayInstallationAddresses stray;
-        service().clearRequests();
-        openPage();
-        type("lineEdit_host", QStringLiteral("127.0.0.1"));
-        type("lineEdit_port", QString::number(m_open.port()));
-        QTest::mouseClick(control(), Qt::LeftButton);
-        QTRY_COMPARE(tips()->text(), QStringLiteral("已启用"));
+        switchOnThroughOpenProxy();
+        QCOMPARE(tips()->text(), QStringLiteral("已启用"));
         QCOMPARE(service().requestCount(kProbePath), 1);
     }
 
