@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Book/CMember.h"
+#include "Tools/net/AnswerRoutes.h"
+#include "Tools/net/AnswerSequence.h"
+#include "Tools/net/RequestOptions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,8 +22,11 @@ class AddrBookMultiSelectClass;
 class AddrBookSelectItemContact;
 class ContactMultiSelectEmpty;
 class ContactMultiSelectFirst;
+class HttpAnswer;
 class HttpRequrest;
 class MListWidget;
+class QJsonArray;
+class QJsonObject;
 class QListWidgetItem;
 class QTimer;
 
@@ -30,6 +36,9 @@ class QTimer;
 // caller already has are shown locked and never handed back; confirm emits the new ones by ascending id.
 // Every request carries the navigation step it was sent for, so answers of a place the user has left are
 // dropped; member pages go out one at a time.
+// Its jobs live in files of their own: set-up and modes (AddrBookMultiSelect.cpp), rows and selection
+// (…Rows.cpp), browsing and the directory's rows (…Browse.cpp), requests and their answers
+// (…Requests.cpp), search (…Search.cpp).
 class AddrBookMultiSelect : public QWidget
 {
     Q_OBJECT
@@ -64,8 +73,8 @@ public:
     // The values of setMemberLimit.
     int existingCount() const { return m_limitCount; }
     bool existingLocked() const { return m_lockExisting; }
-    // The navigation step that requests carry; answers carrying another one are stale.
-    quint64 navigationStep() const { return m_step; }
+    // The navigation step that requests carry (as their carried value); answers carrying another one are stale.
+    quint64 navigationStep() const { return m_navigation.current(); }
     MListWidget* listWidget() const;
 
     // Select-all switched by the user (connected to the check box's signal by hand: the box has no
@@ -101,50 +110,78 @@ private:
         int shown = 3;
     };
 
+    static QList<CMember> membersOf(const QJsonArray& array);
+    static QString userEnterpriseId();
+
+    // Set-up.
+    void setUpSearchField();
+    void setUpPages();
+    void connectControls();
+    void setFirstEntries(const QVector<int>& entries);
+
     // Rows, selection and limit.
     void addMemberRows(const QList<CMember>& members, const QString& category);
     void setUpRow(AddrBookSelectItemContact* row, QListWidgetItem* item, const CMember& member, const QString& category);
+    void setUpRowState(AddrBookSelectItemContact* row, const CMember& member);
     void selectionStep(QListWidgetItem* item, AddrBookSelectItemContact* row, const CMember& member, const QString& category, bool checked);
     void checkSameUser(const QString& userId, AddrBookSelectItemContact* except, bool checked);
     bool isLimitReached();
     void updateSelectCount();
     void updateConfirmStyle();
     void updateSelectAllState(AddrBookSelectItemContact* row);
-    void setFirstEntries(const QVector<int>& entries);
     QList<AddrBookSelectItemContact*> contactRows() const;
 
-    // Browsing.
+    // Browsing and the directory's rows.
     void beginStep();
     void showFirstLevel();
     void showBreadcrumb();
+    void hideBreadcrumb();
     void addCrumb(const QString& key, const QString& text, const QVariant& data = QVariant());
+    void openDepartmentRow(const QString& id, const QString& name);
+    void openGroupRow(const QString& id, const QString& name);
+    void loadNextPage();
+    void showEmpty(const QString& text);
+    void showNoRows();
+    void addDirectoryRow(int at, const QString& icon, const QString& id, const QString& name);
+    void addDirectoryRows(const QJsonArray& rows, const QString& icon, const char* idKey, const char* nameKey);
+    void addGroupRow(const QJsonObject& group);
+    void addGroupsUnder(const QString& title, const QJsonArray& groups);
+    void showDepartments(const HttpAnswer& answer);
+    void showGroups(const HttpAnswer& answer);
+    void showMembers(const HttpAnswer& answer);
+    void showCompanyGroups(const HttpAnswer& answer);
+    void showCompanies(const HttpAnswer& answer);
+    void showDirectory(const QJsonArray& rows, const QString& icon, const char* idKey, const char* nameKey);
+
+    // Requests and their answers.
+    void routeAnswers();
+    bool isCurrent(const QVariantMap& options) const;
+    void requestEnded(const HttpAnswer& answer);
     void post(const QString& url, const QJsonObject& body, const QString& tag, bool withKeyword = false);
-    void setPending(bool& flag, bool on);
     void updateBreadcrumbEnabled();
     void requestGroups();
     void requestEnterpriseGroups();
     void requestGroupEnterprises();
     void requestDepartments();
     void initMemberData();
-    void loadNextPage();
+    void requestDirectoryMembers(const QString& text);
+    void requestGroupMembers(const QString& text);
+    void requestGlobalSearch(const QString& text);
     QJsonObject pageBody() const;
     QString searchText() const;
-    void showEmpty(const QString& text);
-    void addDirectoryRow(int at, const QString& icon, const QString& id, const QString& name);
-    void showDepartments(const QJsonArray& rows);
-    void showGroups(const class HttpAnswer& answer);
-    void showMembers(const class HttpAnswer& answer);
-    void showDirectory(const QJsonArray& rows, const QString& icon, const char* idKey, const char* nameKey);
 
     // Search.
     void searchTimeout();
-    void showSearchAnswer(const class HttpAnswer& answer);
+    void showSearchAnswer(const HttpAnswer& answer);
+    void keepHitsOf(const QJsonObject& answer);
     void globalSearchResult();
+    void addHitsOf(const Hits& hits, const QString& title);
+    void showNoHits();
     void moreClicked(const QString& key);
     void hideLastMoreSeparator();
     void lookUpNumber(const QString& number, const QString& tag);
-    void showNetworkAnswer(const class HttpAnswer& answer);
-    void addNewMemberAnswer(const class HttpAnswer& answer);
+    void showNetworkAnswer(const HttpAnswer& answer);
+    void addNewMemberAnswer(const HttpAnswer& answer);
 
     std::unique_ptr<Ui::AddrBookMultiSelectClass> ui;
     HttpRequrest* m_request = nullptr;
@@ -181,7 +218,11 @@ private:
     int m_directoryPending = 0; // requests under way, counted so that a stale answer clears only its own
     int m_listPending = 0;
     bool m_pageOut = false; // a member page of the current step is under way
-    quint64 m_step = 0;
+    // A round per navigation step: its requests stay current together until the user moves on.
+    AnswerSequence m_navigation{RequestOption::Carried};
+    // A round per search keyword within a step: an older keyword's answers are dropped.
+    AnswerSequence m_searches{QStringLiteral("book_search_keyword")};
+    AnswerRoutes m_answers{QStringLiteral("AddrBookMultiSelect")};
 
     QList<Hits> m_hits;
 };

@@ -160,41 +160,52 @@ void CurlUtil::transfer(Kind kind, const QString& method, const RequestContext& 
     const CurlSlistPtr headerList(rawList);
 
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
-    const QByteArray customMethod = method.toUtf8();
-    switch (kind) {
-    case Kind::Post:
-        curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
-        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.constData());
-        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        break;
-    case Kind::Get:
-        curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
-        break;
-    case Kind::Request:
-        curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, customMethod.constData());
-        // No length: the body goes up to its first zero byte.
-        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.constData());
-        break;
-    }
+    applyMethod(curl.get(), kind, method.toUtf8(), body);
     applyTransferSettings(curl.get(), &answer, TransferLimits::totalMs(), kind != Kind::Request);
     curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &CurlUtil::writeCallback);
     curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &headerText);
     applyProxy(curl.get(), option);
+    performAndAnnounce(curl, kind == Kind::Post, uuid, answer, &headerText, ctx, option);
+}
 
+void CurlUtil::applyMethod(CURL* curl, Kind kind, const QByteArray& method, const QByteArray& body)
+{
+    switch (kind) {
+    case Kind::Post:
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        break;
+    case Kind::Get:
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        break;
+    case Kind::Request:
+        // libcurl copies the method text.
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
+        // No length: the body goes up to its first zero byte.
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+        break;
+    }
+}
+
+void CurlUtil::performAndAnnounce(CurlLease& curl, bool logTimes, const QString& uuid, const AnswerSink& answer,
+                                  const AnswerSink* headerText, const RequestContext& ctx, QVariantMap* option)
+{
     const CURLcode code = curl.perform();
-    if (kind == Kind::Post)
+    if (logTimes)
         logTimings(curl.get(), uuid);
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     // Back to the pool before the outcome is announced, so that the next request finds the connection free.
     curl.release();
+    const QString headers = headerText ? QString::fromUtf8(headerText->data()) : QString();
     if (code != CURLE_OK) {
-        const int failure = failureCode(code, answer, &headerText);
+        const int failure = failureCode(code, answer, headerText);
         APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
-        emit requestFail(failure, QByteArray(), ctx, option, QString::fromUtf8(headerText.data()));
+        emit requestFail(failure, QByteArray(), ctx, option, headers);
         return;
     }
-    emit response(int(status), answer.data(), ctx, option, QString::fromUtf8(headerText.data()));
+    emit response(int(status), answer.data(), ctx, option, headers);
 }
 
 int CurlUtil::failureCode(CURLcode code, const AnswerSink& body, const AnswerSink* headers)

@@ -16,6 +16,9 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <list>
+
+class CurlLease;
 
 // One exchange with the service over libcurl. The request object creates a worker on the GUI thread
 // (which takes the session snapshot there) and runs exactly one transfer operation on a transfer thread
@@ -106,6 +109,15 @@ private:
     enum class Kind { Post, Get, Request };
     void transfer(Kind kind, const QString& method, const RequestContext& ctx, const QString& url,
                   const QByteArray& body, QVariantMap* option, QMap<QString, QString>* headers);
+    // The method and body of a transfer of `kind` (`method` only for Kind::Request).
+    static void applyMethod(CURL* curl, Kind kind, const QByteArray& method, const QByteArray& body);
+    // The form of an upload: a file part for "file" and "sendfile" (as "crashFile"), read into `buffers`,
+    // which must live until the transfer ends; a text part for every other field.
+    static void addFormParts(curl_mime* form, const QMap<QString, QString>& fields, std::list<FileBuffer>& buffers);
+    // Runs the transfer and announces its outcome (response or requestFail); the connection goes back to
+    // the pool before. `headerText` may be null (uploads keep no header text).
+    void performAndAnnounce(CurlLease& curl, bool logTimes, const QString& uuid, const AnswerSink& answer,
+                            const AnswerSink* headerText, const RequestContext& ctx, QVariantMap* option);
     // Certificate checks, answer sink (and its limit), keep-alive, limits (0 ms: no overall limit), no
     // signals, and the progress callback (cancel, upload progress) when `progress` is set.
     void applyTransferSettings(CURL* curl, AnswerSink* body, long totalMs, bool progress);

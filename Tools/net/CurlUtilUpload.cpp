@@ -62,6 +62,33 @@ QMap<QString, QString> baseUploadHeaders(const QVariantMap* option)
 }
 }  // namespace
 
+void CurlUtil::addFormParts(curl_mime* form, const QMap<QString, QString>& fields, std::list<FileBuffer>& buffers)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const bool crashFile = it.key() == QLatin1String("sendfile");
+        if (!crashFile && it.key() != QLatin1String("file")) {
+            curl_mimepart* part = curl_mime_addpart(form);
+            const QByteArray value = it.value().toUtf8();
+            curl_mime_name(part, it.key().toUtf8().constData());
+            curl_mime_data(part, value.constData(), size_t(value.size()));
+            continue;
+        }
+        FileBuffer buffer = readFileToBuffer(it.value(), QString());
+        if (buffer.data.isEmpty() || buffer.size == 0) {
+            APP_LOG(LOG_ERROR, QStringLiteral("CurlUtil::sendFile Failed to read file content:%1").arg(it.value()));
+            continue;
+        }
+        buffers.push_back(std::move(buffer));
+        const FileBuffer& kept = buffers.back();
+        curl_mimepart* part = curl_mime_addpart(form);
+        curl_mime_name(part, crashFile ? "crashFile" : "file");
+        curl_mime_filename(part, kept.fileName.constData());
+        // Crash dumps and log archives: opaque bytes to the service.
+        curl_mime_type(part, "application/octet-stream");
+        curl_mime_data_cb(part, curl_off_t(kept.size), &readBuffer, &seekBuffer, &freeCursor, new BufferCursor{&kept, 0});
+    }
+}
+
 void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QString>* formFields,
                         QVariantMap* option)
 {
@@ -99,51 +126,14 @@ void CurlUtil::sendFile(const RequestContext& ctx, QString url, QMap<QString, QS
     // The buffers are read before the form is built and live until the transfer has ended.
     std::list<FileBuffer> buffers;
     const CurlMimePtr form(curl_mime_init(curl.get()));
-    if (fields) {
-        for (auto it = fields->cbegin(); it != fields->cend(); ++it) {
-            const bool crashFile = it.key() == QLatin1String("sendfile");
-            if (crashFile || it.key() == QLatin1String("file")) {
-                FileBuffer buffer = readFileToBuffer(it.value(), QString());
-                if (buffer.data.isEmpty() || buffer.size == 0) {
-                    APP_LOG(LOG_ERROR, QStringLiteral("CurlUtil::sendFile Failed to read file content:%1").arg(it.value()));
-                    continue;
-                }
-                buffers.push_back(std::move(buffer));
-                const FileBuffer& kept = buffers.back();
-                curl_mimepart* part = curl_mime_addpart(form.get());
-                curl_mime_name(part, crashFile ? "crashFile" : "file");
-                curl_mime_filename(part, kept.fileName.constData());
-                // Crash dumps and log archives: opaque bytes to the service.
-                curl_mime_type(part, "application/octet-stream");
-                curl_mime_data_cb(part, curl_off_t(kept.size), &readBuffer, &seekBuffer, &freeCursor,
-                                  new BufferCursor{&kept, 0});
-            } else {
-                curl_mimepart* part = curl_mime_addpart(form.get());
-                const QByteArray value = it.value().toUtf8();
-                curl_mime_name(part, it.key().toUtf8().constData());
-                curl_mime_data(part, value.constData(), size_t(value.size()));
-            }
-        }
-    }
+    if (fields)
+        addFormParts(form.get(), *fields, buffers);
     curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
 
     const bool unlimited = option && option->contains(RequestOption::NoTimeout);
     applyTransferSettings(curl.get(), &answer, unlimited ? 0L : TransferLimits::totalMs(), true);
     applyProxy(curl.get(), option);
-
-    const CURLcode code = curl.perform();
-    logTimings(curl.get(), uuid);
-    long status = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-    // Back to the pool before the outcome is announced, so that the next request finds the connection free.
-    curl.release();
-    if (code != CURLE_OK) {
-        const int failure = failureCode(code, answer, nullptr);
-        APP_LOG(LOG_ERROR, QStringLiteral("curl request %1 error").arg(failure));
-        emit requestFail(failure, QByteArray(), ctx, option, QString());
-    } else {
-        emit response(int(status), answer.data(), ctx, option, QString());
-    }
+    performAndAnnounce(curl, true, uuid, answer, nullptr, ctx, option);
     for (FileBuffer& buffer : buffers)
         releaseBuffer(&buffer);
 }

@@ -253,6 +253,19 @@ QString redactedStringValue(const QChar* s, int from, int to, int depth)
     return redacted == decoded ? QString() : quoteString(redacted);
 }
 
+// Whether the member `name`, whose value starts at `valueStart`, holds a secret: a code given as text, or
+// a secret name's value unless it is a bare literal (true, false, null, a number).
+bool isSecretMember(const QChar* s, int n, const QString& name, int valueStart)
+{
+    if (isCodeName(name))
+        return valueStart < n && s[valueStart] == QLatin1Char('"');
+    if (!LogRedactor::isSecretName(name))
+        return false;
+    const bool bare = valueStart >= n
+        || (s[valueStart] != QLatin1Char('"') && s[valueStart] != QLatin1Char('{') && s[valueStart] != QLatin1Char('['));
+    return !(bare && isLiteral(s, valueStart, bareEnd(s, n, valueStart)));
+}
+
 QString redactJsonAt(const QString& text, int depth)
 {
     const QChar* s = text.constData();
@@ -298,15 +311,7 @@ QString redactJsonAt(const QString& text, int depth)
         }
         const QString name = decodeString(s, pos + 1, contentEnd);
         const int valueStart = skipSpaces(s, n, colon + 1);
-        bool secret = false;
-        if (isCodeName(name)) {
-            secret = valueStart < n && s[valueStart] == QLatin1Char('"');
-        } else if (LogRedactor::isSecretName(name)) {
-            const bool bare = valueStart >= n
-                || (s[valueStart] != QLatin1Char('"') && s[valueStart] != QLatin1Char('{') && s[valueStart] != QLatin1Char('['));
-            secret = !(bare && isLiteral(s, valueStart, bareEnd(s, n, valueStart)));
-        }
-        if (secret) {
+        if (isSecretMember(s, n, name, valueStart)) {
             const int stop = valueEnd(s, n, valueStart);
             out.replace(valueStart, stop, kQuotedMask);
             pos = stop;

@@ -45,6 +45,50 @@ QString Utils::meetingInvitationText(const QString& inviterName, bool guest, con
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+// The card's texts from the top: the subject, the meeting number, the start time and day; the scan hint
+// above the bottom edge.
+void drawInvitationTexts(QPainter& painter, const QSize& card, qreal scale, const QString& subject, const QString& number,
+                         const QDateTime& start)
+{
+    const int W = card.width();
+    QFont font(QStringLiteral("Microsoft Yahei"));
+    font.setPixelSize(int(20 * scale));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(QStringLiteral("#1D2341")));
+
+    const int margin = int(10 * scale);
+    int h = int(84 * scale);
+    painter.drawText(QRect(margin, 0, W - 2 * margin, h), Qt::AlignCenter | Qt::TextWordWrap, subject);
+    int y = h;
+
+    h = int(22 * scale);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, Utils::formatMeetingNumber(number));
+    y += h;
+
+    h = int(32 * scale);
+    y = int(y + 16 * scale);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, CDateTime(start).toString(QStringLiteral("hh:mm")));
+
+    font.setPixelSize(int(14 * scale));
+    font.setBold(false);
+    painter.setFont(font);
+    painter.setPen(QColor(QStringLiteral("#A2ABBD")));
+    y = int(y + h + 2 * scale);
+    h = int(22 * scale);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, CDateTime(start).toString(QStringLiteral("yyyy-MM-dd")));
+
+    h = int(22 * scale);
+    y = int(card.height() - 32 * scale - h);
+    const bool english = ConfigFile::instance()->value(QStringLiteral("CN")) == QLatin1String("US");
+    font.setPixelSize(english ? int(12 * scale) : int(16 * scale));
+    painter.setFont(font);
+    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter,
+                     QCoreApplication::translate("Utils", "请使用手机端「Tessaly」扫码入会"));
+}
+} // namespace
+
 bool Utils::saveInvitationQrImage(const QString& filePath, const QString& link, const QString& subject,
                                   const QString& meetingNumber, const QDateTime& start, qreal scale)
 {
@@ -64,41 +108,7 @@ bool Utils::saveInvitationQrImage(const QString& filePath, const QString& link, 
     QImage card = templateImage.scaled(W, H, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     QPainter painter(&card);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-
-    QFont font(QStringLiteral("Microsoft Yahei"));
-    font.setPixelSize(int(20 * scale));
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(QStringLiteral("#1D2341")));
-
-    const int margin = int(10 * scale);
-    int h = int(84 * scale);
-    painter.drawText(QRect(margin, 0, W - 2 * margin, h), Qt::AlignCenter | Qt::TextWordWrap, subject);
-    int y = h;
-
-    h = int(22 * scale);
-    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, formatMeetingNumber(meetingNumber));
-    y += h;
-
-    h = int(32 * scale);
-    y = int(y + 16 * scale);
-    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, CDateTime(start).toString(QStringLiteral("hh:mm")));
-
-    font.setPixelSize(int(14 * scale));
-    font.setBold(false);
-    painter.setFont(font);
-    painter.setPen(QColor(QStringLiteral("#A2ABBD")));
-    y = int(y + h + 2 * scale);
-    h = int(22 * scale);
-    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter, CDateTime(start).toString(QStringLiteral("yyyy-MM-dd")));
-
-    h = int(22 * scale);
-    y = int(H - 32 * scale - h);
-    const bool english = ConfigFile::instance()->value(QStringLiteral("CN")) == QLatin1String("US");
-    font.setPixelSize(english ? int(12 * scale) : int(16 * scale));
-    painter.setFont(font);
-    painter.drawText(QRect(0, y, W, h), Qt::AlignCenter,
-                     QCoreApplication::translate("Utils", "请使用手机端「Tessaly」扫码入会"));
+    drawInvitationTexts(painter, QSize(W, H), scale, subject, meetingNumber, start);
 
     const int x0 = (W - Q) / 2;
     const int y0 = int(H - 70 * scale - Q);

@@ -725,17 +725,24 @@ private slots:
     void staleAnswers_data()
     {
         QTest::addColumn<QString>("leave"); // how the user leaves the department while its members load
-        QTest::newRow("resetData") << "reset";
-        QTest::newRow("a sub-department") << "row";
+        QTest::addColumn<bool>("refused");  // the service refuses the members instead
+        QTest::newRow("resetData") << "reset" << false;
+        QTest::newRow("a sub-department") << "row" << false;
+        QTest::newRow("resetData, refused") << "reset" << true;
+        QTest::newRow("a sub-department, refused") << "row" << true;
     }
 
-    // Members of a department the user has left never show, and their answer clears its pending flag.
+    // Members of a department the user has left never show, nor does a refusal of them, and their answer
+    // clears its pending flag.
     void staleAnswers()
     {
         QFETCH(QString, leave);
+        QFETCH(bool, refused);
         open(4);
         QVERIFY(entry(2));
         const QString heldPath = QStringLiteral("/middle/contact/user/0/E1001/D1001/list");
+        if (refused)
+            service().script(heldPath, ScriptedAnswer::error(500, 500, QStringLiteral("成员服务繁忙")));
         f.held->hold(heldPath);
         QVERIFY(open("D1001"));
         QTRY_COMPARE(service().requestCount(heldPath), 1);
@@ -752,6 +759,7 @@ private slots:
         QVERIFY2(!shown.contains(QStringLiteral("c:20001:0")), qPrintable(shown.join(',')));
         QVERIFY(!shown.isEmpty());
         QVERIFY(breadcrumb()->isEnabled());
+        QVERIFY(!ShownToUser::openBox());
     }
 
     // Failures reach the picker: a refusal shows its box, a stopped service only the common toast;
