@@ -6,8 +6,8 @@
 // by area. A request takes its path from here and builds the address through ServiceAddress:
 //     ServiceAddress::api(ServicePaths::meetingList)
 //     ServiceAddress::current().path(ServicePaths::contactGroup).segment(id).path("/user/list").toString()
-// A name ending in a noun with no action ("contactGroup", "seminarManage") is a head that a path segment
-// (an id, a number) follows; the short tail after that segment stays with the request that adds it.
+// A "head" is followed by path segments (an id, a number); the short tail after them ("/list",
+// "/user/leave") stays with the request that adds it.
 //
 // The members are inline, so a file-scope constant made from one in another source is always made after
 // it (a constant written out in a source of its own could be read before it exists).
@@ -65,17 +65,20 @@ public:
 
     // The address book.
     static inline const QString contactUserSearch = QStringLiteral("/middle/contact/user/search");
+    // Head: a user's number or a department's ids follow.
     static inline const QString contactUser = QStringLiteral("/middle/contact/user");
-    // The members of a department in the whole company: a department id and "/list" follow.
+    // Head: the members of a department in the whole company; a department id and "/list" follow.
     static inline const QString contactCompanyUser = QStringLiteral("/middle/contact/user/0/0");
+    // Head: a group's id and its action follow.
     static inline const QString contactGroup = QStringLiteral("/middle/contact/group");
     static inline const QString contactGroupAdd = QStringLiteral("/middle/contact/group/add");
     static inline const QString contactGroupList = QStringLiteral("/middle/contact/group/list");
-    // The frequent contacts.
+    // The frequent contacts; head: the frequent-contacts group's id follows.
     static inline const QString contactPrivate = QStringLiteral("/middle/contact/private");
     static inline const QString contactPrivateAdd = QStringLiteral("/middle/contact/private/user/add");
     static inline const QString contactPrivateDelete = QStringLiteral("/middle/contact/private/user/delete");
     static inline const QString contactOrgGroupList = QStringLiteral("/middle/contact/orgGroup/list");
+    // Heads: a company group's id, a department's ids follow.
     static inline const QString contactEnterprise = QStringLiteral("/middle/contact/enterprise");
     static inline const QString contactDepartment = QStringLiteral("/middle/contact/department");
 
@@ -88,17 +91,18 @@ public:
     static inline const QString historyList = QStringLiteral("/middle/meeting/history/list/v2");
     // The ended face-to-face meetings.
     static inline const QString maxhubList = QStringLiteral("/middle/meeting/maxhub/list");
+    // The favourite meetings: add one, take one away, the list.
     static inline const QString collect = QStringLiteral("/middle/meeting/collect");
     static inline const QString collectCancel = QStringLiteral("/middle/meeting/collect/cancel");
     static inline const QString collectList = QStringLiteral("/middle/meeting/collect/list");
     static inline const QString meetingCancel = QStringLiteral("/middle/meeting/cancel");
-    // A meeting in progress: its id and the action ("/end") follow.
+    // Head: a meeting in progress; its id and the action ("/end") follow.
     static inline const QString meetingControl = QStringLiteral("/middle/meeting/control");
     static inline const QString meetingCreate = QStringLiteral("/middle/meeting/create");
     static inline const QString meetingModify = QStringLiteral("/middle/meeting/modify");
     // Before starting a meeting at once: the subject and whether one runs already.
     static inline const QString meetingPreCheck = QStringLiteral("/middle/meeting/preCheck");
-    // Before joining: a meeting number follows.
+    // Head: before joining; the meeting number follows.
     static inline const QString meetingCheck = QStringLiteral("/middle/meeting/check");
     static inline const QString meetingCreateSucc = QStringLiteral("/middle/meeting/createSucc");
     static inline const QString shareScreen = QStringLiteral("/middle/meeting/share/screen");
@@ -108,13 +112,14 @@ public:
     static inline const QString portalNonce = QStringLiteral("/middle/meeting/getPortalRefNonce");
     static inline const QString recordList = QStringLiteral("/middle/meeting/record/list");
     static inline const QString recordFiles = QStringLiteral("/middle/meeting/record/download/urls");
-    // Seminars: a seminar's id follows; booking one posts to the head with its trailing "/".
+    // Seminars. Head: a seminar's id follows; booking one posts to the head with its trailing "/".
     static inline const QString seminarManage = QStringLiteral("/middle/meeting/manage");
     static inline const QString seminarCreate = QStringLiteral("/middle/meeting/manage/");
 
     // The service's settings, documents, notices and client updates.
     static inline const QString sysConfig = QStringLiteral("/middle/sys/config");
     static inline const QString clientUpdate = QStringLiteral("/middle/sys/env/client/update");
+    // The help documents' links (the FAQ, the manual, feedback).
     static inline const QString document = QStringLiteral("/middle/sys/env/document");
     static inline const QString rollNotice = QStringLiteral("/middle/sys/env/roll-notice");
 
