@@ -26,6 +26,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/LocalRecordScan.h"
 #include "Tools/util/StepQueue.h"
 #include "Tools/util/Utils.h"
@@ -377,7 +378,7 @@ void DataCenter::sendHeartbeat()
 {
     const QJsonObject body{{QStringLiteral("isAlive"), true},
                            {QStringLiteral("userId"), userInfo ? userInfo->userId : QString()}};
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/client/client/isAlive")), body,
+    requester->post(ServiceAddress::api(ServicePaths::clientAlive), body,
                     QStringLiteral("HEAERT"), true, RequestOptions().hideFailure().release(), nullptr);
 }
 
@@ -486,7 +487,7 @@ void DataCenter::checkNetwork(std::function<void(bool)> callback)
 void DataCenter::sendNetworkCheck(quint64 checkId)
 {
     QVariantMap* option = RequestOptions().no401Box().failuresToOwner().set(kNetCheckId, checkId).release();
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/net/check")), QJsonObject(),
+    requester->post(ServiceAddress::api(ServicePaths::netCheck), QJsonObject(),
                     QStringLiteral("checkNet"), true, option);
 }
 
@@ -496,7 +497,7 @@ void DataCenter::requestPortalNonce(QObject* requesterObject, std::function<void
     m_nonceWaiters.insert(id, {requesterObject, std::move(answer)});
     // Every failure comes back, so that a page waiting for the nonce is never left waiting.
     QVariantMap* option = RequestOptions().failuresToOwner().set(kNonceId, id).release();
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/meeting/getPortalRefNonce")), QJsonObject(),
+    requester->post(ServiceAddress::api(ServicePaths::portalNonce), QJsonObject(),
                     QStringLiteral("MAKE_NEW_NONCE"), false, option);
 }
 
@@ -514,13 +515,13 @@ QString DataCenter::aiHostOrigin(const QString& setting)
 
 void DataCenter::requestAssist()
 {
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/assist")), QJsonObject(),
+    requester->post(ServiceAddress::api(ServicePaths::loginAssist), QJsonObject(),
                     QStringLiteral("ASSIST"), true);
 }
 
 void DataCenter::requestUserInfoUpdate()
 {
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/info")), QJsonObject(),
+    requester->post(ServiceAddress::api(ServicePaths::loginInfo), QJsonObject(),
                     QStringLiteral("UPDATE_USER_LOGINFO"), true, RequestOptions().hideFailure().release());
 }
 
@@ -530,7 +531,7 @@ void DataCenter::requestUpdateCheck()
     if (!inMeeting && !TipsWidgetSingle::instance()->isShowing(kDataCenterExpireKey)) {
         const QJsonObject body{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
                                {QStringLiteral("version"), serverInfo.clientVersion}};
-        requester->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), body,
+        requester->post(ServiceAddress::api(ServicePaths::clientUpdate), body,
                         QStringLiteral("CHECK_UPDATE"), true);
     }
     if (inMeeting)
@@ -539,7 +540,7 @@ void DataCenter::requestUpdateCheck()
 
 QString DataCenter::privacyPageUrl(bool record) const
 {
-    const ServiceAddress page = ServiceAddress::current().path(QStringLiteral("/privacy"));
+    const ServiceAddress page = ServiceAddress::current().path(ServicePaths::privacyPage);
     // An emptied record (after a logout) is nobody's: no location.
     if (!hasUserRecord())
         return page.toString();

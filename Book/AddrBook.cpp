@@ -22,6 +22,7 @@
 #include "Tools/net/RequestContext.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/LineEditWithIcon.h"
@@ -219,7 +220,7 @@ void AddrBook::searchContacts()
     RequestContext context;
     context.module = kModule;
     context.tag = kList;
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/contact/user/search")), QJsonObject{{QStringLiteral("keyword"), keyword}}, context,
+    m_request->post(ServiceAddress::api(ServicePaths::contactUserSearch), QJsonObject{{QStringLiteral("keyword"), keyword}}, context,
                     RequestOptions().noLoading().set(kSearchKey, keyword).release());
     APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》开始"));
     qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员请求"));
@@ -350,7 +351,7 @@ void AddrBook::confirmLeaveGroup(const EnterpriseContactBean& contact)
 {
     // The group id from the service goes into the path as one segment.
     const QString url =
-        ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(contact.groupId).path(QStringLiteral("/user/leave")).toString();
+        ServiceAddress::current().path(ServicePaths::contactGroup).segment(contact.groupId).path(QStringLiteral("/user/leave")).toString();
     if (url.isEmpty())
         return;
     QPointer<AddrBook> guard(this);

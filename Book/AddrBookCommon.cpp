@@ -15,6 +15,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CheckBox.h"
@@ -136,7 +137,7 @@ void AddrBookCommon::requestContacts(bool nextPage)
         m_pager.restart();
     }
     const QString url = ServiceAddress::current()
-                            .path(QStringLiteral("/middle/contact/private"))
+                            .path(ServicePaths::contactPrivate)
                             .segment(SignedInUser::frequentGroupId())
                             .path(QStringLiteral("/user/list"))
                             .toString();
@@ -356,7 +357,7 @@ void AddrBookCommon::deleteContactsSlot(int button)
     qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][AddrBookCommon][deleteContactsSlot]执行联系人删除"));
     if (button != 1 || m_selected.isEmpty())
         return;
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/contact/private/user/delete")),
+    m_request->post(ServiceAddress::api(ServicePaths::contactPrivateDelete),
                     QJsonObject{{QStringLiteral("ids"), QJsonArray::fromStringList(m_selected.keys())}}, kDelete, false);
 }
 
@@ -394,6 +395,6 @@ void AddrBookCommon::selectMemberSlot(QList<CMember> members)
     }
     if (added.isEmpty())
         return;
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/contact/private/user/add")),
+    m_request->post(ServiceAddress::api(ServicePaths::contactPrivateAdd),
                     QJsonObject{{QStringLiteral("privateGroupUserAddList"), added}}, kAdd, false);
 }

@@ -14,6 +14,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/LineEditWithIcon.h"
@@ -265,7 +266,7 @@ void AddrBookGroup::createGroup(const QString& name)
     QJsonArray members;
     for (const GroupBean& m : qAsConst(m_newGroupMembers))
         members.append(QJsonObject{{QStringLiteral("mobile"), m.mobile}, {QStringLiteral("userId"), m.userId}, {QStringLiteral("userName"), m.userName}});
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/contact/group/add")),
+    m_request->post(ServiceAddress::api(ServicePaths::contactGroupAdd),
                     QJsonObject{{QStringLiteral("groupUserList"), members}, {QStringLiteral("groupName"), trimmed}}, kCreate, false);
 }
 

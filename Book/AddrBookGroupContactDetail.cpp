@@ -9,6 +9,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/SidePanel.h"
@@ -100,7 +101,7 @@ void AddrBookGroupContactDetail::on_btn_group_leave_clicked()
 void AddrBookGroupContactDetail::send(const QString& last, const QJsonObject& body, const QString& tag)
 {
     const QString url =
-        ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(m_member.groupId).path(last).toString();
+        ServiceAddress::current().path(ServicePaths::contactGroup).segment(m_member.groupId).path(last).toString();
     if (url.isEmpty()) {
         APP_LOG(LOG_ERROR, QStringLiteral("[AddrBookGroupContactDetail] member without group id, nothing sent"));
         return;

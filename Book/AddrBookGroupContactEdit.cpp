@@ -7,6 +7,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
@@ -61,7 +62,7 @@ void AddrBookGroupContactEdit::on_save_clicked()
         return;
     }
     ServiceAddress address =
-        ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(m_member.groupId).path(QStringLiteral("/user"));
+        ServiceAddress::current().path(ServicePaths::contactGroup).segment(m_member.groupId).path(QStringLiteral("/user"));
     if (m_memberPath)
         address = address.segment(m_member.userId);
     const QString url = address.path(QStringLiteral("/edit")).toString();

@@ -11,6 +11,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/DialogHost.h"
@@ -67,7 +68,7 @@ QList<AddrBookGroupContactItem*> AddrBookGroupContactList::rows() const
 
 QString AddrBookGroupContactList::groupUrl(const QString& action) const
 {
-    return ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(m_groupId).path(action).toString();
+    return ServiceAddress::current().path(ServicePaths::contactGroup).segment(m_groupId).path(action).toString();
 }
 
 void AddrBookGroupContactList::showCount() { ui->label_2->setText(tr("已选择：%1").arg(m_selection.size())); }

@@ -10,6 +10,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
@@ -159,7 +160,7 @@ void AddrBookGroupItem::startMeeting() { JoinMeetingDlgHandler::instance()->crea
 
 void AddrBookGroupItem::send(const QString& action, const QString& tag, const QJsonObject& body)
 {
-    const QString url = ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(m_groupId).path(action).toString();
+    const QString url = ServiceAddress::current().path(ServicePaths::contactGroup).segment(m_groupId).path(action).toString();
     if (url.isEmpty())
         return;
     m_request->post(url, body, tag, false);

@@ -9,6 +9,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 
 #include "ui_AddrBookGroupList.h"
 
@@ -47,7 +48,7 @@ void AddrBookGroupList::requestGroups(bool nextPage)
         ui->listWidget->clear();
         ui->listWidget->scrollToTop();
     }
-    const QString url = ServiceAddress::api(QStringLiteral("/middle/contact/group/list"));
+    const QString url = ServiceAddress::api(ServicePaths::contactGroupList);
     m_request->post(url, QJsonObject{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 50}}, kAddrBookGroupListList, false,
                     RequestOptions().stamp(m_lists).release());
 }

@@ -7,6 +7,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/widgets/CheckBox.h"
 #include "Tools/widgets/LineEditWithIcon.h"
 
@@ -100,18 +101,18 @@ QJsonObject AddrBookMultiSelect::pageBody() const
     return body;
 }
 
-void AddrBookMultiSelect::requestGroups() { post(ServiceAddress::api(QStringLiteral("/middle/contact/group/list")), QJsonObject{}, kGroups); }
+void AddrBookMultiSelect::requestGroups() { post(ServiceAddress::api(ServicePaths::contactGroupList), QJsonObject{}, kGroups); }
 
 void AddrBookMultiSelect::requestEnterpriseGroups()
 {
     ui->checkBox_all->hide();
-    post(ServiceAddress::api(QStringLiteral("/middle/contact/orgGroup/list")), QJsonObject{}, kCompanyGroups);
+    post(ServiceAddress::api(ServicePaths::contactOrgGroupList), QJsonObject{}, kCompanyGroups);
 }
 
 void AddrBookMultiSelect::requestGroupEnterprises()
 {
     ui->checkBox_all->hide();
-    post(ServiceAddress::current().path(QStringLiteral("/middle/contact/enterprise")).segment(m_enterpriseGroupId).path(QStringLiteral("/list")).toString(),
+    post(ServiceAddress::current().path(ServicePaths::contactEnterprise).segment(m_enterpriseGroupId).path(QStringLiteral("/list")).toString(),
          pageBody(), kCompanies);
 }
 
@@ -121,7 +122,7 @@ void AddrBookMultiSelect::requestDepartments()
     QStringList segments{m_enterpriseGroupId, m_enterpriseId};
     if (m_departmentId != kNoDepartment)
         segments << m_departmentId;
-    post(ServiceAddress::current().path(QStringLiteral("/middle/contact/department")).segments(segments).path(QStringLiteral("/list")).toString(),
+    post(ServiceAddress::current().path(ServicePaths::contactDepartment).segments(segments).path(QStringLiteral("/list")).toString(),
          QJsonObject{}, kDepartments);
 }
 
@@ -139,7 +140,7 @@ void AddrBookMultiSelect::initMemberData()
     if (m_category == kEnterprise || m_category == kCompanyGroup) {
         requestDirectoryMembers(text);
     } else if (m_category == kPerson) {
-        post(ServiceAddress::current().path(QStringLiteral("/middle/contact/private")).segment(SignedInUser::frequentGroupId()).path(QStringLiteral("/user/list")).toString(),
+        post(ServiceAddress::current().path(ServicePaths::contactPrivate).segment(SignedInUser::frequentGroupId()).path(QStringLiteral("/user/list")).toString(),
              pageBody(), kMembers, m_searchMode);
     } else if (m_category == kGroup) {
         requestGroupMembers(text);
@@ -164,7 +165,7 @@ void AddrBookMultiSelect::requestDirectoryMembers(const QString& text)
     QStringList segments{m_enterpriseGroupId, m_enterpriseId};
     if (m_departmentId != kNoDepartment)
         segments << m_departmentId;
-    const QString url = ServiceAddress::current().path(QStringLiteral("/middle/contact/user")).segments(segments).path(QStringLiteral("/list")).toString();
+    const QString url = ServiceAddress::current().path(ServicePaths::contactUser).segments(segments).path(QStringLiteral("/list")).toString();
     if (m_searchMode && m_departmentId == kNoDepartment)
         m_departmentId = kTop;
     post(url, pageBody(), kMembers, m_searchMode);
@@ -181,7 +182,7 @@ void AddrBookMultiSelect::requestGroupMembers(const QString& text)
         requestGroups();
         return;
     }
-    post(ServiceAddress::current().path(QStringLiteral("/middle/contact/group")).segment(m_groupId).path(QStringLiteral("/user/list")).toString(),
+    post(ServiceAddress::current().path(ServicePaths::contactGroup).segment(m_groupId).path(QStringLiteral("/user/list")).toString(),
          pageBody(), kMembers, m_searchMode);
 }
 
@@ -197,5 +198,5 @@ void AddrBookMultiSelect::requestGlobalSearch(const QString& text)
         body.insert(QStringLiteral("excludeRange"), QJsonArray{QStringLiteral("PRIVATE"), QStringLiteral("GROUP")});
     else if (m_mode == 1 || m_mode == 2)
         body.insert(QStringLiteral("excludeRange"), QJsonArray{QStringLiteral("GROUP")});
-    post(ServiceAddress::api(QStringLiteral("/middle/contact/user/search")), body, kGlobalSearch, m_searchMode);
+    post(ServiceAddress::api(ServicePaths::contactUserSearch), body, kGlobalSearch, m_searchMode);
 }

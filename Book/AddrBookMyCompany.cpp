@@ -20,6 +20,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/ArrowLabel.h"
 #include "Tools/widgets/CheckBox.h"
@@ -265,7 +266,7 @@ void AddrBookMyCompany::requestDepartments()
     ui->line_2->hide();
     // The id from the service goes into the path as one segment.
     const QString url =
-        ServiceAddress::current().path(QStringLiteral("/middle/contact/department")).segment(m_currentDepartmentId).path(QStringLiteral("/list")).toString();
+        ServiceAddress::current().path(ServicePaths::contactDepartment).segment(m_currentDepartmentId).path(QStringLiteral("/list")).toString();
     if (url.isEmpty())
         return;
     // Failures the request layer tells itself still come back: the pair must not wait for ever.
@@ -280,7 +281,7 @@ void AddrBookMyCompany::requestMembers()
     if (m_currentDepartmentId == kAddrBookMyCompanyTop)
         return;
     const QString url = ServiceAddress::current()
-                            .path(QStringLiteral("/middle/contact/user/0/0"))
+                            .path(ServicePaths::contactCompanyUser)
                             .segment(m_currentDepartmentId)
                             .path(QStringLiteral("/list"))
                             .toString();

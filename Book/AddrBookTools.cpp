@@ -2,6 +2,7 @@
 
 #include "Model/BusinessTypes.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 
 #include <QRegularExpression>
 
@@ -27,7 +28,7 @@ QString AddrBookTools::numberLookupAddress(const QString& number)
 {
     if (!isPhoneNumber(number))
         return QString();
-    return ServiceAddress::current().path(QStringLiteral("/middle/contact/user")).segment(number).path(QStringLiteral("/simple/info")).toString();
+    return ServiceAddress::current().path(ServicePaths::contactUser).segment(number).path(QStringLiteral("/simple/info")).toString();
 }
 
 QString AddrBookTools::businessTypeToBtype(const QString& code)

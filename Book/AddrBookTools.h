@@ -20,7 +20,7 @@ public:
     static bool hasMeetingBusinessType(const QStringList& businessTypes);
     // The whole text is 10 to 20 digits.
     static bool isPhoneNumber(const QString& text);
-    // The service address that looks up who has `number` ("/middle/contact/user/{number}/simple/info"),
+    // The service address that looks up who has `number` (ServicePaths::contactUser/{number}/simple/info),
     // the number as one encoded segment; empty unless `number` is a phone number.
     static QString numberLookupAddress(const QString& number);
 

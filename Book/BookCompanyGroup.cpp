@@ -14,6 +14,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/SidePanel.h"
@@ -133,19 +134,19 @@ void BookCompanyGroup::post(const QString& url, const QJsonObject& body, const Q
     requester_->post(url, body, tag, false, RequestOptions().failuresToOwner().carry(step_).release());
 }
 
-void BookCompanyGroup::requestGroupList() { post(ServiceAddress::api(QStringLiteral("/middle/contact/orgGroup/list")), QJsonObject{}, kBookCompanyGroupGroups); }
+void BookCompanyGroup::requestGroupList() { post(ServiceAddress::api(ServicePaths::contactOrgGroupList), QJsonObject{}, kBookCompanyGroupGroups); }
 
 void BookCompanyGroup::requestEnterpriseList()
 {
     pageOut_ = true;
-    post(ServiceAddress::current().path(QStringLiteral("/middle/contact/enterprise")).segment(orgGroupId_).path(QStringLiteral("/list")).toString(),
+    post(ServiceAddress::current().path(ServicePaths::contactEnterprise).segment(orgGroupId_).path(QStringLiteral("/list")).toString(),
          QJsonObject{{QStringLiteral("keyword"), QString()}, {QStringLiteral("page"), page_}, {QStringLiteral("pageSize"), 50}}, kEnterprises);
 }
 
 void BookCompanyGroup::requestDepartmentList()
 {
     post(ServiceAddress::current()
-             .path(QStringLiteral("/middle/contact/department"))
+             .path(ServicePaths::contactDepartment)
              .segments({orgGroupId_, enterpriseId_, departmentId_})
              .path(QStringLiteral("/list"))
              .toString(),
@@ -157,7 +158,7 @@ void BookCompanyGroup::requestMemberList()
     if (!waitPair_)
         pageOut_ = true;
     post(ServiceAddress::current()
-             .path(QStringLiteral("/middle/contact/user"))
+             .path(ServicePaths::contactUser)
              .segments({orgGroupId_, enterpriseId_, departmentId_})
              .path(QStringLiteral("/list"))
              .toString(),

@@ -16,6 +16,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/SidePanel.h"
@@ -70,7 +71,7 @@ void DetailContact1::setContact(const EnterpriseContactBean& contact)
         return;
     }
     const QString url = ServiceAddress::current()
-                            .path(QStringLiteral("/middle/contact/user"))
+                            .path(ServicePaths::contactUser)
                             .segments({contact.orgGroupId, contact.enterpriseId, contact.userId})
                             .path(QStringLiteral("/info"))
                             .toString();

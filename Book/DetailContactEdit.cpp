@@ -10,6 +10,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
@@ -77,7 +78,7 @@ void DetailContactEdit::on_save_clicked()
     // A contact read without a group belongs to the frequent contacts.
     const QString groupId = m_contact.groupId.isEmpty() ? SignedInUser::frequentGroupId() : m_contact.groupId;
     const QString url = ServiceAddress::current()
-                            .path(QStringLiteral("/middle/contact/private"))
+                            .path(ServicePaths::contactPrivate)
                             .segment(groupId)
                             .path(QStringLiteral("/user"))
                             .segment(m_contact.memberId)

@@ -1,10 +1,11 @@
 #include "Book/FrequentContactAdd.h"
 
 #include "Book/SignedInUser.h"
+#include "Tools/net/ServicePaths.h"
 
 #include <QJsonArray>
 
-const QString FrequentContactAdd::kPath = QStringLiteral("/middle/contact/private/user/add");
+const QString FrequentContactAdd::kPath = ServicePaths::contactPrivateAdd;
 
 QJsonObject FrequentContactAdd::body(const EnterpriseContactBean& contact, const QString& name)
 {

@@ -10,6 +10,6 @@
 class FrequentContactAdd
 {
 public:
-    static const QString kPath; // "/middle/contact/private/user/add"
+    static const QString kPath; // ServicePaths::contactPrivateAdd
     static QJsonObject body(const EnterpriseContactBean& contact, const QString& name);
 };

@@ -16,6 +16,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/SidePanel.h"
@@ -129,7 +130,7 @@ void SearchContactDetail::setData(const EnterpriseContactBean& contact, AddrBook
             break;
         }
         const QString url = ServiceAddress::current()
-                                .path(QStringLiteral("/middle/contact/user"))
+                                .path(ServicePaths::contactUser)
                                 .segments({group, contact.enterpriseId, contact.userId})
                                 .path(QStringLiteral("/info"))
                                 .toString();

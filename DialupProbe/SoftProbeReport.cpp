@@ -6,6 +6,7 @@
 #include "Tools/crypto/ReportSigner.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/session/SessionContext.h"
 
@@ -193,6 +194,6 @@ void SoftProbeReport::postAlarmInfo(int event, QString beginTime, QString endTim
             return;
     }
     const QString url =
-        ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/middle/client/v2/soft-probe/collect/alarm-info"));
+        ServiceAddress::api(ServicePaths::probeAlarm);
     request->post(url, QJsonDocument(body).toJson(), QString(), true, LogReport::reportOptions(), headers);
 }

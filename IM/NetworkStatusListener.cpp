@@ -7,6 +7,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 
@@ -47,11 +48,11 @@ void NetworkStatusListener::setSilent(bool silent) { s_silent.store(silent); }
 
 void NetworkStatusListener::requestAssistAndUpdate()
 {
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/assist")), QJsonObject(),
+    m_requester->post(ServiceAddress::api(ServicePaths::loginAssist), QJsonObject(),
                       QStringLiteral("ASSIST"), false);
     const QJsonObject body{{QStringLiteral("platform"), QStringLiteral("PC_WIN")},
                            {QStringLiteral("version"), QStringLiteral(TESSALY_CLIENT_VERSION)}};
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), body,
+    m_requester->post(ServiceAddress::api(ServicePaths::clientUpdate), body,
                       QStringLiteral("CHECK_UPDATE"), false);
 }
 

@@ -9,6 +9,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/FileUtils.h"
 #include "translation/translateText.h"
 
@@ -66,7 +67,7 @@ void Captcha::requestToken()
     // The answer is the bare token: the request log shows it masked. Every failure comes back here, so
     // that the attempt ends instead of leaving an old puzzle without a token on screen.
     QVariantMap* options = RequestOptions().maskAnswerInLog().failuresToOwner().release();
-    request->post(ServiceAddress::api(QStringLiteral("/middle/auth/getTokenX")),
+    request->post(ServiceAddress::api(ServicePaths::captchaToken),
                   QJsonObject(), QString::fromLatin1(kTokenTag), false, options);
 }
 

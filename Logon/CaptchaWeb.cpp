@@ -4,6 +4,7 @@
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 
 #include "platform/bridge/WebOrigins.h"
@@ -59,7 +60,7 @@ void CaptchaWeb::startCaptcha()
     delete m_cover.data();
     m_cover = Utils::showWebCover(ui->widget, 291, 324, true);
     ui->widget->navigate(
-        ServiceAddress::current().path(QStringLiteral("/slider-view")).query(QStringLiteral("lang"), lang).toString());
+        ServiceAddress::current().path(ServicePaths::sliderPage).query(QStringLiteral("lang"), lang).toString());
     show();
     closeButton->raise();
 }

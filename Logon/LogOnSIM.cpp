@@ -13,6 +13,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
@@ -26,8 +27,8 @@
 #include <QUrl>
 
 namespace {
-const QString kTokenPath = QStringLiteral("/middle/auth/sim/auth/token");
-const QString kLoginPath = QStringLiteral("/middle/auth/sim/login");
+const QString kTokenPath = ServicePaths::simToken;
+const QString kLoginPath = ServicePaths::simLogin;
 const QString kLogOnSIMTokenTag = QStringLiteral("SIMLOG");
 const QString kPollTag = QStringLiteral("LOGINFO");
 const QString kTipStyle = QStringLiteral("color: #8E98B4;font-size:14px;font-weight: 400;line-height: 22px;");

@@ -13,6 +13,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
@@ -70,7 +71,7 @@ void LoginQRCode::showQRCode()
         return;
     showPending = true;
     QVariantMap* option = RequestOptions().transferFailuresToOwner().release();
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kShowTag, true, option);
+    requester->post(ServiceAddress::api(ServicePaths::qrCode), QJsonObject(), kShowTag, true, option);
 }
 
 void LoginQRCode::reloadQRCode()
@@ -81,7 +82,7 @@ void LoginQRCode::reloadQRCode()
     reloadPending = true;
     // Network failures and 403/404 come back too: a dead code must not stay on screen with nothing polling.
     QVariantMap* option = RequestOptions().failuresToOwner().release();
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/qr/scan/getQrCode")), QJsonObject(), kReloadTag, true, option);
+    requester->post(ServiceAddress::api(ServicePaths::qrCode), QJsonObject(), kReloadTag, true, option);
 }
 
 void LoginQRCode::on_btn_close_clicked()
@@ -104,7 +105,7 @@ void LoginQRCode::timerEvent(QTimerEvent* event)
     pollPending = true;
     // Every failure comes back to the page (network, 401, 403/404), so the poll is never left pending.
     QVariantMap* option = RequestOptions().failuresToOwner().no401Box().set(kPolledCode, qrCode).release();
-    requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/qr/scan/getQrStatus")),
+    requester->post(ServiceAddress::api(ServicePaths::qrStatus),
                     QJsonObject{{QStringLiteral("qrCode"), qrCode}}, kStatusTag, true, option);
 }
 

@@ -16,6 +16,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
@@ -183,7 +184,7 @@ CodeRequestFlow::Request LogonVerification::codeRequest(const QString& token) co
     const QString account = ui->lineEdit_num->text();
     const QJsonObject body{{QStringLiteral("account"), account.trimmed()}, {QStringLiteral("tokenX"), token}};
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-    return {ServiceAddress::api(QStringLiteral("/middle/auth/login/verify/send")), body, kVerifyCode,
+    return {ServiceAddress::api(ServicePaths::loginCodeSend), body, kVerifyCode,
             RequestOptions().set(RequestOption::Account, account)};
 }
 
@@ -210,7 +211,7 @@ void LogonVerification::requestLogin()
                                {QStringLiteral("smsCode"), code},
                                {QStringLiteral("deviceId"), deviceId}};
         APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-        requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/verify/login")), body, kLogon,
+        requester->post(ServiceAddress::api(ServicePaths::loginWithCode), body, kLogon,
                         RequestOptions().set(RequestOption::Account, mobile).release());
         APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》开始"));
     });

@@ -15,6 +15,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
@@ -140,7 +141,7 @@ CodeRequestFlow::Request RegisterAccount::codeRequest(const QString& token) cons
 {
     const QString mobile = ui->lineEdit_num->text().trimmed();
     // The number goes along as the account so that the code request carries X-Account.
-    return {ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/validate")),
+    return {ServiceAddress::api(ServicePaths::registerValidate),
             QJsonObject{{QStringLiteral("mobile"), mobile}, {QStringLiteral("tokenX"), token}}, kTagCode,
             RequestOptions().set(RequestOption::Account, mobile)};
 }
@@ -165,7 +166,7 @@ void RegisterAccount::requestRegister()
         const QJsonObject body{{QStringLiteral("mobile"), mobile},
                                {QStringLiteral("smsCode"), code},
                                {QStringLiteral("deviceId"), deviceId}};
-        requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/v2/app/register/auto-login")),
+        requester->post(ServiceAddress::api(ServicePaths::registerAutoLogin),
                         body, kTagRegister, RequestOptions().set(RequestOption::Account, mobile).release());
     });
 }
@@ -235,7 +236,7 @@ void RegisterAccount::onExistAccountDecision(bool login)
             // A refused pending token must reach the page: nobody is logged in to be logged out.
             const RequestOptions options = RequestOptions().set(RequestOption::Account, phoneNumber).no401Box();
             auto* headers = new HttpRequrest::Headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token}};
-            requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/confirm-login")),
+            requester->post(ServiceAddress::api(ServicePaths::confirmLogin),
                             body, kTagExistUser, false, options.release(), headers);
         });
     }

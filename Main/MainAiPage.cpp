@@ -8,17 +8,15 @@
 #include "platform/bridge/QWebWidget.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/AesHelper.h"
+#include "Tools/net/ServiceAddress.h"
 
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 // The development installation's values; a real installation names its own.
 const char* const kDefaultUserKey = "3d09e7b1a4f62c58";
 const char* const kDefaultUserIv = "f1b7094ad2c6e35a";
 const int kCipherBytes = 16;
-
-QString encoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
 // The base address: scheme and host; a bare host (or host:port) is taken as https.
 QString assistantBase()
@@ -90,9 +88,20 @@ void MainAiPage::loadAssistant()
             return;
         }
         const QString cipher = aesCbcEncryptBase64(user->userId, key, iv, kCipherBytes);
-        url = base + QStringLiteral("/ai-assistant?oem=Tessaly&source=app") + QStringLiteral("&userId=") + encoded(cipher)
-              + QStringLiteral("&authorization=") + encoded(user->accessToken) + QStringLiteral("&xlocation=")
-              + encoded(user->xlocation);
+        // The token rides in the query: only to an https host.
+        url = ServiceAddress(base)
+                  .path(QStringLiteral("/ai-assistant"))
+                  .query(QStringLiteral("oem"), QStringLiteral("Tessaly"))
+                  .query(QStringLiteral("source"), QStringLiteral("app"))
+                  .query(QStringLiteral("userId"), cipher)
+                  .query(QStringLiteral("authorization"), user->accessToken)
+                  .query(QStringLiteral("xlocation"), user->xlocation)
+                  .toSecureString();
+        if (url.isEmpty()) {
+            assistantUrl.clear();
+            APP_LOG(LOG_WARN, QStringLiteral("AI assistant: service/ai_host is not an https address; no address"));
+            return;
+        }
     }
     APP_LOG(LOG_INFO, QStringLiteral("open AI:") + loggableUrl(url));
     assistantUrl = url;

@@ -14,8 +14,8 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogRedactor.h"
-#include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
@@ -57,18 +57,18 @@ bool MainWindow::writeLaunchUrl(const QString& url) { return LaunchUrlStore::wri
 
 void MainWindow::requestUninstallUrl()
 {
-    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/auth/config/uninstall-url")), clientBody(), kUninstallUrlTag, true);
+    ensureRequest()->post(ServiceAddress::api(ServicePaths::uninstallUrl), clientBody(), kUninstallUrlTag, true);
 }
 
 void MainWindow::requestUserSetting()
 {
-    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/auth/user/setting/info")), QJsonObject(), kUserSettingTag, true);
+    ensureRequest()->post(ServiceAddress::api(ServicePaths::userSettingInfo), QJsonObject(), kUserSettingTag, true);
 }
 
 void MainWindow::requestLoginInfo()
 {
     QVariantMap* options = RequestOptions().noFailureToast().failuresToOwner().release();
-    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/auth/login/info")), QJsonObject(), kLoginInfoTag, true, options);
+    ensureRequest()->post(ServiceAddress::api(ServicePaths::loginInfo), QJsonObject(), kLoginInfoTag, true, options);
 }
 
 void MainWindow::requestSysConfig(bool open)
@@ -79,7 +79,7 @@ void MainWindow::requestSysConfig(bool open)
         return;
     }
     if (m_orderManageUrl.isEmpty())
-        ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/sys/config")), QJsonObject(), kSysConfigTag, false);
+        ensureRequest()->post(ServiceAddress::api(ServicePaths::sysConfig), QJsonObject(), kSysConfigTag, false);
     else
         openOrderManage();
 }
@@ -91,7 +91,7 @@ void MainWindow::openIotMall(bool open)
             m_mallPage->close();
         return;
     }
-    const QString page = ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/pc/iot/index"));
+    const QString page = ServiceAddress::current().at(ServicePaths::planPage);
     const QString url = ServiceAddress::withToken(page, {}, DataCenter::instance()->accessToken());
     if (url.isEmpty()) {
         APP_LOG(LOG_ERROR, QStringLiteral("套餐页面地址不是https地址，不打开"));
@@ -263,6 +263,6 @@ void MainWindow::onNetStausChanged(NetStatus status)
     const DataCenter* center = DataCenter::instance();
     if (status != NetConnected || center->serverInfo.optionalUpdateIgnored || !center->downloadWindow.isNull())
         return;
-    ensureRequest()->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), clientBody(), kCheckUpdateTag, true,
+    ensureRequest()->post(ServiceAddress::api(ServicePaths::clientUpdate), clientBody(), kCheckUpdateTag, true,
                           RequestOptions().noFailureToast().release());
 }

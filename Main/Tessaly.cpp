@@ -23,6 +23,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/WindowPlacement.h"
@@ -272,10 +273,10 @@ void Tessaly::menuItemClicked(int id)
         break;
     }
     case 3:
-        post(QStringLiteral("/middle/sys/env/document"), kTagFaq);
+        post(ServicePaths::document, kTagFaq);
         break;
     case 4:
-        post(QStringLiteral("/middle/sys/env/document"), kTagManual);
+        post(ServicePaths::document, kTagManual);
         break;
     default:
         break;
@@ -298,7 +299,7 @@ void Tessaly::on_pushButton_myInfo_clicked(bool)
 
 void Tessaly::on_pushButton_webmanager_clicked()
 {
-    post(QStringLiteral("/middle/meeting/getPortalRefNonce"), kTagWebManager);
+    post(ServicePaths::portalNonce, kTagWebManager);
 }
 
 void Tessaly::post(const QString& path, const QString& tag)

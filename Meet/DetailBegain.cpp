@@ -15,6 +15,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/TimeZone.h"
 #include "Tools/util/Utils.h"
@@ -27,7 +28,7 @@
 #include <QKeyEvent>
 
 namespace {
-const QString kDetailPath = QStringLiteral("/middle/meeting/detail");
+const QString kDetailPath = ServicePaths::meetingDetail;
 const QString kTagDetail = QStringLiteral("DETAIL");
 const QString kBadgeStyle = QStringLiteral(
     "QPushButton{padding-left:3px;text-align: right;padding-right:8px;color: %1;border: none;background-color: %2;"

@@ -5,6 +5,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 
 #include <QJsonObject>
 
@@ -31,8 +32,8 @@ void DetailDataSource::fetch()
         body.insert(QStringLiteral("conferenceId"), m_conferenceId);
     else
         body.insert(QStringLiteral("confUUID"), m_confUuid);
-    const QString path = m_byConferenceId ? QStringLiteral("/middle/meeting/detail")
-                                          : QStringLiteral("/middle/meeting/history/detail/v2");
+    const QString path = m_byConferenceId ? ServicePaths::meetingDetail
+                                          : ServicePaths::historyDetail;
     m_request->post(ServiceAddress::api(path), body, kDetailDataSourceTagDetail);
 }
 

@@ -24,8 +24,8 @@ public:
 
     void setTotal(int total) { m_totalCount = total; }
     void setConferenceId(const QString& id) { m_conferenceId = id; }
-    // True (the default): by conference id on "/middle/meeting/detail"; false: by conference UUID on the
-    // ended meetings' "/middle/meeting/history/detail/v2".
+    // True (the default): by conference id on ServicePaths::meetingDetail; false: by conference UUID on the
+    // ended meetings' ServicePaths::historyDetail.
     void setByConferenceId(bool byConferenceId) { m_byConferenceId = byConferenceId; }
     void setConfUuid(const QString& uuid) { m_confUuid = uuid; }
 

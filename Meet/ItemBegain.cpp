@@ -12,6 +12,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
@@ -25,7 +26,7 @@
 
 namespace {
 const QString kTagCancel = QStringLiteral("CANCEL");
-const QString kCancelPath = QStringLiteral("/middle/meeting/cancel");
+const QString kCancelPath = ServicePaths::meetingCancel;
 } // namespace
 
 ItemBegain::ItemBegain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::ItemBegainClass>())

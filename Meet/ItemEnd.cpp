@@ -11,6 +11,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/DbSource.h"
 #include "Tools/util/Utils.h"
@@ -24,8 +25,8 @@ namespace {
 const QString kTagAdd = QStringLiteral("COLLECT_ADD");
 const QString kItemEndTagCancel = QStringLiteral("COLLECT_CANCEL");
 const QString kTagDelete = QStringLiteral("DELETE");
-const QString kAddPath = QStringLiteral("/middle/meeting/collect");
-const QString kItemEndCancelPath = QStringLiteral("/middle/meeting/collect/cancel");
+const QString kAddPath = ServicePaths::collect;
+const QString kItemEndCancelPath = ServicePaths::collectCancel;
 } // namespace
 
 ItemEnd::ItemEnd(QWidget* parent, QListWidgetItem* listItem)

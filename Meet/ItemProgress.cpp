@@ -12,6 +12,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
@@ -25,7 +26,7 @@
 
 namespace {
 const QString kTagEnd = QStringLiteral("END_MEET");
-const QString kControlPath = QStringLiteral("/middle/meeting/control");
+const QString kControlPath = ServicePaths::meetingControl;
 } // namespace
 
 ItemProgress::ItemProgress(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::ItemProgressClass>())

@@ -3,6 +3,7 @@
 
 #include "Meet/LiveDtoBean.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/LineEditWithIcon.h"
@@ -94,7 +95,7 @@ void LiveSetting::on_checkBox_password_clicked()
 
 void LiveSetting::on_pushButton_agree_clicked()
 {
-    Utils::openUrl(ServiceAddress::api(QStringLiteral("/liveProtocol")), this);
+    Utils::openUrl(ServiceAddress::api(ServicePaths::liveProtocolPage), this);
 }
 
 void LiveSetting::restoreSaved()

@@ -17,6 +17,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/WindowPlacement.h"
@@ -276,12 +277,12 @@ void Meet::on_pushButton_6_clicked() { switch_tab_meetting_slot(QStringLiteral("
 void Meet::requestScheduleHint()
 {
     const QJsonObject body{{QStringLiteral("page"), 1}, {QStringLiteral("pageSize"), 1}};
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/list")), body, kTagSchedule, true);
+    m_request->post(ServiceAddress::api(ServicePaths::meetingList), body, kTagSchedule, true);
 }
 
 void Meet::requestRollNotice()
 {
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/roll-notice")), QJsonObject(), kTagNotice,
+    m_request->post(ServiceAddress::api(ServicePaths::rollNotice), QJsonObject(), kTagNotice,
                     true);
 }
 

@@ -12,6 +12,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/SidePanel.h"
 
@@ -20,7 +21,7 @@
 #include <QSignalBlocker>
 
 namespace {
-const QString kListPath = QStringLiteral("/middle/meeting/collect/list");
+const QString kListPath = ServicePaths::collectList;
 const int kPanelWidth = 375;
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/widgets/DropEditor.h"
 
@@ -45,8 +46,8 @@ void MeetData::loadMeeting(const QString& meetingId, const QString& tabTitle, bo
                                        : QJsonObject{{QStringLiteral("conferenceId"), meetingId},
                                                      {QStringLiteral("page"), 1},
                                                      {QStringLiteral("pageSize"), 200}};
-    const QString path = bookAgain ? QStringLiteral("/middle/meeting/history/detail/v2")
-                                   : QStringLiteral("/middle/meeting/detail");
+    const QString path = bookAgain ? ServicePaths::historyDetail
+                                   : ServicePaths::meetingDetail;
     m_request->post(ServiceAddress::api(path), body, kMeetDataRepliesTagDetail, false,
                     RequestOptions().set(kOptionMeeting, meetingId).set(kOptionBookAgain, bookAgain).release());
 }

@@ -11,6 +11,7 @@
 #include "Tools/calendar/Calendar.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/TimeZone.h"
 #include "Tools/util/Utils.h"
@@ -120,7 +121,7 @@ void MeetData::postCreate(const Start& start)
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:新建预约会议开始!!!!=====》"), true);
     LogReport::instance()->startEvent(7, QDateTime::currentDateTime());
     SoftProbeReport::instance()->beginEvent(3);
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/create")), param.toJson(), kMeetDataSubmitTagCreate);
+    m_request->post(ServiceAddress::api(ServicePaths::meetingCreate), param.toJson(), kMeetDataSubmitTagCreate);
     APP_LOG(LOG_INFO, QStringLiteral("%1==>use time:发起预约会议请求=====》开始").arg(QDateTime::currentMSecsSinceEpoch()));
 }
 
@@ -153,6 +154,6 @@ void MeetData::postModify(const Start& start)
     m.webinar = false;
     m.timeZoneID = start.zone;
     m.vmrFlag = ui->pushButton_personal->isHidden() ? 0 : 1;
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/modify")), m_detail.toJson(), kMeetDataSubmitTagModify);
+    m_request->post(ServiceAddress::api(ServicePaths::meetingModify), m_detail.toJson(), kMeetDataSubmitTagModify);
     qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData]编辑预约会议请求=====》开始"));
 }

@@ -13,6 +13,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/QBkgPushButton.h"
@@ -37,9 +38,9 @@ struct TabList
 const TabList& tabList(int tab)
 {
     // In the order of the tab numbers: video, favourites, face to face.
-    static const TabList lists[] = {{QStringLiteral("/middle/meeting/history/list/v2"), QStringLiteral("video")},
-                                    {QStringLiteral("/middle/meeting/collect/list"), QStringLiteral("mask")},
-                                    {QStringLiteral("/middle/meeting/maxhub/list"), QStringLiteral("faceToFace")}};
+    static const TabList lists[] = {{ServicePaths::historyList, QStringLiteral("video")},
+                                    {ServicePaths::collectList, QStringLiteral("mask")},
+                                    {ServicePaths::maxhubList, QStringLiteral("faceToFace")}};
     return lists[tab == MeetHistory::CollectTab || tab == MeetHistory::FaceToFaceTab ? tab : MeetHistory::VideoTab];
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DropEditor.h"
@@ -24,8 +25,8 @@
 #include <QSharedPointer>
 
 namespace {
-const QString kMeetPlanListPath = QStringLiteral("/middle/meeting/list");
-const QString kMeetPlanDetailPath = QStringLiteral("/middle/meeting/detail");
+const QString kMeetPlanListPath = ServicePaths::meetingList;
+const QString kMeetPlanDetailPath = ServicePaths::meetingDetail;
 const QString kTagPage = QStringLiteral("PAGE");
 constexpr int kLoadEvent = 3;
 } // namespace

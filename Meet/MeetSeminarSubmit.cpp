@@ -17,6 +17,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/TimeZone.h"
 #include "Tools/util/Utils.h"
@@ -34,7 +35,7 @@
 
 namespace {
 const QString kMeetSeminarSubmitZone56 = QStringLiteral("56");
-const QString kManagePath = QStringLiteral("/middle/meeting/manage/");
+const QString kManagePath = ServicePaths::seminarCreate;
 const QString kMeetSeminarSubmitTagDetail = QStringLiteral("DETAIL");
 const QString kMeetSeminarSubmitTagCreate = QStringLiteral("BOOKING_MEET_NEW");
 const QString kMeetSeminarSubmitTagModify = QStringLiteral("BOOKING_MEET");
@@ -47,7 +48,7 @@ const QString kMeetSeminarSubmitOptionMeeting = QStringLiteral("_seminar_meeting
 // The manage address of one seminar: the id travels as one encoded path segment.
 QString seminarAddress(const QString& meetingId)
 {
-    return ServiceAddress::current().path(QStringLiteral("/middle/meeting/manage")).segment(meetingId).toString();
+    return ServiceAddress::current().path(ServicePaths::seminarManage).segment(meetingId).toString();
 }
 } // namespace
 

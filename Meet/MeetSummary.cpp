@@ -8,6 +8,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/list/ScrollBarStyle.h"
@@ -44,7 +45,7 @@ void MeetSummary::load(const QString& meetingId)
     m_loads.stamp(options);
     // The id is one path segment whatever it holds; an empty one makes no address.
     const QString url = ServiceAddress::current()
-                            .path(QStringLiteral("/middle/meeting/manage"))
+                            .path(ServicePaths::seminarManage)
                             .segment(meetingId)
                             .path(QStringLiteral("/history/summary"))
                             .toString();

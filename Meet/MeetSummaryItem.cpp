@@ -7,6 +7,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
@@ -56,7 +57,7 @@ QString MeetSummaryItem::downloadAddress(const QString& base, const QString& tok
 void MeetSummaryItem::on_download_clicked()
 {
     const QString url = ServiceAddress::current()
-                            .path(QStringLiteral("/middle/meeting/manage"))
+                            .path(ServicePaths::seminarManage)
                             .segment(m_meetingId)
                             .path(QStringLiteral("/token"))
                             .toString();

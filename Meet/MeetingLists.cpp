@@ -7,6 +7,7 @@
 #include "Model/MeetingDetailReply.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/QBkgPushButton.h"
@@ -15,7 +16,7 @@ const QSize MeetingLists::kRowSize(200, 90);
 const QString MeetingLists::kDetailTag = QStringLiteral("DETAIL");
 
 namespace {
-const QString kEndedDetailPath = QStringLiteral("/middle/meeting/history/detail/v2");
+const QString kEndedDetailPath = ServicePaths::historyDetail;
 // The key a detail was asked for travels with its request.
 const QString kEndedDetailKey = QStringLiteral("confUUID");
 } // namespace

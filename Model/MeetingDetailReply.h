@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 
-// A meeting detail answer ("/middle/meeting/detail", "/middle/meeting/history/detail/v2"): the meeting and
+// A meeting detail answer (ServicePaths::meetingDetail, historyDetail): the meeting and
 // its invited participants; also the body of a modify request.
 class MeetingDetailReply
 {

@@ -13,6 +13,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
@@ -32,9 +33,9 @@ const QString RecordCloud::kFilesTag = QStringLiteral("RECORD_VIDEO_LIST");
 const QString RecordCloud::kNonceTag = QStringLiteral("MAKE_NEW_NONCE");
 
 namespace {
-const QString kRecordCloudListPath = QStringLiteral("/middle/meeting/record/list");
-const QString kFilesPath = QStringLiteral("/middle/meeting/record/download/urls");
-const QString kNoncePath = QStringLiteral("/middle/meeting/getPortalRefNonce");
+const QString kRecordCloudListPath = ServicePaths::recordList;
+const QString kFilesPath = ServicePaths::recordFiles;
+const QString kNoncePath = ServicePaths::portalNonce;
 const QString kRecordCloudHeaderName = QStringLiteral("plan_date");
 // The recording a request or row was made for.
 const QString kConfUuidKey = QStringLiteral("confUUID");

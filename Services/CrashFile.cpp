@@ -7,6 +7,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/Utils.h"
@@ -37,7 +38,7 @@ CrashFile::~CrashFile() = default;
 
 CrashFile::Session CrashFile::captureSession()
 {
-    return {RequestSnapshot::capture(), LogReport::serverBaseUrl()};
+    return {RequestSnapshot::capture(), ServiceAddress::current().base()};
 }
 
 void CrashFile::setSession(const Session& session)
@@ -110,7 +111,7 @@ void CrashFile::upload(const QFileInfo& file)
     } else {
         user = ReportUser::current();
     }
-    const QString base = m_session ? m_session->baseUrl : LogReport::serverBaseUrl();
+    const QString base = m_session ? m_session->baseUrl : ServiceAddress::current().base();
     const QString path = file.absoluteFilePath();
     auto* fields = new QMap<QString, QString>{
         {QStringLiteral("creationTime"), CDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
@@ -119,7 +120,7 @@ void CrashFile::upload(const QFileInfo& file)
     // Every outcome comes back: the run waits for all of them.
     QVariantMap* options = LogReport::uploadOptions(path, user.bearerHeaders()).release();
     ++m_pending;
-    request->sendFile(QString(), ServiceAddress(base).at(QStringLiteral("/middle/client/log/collectCrashFile")), fields,
+    request->sendFile(QString(), ServiceAddress(base).at(ServicePaths::logCrashFile), fields,
                       options);
 }
 

@@ -12,6 +12,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 
 #include <QJsonValue>
@@ -77,7 +78,7 @@ void JoinMeetingDlgHandler::createGroupMeeting(const QString& groupId)
     }
     // The id travels as one path segment whatever it holds.
     const QString url = ServiceAddress::current()
-                            .path(QStringLiteral("/middle/contact/group"))
+                            .path(ServicePaths::contactGroup)
                             .segment(groupId)
                             .path(QStringLiteral("/invite/user/list"))
                             .toString();
@@ -90,7 +91,7 @@ void JoinMeetingDlgHandler::preCheckCreate()
     createShareScreen = false;
     HANDLER_TIMING(QStringLiteral("use time hw:REST创建会议会前检测=====》开始"));
     QVariantMap* options = RequestOptions().failuresToOwner().release();
-    request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/preCheck")),
+    request->post(ServiceAddress::api(ServicePaths::meetingPreCheck),
                   QJsonObject{{QStringLiteral("subject"), createParam.subject}}, QStringLiteral("IMMEDIATE"), false, options);
     qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][JoinMeetingDlgHandler][preCheckCreate]创建会议 %1").arg(createParam.subject));
 }

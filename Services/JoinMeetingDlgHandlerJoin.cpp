@@ -12,6 +12,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/ButtonInput.h"
@@ -97,7 +98,7 @@ void JoinMeetingDlgHandler::joinCheck(JoinMeetingInfo info)
                                .set(kOptRandom, info.random)
                                .set(kOptIsCreator, info.isCreator)
                                .release();
-        const QString url = ServiceAddress::api(QStringLiteral("/middle/meeting/check"), {info.conferenceId});
+        const QString url = ServiceAddress::api(ServicePaths::meetingCheck, {info.conferenceId});
     const QJsonObject body{{QStringLiteral("joinMeetingByID"), info.joinMeetingByID}};
     request->post(url, body, QStringLiteral("JOINCHECK"), true, options);
 }
@@ -158,7 +159,7 @@ void JoinMeetingDlgHandler::queryShareState(const QString& meetingId)
 {
     QVariantMap* options = RequestOptions().failuresToOwner().no401Box().set(kOptConferenceId, meetingId).release();
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:REST获取共享状态=====》开始"), true);
-    request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/share/screen")),
+    request->post(ServiceAddress::api(ServicePaths::shareScreen),
                   QJsonObject{{kOptConferenceId, meetingId}}, QStringLiteral("queryShareState"), false, options);
 }
 
@@ -255,7 +256,7 @@ void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJ
             engine->showToast(info.errMsg, 3);
         if (!fromJoin && !confId.isEmpty()) {
             APP_LOG(LOG_INFO, QStringLiteral("use time hw:REST快速发会评估会议SUCC=====》开始"), true);
-            request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/createSucc")),
+            request->post(ServiceAddress::api(ServicePaths::meetingCreateSucc),
                           QJsonObject{{kOptConferenceId, confId}}, QStringLiteral("SUCC"), true, nullptr);
         }
     } else if (askPassword) {

@@ -13,6 +13,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
@@ -126,7 +127,7 @@ void AboutUs::on_pushButton_update_clicked()
 void AboutUs::on_pushButton_feedback_clicked()
 {
     Utils::preventDoubleClick(this, ui->pushButton_feedback);
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/document")), QByteArray(), kFeedbackTag, true);
+    m_request->post(ServiceAddress::api(ServicePaths::document), QByteArray(), kFeedbackTag, true);
 }
 
 void AboutUs::on_pushButton_log_clicked()

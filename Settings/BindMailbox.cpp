@@ -13,6 +13,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
@@ -48,7 +49,7 @@ BindMailbox::BindMailbox(QWidget* parent) : MWidgetBase(parent), ui(std::make_un
     m_codeFlow->setInputCheck(CodeRequestFlow::CheckTime::AfterNetworkCheck,
                               [this] { return MailAddress::accept(ui->lineEdit_accont->text(), this); });
     m_codeFlow->setRequest([this](const QString& token) {
-        return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/auth-email-code")),
+        return CodeRequestFlow::Request{ServiceAddress::api(ServicePaths::emailCode),
                                         QJsonObject{{QStringLiteral("email"), ui->lineEdit_accont->text()},
                                                     {QStringLiteral("tokenX"), token}},
                                         kBindMailboxTagCode, RequestOptions()};
@@ -116,7 +117,7 @@ void BindMailbox::on_pushButton_submit_clicked()
     if (!CodeFields::acceptCode(this, ui->lineEdit_varification))
         return;
     // The address goes with the request: the field may change before the answer comes.
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/verify-email-code")),
+    m_requester->post(ServiceAddress::api(ServicePaths::emailCodeVerify),
                       QJsonObject{{QStringLiteral("email"), address}, {QStringLiteral("code"), ui->lineEdit_varification->text()}},
                       kTagSubmit, false, AccountRecord::carrying(address).release());
 }

@@ -13,6 +13,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
@@ -60,13 +61,13 @@ BindMailboxChange::BindMailboxChange(QWidget* parent) : MWidgetBase(parent), ui(
     });
     m_codeFlow->setRequest([this](const QString& token) {
         if (m_step == 0) {
-            return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/getOldEmailCode")),
+            return CodeRequestFlow::Request{ServiceAddress::api(ServicePaths::oldEmailCode),
                                             QJsonObject{{QStringLiteral("tokenX"), token}}, kTagOldCode, RequestOptions()};
         }
         // The field may have changed while the captcha was open.
         if (!MailAddress::accept(ui->lineEdit_newmail->text(), this))
             return CodeRequestFlow::Request{};
-        return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/auth-email-code")),
+        return CodeRequestFlow::Request{ServiceAddress::api(ServicePaths::emailCode),
                                         QJsonObject{{QStringLiteral("email"), ui->lineEdit_newmail->text()},
                                                     {QStringLiteral("tokenX"), token}},
                                         kTagNewCode, RequestOptions()};
@@ -163,13 +164,13 @@ void BindMailboxChange::on_pushButton_clicked()
     if (m_step == 0) {
         if (!CodeFields::acceptCode(this, ui->lineEdit_smscode))
             return;
-        m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/verifyOldEmailCode")),
+        m_requester->post(ServiceAddress::api(ServicePaths::oldEmailCodeVerify),
                           QJsonObject{{QStringLiteral("code"), code}}, kTagOldVerify);
     } else if (m_step == 1) {
         if (!acceptNewAddress() || !CodeFields::acceptCode(this, ui->lineEdit_smscode))
             return;
         const QString address = ui->lineEdit_newmail->text();
-        m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/verify-email-code")),
+        m_requester->post(ServiceAddress::api(ServicePaths::emailCodeVerify),
                           QJsonObject{{QStringLiteral("email"), address},
                                       {QStringLiteral("code"), code},
                                       {QStringLiteral("serialId"), m_serialId}},

@@ -2,7 +2,7 @@
 #include "ui_CheckNetwork.h"
 
 #include "DataCenter.h"
-#include "Tools/report/LogReport.h"
+#include "Tools/net/ServiceAddress.h"
 #include "Tools/util/AppResources.h"
 
 #include <QHostAddress>
@@ -197,7 +197,7 @@ void CheckNetwork::startMeasurements()
     m_lookupMs = -1;
     m_connectMs = -1;
     m_lookupId = -1;
-    const QUrl service(LogReport::serverBaseUrl());
+    const QUrl service(ServiceAddress::current().base());
     if (service.host().isEmpty()) {
         m_measuring = 0;
         return;

@@ -12,6 +12,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
@@ -140,13 +141,13 @@ void CheckUpdates::checkApp(bool showNetErrors)
         return;
     }
     center->updateRunning = true;
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), updateBody(), kCheckTag, true,
+    m_request->post(ServiceAddress::api(ServicePaths::clientUpdate), updateBody(), kCheckTag, true,
                     checkOptions(showNetErrors, true));
 }
 
 void CheckUpdates::requestCheckInit(bool showNetErrors)
 {
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/sys/env/client/update")), updateBody(), kCheckInitTag,
+    m_request->post(ServiceAddress::api(ServicePaths::clientUpdate), updateBody(), kCheckInitTag,
                     checkOptions(showNetErrors, false));
 }
 

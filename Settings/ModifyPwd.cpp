@@ -15,6 +15,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/PasswordTips.h"
 #include "translation/translateText.h"
@@ -47,7 +48,7 @@ ModifyPwd::ModifyPwd(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique
     m_codeFlow->setCaptchaReference(this);
     m_codeFlow->setRequest([this](const QString& token) {
         APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
-        return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/password/verify/send")),
+        return CodeRequestFlow::Request{ServiceAddress::api(ServicePaths::passwordCodeSend),
                                         QJsonObject{{QStringLiteral("tokenX"), token}, {QStringLiteral("account"), m_account}},
                                         kModifyPwdTagCode, RequestOptions().account(m_account)};
     });
@@ -165,7 +166,7 @@ void ModifyPwd::on_pushButton_ModifiPwd_clicked()
         return;
     }
     // Code and password go as typed; the user goes along, so that a late answer knows whom it is for.
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/reset/password")),
+    m_requester->post(ServiceAddress::api(ServicePaths::passwordReset),
                       QJsonObject{{QStringLiteral("account"), account},
                                   {QStringLiteral("code"), ui->lineEdit_varification->text()},
                                   {QStringLiteral("targetPwd"), ui->lineEdit_pwdNew->text()}},

@@ -9,6 +9,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
@@ -84,7 +85,7 @@ void ModifyUserName::on_pushButton_ModifiUserName_clicked()
 void ModifyUserName::send(const QString& name)
 {
     const LoginInfoBean* user = AccountRecord::loggedInUser();
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/username")),
+    m_requester->post(ServiceAddress::api(ServicePaths::userName),
                       QJsonObject{{QStringLiteral("mobile"), user ? user->account : QString()}, {QStringLiteral("username"), name}},
                       kTag, false, AccountRecord::carrying(name).release());
 }

@@ -9,6 +9,8 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ProxyConnection.h"
 #include "Tools/net/RequestOptions.h"
+#include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
@@ -151,7 +153,7 @@ void SettingsNetworkProxy::on_control_clicked()
     setStatus(translateText(QStringLiteral("正在连接代理服务器...")), true);
     m_tested = connectionString();
     QVariantMap* options = RequestOptions().set(RequestOption::Proxy, m_tested).hideFailure().transferFailuresToOwner().release();
-    m_request->requestHeader(LogReport::webOrigin() + QStringLiteral("/middle/client/client/isAlive"), options);
+    m_request->requestHeader(ServiceAddress::api(ServicePaths::clientAlive), options);
 }
 
 void SettingsNetworkProxy::askToSwitchOff()

@@ -13,6 +13,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
@@ -110,7 +111,7 @@ void SettingsNormal::send(const MeetingDefault& setting)
     options.noLoading().failuresToOwner().set(kSentValue, on);
     QVariantMap map = options.map();
     setting.sequence->stamp(map);
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/auth/user/setting")), QJsonObject{{setting.field, on}},
+    m_request->post(ServiceAddress::api(ServicePaths::userSetting), QJsonObject{{setting.field, on}},
                     setting.tag, true, new QVariantMap(map));
 }
 

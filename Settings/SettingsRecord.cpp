@@ -13,6 +13,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 #include "Tools/widgets/QBkgPushButton.h"
@@ -156,7 +157,7 @@ void SettingsRecord::on_checkBox_smartrecord_clicked(bool checked)
     options.noLoading().failuresToOwner().set(kSettingsRecordSentValue, checked);
     QVariantMap map = options.map();
     m_answers.stamp(map);
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/auth/user/setting")),
+    m_request->post(ServiceAddress::api(ServicePaths::userSetting),
                     QJsonObject{{QStringLiteral("isAutoRecord"), checked}}, kSettingsRecordTag, true, new QVariantMap(map));
 }
 

@@ -14,6 +14,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/TipsParams.h"
@@ -80,7 +81,7 @@ SettingsUnRegister::SettingsUnRegister(QWidget* parent) : MWidgetBase(parent), u
     m_codeFlow->setRequest([this](const QString& token) {
         APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
         APP_LOG(LOG_INFO, QStringLiteral("发送注销验证码请求=====》开始"));
-        return CodeRequestFlow::Request{ServiceAddress::api(QStringLiteral("/middle/auth/unsubscribe/verify/send")),
+        return CodeRequestFlow::Request{ServiceAddress::api(ServicePaths::unsubscribeCodeSend),
                                         QJsonObject{{QStringLiteral("tokenX"), token}, {QStringLiteral("account"), m_account}},
                                         kSettingsUnRegisterTagCode, answersToWindow().account(m_account)};
     });
@@ -166,7 +167,7 @@ void SettingsUnRegister::on_btn_ok_clicked()
     m_checking = true;
     APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
     APP_LOG(LOG_INFO, QStringLiteral("发送注销验证码校验请求=====》开始"));
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/unsubscribe/validate")),
+    m_requester->post(ServiceAddress::api(ServicePaths::unsubscribeValidate),
                       QJsonObject{{QStringLiteral("account"), m_account}, {QStringLiteral("validateCode"), ui->lineEdit_verifycode->text()}},
                       kTagCheck, answersToWindow().account(m_account).release());
 }
@@ -211,7 +212,7 @@ void SettingsUnRegister::requestUnregister()
         return;
     m_unregistering = true;
     APP_LOG(LOG_INFO, QStringLiteral("发送注销请求=====》开始"));
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/unsubscribe")), QJsonObject(), kTagUnregister,
+    m_requester->post(ServiceAddress::api(ServicePaths::unsubscribe), QJsonObject(), kTagUnregister,
                       answersToWindow().release());
 }
 

@@ -8,6 +8,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/AppResources.h"
@@ -237,7 +238,7 @@ void UploadLogWidget::startUpload()
     m_answered = false;
 
     const QString url =
-        ServiceAddress(LogReport::webOrigin()).at(QStringLiteral("/middle/client/log/roactivelyUpload"));
+        ServiceAddress::api(ServicePaths::logUserUpload);
     QVariantMap* options =
         LogReport::uploadOptions(m_archivePath, ReportUser::current().bearerHeaders()).stamp(m_uploads).release();
     auto* fields = new QMap<QString, QString>{

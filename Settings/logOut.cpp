@@ -8,6 +8,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "translation/translateText.h"
 
 #include <QIcon>
@@ -71,7 +72,7 @@ void logOut::on_pushButton_ok_clicked()
 
     center->setLoginStatus(2);
     APP_LOG(LOG_INFO, QStringLiteral("[logOut] 退出登录请求=====》开始"));
-    m_requester->post(ServiceAddress::api(QStringLiteral("/middle/auth/logout")), QJsonObject(), kLogOutTag, false, options.release(), headers);
+    m_requester->post(ServiceAddress::api(ServicePaths::logout), QJsonObject(), kLogOutTag, false, options.release(), headers);
 }
 
 void logOut::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)

@@ -10,6 +10,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
 
@@ -178,7 +179,7 @@ void MeetInfoTips::setMeetInfoText(const QString& text)
     waitForHttp = true;
     m_briefTimeout->start();
     APP_LOG(LOG_INFO, QStringLiteral("set waitForHttp to true!"));
-    m_request->post(ServiceAddress::api(QStringLiteral("/middle/meeting/brief")), body,
+    m_request->post(ServiceAddress::api(ServicePaths::meetingBrief), body,
                     QStringLiteral("DETAIL"), true, options, nullptr);
 }
 

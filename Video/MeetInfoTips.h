@@ -23,7 +23,7 @@ class MeetInfoTips;
 
 // The clipboard invitation prompt. While a user is logged in it watches the system clipboard; a text
 // copied in another application that names a meeting (an invitation, a share link, a bare number) is
-// described by the service ("/middle/meeting/brief") and offered on a small always-on-top card. Joining
+// described by the service (ServicePaths::meetingBrief) and offered on a small always-on-top card. Joining
 // goes the call-up way: the number and its random value or password go into DataCenter's call-up fields
 // and DataCenter::outsideMeetingStart is emitted. One per process, kept by the home page.
 class MeetInfoTips : public MDialogBase

@@ -15,8 +15,8 @@
 //
 // The origin reaches the builder as a value (the constructor) or, for the session's service, through a
 // source set once by whoever holds it:
-//     ServiceAddress::api("/middle/meeting/check", number)
-//     ServiceAddress::current().path("/middle/contact/group").segment(id).path("/invite/user/list").toString()
+//     ServiceAddress::api(ServicePaths::meetingCheck, number)
+//     ServiceAddress::current().path(ServicePaths::contactGroup).segment(id).path("/invite/user/list").toString()
 class ServiceAddress
 {
 public:
@@ -33,7 +33,7 @@ public:
     // current().at(path, segments): the usual API address.
     static QString api(const QString& path, const QStringList& segments = QStringList());
 
-    // Appends the program's own path text as written ("/middle/meeting/list"); never for outside values.
+    // Appends the program's own path text as written (a ServicePaths constant); never for outside values.
     ServiceAddress path(const QString& fixed) const;
     // Appends "/" and `value` as one encoded segment; an empty value refuses the address.
     ServiceAddress segment(const QString& value) const;

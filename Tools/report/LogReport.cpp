@@ -1,12 +1,12 @@
 #include "Tools/report/LogReport.h"
 
 #include "AppDataLocation.h"
-#include "InstallationSettings.h"
 #include "QsLog/Logger.h"
 #include "Tools/crypto/ReportSigner.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogRedactor.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/session/SessionContext.h"
@@ -21,7 +21,7 @@
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
-const QString kNormalPath = QStringLiteral("/middle/client/log/normal");
+const QString kNormalPath = ServicePaths::logNormal;
 const QString kNetLogTag = QStringLiteral("NET_LOG_UPLOAD");
 
 struct OperationTexts
@@ -95,18 +95,6 @@ LogReport::LogReport(QObject* parent, std::function<QDateTime()> clock)
 
 LogReport::~LogReport() = default;
 
-QString LogReport::serverBaseUrl()
-{
-    const QString base = SessionContext::current()->serviceBase();
-    return base.isEmpty() ? InstallationSettings::instance()->value(QStringLiteral("service/base_url")) : base;
-}
-
-QString LogReport::webOrigin()
-{
-    const QString origin = InstallationSettings::instance()->value(QStringLiteral("service/web_origin"));
-    return origin.isEmpty() ? serverBaseUrl() : origin;
-}
-
 bool LogReport::handedOver(const std::function<void()>& call)
 {
     if (QThread::currentThread() == thread())
@@ -151,7 +139,7 @@ void LogReport::postSigned(const QJsonObject& body, const QString& xlocation)
     QMap<QString, QString>* headers = ReportSigner::envelopeHeaders(xlocation);
     if (!headers)
         return;
-    request->post(ServiceAddress(serverBaseUrl()).at(kNormalPath), QJsonDocument(body).toJson(), QString(), true,
+    request->post(ServiceAddress::api(kNormalPath), QJsonDocument(body).toJson(), QString(), true,
                   reportOptions(), headers);
 }
 
@@ -319,7 +307,7 @@ void LogReport::reportUserCollect(int event)
         body.insert(QStringLiteral("loginType"), QStringLiteral("PASSWORD_LOGIN"));
     else if (event == EventSmsLogin)
         body.insert(QStringLiteral("loginType"), QStringLiteral("SMS_CODE"));
-    request->post(ServiceAddress(serverBaseUrl()).at(QStringLiteral("/middle/client/log/login")),
+    request->post(ServiceAddress::api(ServicePaths::logLogin),
                   QJsonDocument(body).toJson(), QString(), reportOptions());
     collectTraceIds.clear();
 }
@@ -394,7 +382,7 @@ void LogReport::appendNetLog(int kind, QString traceId, QString url, QString err
     QJsonObject entry{{QStringLiteral("account"), user.account},
                       {QStringLiteral("timestamp"), seconds()},
                       {QStringLiteral("userId"), user.userId}};
-    const QString base = serverBaseUrl();
+    const QString base = ServiceAddress::current().base();
     const QString path = !base.isEmpty() && url.startsWith(base) ? url.mid(base.size()) : url;
     switch (kind) {
     case NetRelink:
@@ -414,7 +402,7 @@ void LogReport::appendNetLog(int kind, QString traceId, QString url, QString err
     case NetUnableConnect:
         entry.insert(QStringLiteral("log"),
                      QStringLiteral("网络请求，服务器无法连接，报错信息：Unable to resolve host \"%1\": No address associated with hostname.")
-                             .arg(webOrigin())
+                             .arg(ServiceAddress::current().base())
                          + errorText);
         entry.insert(QStringLiteral("path"), path);
         entry.insert(QStringLiteral("traceId"), traceId);
@@ -450,7 +438,7 @@ void LogReport::uploadNetLog()
     }
     APP_LOG(LOG_INFO, QStringLiteral("==========上传日志：") + LogRedactor::loggedBody(body));
     // Every outcome comes back, so that only an accepted upload removes the copy.
-    request->post(ServiceAddress(serverBaseUrl()).at(QStringLiteral("/middle/client/log/disconnection")), body,
+    request->post(ServiceAddress::api(ServicePaths::logDisconnection), body,
                   kNetLogTag, quietRequestOptions());
 }
 

@@ -100,10 +100,6 @@ public:
     static RequestOptions uploadOptions(const QString& filePath, const QMap<QString, QString>& headers);
     static QString uploadedFile(const QVariantMap& options);
 
-    // The server base URL that API paths are appended to, and the service's web origin.
-    static QString serverBaseUrl();
-    static QString webOrigin();
-
     QString netLogFolderPath() const { return netLogFolder; }
     QString netLogFilePath() const { return netLogFile; }
     bool isEventPending(int event) const { return eventStarts.contains(event); }
@@ -118,7 +114,7 @@ private:
     // True when the caller is not on the reporter's thread: `call` then runs there later, queued.
     bool handedOver(const std::function<void()>& call);
     QDateTime now() const;
-    // Signs and posts an operation report to "/middle/client/log/normal".
+    // Signs and posts an operation report to ServicePaths::logNormal.
     void postSigned(const QJsonObject& body, const QString& xlocation);
     static void addOperationTexts(QJsonObject& body, int operation, bool succeeded);
 

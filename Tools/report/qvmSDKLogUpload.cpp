@@ -7,6 +7,7 @@
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
+#include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/ReportUser.h"
 #include "Tools/util/MZipCompress.h"
@@ -182,7 +183,7 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
     QMap<QString, QString> headers = user.bearerHeaders();
     headers.insert(QStringLiteral("Auth-Type"), QStringLiteral("API"));
     const QString url =
-        ServiceAddress(LogReport::serverBaseUrl()).at(QStringLiteral("/middle/client/log/escalationClientLogFiles"));
+        ServiceAddress::api(ServicePaths::logEngineFiles);
     for (const LogFileEntry& entry : files) {
         auto* fields = new QMap<QString, QString>{
             {QStringLiteral("beginTime"), startDate},

@@ -3,6 +3,7 @@
 #include "DiagEnv.h"
 #include "AppLog.h"
 #include "Main/NetworkDetection.h"
+#include "StrayInstallationAddresses.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogReport.h"
 #include "Tools/report/NetLogFile.h"
@@ -139,6 +140,27 @@ private slots:
         QCOMPARE(entry.value(QStringLiteral("traceId")).toString(), QStringLiteral("trace-9"));
         QCOMPARE(entry.value(QStringLiteral("logType")).toString(), logType);
         QCOMPARE(entry.value(QStringLiteral("log")).toString(), logText.arg(m_env.service.baseUrl()));
+    }
+
+    // The entry names the session's service and cuts it off the path, and the upload goes there, whatever
+    // the installation's own addresses hold.
+    void followsTheSessionService()
+    {
+        const StrayInstallationAddresses stray;
+        LogReport* reporter = LogReport::instance();
+        reporter->appendNetLog(3, QStringLiteral("trace-5"), m_env.url(QStringLiteral("/middle/meeting/list")), QString());
+        const QJsonArray list = entries(readFile(logPath()));
+        QCOMPARE(list.size(), 1);
+        const QJsonObject entry = list.first().toObject();
+        QCOMPARE(entry.value(QStringLiteral("path")).toString(), QStringLiteral("/middle/meeting/list"));
+        QCOMPARE(entry.value(QStringLiteral("log")).toString(),
+                 QStringLiteral("网络请求，服务器无法连接，报错信息：Unable to resolve host \"%1\": No address associated with hostname.")
+                     .arg(m_env.service.baseUrl()));
+        reporter->uploadNetLog();
+        const auto r = m_env.service.waitForRequest(kUpload, TestWaits::kEventMs);
+        QVERIFY(r);
+        QCOMPARE(r->jsonDocument().array(), list);
+        waitUntilIdle();
     }
 
     void uploadEmptiesLog()

@@ -5,6 +5,7 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "PellixSDKControl.h"
 #include "ReportPaths.h"
+#include "StrayInstallationAddresses.h"
 #include "Tools/crypto/ReportSigner.h"
 #include "Tools/net/HttpRequrest.h"
 
@@ -237,6 +238,19 @@ private slots:
         QVERIFY(!ReportPaths::refuseBadSignature(m_env.service.data(), *r));
         waitUntilIdle();
         QCOMPARE(AppLog::count(QStringLiteral("SoftProbeReport::dataEventAfterReport:%1[0] code=[401] msg=[失败]").arg(millis(m_now))), 1);
+    }
+
+    // The record goes to the session's service, whatever the installation's own addresses hold.
+    void sentToTheSessionService()
+    {
+        const StrayInstallationAddresses stray;
+        SoftProbeReport* reporter = theReporter();
+        reporter->beginEvent(3);
+        m_now = m_now.addMSecs(300);
+        reporter->endEvent(3, QStringLiteral("1"), QString(), QString());
+        QVERIFY(m_env.service.waitForRequest(kAlarm, TestWaits::kEventMs));
+        waitUntilIdle();
+        QCOMPARE(m_env.service.requestCount(kAlarm), 1);
     }
 
     void cleanupTestCase() { m_env.service.stop(); }

@@ -5,6 +5,7 @@
 #include "DiagEnv.h"
 #include "Settings/UploadLogCompressWorker.h"
 #include "Settings/UploadLogWidget.h"
+#include "StrayInstallationAddresses.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/TipsWidget.h"
@@ -203,6 +204,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(window->archivePath()));
         child<QPushButton>(window.get(), "pushButton_copylogid")->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("日志提取码：") + window->logId());
+    }
+
+    // The archive goes to the session's service, whatever the installation's own addresses hold.
+    void sentToTheSessionService()
+    {
+        const StrayInstallationAddresses stray;
+        auto window = startUpload();
+        QTRY_COMPARE_WITH_TIMEOUT(stateLine(window.get()), QStringLiteral("上传成功"), TestWaits::kEventMs);
+        QCOMPARE(m_env.service.requestCount(kUpload), 1);
     }
 
     void markupLogIdStaysText()

@@ -10,7 +10,10 @@ them apart by itself:
   defines, and a lower file defining again a class of a higher layer. A forward declaration followed by any
   use in the same file (a call, a parameter, a cast) is always a fault; one that a header declares only for
   pointer members may be kept by an allow-list line with its reason.
-It also fails on a source outside the map, so that a new folder gets its place.
+It also fails on a source outside the map, so that a new folder gets its place, and on a service path
+("/middle/...") written out in the client anywhere but its catalogue, Tools/net/ServicePaths.h: a request
+names the catalogue's constant. The local service, the stand-ins, tests and benchmarks keep their own
+spellings, so that the tests compare two independent ones.
 
 An upward use that must stay for now is named in the allow-list, one line each, with its reason:
 
@@ -23,6 +26,7 @@ list line without a reason, and on a list line that names nothing any more, so t
 Usage: check_layers.py <source root> <allow-list>
 """
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,6 +34,9 @@ import cxx_classes  # noqa: E402
 import layer_map  # noqa: E402
 
 CLASS_KEY = 'class:'
+SERVICE_PATHS = 'Tools/net/ServicePaths.h'
+# A service path or its head in a string literal: "/middle/..." or "/middle".
+SERVICE_PATH = re.compile(r'"(/middle)(?=[/"])([^"\n]*)"')
 
 
 class Finding:
@@ -106,6 +113,17 @@ def unmapped(files):
             yield f'{file}: is in no layer; give its folder a place in tests/layers/layer_map.py and README.md'
 
 
+def service_path_findings(root, files):
+    for file in files:
+        if file == SERVICE_PATHS or layer_map.place(file)[0] != 'level':
+            continue
+        text = layer_map.read(root, file)
+        for match in SERVICE_PATH.finditer(text):
+            number = text.count('\n', 0, match.start()) + 1
+            yield (f'{file}:{number}: writes the service path "{match.group(1)}{match.group(2)}" out; '
+                   f'name it in {SERVICE_PATHS} and use the constant')
+
+
 def findings(root):
     resolver = layer_map.Resolver(root)
     files = list(layer_map.source_files(root))
@@ -115,7 +133,7 @@ def findings(root):
     found = list(include_findings(root, resolver, mapped))
     found += form_findings(root, resolver, mapped_forms)
     found += class_findings(root, mapped)
-    return found, list(unmapped(files + forms))
+    return found, list(unmapped(files + forms)) + list(service_path_findings(root, mapped))
 
 
 def read_allow_list(path, problems):

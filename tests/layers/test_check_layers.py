@@ -144,6 +144,26 @@ CASES = [
      ['is listed twice']),
     ('a source outside the map', {'Widgets/Box.cpp': '#include "ConfigFile.h"\n'}, [], 1,
      ['Widgets/Box.cpp: is in no layer']),
+    # Service paths: named in the catalogue only.
+    ('service paths in the catalogue, the local service, a stand-in and the tests', {
+        'Tools/net/ServicePaths.h': 'class ServicePaths {\n    static inline const char *list = "/middle/meeting/list";\n};\n',
+        'devservice/Routes.cpp': 'const char *route = "/middle/meeting/list";\n',
+        'platform/sdk/im/ImServiceClient.cpp': 'const char *p = "/middle/im/sign";\n',
+        'tests/main/tst_shell.cpp': 'const char *path = "/middle/meeting/list";\n',
+        'Meet/MeetPlan.cpp': 'const char *word = "/middleware";\nconst char *other = "a/middle/b";\n',
+    }, [], 0, [CLEAN]),
+    ('a service path written out in a page', {
+        'Meet/MeetPlan.cpp': '#include "Tools/util/Utils.h"\n\nconst char *path = "/middle/meeting/list";\n',
+    }, [], 1, ['Meet/MeetPlan.cpp:3: writes the service path "/middle/meeting/list" out; name it in '
+               'Tools/net/ServicePaths.h']),
+    ('a service path in a comment of the kit and the session', {
+        'Tools/net/Request.h': '// Posts to "/middle/client/log/normal".\nclass Request {};\n',
+        'DataCenter.cpp': 'void f() {}\n// "/middle/auth/logout"\n',
+    }, [], 1, ['Tools/net/Request.h:1: writes the service path "/middle/client/log/normal" out',
+               'DataCenter.cpp:2: writes the service path "/middle/auth/logout" out']),
+    ('the head of a service path, joined later', {
+        'Services/StartJoin.cpp': 'QString p = QStringLiteral("/middle") + "/meeting/check";\n',
+    }, [], 1, ['Services/StartJoin.cpp:1: writes the service path "/middle" out']),
 ]
 
 

@@ -1,6 +1,6 @@
 // The AI assistant's address: the user id enciphered as the assistant service deciphers it (checked with
-// openssl), every value percent-encoded, the test address setting, no user, keys of the wrong length, the
-// log line without the token, and the address forgotten at logout.
+// openssl), every value percent-encoded, the test address setting, no user, keys of the wrong length, a
+// base address that is not https, the log line without the token, and the address forgotten at logout.
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
@@ -91,6 +91,8 @@ private slots:
         QTest::newRow("16-byte id") << "1234567890abcdef" << "tok" << "GRAY" << QString() << QString() << 44;
         QTest::newRow("token and location with URL characters")
             << "u-7" << "a+b/c=d&authorization=x#y" << "a&b=c d" << QString() << QString() << 24;
+        QTest::newRow("token and location with %, ? and /")
+            << "u-9" << "50%?x=%41/y z" << "%2F?#/ ." << QString() << QString() << 24;
         QTest::newRow("empty token and location") << "u-8" << "" << "" << QString() << QString() << 24;
         QTest::newRow("non-ASCII id") << "用户甲" << "t" << "l" << QString() << QString() << 24;
         QTest::newRow("installation key and IV")
@@ -187,6 +189,8 @@ private slots:
         QTest::newRow("iv of 15") << kBase << QString() << "0123456789abcde";
         QTest::newRow("16 characters, 32 bytes") << kBase << QString(16, QChar(0x00e9)) << QString();
         QTest::newRow("no base address") << "" << QString() << QString();
+        // The token rides in the query: never in clear.
+        QTest::newRow("http base address") << "http://ai.example.test" << QString() << QString();
     }
 
     void unusableSettings()

@@ -12,6 +12,7 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsNetworkProxy.h"
 #include "ShownToUser.h"
+#include "StrayInstallationAddresses.h"
 #include "TinyProxy.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,17 @@ private:
     }
 
     static void closeBoxes() { emit TipsWidgetSingle::instance()->closeSignal(); }
+
+    // Switches on through the open proxy, the service's requests cleared first, and waits for the result.
+    void switchOnThroughOpenProxy()
+    {
+        service().clearRequests();
+        openPage();
+        type("lineEdit_host", QStringLiteral("127.0.0.1"));
+        type("lineEdit_port", QString::number(m_open.port()));
+        QTest::mouseClick(control(), Qt::LeftButton);
+        QTRY_VERIFY(tips()->text() != QStringLiteral("正在连接代理服务器..."));
+    }
 
 private slots:
     void initTestCase()
@@ -238,15 +250,20 @@ private slots:
     void errorStatusCountsAsReached()
     {
         service().script(kProbePath, ScriptedAnswer::error(503, 503, QStringLiteral("maintenance")));
-        service().clearRequests();
-        openPage();
-        type("lineEdit_host", QStringLiteral("127.0.0.1"));
-        type("lineEdit_port", QString::number(m_open.port()));
-        QTest::mouseClick(control(), Qt::LeftButton);
-        QTRY_COMPARE(tips()->text(), QStringLiteral("已启用"));
+        switchOnThroughOpenProxy();
+        QCOMPARE(tips()->text(), QStringLiteral("已启用"));
         QCOMPARE(config()->value(QStringLiteral("Proxy/status")), QStringLiteral("true"));
         QCOMPARE(service().requestCount(kProbePath), 1);
         service().clearScripts(kProbePath);
+    }
+
+    // The probe asks the session's service, whatever the installation's own addresses hold.
+    void probesTheSessionService()
+    {
+        const StrayInstallationAddresses stray;
+        switchOnThroughOpenProxy();
+        QCOMPARE(tips()->text(), QStringLiteral("已启用"));
+        QCOMPARE(service().requestCount(kProbePath), 1);
     }
 
     // A click while the test runs starts nothing; what is stored is what was tested, whatever the fields

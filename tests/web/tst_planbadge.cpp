@@ -9,6 +9,7 @@
 #include "Settings/DialogPay.h"
 #include "Settings/IOTInfo.h"
 #include "Settings/MyInfo.h"
+#include "StrayInstallationAddresses.h"
 #include "TestWaits.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/WebCover.h"
@@ -129,6 +130,22 @@ private slots:
         DialogPay* page = visiblePages().at(0);
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("套餐选择"));
         QVERIFY(page->url().startsWith(service().baseUrl() + QStringLiteral("/pc/iot/index?token=")));
+        QVERIFY(pageLoaded(page, QStringLiteral("/pc/iot/index")));
+    }
+
+    // The plan page is the session's service's, whatever the installation's own addresses hold.
+    void planPageOnTheSessionService()
+    {
+        const StrayInstallationAddresses stray;
+        IOTInfo badge;
+        badge.resize(288, 96);
+        badge.setInfo(0, QStringLiteral("2027-01-16"));
+        badge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&badge));
+        QTest::mouseClick(::picture(&badge), Qt::LeftButton);
+        QTRY_COMPARE(visiblePages().size(), 1);
+        DialogPay* page = visiblePages().at(0);
+        QVERIFY2(page->url().startsWith(service().baseUrl() + QStringLiteral("/pc/iot/index?token=")), qPrintable(page->url()));
         QVERIFY(pageLoaded(page, QStringLiteral("/pc/iot/index")));
     }
 
