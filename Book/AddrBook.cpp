@@ -81,6 +81,12 @@ AddrBook::AddrBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::A
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBook::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBook::handleHttpResponse);
+    m_answers.on(kList, this, &AddrBook::showSearchPage).logsFailure().currentBy(m_searches).onFailure([](const HttpAnswer&) {
+        APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》失败"));
+    });
+    m_answers.on(kNetwork, [this](const HttpAnswer& answer) { showNetworkAnswer(answer.json()); }).logsFailure().currentBy(m_lookups);
+    m_answers.on(kLeave, [this](const HttpAnswer&) { groupLeft(); }).logsFailure();
+    m_answers.otherwise().logsFailure();
 
     ui->widget_search->setIcon(kSearchIcon);
     ui->widget_search->setPlaceholderText(translateText(QStringLiteral("请输入用户名或3位以上号码")));
@@ -190,6 +196,9 @@ void AddrBook::searchBtnTextChangeSlot(QString text)
 {
     const QString trimmed = text.trimmed();
     addrBookHideFloatWidgets();
+    // The field no longer holds the number looked up: the lookup's answer would show over what is typed.
+    if (trimmed != m_lookupNumber)
+        m_lookups.invalidate();
     if (trimmed.isEmpty()) {
         // Back to the navigation at once; what is still out for the old text is no longer shown.
         m_searchList->clearResults();
@@ -197,6 +206,7 @@ void AddrBook::searchBtnTextChangeSlot(QString text)
         ui->widget_search->setIcon(kSearchIcon);
         m_request->cancel(kModule, kList);
         m_lastKeyword.clear();
+        m_searches.invalidate();
         m_lookups.invalidate();
         return;
     }
@@ -220,7 +230,7 @@ void AddrBook::searchContacts()
     context.module = kModule;
     context.tag = kList;
     m_request->post(ServiceAddress::api(QStringLiteral("/middle/contact/user/search")), QJsonObject{{QStringLiteral("keyword"), keyword}}, context,
-                    RequestOptions().noLoading().set(kSearchKey, keyword).release());
+                    RequestOptions().noLoading().set(kSearchKey, keyword).stamp(m_searches).release());
     APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》开始"));
     qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员请求"));
 }
@@ -231,36 +241,28 @@ void AddrBook::searchNetwork(const QString& number)
     const QString url = AddrBookTools::numberLookupAddress(number);
     if (url.isEmpty())
         return;
+    m_lookupNumber = number;
     m_request->post(url, QJsonObject{}, kNetwork, RequestOptions().stamp(m_lookups).carry(number).release());
 }
 
 void AddrBook::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    // A search for an older keyword, or a lookup for a number the field no longer holds.
-    if (options.contains(kSearchKey) && options.value(kSearchKey).toString() != m_lastKeyword)
-        return;
-    if (answer.is(kNetwork) && (!m_lookups.isCurrent(options) || ui->widget_search->text().trimmed() != options.value(RequestOption::Carried).toString()))
-        return;
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        if (answer.is(kList))
-            APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》失败"));
-        return;
-    }
-    if (answer.is(kList)) {
-        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员成功"));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》完成"));
-        showSearchAnswer(answer.json(), options.value(kSearchKey).toString());
-    } else if (answer.is(kNetwork)) {
-        showNetworkAnswer(answer.json());
-    } else if (answer.is(kLeave)) {
-        if (m_searchCard)
-            m_searchCard->close();
-        Utils::showToast(translateText(QStringLiteral("退出成功")), DialogHost::window());
-        refreshPages();
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBook::showSearchPage(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员成功"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》完成"));
+    showSearchAnswer(answer.json(), answer.options().value(kSearchKey).toString());
+}
+
+void AddrBook::groupLeft()
+{
+    if (m_searchCard)
+        m_searchCard->close();
+    Utils::showToast(translateText(QStringLiteral("退出成功")), DialogHost::window());
+    refreshPages();
 }
 
 void AddrBook::showSearchAnswer(const QJsonObject& answer, const QString& keyword)

@@ -45,6 +45,8 @@ AddrBookGroup::AddrBookGroup(QWidget* parent) : QWidget(parent), ui(std::make_un
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroup::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroup::handleHttpResponse, Qt::UniqueConnection);
+    m_answers.on(kCreate, [this](const HttpAnswer&) { groupCreated(); }).logsFailure();
+    m_answers.otherwise().logsFailure();
 
     m_groupList = new AddrBookGroupList(ui->stackedWidget);
     connect(m_groupList, &AddrBookGroupList::itemClicked, this, &AddrBookGroup::groupListMemberShow);
@@ -271,14 +273,11 @@ void AddrBookGroup::createGroup(const QString& name)
 
 void AddrBookGroup::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (answer.is(kCreate)) {
-        Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
-        m_groupList->requestGroups(false);
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroup::groupCreated()
+{
+    Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
+    m_groupList->requestGroups(false);
 }

@@ -39,6 +39,10 @@ AddrBookGroupItem::AddrBookGroupItem(const QString& groupId, const QString& grou
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroupItem::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroupItem::handleHttpResponse);
+    m_answers.on(kAddrBookGroupItemDelete, [this](const HttpAnswer&) { changed(tr("删除成功")); }).logsFailure();
+    m_answers.on(kRename, [this](const HttpAnswer&) { changed(tr("修改成功")); }).logsFailure();
+    m_answers.on(kAddrBookGroupItemLeave, [this](const HttpAnswer&) { changed(tr("退出成功")); }).logsFailure();
+    m_answers.otherwise().logsFailure();
     connect(DataCenter::instance(), &DataCenter::enterMeetingBtnEnable, this, &AddrBookGroupItem::enterMeetingBtnEnableSlot);
 }
 
@@ -167,21 +171,11 @@ void AddrBookGroupItem::send(const QString& action, const QString& tag, const QJ
 
 void AddrBookGroupItem::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    QString note;
-    if (answer.is(kAddrBookGroupItemDelete))
-        note = tr("删除成功");
-    else if (answer.is(kRename))
-        note = tr("修改成功");
-    else if (answer.is(kAddrBookGroupItemLeave))
-        note = tr("退出成功");
-    else
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroupItem::changed(const QString& note)
+{
     Utils::showToast(note, DialogHost::window());
     emit updateParentList();
 }

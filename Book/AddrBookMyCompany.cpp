@@ -43,8 +43,6 @@ namespace {
 constexpr int kAddrBookMyCompanyNameColumn = 276;
 const QString kAddrBookMyCompanyDepartments = QStringLiteral("DEPARTMENTS");
 const QString kAddrBookMyCompanyMembers = QStringLiteral("MEMBERS");
-const QString kDepartmentHalf = QStringLiteral("department");
-const QString kMembersHalf = QStringLiteral("members");
 const QString kAddrBookMyCompanyTop = QStringLiteral("0");
 const QString kDepartmentKind = QStringLiteral("department");
 const QString kContactKind = QStringLiteral("contact");
@@ -69,6 +67,25 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
+    // An answer for a level the user has left is dropped. A failed half still completes the pair: it
+    // reads as empty. Failures the request layer told (a transfer failure, 401 to 404) are not logged again.
+    const auto levelIsCurrent = [this](const QVariantMap& options) { return m_pager.isCurrent(options); };
+    m_answers.on(kAddrBookMyCompanyDepartments, this, &AddrBookMyCompany::departmentsAnswered)
+        .currentWhen(levelIsCurrent)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
+            storeHalf(AnswerPair::kDepartments, QJsonDocument());
+        });
+    m_answers.on(kAddrBookMyCompanyMembers, this, &AddrBookMyCompany::membersAnswered)
+        .currentWhen(levelIsCurrent)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
+            // The page asked stays the next one.
+            m_pager.fail();
+            storeHalf(AnswerPair::kMembers, QJsonDocument());
+        });
     connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &AddrBookMyCompany::scrollChanged);
     connect(ui->company_name, &DirBottons::buttonClickSignal, this, [this](const QString& key) { departmentBtnClick(key); });
     connect(ui->checkBox_all, &CheckBox::checkedSignal, this, &AddrBookMyCompany::on_checkBox_all_stateChanged);
@@ -187,8 +204,6 @@ void AddrBookMyCompany::resetView()
 {
     m_currentDepartmentId = kAddrBookMyCompanyTop;
     m_pager.restart();
-    m_awaitingBoth = false;
-    m_answersReceived = 0;
     m_pendingAnswers.clear();
     ui->listWidget->clear();
     ui->stackedWidget->setCurrentIndex(1);
@@ -212,10 +227,8 @@ void AddrBookMyCompany::beginNavigation(const QString& departmentId)
     ui->listWidget->clear();
     ui->listWidget->scrollToTop();
     ui->stackedWidget->setCurrentIndex(1);
-    m_awaitingBoth = true;
     // The top of the enterprise has departments only: its member half counts as there.
-    m_answersReceived = departmentId == kAddrBookMyCompanyTop ? 1 : 0;
-    m_pendingAnswers.clear();
+    m_pendingAnswers.await(departmentId != kAddrBookMyCompanyTop);
     updateSelectionControls();
 }
 
@@ -294,64 +307,41 @@ void AddrBookMyCompany::requestMembers()
 
 void AddrBookMyCompany::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    // An answer for a level the user has left.
-    if (!m_pager.isCurrent(options))
-        return;
-    if (!answer.ok()) {
-        if (!answer.toldByRequestLayer()) {
-            APP_LOG(LOG_ERROR, answer.loggedMsg());
-            AnswerFailure::showBox(answer);
-        }
-        if (answer.is(kAddrBookMyCompanyDepartments)) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
-            storeHalf(kDepartmentHalf, QJsonDocument());
-        } else if (answer.is(kAddrBookMyCompanyMembers)) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
-            // The page asked stays the next one.
-            m_pager.fail();
-            if (m_awaitingBoth)
-                storeHalf(kMembersHalf, QJsonDocument());
-        }
-        return;
-    }
-    if (answer.is(kAddrBookMyCompanyDepartments)) {
-        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]app查询部门列表请求完成"));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》完成"));
-        storeHalf(kDepartmentHalf, QJsonDocument(answer.dataArray()));
-    } else if (answer.is(kAddrBookMyCompanyMembers)) {
-        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]查询成员列表请求完成"));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》完成"));
-        if (m_awaitingBoth) {
-            storeHalf(kMembersHalf, QJsonDocument(answer.json()));
-        } else {
-            appendMembers(QJsonDocument(answer.json()));
-            if (ui->listWidget->count() > 0)
-                ui->stackedWidget->setCurrentIndex(0);
-        }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookMyCompany::departmentsAnswered(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]app查询部门列表请求完成"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》完成"));
+    storeHalf(AnswerPair::kDepartments, QJsonDocument(answer.dataArray()));
+    APP_LOG(LOG_INFO, m_departmentMode ? QStringLiteral("use time:通讯录：我的部门页面渲染=====》完成") : QStringLiteral("use time:通讯录：我的公司页面渲染=====》完成"));
+}
+
+void AddrBookMyCompany::membersAnswered(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]查询成员列表请求完成"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》完成"));
+    if (m_pendingAnswers.awaiting()) {
+        storeHalf(AnswerPair::kMembers, QJsonDocument(answer.json()));
+    } else {
+        appendMembers(QJsonDocument(answer.json()));
+        if (ui->listWidget->count() > 0)
+            ui->stackedWidget->setCurrentIndex(0);
     }
     APP_LOG(LOG_INFO, m_departmentMode ? QStringLiteral("use time:通讯录：我的部门页面渲染=====》完成") : QStringLiteral("use time:通讯录：我的公司页面渲染=====》完成"));
 }
 
 void AddrBookMyCompany::storeHalf(const QString& key, const QJsonDocument& doc)
 {
-    if (!m_awaitingBoth)
-        return;
-    m_pendingAnswers.insert(key, doc);
-    ++m_answersReceived;
-    joinAnswers();
+    if (m_pendingAnswers.store(key, doc))
+        joinAnswers();
 }
 
 void AddrBookMyCompany::joinAnswers()
 {
-    if (m_answersReceived != 2)
-        return;
-    APP_LOG(LOG_INFO, QStringLiteral("http two requeset process."));
-    m_awaitingBoth = false;
-    m_answersReceived = 0;
-    const QJsonDocument departments = m_pendingAnswers.value(kDepartmentHalf);
-    const QJsonDocument members = m_pendingAnswers.value(kMembersHalf);
-    m_pendingAnswers.clear();
+    const QJsonDocument departments = m_pendingAnswers.take(AnswerPair::kDepartments);
+    const QJsonDocument members = m_pendingAnswers.take(AnswerPair::kMembers);
     const QJsonArray rows = departments.array();
     ui->widget_4->setVisible(rows.isEmpty());
     ui->line_2->setVisible(rows.isEmpty());
@@ -426,7 +416,7 @@ void AddrBookMyCompany::addDepartmentRow(int at, const QString& id, const QStrin
 
 void AddrBookMyCompany::scrollChanged(int value)
 {
-    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_awaitingBoth)
+    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_pendingAnswers.awaiting())
         return;
     // One page out at a time, and nothing once the level's members are all listed.
     if (m_currentDepartmentId != kAddrBookMyCompanyTop && m_pager.canLoadMore())

@@ -15,6 +15,7 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QList>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -317,6 +318,54 @@ private slots:
             QCOMPARE(ShownToUser::openBoxTitle(), title);
         }
         QCOMPARE(ShownToUser::toasts().size(), toasts);
+    }
+
+    // A button kept off while its request is out comes back with the answer, failed or not, before the
+    // page's member runs; a superseded request's answer leaves it off for the answer still to come.
+    void routeEnablesItsWidget_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("enabledInHandler");
+        QTest::newRow("came through") << 200 << false << true << true;
+        QTest::newRow("failed") << 500 << false << true << false;
+        QTest::newRow("superseded") << 200 << true << false << false;
+    }
+
+    void routeEnablesItsWidget()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, stale);
+        QFETCH(bool, enabled);
+        QFETCH(bool, enabledInHandler);
+
+        m_service.service.script(kPath, ScriptedAnswer::status(status, json(QJsonObject{{"code", "0"}, {"msg", "坏了"}})));
+        QPushButton save;
+        save.setEnabled(false);
+        AnswerSequence saves(QStringLiteral("_test_save_"));
+        bool seenEnabled = false;
+        AnswerRoutes routes(QStringLiteral("TestPage"));
+        routes.on(QStringLiteral("SAVE"), [&](const HttpAnswer&) { seenEnabled = save.isEnabled(); }).enables(&save).currentBy(saves);
+
+        HttpRequrest request;
+        int answered = 0;
+        connect(&request, &HttpRequrest::response, this, [&](int code, QByteArray body, QString tag, QVariantMap options) {
+            ++answered;
+            routes.dispatch(code, body, tag, options);
+        });
+        connect(&request, &HttpRequrest::requestFail, this, [&](int code, QByteArray body, QString tag, QVariantMap options) {
+            ++answered;
+            routes.dispatch(code, body, tag, options);
+        });
+        request.post(m_service.url(kPath), QJsonObject(), QStringLiteral("SAVE"), true, RequestOptions().stamp(saves).release());
+        if (stale) {
+            QVariantMap later;
+            saves.stamp(later);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answered, 1, TestWaits::kEventMs);
+        QCOMPARE(save.isEnabled(), enabled);
+        QCOMPARE(seenEnabled, enabledInHandler);
     }
 };
 
