@@ -1,6 +1,7 @@
 #include "Book/AddrBookCommon.h"
 
 #include "Book/AddrBookMultiSelect.h"
+#include "Book/AddrBookTools.h"
 #include "Book/DetailContact.h"
 #include "Book/DirBottons.h"
 #include "Book/EnterpriseContactBean.h"
@@ -232,13 +233,7 @@ void AddrBookCommon::readPage(const QJsonObject& answer)
 
 void AddrBookCommon::addRows(const QList<EnterpriseContactBean>& contacts)
 {
-    // The page's items go in as one insertion: the view lays the whole list out again for each insertion.
-    const int first = ui->listWidget->count();
-    QStringList blanks;
-    blanks.reserve(contacts.size());
-    for (int i = 0; i < contacts.size(); ++i)
-        blanks << QString();
-    ui->listWidget->insertItems(first, blanks);
+    const int first = AddrBookTools::appendBlankRows(ui->listWidget, contacts.size());
     for (int i = 0; i < contacts.size(); ++i) {
         const EnterpriseContactBean& contact = contacts.at(i);
         const QString key = contact.memberId;

@@ -27,8 +27,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace {
@@ -243,18 +241,11 @@ void AddrBookGroup::selectMemberSlot(QList<CMember> members)
 
 void AddrBookGroup::askGroupName()
 {
-    auto* dialog = new ContactInputBtn();
-    dialog->setTexts(translateText(QStringLiteral("创建群组")), QString());
-    dialog->lineEdit()->setMaxLength(20);
-    dialog->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[一-龥a-zA-Z0-9\\s]+$")), dialog->lineEdit()));
     QPointer<AddrBookGroup> guard(this);
-    connect(dialog, &ContactInputBtn::rightBtnSignal, this, [guard](const QString& name) {
+    ContactInputBtn::askName(nullptr, translateText(QStringLiteral("创建群组")), QString(), 20, [guard](const QString& name) {
         if (guard)
             guard->createGroup(name);
     });
-    dialog->show();
-    Utils::centerWidget(DialogHost::window(), dialog, 0, 0, false);
 }
 
 void AddrBookGroup::createGroup(const QString& name)

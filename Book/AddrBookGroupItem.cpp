@@ -19,8 +19,6 @@
 
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
 const QString kRename = QStringLiteral("GROUP_NAME_MODIFY");
@@ -124,18 +122,11 @@ void AddrBookGroupItem::ask(const QString& text, const QString& title, void (Add
 
 void AddrBookGroupItem::askRename()
 {
-    auto* dialog = new ContactInputBtn(DialogHost::window());
-    dialog->setTexts(tr("修改名称"), m_groupName);
-    dialog->lineEdit()->setMaxLength(kMaxNameLength);
-    dialog->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[一-龥a-zA-Z0-9\\s]+$")), dialog->lineEdit()));
     QPointer<AddrBookGroupItem> row(this);
-    connect(dialog, &ContactInputBtn::rightBtnSignal, dialog, [row](const QString& text) {
+    ContactInputBtn::askName(DialogHost::window(), tr("修改名称"), m_groupName, kMaxNameLength, [row](const QString& text) {
         if (row)
             row->confirmRename(text);
     });
-    dialog->show();
-    Utils::centerWidget(DialogHost::window(), dialog, 0, 0, false);
 }
 
 void AddrBookGroupItem::confirmRename(const QString& text)

@@ -340,16 +340,13 @@ void AddrBookMyCompany::storeHalf(const QString& key, const QJsonDocument& doc)
 
 void AddrBookMyCompany::joinAnswers()
 {
-    const QJsonDocument departments = m_pendingAnswers.take(AnswerPair::kDepartments);
+    const QList<AnswerPair::Department> departments = m_pendingAnswers.takeDepartments();
     const QJsonDocument members = m_pendingAnswers.take(AnswerPair::kMembers);
-    const QJsonArray rows = departments.array();
-    ui->widget_4->setVisible(rows.isEmpty());
-    ui->line_2->setVisible(rows.isEmpty());
+    ui->widget_4->setVisible(departments.isEmpty());
+    ui->line_2->setVisible(departments.isEmpty());
     // Sub-departments first, whichever half came first.
-    for (int i = 0; i < rows.size(); ++i) {
-        const QJsonObject d = rows.at(i).toObject();
-        addDepartmentRow(i, d.value(QStringLiteral("departmentId")).toString(), d.value(QStringLiteral("departmentName")).toString());
-    }
+    for (int i = 0; i < departments.size(); ++i)
+        addDepartmentRow(i, departments.at(i).id, departments.at(i).name);
     appendMembers(members);
     ui->stackedWidget->setCurrentIndex(ui->listWidget->count() > 0 ? 0 : 1);
 }

@@ -2,6 +2,9 @@
 
 #include "QsLog/Logger.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 const QString AnswerPair::kDepartments = QStringLiteral("department");
 const QString AnswerPair::kMembers = QStringLiteral("members");
 
@@ -30,4 +33,14 @@ bool AnswerPair::store(const QString& key, const QJsonDocument& half)
     m_awaiting = false;
     m_received = 0;
     return true;
+}
+
+QList<AnswerPair::Department> AnswerPair::takeDepartments()
+{
+    QList<Department> departments;
+    for (const QJsonValue& value : m_halves.take(kDepartments).array()) {
+        const QJsonObject d = value.toObject();
+        departments.append({d.value(QStringLiteral("departmentId")).toString(), d.value(QStringLiteral("departmentName")).toString()});
+    }
+    return departments;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonDocument>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -24,6 +25,16 @@ public:
     // Keeps a half while the pair is awaited; true when it was the second one: the pair is no longer
     // awaited and its halves wait to be taken.
     bool store(const QString& key, const QJsonDocument& half);
+    // A sub-department as the departments half lists it.
+    struct Department
+    {
+        QString id;
+        QString name;
+    };
+
+    // The departments half as rows, in the service's order ("departmentId", "departmentName" of each);
+    // taking it forgets it.
+    QList<Department> takeDepartments();
     // A half that came (an empty document for one that failed or was not asked for); taking it forgets it.
     QJsonDocument take(const QString& key) { return m_halves.take(key); }
 

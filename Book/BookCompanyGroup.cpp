@@ -1,5 +1,6 @@
 #include "Book/BookCompanyGroup.h"
 
+#include "Book/AddrBookTools.h"
 #include "Book/DetailContact1.h"
 #include "Book/DirBottons.h"
 #include "Book/DirButton.h"
@@ -348,15 +349,11 @@ void BookCompanyGroup::storeHalf(const QString& key, const QJsonDocument& doc)
 
 void BookCompanyGroup::pairDisplay()
 {
-    const QJsonDocument departments = pairAnswers_.take(AnswerPair::kDepartments);
+    const QList<AnswerPair::Department> departments = pairAnswers_.takeDepartments();
     const QJsonDocument members = pairAnswers_.take(AnswerPair::kMembers);
-    const QJsonArray rows = departments.array();
     // Departments first, whichever half came first.
-    for (int i = 0; i < rows.size(); ++i) {
-        const QJsonObject d = rows.at(i).toObject();
-        addRow(i, QStringLiteral(":/res/main/addrBook/department.png"), d.value(QStringLiteral("departmentId")).toString(),
-               d.value(QStringLiteral("departmentName")).toString());
-    }
+    for (int i = 0; i < departments.size(); ++i)
+        addRow(i, QStringLiteral(":/res/main/addrBook/department.png"), departments.at(i).id, departments.at(i).name);
     appendMembers(members);
     updateListState();
 }
@@ -369,14 +366,7 @@ void BookCompanyGroup::appendMembers(const QJsonDocument& doc)
     QJsonArray results;
     if (page.isEmpty() || !acceptPage(page, &results))
         return;
-    // The page's items go in as one insertion: the view lays the whole list out again for each
-    // insertion, which one item at a time made a page cost as much as the rows already shown.
-    const int first = ui->listWidget->count();
-    QStringList blanks;
-    blanks.reserve(results.size());
-    for (int i = 0; i < results.size(); ++i)
-        blanks << QString();
-    ui->listWidget->insertItems(first, blanks);
+    const int first = AddrBookTools::appendBlankRows(ui->listWidget, results.size());
     for (int i = 0; i < results.size(); ++i) {
         const EnterpriseContactBean contact(results.at(i).toObject());
         QListWidgetItem* item = ui->listWidget->item(first + i);
