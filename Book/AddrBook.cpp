@@ -68,6 +68,17 @@ QList<T> readList(const QJsonObject& answer, const char* key)
         out << T(v.toObject());
     return out;
 }
+
+// The content page of category `index`, made and put in the stack the first time it is chosen.
+template <class Page>
+Page* contentPage(Page*& page, AddrBook* book, QStackedWidget* stack, int index)
+{
+    if (!page) {
+        page = new Page(book);
+        stack->insertWidget(qMin(index, stack->count()), page);
+    }
+    return page;
+}
 } // namespace
 
 AddrBook::AddrBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AddrBookClass>())
@@ -152,38 +163,22 @@ void AddrBook::searchBookClickedSlot(int index)
         ui->stackedWidget->setCurrentIndex(0);
         break;
     case 1:
-        if (!m_groupPage) {
-            m_groupPage = new AddrBookGroup(this);
-            ui->stackedWidget->insertWidget(1, m_groupPage);
-        }
-        m_groupPage->resetView();
+        contentPage(m_groupPage, this, ui->stackedWidget, 1)->resetView();
         showContent(m_groupPage);
         break;
     case 2:
-        if (!m_companyPage) {
-            m_companyPage = new AddrBookMyCompany(this);
-            ui->stackedWidget->insertWidget(qMin(2, ui->stackedWidget->count()), m_companyPage);
-        }
-        showContent(m_companyPage);
+        showContent(contentPage(m_companyPage, this, ui->stackedWidget, 2));
         m_companyPage->resetView();
         m_companyPage->loadCompany();
         break;
     case 3:
-        if (!m_departmentPage) {
-            m_departmentPage = new AddrBookMyCompany(this);
-            ui->stackedWidget->insertWidget(qMin(3, ui->stackedWidget->count()), m_departmentPage);
-        }
-        showContent(m_departmentPage);
+        showContent(contentPage(m_departmentPage, this, ui->stackedWidget, 3));
         m_departmentPage->resetView();
         m_departmentPage->setDepartmentMode(true);
         m_departmentPage->loadDepartment();
         break;
     case 4:
-        if (!m_enterpriseGroupPage) {
-            m_enterpriseGroupPage = new BookCompanyGroup(this);
-            ui->stackedWidget->addWidget(m_enterpriseGroupPage);
-        }
-        showContent(m_enterpriseGroupPage);
+        showContent(contentPage(m_enterpriseGroupPage, this, ui->stackedWidget, 4));
         m_enterpriseGroupPage->resetData();
         m_enterpriseGroupPage->showEnterpriseGroups();
         break;

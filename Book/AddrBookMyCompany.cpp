@@ -67,25 +67,7 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
-    // An answer for a level the user has left is dropped. A failed half still completes the pair: it
-    // reads as empty. Failures the request layer told (a transfer failure, 401 to 404) are not logged again.
-    const auto levelIsCurrent = [this](const QVariantMap& options) { return m_pager.isCurrent(options); };
-    m_answers.on(kAddrBookMyCompanyDepartments, this, &AddrBookMyCompany::departmentsAnswered)
-        .currentWhen(levelIsCurrent)
-        .logsUntoldFailure()
-        .onFailure([this](const HttpAnswer&) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
-            storeHalf(AnswerPair::kDepartments, QJsonDocument());
-        });
-    m_answers.on(kAddrBookMyCompanyMembers, this, &AddrBookMyCompany::membersAnswered)
-        .currentWhen(levelIsCurrent)
-        .logsUntoldFailure()
-        .onFailure([this](const HttpAnswer&) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
-            // The page asked stays the next one.
-            m_pager.fail();
-            storeHalf(AnswerPair::kMembers, QJsonDocument());
-        });
+    routeAnswers();
     connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &AddrBookMyCompany::scrollChanged);
     connect(ui->company_name, &DirBottons::buttonClickSignal, this, [this](const QString& key) { departmentBtnClick(key); });
     connect(ui->checkBox_all, &CheckBox::checkedSignal, this, &AddrBookMyCompany::on_checkBox_all_stateChanged);
@@ -125,6 +107,29 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
 }
 
 AddrBookMyCompany::~AddrBookMyCompany() = default;
+
+void AddrBookMyCompany::routeAnswers()
+{
+    // An answer for a level the user has left is dropped. A failed half still completes the pair: it
+    // reads as empty. Failures the request layer told (a transfer failure, 401 to 404) are not logged again.
+    const auto levelIsCurrent = [this](const QVariantMap& options) { return m_pager.isCurrent(options); };
+    m_answers.on(kAddrBookMyCompanyDepartments, this, &AddrBookMyCompany::departmentsAnswered)
+        .currentWhen(levelIsCurrent)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
+            storeHalf(AnswerPair::kDepartments, QJsonDocument());
+        });
+    m_answers.on(kAddrBookMyCompanyMembers, this, &AddrBookMyCompany::membersAnswered)
+        .currentWhen(levelIsCurrent)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
+            // The page asked stays the next one.
+            m_pager.fail();
+            storeHalf(AnswerPair::kMembers, QJsonDocument());
+        });
+}
 
 QListWidget* AddrBookMyCompany::listWidget() const { return ui->listWidget; }
 

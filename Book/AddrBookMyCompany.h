@@ -92,6 +92,7 @@ private:
     void requestDepartments();
     void requestMembers();
     void loadNextPage() { requestMembers(); }
+    void routeAnswers();
     void departmentsAnswered(const HttpAnswer& answer);
     void membersAnswered(const HttpAnswer& answer);
     void storeHalf(const QString& key, const QJsonDocument& doc);
