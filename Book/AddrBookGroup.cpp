@@ -9,8 +9,6 @@
 #include "Book/DirButton.h"
 #include "Book/SignedInUser.h"
 #include "Model/LoginInfoBean.h"
-#include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"

@@ -5,7 +5,6 @@
 #include "Book/AddrBookTools.h"
 #include "Book/SignedInUser.h"
 #include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"

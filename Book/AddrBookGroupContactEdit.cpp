@@ -17,8 +17,7 @@ namespace {
 const QString kEdit = QStringLiteral("EDIT");
 } // namespace
 
-AddrBookGroupContactEdit::AddrBookGroupContactEdit(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::AddrBookGroupContactEdit>()), m_answers(QStringLiteral("AddrBookGroupContactEdit"))
+AddrBookGroupContactEdit::AddrBookGroupContactEdit(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AddrBookGroupContactEdit>())
 {
     ui->setupUi(this);
     m_request = new HttpRequrest(this);

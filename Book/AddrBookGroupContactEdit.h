@@ -47,5 +47,5 @@ private:
     bool m_memberPath = false;
     HttpRequrest* m_request = nullptr;
     GroupBean m_member;
-    AnswerRoutes m_answers;
+    AnswerRoutes m_answers{QStringLiteral("AddrBookGroupContactEdit")};
 };

@@ -2,11 +2,9 @@
 
 #include "Book/ContactInputBtn.h"
 #include "DataCenter.h"
-#include "QsLog/Logger.h"
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/list/TSListWidget.h"
 #include "Tools/list/TSListWidgetBean.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"

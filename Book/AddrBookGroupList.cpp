@@ -2,9 +2,7 @@
 
 #include "Book/AddrBookGroupItem.h"
 #include "DataCenter.h"
-#include "QsLog/Logger.h"
 #include "Services/ShellServices.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"

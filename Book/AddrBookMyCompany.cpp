@@ -15,7 +15,6 @@
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Services/ShellServices.h"
 #include "Tools/list/DayListItem.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"

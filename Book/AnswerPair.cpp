@@ -35,10 +35,12 @@ bool AnswerPair::store(const QString& key, const QJsonDocument& half)
     return true;
 }
 
-QList<AnswerPair::Department> AnswerPair::takeDepartments()
+QList<AnswerPair::Department> AnswerPair::takeDepartments() { return departmentsOf(m_halves.take(kDepartments).array()); }
+
+QList<AnswerPair::Department> AnswerPair::departmentsOf(const QJsonArray& rows)
 {
     QList<Department> departments;
-    for (const QJsonValue& value : m_halves.take(kDepartments).array()) {
+    for (const QJsonValue& value : rows) {
         const QJsonObject d = value.toObject();
         departments.append({d.value(QStringLiteral("departmentId")).toString(), d.value(QStringLiteral("departmentName")).toString()});
     }

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+class QJsonArray;
+
 // The two answers a directory level is shown from, its sub-departments and its members, gathered so that
 // the departments are listed first whichever answer comes first. A level without members of its own (an
 // enterprise's top level) waits for the departments alone. A failed half is stored empty, so that the
@@ -35,6 +37,8 @@ public:
     // The departments half as rows, in the service's order ("departmentId", "departmentName" of each);
     // taking it forgets it.
     QList<Department> takeDepartments();
+    // The same reading of a departments answer's rows.
+    static QList<Department> departmentsOf(const QJsonArray& rows);
     // A half that came (an empty document for one that failed or was not asked for); taking it forgets it.
     QJsonDocument take(const QString& key) { return m_halves.take(key); }
 

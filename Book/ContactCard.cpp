@@ -6,7 +6,6 @@
 #include "Book/SignedInUser.h"
 #include "Book/VideoCallButton.h"
 #include "Tools/net/AnswerSequence.h"
-#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"

@@ -24,8 +24,7 @@ const QString kData = QStringLiteral("DATA");
 const QString kDetailContact1Add = QStringLiteral("ADD");
 } // namespace
 
-DetailContact1::DetailContact1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::DetailContact1Class>()), m_answers(QStringLiteral("DetailContact1"))
+DetailContact1::DetailContact1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::DetailContact1Class>())
 {
     ui->setupUi(this);
     m_editPage = new DetailContactEdit(this);

@@ -62,6 +62,6 @@ private:
     HttpRequrest* m_request = nullptr;
     VideoCallButton* m_call = nullptr;
     AnswerSequence m_details{QStringLiteral("memberDetails")};
-    AnswerRoutes m_answers;
+    AnswerRoutes m_answers{QStringLiteral("DetailContact1")};
     EnterpriseContactBean m_contact;
 };

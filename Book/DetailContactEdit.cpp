@@ -20,8 +20,7 @@ const QString kDetailContactEditEdit = QStringLiteral("EDIT");
 const QString kDetailContactEditAdd = QStringLiteral("ADD");
 } // namespace
 
-DetailContactEdit::DetailContactEdit(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::DetailContactEditClass>()), m_answers(QStringLiteral("DetailContactEdit"))
+DetailContactEdit::DetailContactEdit(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::DetailContactEditClass>())
 {
     ui->setupUi(this);
     m_request = new HttpRequrest(this);

@@ -55,5 +55,5 @@ private:
     int m_mode = Edit;
     HttpRequrest* m_request = nullptr;
     EnterpriseContactBean m_contact;
-    AnswerRoutes m_answers;
+    AnswerRoutes m_answers{QStringLiteral("DetailContactEdit")};
 };

@@ -23,8 +23,7 @@ const QString kInfo = QStringLiteral("ENTERPRISE_MEMBER_INFO");
 const QString kSearchContactDetailAdd = QStringLiteral("ADD");
 } // namespace
 
-SearchContactDetail::SearchContactDetail(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::SearchContactDetail>()), m_answers(QStringLiteral("SearchContactDetail"))
+SearchContactDetail::SearchContactDetail(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::SearchContactDetail>())
 {
     ui->setupUi(this);
     m_editPage = new DetailContactEdit(this);

@@ -76,5 +76,5 @@ private:
     AddrBookContactType m_contactType = OtherContact;
     VideoCallButton* m_call = nullptr;
     AnswerSequence m_details{QStringLiteral("memberDetails")};
-    AnswerRoutes m_answers;
+    AnswerRoutes m_answers{QStringLiteral("SearchContactDetail")};
 };
