@@ -243,13 +243,7 @@ void AddrBookMyCompany::loadCompany()
     ui->widget_bottom->hide();
     ui->pushButton_leftMargin->hide();
     const LoginInfoBean* user = SignedInUser::record();
-    auto* root = new DirButton();
-    root->setText(user ? user->enterpriseName : QString());
-    root->setKey(kAddrBookMyCompanyTop);
-    ui->company_name->updateButtons(root);
-    beginNavigation(kAddrBookMyCompanyTop);
-    requestDepartments();
-    requestMembers();
+    openLevel(kAddrBookMyCompanyTop, user ? user->enterpriseName : QString());
 }
 
 void AddrBookMyCompany::loadDepartment()
@@ -266,12 +260,21 @@ void AddrBookMyCompany::loadDepartment()
     ui->line_2->show();
     APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录：我的部门页面渲染=====》开始"));
     const LoginInfoBean* user = SignedInUser::record();
-    const QString id = user ? user->departmentId : QString();
-    auto* root = new DirButton();
-    root->setText(user ? user->departmentName : QString());
-    root->setKey(id);
-    ui->company_name->updateButtons(root);
-    beginNavigation(id);
+    openLevel(user ? user->departmentId : QString(), user ? user->departmentName : QString());
+}
+
+void AddrBookMyCompany::openLevel(const QString& departmentId, const QString& crumbText)
+{
+    auto* crumb = new DirButton();
+    crumb->setText(crumbText);
+    crumb->setKey(departmentId);
+    ui->company_name->updateButtons(crumb);
+    openLevel(departmentId);
+}
+
+void AddrBookMyCompany::openLevel(const QString& departmentId)
+{
+    beginNavigation(departmentId);
     requestDepartments();
     requestMembers();
 }
@@ -432,14 +435,7 @@ void AddrBookMyCompany::on_listWidget_itemClicked(QListWidgetItem* item)
     const QString kind = item->data(KindRole).toString();
     const QString id = item->data(IdRole).toString();
     if (kind == kDepartmentKind) {
-        const QString name = item->data(NameRole).toString();
-        auto* crumb = new DirButton();
-        crumb->setKey(id);
-        crumb->setText(QStringLiteral(">%1").arg(name));
-        beginNavigation(id);
-        ui->company_name->updateButtons(crumb);
-        requestDepartments();
-        requestMembers();
+        openLevel(id, QStringLiteral(">%1").arg(item->data(NameRole).toString()));
         return;
     }
     if (kind != kContactKind)
@@ -473,9 +469,7 @@ void AddrBookMyCompany::departmentBtnClick(QString key)
             on_pushButton_cancel_clicked();
         ui->pushButton_invite->hide();
     }
-    beginNavigation(key);
-    requestDepartments();
-    requestMembers();
+    openLevel(key);
 }
 
 void AddrBookMyCompany::on_listWidget_clickNoDataItem() { addrBookMyCompanyHideFloatWidgets(); }

@@ -89,6 +89,10 @@ protected:
 private:
     // A new level: earlier answers go stale, the list empties and both halves are awaited.
     void beginNavigation(const QString& departmentId);
+    // Walks to a level: earlier answers go stale and both halves are asked for; with `crumbText` the
+    // level's crumb joins the breadcrumb first.
+    void openLevel(const QString& departmentId, const QString& crumbText);
+    void openLevel(const QString& departmentId);
     void requestDepartments();
     void requestMembers();
     void loadNextPage() { requestMembers(); }
