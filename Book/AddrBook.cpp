@@ -16,7 +16,6 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/ShellServices.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestContext.h"
@@ -69,6 +68,17 @@ QList<T> readList(const QJsonObject& answer, const char* key)
         out << T(v.toObject());
     return out;
 }
+
+// The content page of category `index`, made and put in the stack the first time it is chosen.
+template <class Page>
+Page* contentPage(Page*& page, AddrBook* book, QStackedWidget* stack, int index)
+{
+    if (!page) {
+        page = new Page(book);
+        stack->insertWidget(qMin(index, stack->count()), page);
+    }
+    return page;
+}
 } // namespace
 
 AddrBook::AddrBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AddrBookClass>())
@@ -82,6 +92,12 @@ AddrBook::AddrBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::A
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBook::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBook::handleHttpResponse);
+    m_answers.on(kList, this, &AddrBook::showSearchPage).logsFailure().currentBy(m_searches).onFailure([](const HttpAnswer&) {
+        APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》失败"));
+    });
+    m_answers.on(kNetwork, [this](const HttpAnswer& answer) { showNetworkAnswer(answer.json()); }).logsFailure().currentBy(m_lookups);
+    m_answers.on(kLeave, [this](const HttpAnswer&) { groupLeft(); }).logsFailure();
+    m_answers.otherwise().logsFailure();
 
     ui->widget_search->setIcon(kSearchIcon);
     ui->widget_search->setPlaceholderText(translateText(QStringLiteral("请输入用户名或3位以上号码")));
@@ -147,38 +163,22 @@ void AddrBook::searchBookClickedSlot(int index)
         ui->stackedWidget->setCurrentIndex(0);
         break;
     case 1:
-        if (!m_groupPage) {
-            m_groupPage = new AddrBookGroup(this);
-            ui->stackedWidget->insertWidget(1, m_groupPage);
-        }
-        m_groupPage->resetView();
+        contentPage(m_groupPage, this, ui->stackedWidget, 1)->resetView();
         showContent(m_groupPage);
         break;
     case 2:
-        if (!m_companyPage) {
-            m_companyPage = new AddrBookMyCompany(this);
-            ui->stackedWidget->insertWidget(qMin(2, ui->stackedWidget->count()), m_companyPage);
-        }
-        showContent(m_companyPage);
+        showContent(contentPage(m_companyPage, this, ui->stackedWidget, 2));
         m_companyPage->resetView();
         m_companyPage->loadCompany();
         break;
     case 3:
-        if (!m_departmentPage) {
-            m_departmentPage = new AddrBookMyCompany(this);
-            ui->stackedWidget->insertWidget(qMin(3, ui->stackedWidget->count()), m_departmentPage);
-        }
-        showContent(m_departmentPage);
+        showContent(contentPage(m_departmentPage, this, ui->stackedWidget, 3));
         m_departmentPage->resetView();
         m_departmentPage->setDepartmentMode(true);
         m_departmentPage->loadDepartment();
         break;
     case 4:
-        if (!m_enterpriseGroupPage) {
-            m_enterpriseGroupPage = new BookCompanyGroup(this);
-            ui->stackedWidget->addWidget(m_enterpriseGroupPage);
-        }
-        showContent(m_enterpriseGroupPage);
+        showContent(contentPage(m_enterpriseGroupPage, this, ui->stackedWidget, 4));
         m_enterpriseGroupPage->resetData();
         m_enterpriseGroupPage->showEnterpriseGroups();
         break;
@@ -191,6 +191,9 @@ void AddrBook::searchBtnTextChangeSlot(QString text)
 {
     const QString trimmed = text.trimmed();
     addrBookHideFloatWidgets();
+    // The field no longer holds the number looked up: the lookup's answer would show over what is typed.
+    if (trimmed != m_lookupNumber)
+        m_lookups.invalidate();
     if (trimmed.isEmpty()) {
         // Back to the navigation at once; what is still out for the old text is no longer shown.
         m_searchList->clearResults();
@@ -198,6 +201,7 @@ void AddrBook::searchBtnTextChangeSlot(QString text)
         ui->widget_search->setIcon(kSearchIcon);
         m_request->cancel(kModule, kList);
         m_lastKeyword.clear();
+        m_searches.invalidate();
         m_lookups.invalidate();
         return;
     }
@@ -221,7 +225,7 @@ void AddrBook::searchContacts()
     context.module = kModule;
     context.tag = kList;
     m_request->post(ServiceAddress::api(ServicePaths::contactUserSearch), QJsonObject{{QStringLiteral("keyword"), keyword}}, context,
-                    RequestOptions().noLoading().set(kSearchKey, keyword).release());
+                    RequestOptions().noLoading().set(kSearchKey, keyword).stamp(m_searches).release());
     APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》开始"));
     qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员请求"));
 }
@@ -232,36 +236,28 @@ void AddrBook::searchNetwork(const QString& number)
     const QString url = AddrBookTools::numberLookupAddress(number);
     if (url.isEmpty())
         return;
+    m_lookupNumber = number;
     m_request->post(url, QJsonObject{}, kNetwork, RequestOptions().stamp(m_lookups).carry(number).release());
 }
 
 void AddrBook::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    // A search for an older keyword, or a lookup for a number the field no longer holds.
-    if (options.contains(kSearchKey) && options.value(kSearchKey).toString() != m_lastKeyword)
-        return;
-    if (answer.is(kNetwork) && (!m_lookups.isCurrent(options) || ui->widget_search->text().trimmed() != options.value(RequestOption::Carried).toString()))
-        return;
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        if (answer.is(kList))
-            APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》失败"));
-        return;
-    }
-    if (answer.is(kList)) {
-        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员成功"));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》完成"));
-        showSearchAnswer(answer.json(), options.value(kSearchKey).toString());
-    } else if (answer.is(kNetwork)) {
-        showNetworkAnswer(answer.json());
-    } else if (answer.is(kLeave)) {
-        if (m_searchCard)
-            m_searchCard->close();
-        Utils::showToast(translateText(QStringLiteral("退出成功")), DialogHost::window());
-        refreshPages();
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBook::showSearchPage(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBook][timeout]通讯录下查询成员成功"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录下查询成员请求=====》完成"));
+    showSearchAnswer(answer.json(), answer.options().value(kSearchKey).toString());
+}
+
+void AddrBook::groupLeft()
+{
+    if (m_searchCard)
+        m_searchCard->close();
+    Utils::showToast(translateText(QStringLiteral("退出成功")), DialogHost::window());
+    refreshPages();
 }
 
 void AddrBook::showSearchAnswer(const QJsonObject& answer, const QString& keyword)

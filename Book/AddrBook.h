@@ -3,6 +3,7 @@
 #include "Book/AddrBookContactType.h"
 #include "Book/EnterpriseContactBean.h"
 #include "Tools/net/AnswerSequence.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +23,7 @@ class AddrBookGroupList;
 class AddrBookMyCompany;
 class BookCompanyGroup;
 class ContactMultiSelectEmpty;
+class HttpAnswer;
 class HttpRequrest;
 class LineEditWithIcon;
 class QTimer;
@@ -74,6 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showSearchPage(const HttpAnswer& answer);
+    void groupLeft();
     void searchContacts();
     void searchNetwork(const QString& number);
     void showSearchAnswer(const QJsonObject& answer, const QString& keyword);
@@ -99,8 +103,13 @@ private:
     SidePanel* m_searchCardPlace = nullptr;
     QTimer* m_searchTimer = nullptr;
     EnterpriseContactBean m_callContact;
-    // The keyword of the search request out; an answer for another one is stale.
+    // The keyword of the search request out.
     QString m_lastKeyword;
-    // The network lookup out; a clear or a new search makes its answer stale.
+    // The search out: a newer search or a cleared field makes its answer stale.
+    AnswerSequence m_searches{QStringLiteral("bookSearch")};
+    // The network lookup out and its number: a clear, a new search or a field that no longer holds the
+    // number makes its answer stale.
     AnswerSequence m_lookups{QStringLiteral("networkLookup")};
+    QString m_lookupNumber;
+    AnswerRoutes m_answers{QStringLiteral("AddrBook")};
 };

@@ -1,6 +1,7 @@
 #include "Book/AddrBookCommon.h"
 
 #include "Book/AddrBookMultiSelect.h"
+#include "Book/AddrBookTools.h"
 #include "Book/DetailContact.h"
 #include "Book/DirBottons.h"
 #include "Book/EnterpriseContactBean.h"
@@ -10,7 +11,6 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/ShellServices.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -51,6 +51,17 @@ AddrBookCommon::AddrBookCommon(QWidget* parent) : QWidget(parent), ui(std::make_
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookCommon::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookCommon::handleHttpResponse);
+    // A page of a list that was reloaded since is dropped.
+    m_answers.on(kAddrBookCommonList, this, &AddrBookCommon::showListPage)
+        .logsFailure()
+        .currentWhen([this](const QVariantMap& options) { return m_pager.isCurrent(options); })
+        .onFailure([this](const HttpAnswer&) {
+            m_pager.fail();
+            APP_LOG(LOG_INFO, QStringLiteral("use time:查询个人通讯录成员列表请求=====》失败"));
+        });
+    m_answers.on(kDelete, [this](const HttpAnswer&) { contactsDeleted(); }).logsFailure();
+    m_answers.on(kAdd, [this](const HttpAnswer&) { contactAdded(); }).logsFailure();
+    m_answers.otherwise().logsFailure();
     connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &AddrBookCommon::scrollChanged);
     ui->groupPath->m_fontSize = 14;
     connect(ui->groupPath, &DirBottons::buttonClickSignal, this, &AddrBookCommon::groudPathBtnClickSlot);
@@ -161,38 +172,34 @@ void AddrBookCommon::scrollChanged(int value)
 
 void AddrBookCommon::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    // A page of a list that was reloaded since.
-    if (answer.is(kAddrBookCommonList) && !m_pager.isCurrent(options))
-        return;
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        if (answer.is(kAddrBookCommonList)) {
-            m_pager.fail();
-            APP_LOG(LOG_INFO, QStringLiteral("use time:查询个人通讯录成员列表请求=====》失败"));
-        }
-        return;
-    }
-    if (answer.is(kAddrBookCommonList)) {
-        APP_LOG(LOG_INFO, QStringLiteral("use time:查询个人通讯录成员列表请求=====》完成"));
-        readPage(answer.json());
-        LogReport::instance()->addCollectTraceId(answer.traceId());
-        LogReport::instance()->reportUserCollect(kAddrBookCommonLoadEvent);
-        APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录：常用联系人页面渲染=====》完成"));
-    } else if (answer.is(kDelete)) {
-        qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][AddrBookCommon][handleHttpResponse]常用联系人删除成功"));
-        m_selected.clear();
-        ui->checkBox->setState(CheckBox::Unchecked, false);
-        showCount();
-        if (m_editMode)
-            on_pushButton_edit_clicked();
-        requestContacts(false);
-    } else if (answer.is(kAdd)) {
-        qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][AddrBookCommon][handleHttpResponse]常用联系人添加成功"));
-        Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
-        requestContacts(false);
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookCommon::showListPage(const HttpAnswer& answer)
+{
+    APP_LOG(LOG_INFO, QStringLiteral("use time:查询个人通讯录成员列表请求=====》完成"));
+    readPage(answer.json());
+    LogReport::instance()->addCollectTraceId(answer.traceId());
+    LogReport::instance()->reportUserCollect(kAddrBookCommonLoadEvent);
+    APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录：常用联系人页面渲染=====》完成"));
+}
+
+void AddrBookCommon::contactsDeleted()
+{
+    qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][AddrBookCommon][handleHttpResponse]常用联系人删除成功"));
+    m_selected.clear();
+    ui->checkBox->setState(CheckBox::Unchecked, false);
+    showCount();
+    if (m_editMode)
+        on_pushButton_edit_clicked();
+    requestContacts(false);
+}
+
+void AddrBookCommon::contactAdded()
+{
+    qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][AddrBookCommon][handleHttpResponse]常用联系人添加成功"));
+    Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
+    requestContacts(false);
 }
 
 void AddrBookCommon::readPage(const QJsonObject& answer)
@@ -226,13 +233,7 @@ void AddrBookCommon::readPage(const QJsonObject& answer)
 
 void AddrBookCommon::addRows(const QList<EnterpriseContactBean>& contacts)
 {
-    // The page's items go in as one insertion: the view lays the whole list out again for each insertion.
-    const int first = ui->listWidget->count();
-    QStringList blanks;
-    blanks.reserve(contacts.size());
-    for (int i = 0; i < contacts.size(); ++i)
-        blanks << QString();
-    ui->listWidget->insertItems(first, blanks);
+    const int first = AddrBookTools::appendBlankRows(ui->listWidget, contacts.size());
     for (int i = 0; i < contacts.size(); ++i) {
         const EnterpriseContactBean& contact = contacts.at(i);
         const QString key = contact.memberId;

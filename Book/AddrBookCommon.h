@@ -4,6 +4,7 @@
 #include "Book/ItemContact.h"
 #include "Book/SelectionOrder.h"
 #include "Tools/list/ListPager.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,6 +21,7 @@ class AddrBookCommonClass;
 }
 class AddrBookMultiSelect;
 class DetailContact;
+class HttpAnswer;
 class HttpRequrest;
 class QListWidget;
 class QListWidgetItem;
@@ -67,6 +69,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showListPage(const HttpAnswer& answer);
+    void contactsDeleted();
+    void contactAdded();
     void requestContacts(bool nextPage);
     void loadNextPage() { requestContacts(true); }
     void readPage(const QJsonObject& answer);
@@ -85,6 +90,7 @@ private:
     AddrBookMultiSelect* m_picker = nullptr;
     SidePanel* m_pickerPlace = nullptr;
     ListPager m_pager{50};
+    AnswerRoutes m_answers{QStringLiteral("AddrBookCommon")};
     bool m_editMode = false;
     SelectionOrder m_selected;
 };

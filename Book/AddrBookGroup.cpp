@@ -9,8 +9,6 @@
 #include "Book/DirButton.h"
 #include "Book/SignedInUser.h"
 #include "Model/LoginInfoBean.h"
-#include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -28,8 +26,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace {
@@ -46,6 +42,8 @@ AddrBookGroup::AddrBookGroup(QWidget* parent) : QWidget(parent), ui(std::make_un
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroup::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroup::handleHttpResponse, Qt::UniqueConnection);
+    m_answers.on(kCreate, [this](const HttpAnswer&) { groupCreated(); }).logsFailure();
+    m_answers.otherwise().logsFailure();
 
     m_groupList = new AddrBookGroupList(ui->stackedWidget);
     connect(m_groupList, &AddrBookGroupList::itemClicked, this, &AddrBookGroup::groupListMemberShow);
@@ -242,18 +240,11 @@ void AddrBookGroup::selectMemberSlot(QList<CMember> members)
 
 void AddrBookGroup::askGroupName()
 {
-    auto* dialog = new ContactInputBtn();
-    dialog->setTexts(translateText(QStringLiteral("创建群组")), QString());
-    dialog->lineEdit()->setMaxLength(20);
-    dialog->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[一-龥a-zA-Z0-9\\s]+$")), dialog->lineEdit()));
     QPointer<AddrBookGroup> guard(this);
-    connect(dialog, &ContactInputBtn::rightBtnSignal, this, [guard](const QString& name) {
+    ContactInputBtn::askName(nullptr, translateText(QStringLiteral("创建群组")), QString(), 20, [guard](const QString& name) {
         if (guard)
             guard->createGroup(name);
     });
-    dialog->show();
-    Utils::centerWidget(DialogHost::window(), dialog, 0, 0, false);
 }
 
 void AddrBookGroup::createGroup(const QString& name)
@@ -272,14 +263,11 @@ void AddrBookGroup::createGroup(const QString& name)
 
 void AddrBookGroup::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (answer.is(kCreate)) {
-        Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
-        m_groupList->requestGroups(false);
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroup::groupCreated()
+{
+    Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
+    m_groupList->requestGroups(false);
 }

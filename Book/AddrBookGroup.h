@@ -2,6 +2,7 @@
 
 #include "Book/CMember.h"
 #include "Book/GroupBean.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -60,6 +61,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void groupCreated();
     void searchNow();
     void askGroupName();
     void createGroup(const QString& name);
@@ -68,6 +70,7 @@ private:
 
     std::unique_ptr<Ui::AddrBookGroupClass> ui;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("AddrBookGroup")};
     AddrBookGroupList* m_groupList = nullptr;
     AddrBookGroupContactList* m_memberList = nullptr;
     AddrBookMultiSelect* m_picker = nullptr;

@@ -5,7 +5,6 @@
 #include "Book/AddrBookTools.h"
 #include "Book/SignedInUser.h"
 #include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -32,6 +31,9 @@ AddrBookGroupContactDetail::AddrBookGroupContactDetail(QWidget* parent)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroupContactDetail::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroupContactDetail::handleHttpResponse);
+    m_answers.on(kAddrBookGroupContactDetailDelete, [this](const HttpAnswer&) { memberRemoved(); }).logsFailure();
+    m_answers.on(kAddrBookGroupContactDetailLeave, [this](const HttpAnswer&) { groupLeft(); }).logsFailure();
+    m_answers.otherwise().logsFailure();
     m_editPage = new AddrBookGroupContactEdit(this);
     m_editPlace = new SidePanel(m_editPage, this, m_editPage->width());
     m_editPlace->useHostHeight();
@@ -111,21 +113,21 @@ void AddrBookGroupContactDetail::send(const QString& last, const QJsonObject& bo
 
 void AddrBookGroupContactDetail::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (answer.is(kAddrBookGroupContactDetailDelete)) {
-        hide();
-        Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
-        emit refreshListWidgetDataSignal();
-        emit deleteNumber(m_member.mobile);
-    } else if (answer.is(kAddrBookGroupContactDetailLeave)) {
-        hide();
-        emit refreshGroupWidgetDataSignal();
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroupContactDetail::memberRemoved()
+{
+    hide();
+    Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
+    emit refreshListWidgetDataSignal();
+    emit deleteNumber(m_member.mobile);
+}
+
+void AddrBookGroupContactDetail::groupLeft()
+{
+    hide();
+    emit refreshGroupWidgetDataSignal();
 }
 
 void AddrBookGroupContactDetail::on_pushButton_edit_clicked()

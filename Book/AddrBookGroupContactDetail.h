@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Book/GroupBean.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -47,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void memberRemoved();
+    void groupLeft();
     void send(const QString& last, const QJsonObject& body, const QString& tag);
 
     std::unique_ptr<Ui::AddrBookGroupContactDetail> ui;
@@ -55,4 +58,5 @@ private:
     GroupBean m_member;
     HttpRequrest* m_request = nullptr;
     bool m_viewerIsLeader = false;
+    AnswerRoutes m_answers{QStringLiteral("AddrBookGroupContactDetail")};
 };

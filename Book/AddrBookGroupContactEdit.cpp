@@ -1,10 +1,9 @@
 #include "Book/AddrBookGroupContactEdit.h"
 #include "ui_AddrBookGroupContactEdit.h"
 
+#include "Book/ContactEditForm.h"
 #include "Book/ContactNameInput.h"
 #include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
-#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/net/ServicePaths.h"
@@ -19,19 +18,14 @@ namespace {
 const QString kEdit = QStringLiteral("EDIT");
 } // namespace
 
-AddrBookGroupContactEdit::AddrBookGroupContactEdit(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::AddrBookGroupContactEdit>())
+AddrBookGroupContactEdit::AddrBookGroupContactEdit(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AddrBookGroupContactEdit>())
 {
     ui->setupUi(this);
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroupContactEdit::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroupContactEdit::handleHttpResponse);
-    ContactNameInput::apply(ui->usernameEdit);
-    ui->label->setText(translateText(QStringLiteral("编辑信息")));
-    ui->label_6->setText(translateText(QStringLiteral("账号：")));
-    ui->label_8->setText(translateText(QStringLiteral("备注：")));
-    ui->label_10->setText(translateText(QStringLiteral("分组：")));
-    ui->save->setText(translateText(QStringLiteral("确定")));
+    ContactEditForm::setUp(ContactEditForm::partsOf(*ui));
+    ContactEditForm::route(m_answers, ContactEditForm::partsOf(*ui), kEdit, [this](const HttpAnswer&) { saved(); });
 }
 
 AddrBookGroupContactEdit::~AddrBookGroupContactEdit() = default;
@@ -51,13 +45,10 @@ void AddrBookGroupContactEdit::setData(const GroupBean& member, bool memberPath)
 
 void AddrBookGroupContactEdit::on_save_clicked()
 {
-    const QString typed = ui->usernameEdit->text();
-    const QString name = typed.trimmed();
-    if (name.isEmpty()) {
-        Utils::showToast(translateText(QStringLiteral("昵称不能为空")), DialogHost::window());
+    const QString name = ContactEditForm::typedName(ContactEditForm::partsOf(*ui));
+    if (name.isEmpty())
         return;
-    }
-    if (typed.size() > ContactNameInput::kMaxLength) {
+    if (ui->usernameEdit->text().size() > ContactNameInput::kMaxLength) {
         Utils::showToast(translateText(QStringLiteral("群用户昵称最大30个字符")), DialogHost::window());
         return;
     }
@@ -70,23 +61,18 @@ void AddrBookGroupContactEdit::on_save_clicked()
         APP_LOG(LOG_ERROR, QStringLiteral("[AddrBookGroupContactEdit] member without group or user id, nothing sent"));
         return;
     }
-    ui->save->setEnabled(false);
-    m_request->post(url, QJsonObject{{QStringLiteral("userName"), name}}, kEdit, false);
+    ContactEditForm::send(*m_request, ContactEditForm::partsOf(*ui), url, QJsonObject{{QStringLiteral("userName"), name}}, kEdit);
 }
 
 void AddrBookGroupContactEdit::on_pushButton_return_clicked() { close(); }
 
 void AddrBookGroupContactEdit::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    ui->save->setEnabled(true);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (!answer.is(kEdit))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroupContactEdit::saved()
+{
     Utils::showToast(translateText(QStringLiteral("操作成功")), DialogHost::window());
     emit refreshListWidgetDataSignal();
     close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Book/GroupBean.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,8 +41,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void saved();
+
     std::unique_ptr<Ui::AddrBookGroupContactEdit> ui;
     bool m_memberPath = false;
     HttpRequrest* m_request = nullptr;
     GroupBean m_member;
+    AnswerRoutes m_answers{QStringLiteral("AddrBookGroupContactEdit")};
 };

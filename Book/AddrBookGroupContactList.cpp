@@ -4,9 +4,7 @@
 #include "Book/SignedInUser.h"
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
-#include "QsLog/Logger.h"
 #include "Services/ShellServices.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -28,8 +26,6 @@ namespace {
 const QString kAddrBookGroupContactListList = QStringLiteral("LIST");
 const QString kAddrBookGroupContactListDelete = QStringLiteral("DELETE");
 const QString kAddrBookGroupContactListAdd = QStringLiteral("GROUP_CONTACT_ADD");
-const QString kGroupKey = QStringLiteral("groupId");
-const QString kKeywordKey = QStringLiteral("keyword");
 } // namespace
 
 AddrBookGroupContactList::AddrBookGroupContactList(QWidget* parent)
@@ -40,6 +36,19 @@ AddrBookGroupContactList::AddrBookGroupContactList(QWidget* parent)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroupContactList::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroupContactList::handleHttpResponse, Qt::UniqueConnection);
+    // Only the answer of the page out now counts: a new group or keyword asks again from the first page.
+    m_answers.on(kAddrBookGroupContactListList, this, &AddrBookGroupContactList::showMemberPage)
+        .currentBy(m_pages)
+        .logsUntoldFailure()
+        // A transfer failure, 403 or 404 was told by the common toast: it reads as an empty page.
+        .onFailure([this](const HttpAnswer&) { m_pageOut = false; });
+    m_answers.on(kAddrBookGroupContactListDelete, [this](const HttpAnswer&) {
+        membersChanged();
+        m_selection.clear();
+        resetAllBox();
+    }).logsFailure();
+    m_answers.on(kAddrBookGroupContactListAdd, [this](const HttpAnswer&) { membersChanged(); }).logsFailure();
+    m_answers.otherwise().logsFailure();
     connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &AddrBookGroupContactList::scrollChanged);
     ui->pushButton_leftMargin->hide();
     ui->line->hide();
@@ -129,11 +138,7 @@ void AddrBookGroupContactList::requestMembers(bool nextPage)
     m_request->post(url,
                     QJsonObject{{QStringLiteral("page"), m_page}, {QStringLiteral("pageSize"), m_pageSize}, {QStringLiteral("keyword"), keyword}},
                     kAddrBookGroupContactListList, false,
-                    RequestOptions()
-                        .failuresToOwner()
-                        .carry(QVariantMap{{kGroupKey, m_groupId}, {kKeywordKey, keyword}})
-                        .stamp(m_pages)
-                        .release());
+                    RequestOptions().failuresToOwner().stamp(m_pages).release());
 }
 
 void AddrBookGroupContactList::scrollChanged(int value)
@@ -144,39 +149,19 @@ void AddrBookGroupContactList::scrollChanged(int value)
 
 void AddrBookGroupContactList::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kAddrBookGroupContactListList)) {
-        // Only the answer of the page out now, for the group and keyword shown now.
-        const QVariantMap carried = options.value(RequestOption::Carried).toMap();
-        if (!m_pages.isCurrent(answer) || carried.value(kGroupKey).toString() != m_groupId ||
-            carried.value(kKeywordKey).toString() != m_keyword.trimmed())
-            return;
-        m_pageOut = false;
-        if (!answer.ok()) {
-            // A transfer failure, 403 or 404 was told by the common toast: it reads as an empty page.
-            if (!answer.toldByRequestLayer()) {
-                APP_LOG(LOG_ERROR, answer.loggedMsg());
-                AnswerFailure::showBox(answer);
-            }
-            return;
-        }
-        readPage(answer.json());
-        return;
-    }
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (answer.is(kAddrBookGroupContactListDelete)) {
-        Utils::showToast(tr("操作成功"), DialogHost::window());
-        requestMembers(false);
-        m_selection.clear();
-        resetAllBox();
-    } else if (answer.is(kAddrBookGroupContactListAdd)) {
-        Utils::showToast(tr("操作成功"), DialogHost::window());
-        requestMembers(false);
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroupContactList::showMemberPage(const HttpAnswer& answer)
+{
+    m_pageOut = false;
+    readPage(answer.json());
+}
+
+void AddrBookGroupContactList::membersChanged()
+{
+    Utils::showToast(tr("操作成功"), DialogHost::window());
+    requestMembers(false);
 }
 
 void AddrBookGroupContactList::readPage(const QJsonObject& answer)

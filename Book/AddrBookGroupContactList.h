@@ -2,6 +2,7 @@
 
 #include "Book/GroupBean.h"
 #include "Tools/net/AnswerSequence.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -15,6 +16,7 @@ namespace Ui {
 class AddrBookGroupContactList;
 }
 class AddrBookGroupContactItem;
+class HttpAnswer;
 class HttpRequrest;
 class QListWidget;
 class QListWidgetItem;
@@ -61,6 +63,8 @@ public slots:
     void checkBoxAllSlot(bool checked);
 
 private:
+    void showMemberPage(const HttpAnswer& answer);
+    void membersChanged();
     void readPage(const QJsonObject& answer);
     void addRow(const GroupBean& member);
     void rowSelected(AddrBookGroupContactItem* row, const GroupBean& member, const QString& userId, bool checked);
@@ -81,5 +85,6 @@ private:
     QMap<QString, GroupBean> m_selection;
     // The page request out; its answer is the only one read.
     AnswerSequence m_pages{QStringLiteral("memberPage")};
+    AnswerRoutes m_answers{QStringLiteral("AddrBookGroupContactList")};
     bool m_pageOut = false;
 };

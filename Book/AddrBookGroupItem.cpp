@@ -2,11 +2,9 @@
 
 #include "Book/ContactInputBtn.h"
 #include "DataCenter.h"
-#include "QsLog/Logger.h"
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Tools/list/TSListWidget.h"
 #include "Tools/list/TSListWidgetBean.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -20,8 +18,6 @@
 
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
 const QString kRename = QStringLiteral("GROUP_NAME_MODIFY");
@@ -40,6 +36,10 @@ AddrBookGroupItem::AddrBookGroupItem(const QString& groupId, const QString& grou
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroupItem::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroupItem::handleHttpResponse);
+    m_answers.on(kAddrBookGroupItemDelete, [this](const HttpAnswer&) { changed(tr("删除成功")); }).logsFailure();
+    m_answers.on(kRename, [this](const HttpAnswer&) { changed(tr("修改成功")); }).logsFailure();
+    m_answers.on(kAddrBookGroupItemLeave, [this](const HttpAnswer&) { changed(tr("退出成功")); }).logsFailure();
+    m_answers.otherwise().logsFailure();
     connect(DataCenter::instance(), &DataCenter::enterMeetingBtnEnable, this, &AddrBookGroupItem::enterMeetingBtnEnableSlot);
 }
 
@@ -121,18 +121,11 @@ void AddrBookGroupItem::ask(const QString& text, const QString& title, void (Add
 
 void AddrBookGroupItem::askRename()
 {
-    auto* dialog = new ContactInputBtn(DialogHost::window());
-    dialog->setTexts(tr("修改名称"), m_groupName);
-    dialog->lineEdit()->setMaxLength(kMaxNameLength);
-    dialog->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[一-龥a-zA-Z0-9\\s]+$")), dialog->lineEdit()));
     QPointer<AddrBookGroupItem> row(this);
-    connect(dialog, &ContactInputBtn::rightBtnSignal, dialog, [row](const QString& text) {
+    ContactInputBtn::askName(DialogHost::window(), tr("修改名称"), m_groupName, kMaxNameLength, [row](const QString& text) {
         if (row)
             row->confirmRename(text);
     });
-    dialog->show();
-    Utils::centerWidget(DialogHost::window(), dialog, 0, 0, false);
 }
 
 void AddrBookGroupItem::confirmRename(const QString& text)
@@ -168,21 +161,11 @@ void AddrBookGroupItem::send(const QString& action, const QString& tag, const QJ
 
 void AddrBookGroupItem::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    QString note;
-    if (answer.is(kAddrBookGroupItemDelete))
-        note = tr("删除成功");
-    else if (answer.is(kRename))
-        note = tr("修改成功");
-    else if (answer.is(kAddrBookGroupItemLeave))
-        note = tr("退出成功");
-    else
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroupItem::changed(const QString& note)
+{
     Utils::showToast(note, DialogHost::window());
     emit updateParentList();
 }

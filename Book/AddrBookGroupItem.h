@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -44,6 +46,8 @@ public slots:
     void enterMeetingBtnEnableSlot(bool enabled);
 
 private:
+    // A change the service took: its toast, then the list reloads.
+    void changed(const QString& note);
     void askRename();
     void confirmRename(const QString& text);
     void ask(const QString& text, const QString& title, void (AddrBookGroupItem::*action)());
@@ -58,4 +62,5 @@ private:
     bool m_leader = false;
     QPointer<TSListWidget> m_popup;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("AddrBookGroupItem")};
 };

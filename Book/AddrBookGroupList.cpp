@@ -2,9 +2,7 @@
 
 #include "Book/AddrBookGroupItem.h"
 #include "DataCenter.h"
-#include "QsLog/Logger.h"
 #include "Services/ShellServices.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -36,6 +34,9 @@ AddrBookGroupList::AddrBookGroupList(QWidget* parent) : QWidget(parent), ui(std:
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookGroupList::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookGroupList::handleHttpResponse);
+    // A reload makes the answer of the list before obsolete: its rows would come twice.
+    m_answers.on(kAddrBookGroupListList, this, &AddrBookGroupList::showGroups).logsFailure().currentBy(m_lists);
+    m_answers.otherwise().logsFailure();
 }
 
 AddrBookGroupList::~AddrBookGroupList() = default;
@@ -84,17 +85,11 @@ void AddrBookGroupList::addGroups(const QJsonArray& groups)
 
 void AddrBookGroupList::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    // A reload made this answer's list obsolete: its rows would come twice.
-    if (answer.is(kAddrBookGroupListList) && !m_lists.isCurrent(answer))
-        return;
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (!answer.is(kAddrBookGroupListList))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookGroupList::showGroups(const HttpAnswer& answer)
+{
     const QJsonArray created = answer.json().value(QStringLiteral("createGroupList")).toArray();
     const QJsonArray joined = answer.json().value(QStringLiteral("joinGroupList")).toArray();
     if (!created.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/net/AnswerSequence.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,7 @@
 namespace Ui {
 class AddrBookGroupList;
 }
+class HttpAnswer;
 class HttpRequrest;
 class QListWidget;
 class QListWidgetItem;
@@ -41,10 +43,12 @@ public slots:
     void on_listWidget_itemClicked(QListWidgetItem* item);
 
 private:
+    void showGroups(const HttpAnswer& answer);
     void addHeader(const QString& text, int height, const QString& style);
     void addGroups(const QJsonArray& groups);
 
     std::unique_ptr<Ui::AddrBookGroupList> ui;
     HttpRequrest* m_request = nullptr;
     AnswerSequence m_lists{QStringLiteral("groupList")};
+    AnswerRoutes m_answers{QStringLiteral("AddrBookGroupList")};
 };

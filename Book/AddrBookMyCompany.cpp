@@ -15,7 +15,6 @@
 #include "Services/JoinMeetingDlgHandler.h"
 #include "Services/ShellServices.h"
 #include "Tools/list/DayListItem.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -44,8 +43,6 @@ namespace {
 constexpr int kAddrBookMyCompanyNameColumn = 276;
 const QString kAddrBookMyCompanyDepartments = QStringLiteral("DEPARTMENTS");
 const QString kAddrBookMyCompanyMembers = QStringLiteral("MEMBERS");
-const QString kDepartmentHalf = QStringLiteral("department");
-const QString kMembersHalf = QStringLiteral("members");
 const QString kAddrBookMyCompanyTop = QStringLiteral("0");
 const QString kDepartmentKind = QStringLiteral("department");
 const QString kContactKind = QStringLiteral("contact");
@@ -70,6 +67,7 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
     connect(m_request, &HttpRequrest::requestFail, this, &AddrBookMyCompany::handleHttpResponse, Qt::UniqueConnection);
+    routeAnswers();
     connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &AddrBookMyCompany::scrollChanged);
     connect(ui->company_name, &DirBottons::buttonClickSignal, this, [this](const QString& key) { departmentBtnClick(key); });
     connect(ui->checkBox_all, &CheckBox::checkedSignal, this, &AddrBookMyCompany::on_checkBox_all_stateChanged);
@@ -109,6 +107,29 @@ AddrBookMyCompany::AddrBookMyCompany(QWidget* parent) : QWidget(parent), ui(std:
 }
 
 AddrBookMyCompany::~AddrBookMyCompany() = default;
+
+void AddrBookMyCompany::routeAnswers()
+{
+    // An answer for a level the user has left is dropped. A failed half still completes the pair: it
+    // reads as empty. Failures the request layer told (a transfer failure, 401 to 404) are not logged again.
+    const auto levelIsCurrent = [this](const QVariantMap& options) { return m_pager.isCurrent(options); };
+    m_answers.on(kAddrBookMyCompanyDepartments, this, &AddrBookMyCompany::departmentsAnswered)
+        .currentWhen(levelIsCurrent)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
+            storeHalf(AnswerPair::kDepartments, QJsonDocument());
+        });
+    m_answers.on(kAddrBookMyCompanyMembers, this, &AddrBookMyCompany::membersAnswered)
+        .currentWhen(levelIsCurrent)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) {
+            APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
+            // The page asked stays the next one.
+            m_pager.fail();
+            storeHalf(AnswerPair::kMembers, QJsonDocument());
+        });
+}
 
 QListWidget* AddrBookMyCompany::listWidget() const { return ui->listWidget; }
 
@@ -188,8 +209,6 @@ void AddrBookMyCompany::resetView()
 {
     m_currentDepartmentId = kAddrBookMyCompanyTop;
     m_pager.restart();
-    m_awaitingBoth = false;
-    m_answersReceived = 0;
     m_pendingAnswers.clear();
     ui->listWidget->clear();
     ui->stackedWidget->setCurrentIndex(1);
@@ -213,10 +232,8 @@ void AddrBookMyCompany::beginNavigation(const QString& departmentId)
     ui->listWidget->clear();
     ui->listWidget->scrollToTop();
     ui->stackedWidget->setCurrentIndex(1);
-    m_awaitingBoth = true;
     // The top of the enterprise has departments only: its member half counts as there.
-    m_answersReceived = departmentId == kAddrBookMyCompanyTop ? 1 : 0;
-    m_pendingAnswers.clear();
+    m_pendingAnswers.await(departmentId != kAddrBookMyCompanyTop);
     updateSelectionControls();
 }
 
@@ -227,13 +244,7 @@ void AddrBookMyCompany::loadCompany()
     ui->widget_bottom->hide();
     ui->pushButton_leftMargin->hide();
     const LoginInfoBean* user = SignedInUser::record();
-    auto* root = new DirButton();
-    root->setText(user ? user->enterpriseName : QString());
-    root->setKey(kAddrBookMyCompanyTop);
-    ui->company_name->updateButtons(root);
-    beginNavigation(kAddrBookMyCompanyTop);
-    requestDepartments();
-    requestMembers();
+    openLevel(kAddrBookMyCompanyTop, user ? user->enterpriseName : QString());
 }
 
 void AddrBookMyCompany::loadDepartment()
@@ -250,12 +261,21 @@ void AddrBookMyCompany::loadDepartment()
     ui->line_2->show();
     APP_LOG(LOG_INFO, QStringLiteral("use time:通讯录：我的部门页面渲染=====》开始"));
     const LoginInfoBean* user = SignedInUser::record();
-    const QString id = user ? user->departmentId : QString();
-    auto* root = new DirButton();
-    root->setText(user ? user->departmentName : QString());
-    root->setKey(id);
-    ui->company_name->updateButtons(root);
-    beginNavigation(id);
+    openLevel(user ? user->departmentId : QString(), user ? user->departmentName : QString());
+}
+
+void AddrBookMyCompany::openLevel(const QString& departmentId, const QString& crumbText)
+{
+    auto* crumb = new DirButton();
+    crumb->setText(crumbText);
+    crumb->setKey(departmentId);
+    ui->company_name->updateButtons(crumb);
+    openLevel(departmentId);
+}
+
+void AddrBookMyCompany::openLevel(const QString& departmentId)
+{
+    beginNavigation(departmentId);
     requestDepartments();
     requestMembers();
 }
@@ -295,72 +315,46 @@ void AddrBookMyCompany::requestMembers()
 
 void AddrBookMyCompany::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    // An answer for a level the user has left.
-    if (!m_pager.isCurrent(options))
-        return;
-    if (!answer.ok()) {
-        if (!answer.toldByRequestLayer()) {
-            APP_LOG(LOG_ERROR, answer.loggedMsg());
-            AnswerFailure::showBox(answer);
-        }
-        if (answer.is(kAddrBookMyCompanyDepartments)) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》失败"));
-            storeHalf(kDepartmentHalf, QJsonDocument());
-        } else if (answer.is(kAddrBookMyCompanyMembers)) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》失败"));
-            // The page asked stays the next one.
-            m_pager.fail();
-            if (m_awaitingBoth)
-                storeHalf(kMembersHalf, QJsonDocument());
-        }
-        return;
-    }
-    if (answer.is(kAddrBookMyCompanyDepartments)) {
-        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]app查询部门列表请求完成"));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》完成"));
-        storeHalf(kDepartmentHalf, QJsonDocument(answer.dataArray()));
-    } else if (answer.is(kAddrBookMyCompanyMembers)) {
-        qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]查询成员列表请求完成"));
-        APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》完成"));
-        if (m_awaitingBoth) {
-            storeHalf(kMembersHalf, QJsonDocument(answer.json()));
-        } else {
-            appendMembers(QJsonDocument(answer.json()));
-            if (ui->listWidget->count() > 0)
-                ui->stackedWidget->setCurrentIndex(0);
-        }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AddrBookMyCompany::departmentsAnswered(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]app查询部门列表请求完成"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》完成"));
+    storeHalf(AnswerPair::kDepartments, QJsonDocument(answer.dataArray()));
+    APP_LOG(LOG_INFO, m_departmentMode ? QStringLiteral("use time:通讯录：我的部门页面渲染=====》完成") : QStringLiteral("use time:通讯录：我的公司页面渲染=====》完成"));
+}
+
+void AddrBookMyCompany::membersAnswered(const HttpAnswer& answer)
+{
+    qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]查询成员列表请求完成"));
+    APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》完成"));
+    if (m_pendingAnswers.awaiting()) {
+        storeHalf(AnswerPair::kMembers, QJsonDocument(answer.json()));
+    } else {
+        appendMembers(QJsonDocument(answer.json()));
+        if (ui->listWidget->count() > 0)
+            ui->stackedWidget->setCurrentIndex(0);
     }
     APP_LOG(LOG_INFO, m_departmentMode ? QStringLiteral("use time:通讯录：我的部门页面渲染=====》完成") : QStringLiteral("use time:通讯录：我的公司页面渲染=====》完成"));
 }
 
 void AddrBookMyCompany::storeHalf(const QString& key, const QJsonDocument& doc)
 {
-    if (!m_awaitingBoth)
-        return;
-    m_pendingAnswers.insert(key, doc);
-    ++m_answersReceived;
-    joinAnswers();
+    if (m_pendingAnswers.store(key, doc))
+        joinAnswers();
 }
 
 void AddrBookMyCompany::joinAnswers()
 {
-    if (m_answersReceived != 2)
-        return;
-    APP_LOG(LOG_INFO, QStringLiteral("http two requeset process."));
-    m_awaitingBoth = false;
-    m_answersReceived = 0;
-    const QJsonDocument departments = m_pendingAnswers.value(kDepartmentHalf);
-    const QJsonDocument members = m_pendingAnswers.value(kMembersHalf);
-    m_pendingAnswers.clear();
-    const QJsonArray rows = departments.array();
-    ui->widget_4->setVisible(rows.isEmpty());
-    ui->line_2->setVisible(rows.isEmpty());
+    const QList<AnswerPair::Department> departments = m_pendingAnswers.takeDepartments();
+    const QJsonDocument members = m_pendingAnswers.take(AnswerPair::kMembers);
+    ui->widget_4->setVisible(departments.isEmpty());
+    ui->line_2->setVisible(departments.isEmpty());
     // Sub-departments first, whichever half came first.
-    for (int i = 0; i < rows.size(); ++i) {
-        const QJsonObject d = rows.at(i).toObject();
-        addDepartmentRow(i, d.value(QStringLiteral("departmentId")).toString(), d.value(QStringLiteral("departmentName")).toString());
-    }
+    for (int i = 0; i < departments.size(); ++i)
+        addDepartmentRow(i, departments.at(i).id, departments.at(i).name);
     appendMembers(members);
     ui->stackedWidget->setCurrentIndex(ui->listWidget->count() > 0 ? 0 : 1);
 }
@@ -427,7 +421,7 @@ void AddrBookMyCompany::addDepartmentRow(int at, const QString& id, const QStrin
 
 void AddrBookMyCompany::scrollChanged(int value)
 {
-    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_awaitingBoth)
+    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_pendingAnswers.awaiting())
         return;
     // One page out at a time, and nothing once the level's members are all listed.
     if (m_currentDepartmentId != kAddrBookMyCompanyTop && m_pager.canLoadMore())
@@ -442,14 +436,7 @@ void AddrBookMyCompany::on_listWidget_itemClicked(QListWidgetItem* item)
     const QString kind = item->data(KindRole).toString();
     const QString id = item->data(IdRole).toString();
     if (kind == kDepartmentKind) {
-        const QString name = item->data(NameRole).toString();
-        auto* crumb = new DirButton();
-        crumb->setKey(id);
-        crumb->setText(QStringLiteral(">%1").arg(name));
-        beginNavigation(id);
-        ui->company_name->updateButtons(crumb);
-        requestDepartments();
-        requestMembers();
+        openLevel(id, QStringLiteral(">%1").arg(item->data(NameRole).toString()));
         return;
     }
     if (kind != kContactKind)
@@ -483,9 +470,7 @@ void AddrBookMyCompany::departmentBtnClick(QString key)
             on_pushButton_cancel_clicked();
         ui->pushButton_invite->hide();
     }
-    beginNavigation(key);
-    requestDepartments();
-    requestMembers();
+    openLevel(key);
 }
 
 void AddrBookMyCompany::on_listWidget_clickNoDataItem() { addrBookMyCompanyHideFloatWidgets(); }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Book/AnswerPair.h"
 #include "Book/EnterpriseContactBean.h"
 #include "Book/ItemContact.h"
 #include "Tools/list/DayList.h"
 #include "Tools/list/ListPager.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -19,6 +21,7 @@ namespace Ui {
 class AddrBookMyCompanyClass;
 }
 class DetailContact1;
+class HttpAnswer;
 class HttpRequrest;
 class QListWidget;
 class QListWidgetItem;
@@ -86,9 +89,16 @@ protected:
 private:
     // A new level: earlier answers go stale, the list empties and both halves are awaited.
     void beginNavigation(const QString& departmentId);
+    // Walks to a level: earlier answers go stale and both halves are asked for; with `crumbText` the
+    // level's crumb joins the breadcrumb first.
+    void openLevel(const QString& departmentId, const QString& crumbText);
+    void openLevel(const QString& departmentId);
     void requestDepartments();
     void requestMembers();
     void loadNextPage() { requestMembers(); }
+    void routeAnswers();
+    void departmentsAnswered(const HttpAnswer& answer);
+    void membersAnswered(const HttpAnswer& answer);
     void storeHalf(const QString& key, const QJsonDocument& doc);
     void joinAnswers();
     void appendMembers(const QJsonDocument& answer);
@@ -116,9 +126,9 @@ private:
     DetailContact1* m_memberCard = nullptr;
     SidePanel* m_cardPlace = nullptr;
     bool m_departmentMode = false;
-    bool m_awaitingBoth = false;
-    int m_answersReceived = 0;
-    QMap<QString, QJsonDocument> m_pendingAnswers;
+    // The level's departments and first page of members, shown together.
+    AnswerPair m_pendingAnswers;
+    AnswerRoutes m_answers{QStringLiteral("AddrBookMyCompany")};
     // The level's first page of members is still to come: it decides "一键发会".
     bool m_firstMemberPage = true;
     QMap<QString, EnterpriseContactBean> m_selectedContacts;

@@ -4,7 +4,9 @@
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/net/ServicePaths.h"
 
+#include <QListWidget>
 #include <QRegularExpression>
+#include <QStringList>
 
 AddrBookTools::AddrBookTools(QObject* parent) : QObject(parent) {}
 
@@ -44,4 +46,15 @@ QString AddrBookTools::btypeToBusinessType(const QString& btype)
 QString AddrBookTools::businessTypeFromJson(const QString& jsonText)
 {
     return BusinessTypes::fromJson(jsonText);
+}
+
+int AddrBookTools::appendBlankRows(QListWidget* list, int count)
+{
+    const int first = list->count();
+    QStringList blanks;
+    blanks.reserve(count);
+    for (int i = 0; i < count; ++i)
+        blanks << QString();
+    list->insertItems(first, blanks);
+    return first;
 }

@@ -6,7 +6,9 @@
 
 // The address book's helpers: its lookups of contacts' business types (the service's codes such as
 // "DESKTOP_CLIENT" and the meeting engine's "btype" numbers; the table itself is Model/BusinessTypes) and
-// the phone-number test of its searches. All static.
+// the phone-number test of its searches, and the one-insertion append of a page of rows. All static.
+class QListWidget;
+
 class AddrBookTools : public QObject
 {
     Q_OBJECT
@@ -30,4 +32,9 @@ public:
     // The code named by the "btype" string member of a JSON object text (an attendee's "extendedField");
     // "0" when the text is not JSON or has no "btype".
     static QString businessTypeFromJson(const QString& jsonText);
+
+    // Appends `count` empty items to `list` in one insertion and gives the row of the first: the view
+    // lays the whole list out again for each insertion, which one item at a time made a page of rows cost
+    // as much as the rows already shown.
+    static int appendBlankRows(QListWidget* list, int count);
 };

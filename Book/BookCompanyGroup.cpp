@@ -1,5 +1,6 @@
 #include "Book/BookCompanyGroup.h"
 
+#include "Book/AddrBookTools.h"
 #include "Book/DetailContact1.h"
 #include "Book/DirBottons.h"
 #include "Book/DirButton.h"
@@ -9,7 +10,6 @@
 #include "DataCenter.h"
 #include "QsLog/Logger.h"
 #include "Services/ShellServices.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -32,8 +32,6 @@ const QString kBookCompanyGroupGroups = QStringLiteral("COMPANYGROUPLIST");
 const QString kEnterprises = QStringLiteral("COMPANYLIST");
 const QString kBookCompanyGroupDepartments = QStringLiteral("DEPARTMENTS");
 const QString kBookCompanyGroupMembers = QStringLiteral("MEMBERS");
-const QString kBookCompanyGroupDepartmentHalf = QStringLiteral("department");
-const QString kBookCompanyGroupMembersHalf = QStringLiteral("members");
 const QString kSeparator = QStringLiteral("$$$");
 const QString kBookCompanyGroupTop = QStringLiteral("0");
 constexpr int kBookCompanyGroupCardWidth = 375;
@@ -49,6 +47,24 @@ BookCompanyGroup::BookCompanyGroup(QWidget* parent) : QWidget(parent), ui(std::m
     requester_ = new HttpRequrest(this);
     connect(requester_, &HttpRequrest::response, this, &BookCompanyGroup::handleHttpResponse);
     connect(requester_, &HttpRequrest::requestFail, this, &BookCompanyGroup::handleHttpResponse);
+    // Answers of a level the user has left are dropped; transfer failures, 403 and 404 were told by the
+    // common toast. A failed half still completes the pair.
+    m_answers.on(kBookCompanyGroupGroups, this, &BookCompanyGroup::showGroups).currentBy(m_levels).logsUntoldFailure();
+    m_answers.on(kEnterprises, this, &BookCompanyGroup::showEnterprises).currentBy(m_levels).logsUntoldFailure().onFailure([this](const HttpAnswer&) {
+        m_pageOut = false;
+    });
+    m_answers.on(kBookCompanyGroupDepartments, [this](const HttpAnswer& answer) { storeHalf(AnswerPair::kDepartments, QJsonDocument(answer.dataArray())); })
+        .currentBy(m_levels)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) { storeHalf(AnswerPair::kDepartments, QJsonDocument()); });
+    m_answers.on(kBookCompanyGroupMembers, this, &BookCompanyGroup::membersAnswered)
+        .currentBy(m_levels)
+        .logsUntoldFailure()
+        .onFailure([this](const HttpAnswer&) {
+            if (!pairAnswers_.awaiting())
+                m_pageOut = false;
+            storeHalf(AnswerPair::kMembers, QJsonDocument());
+        });
     connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &BookCompanyGroup::scrollChanged);
     connect(ui->company_name, &DirBottons::buttonClickSignal, this, &BookCompanyGroup::departmentBtnClick);
     ui->company_name->m_fontSize = 14;
@@ -56,8 +72,8 @@ BookCompanyGroup::BookCompanyGroup(QWidget* parent) : QWidget(parent), ui(std::m
 
     detailCard_ = new DetailContact1(this);
     detailCard_->setEditVisible(false);
-    cardPlace_ = new SidePanel(detailCard_, this, kBookCompanyGroupCardWidth);
-    cardPlace_->useHostHeight();
+    m_cardPlace = new SidePanel(detailCard_, this, kBookCompanyGroupCardWidth);
+    m_cardPlace->useHostHeight();
 
     ui->label->setText(translateText(QStringLiteral("企业群组")));
     ui->label_3->setText(translateText(QStringLiteral("用户名称")));
@@ -85,17 +101,15 @@ QStringList BookCompanyGroup::rowFields(const QString& objectName)
 void BookCompanyGroup::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    cardPlace_->place();
+    m_cardPlace->place();
 }
 
 void BookCompanyGroup::beginLevel()
 {
-    ++step_;
-    pageOut_ = false;
-    waitPair_ = false;
-    pairCount_ = 0;
+    m_levels.invalidate();
+    m_pageOut = false;
     pairAnswers_.clear();
-    total_ = 0;
+    m_total = 0;
     page_ = 1;
     ui->listWidget->clear();
     ui->listWidget->scrollToTop();
@@ -131,14 +145,14 @@ void BookCompanyGroup::post(const QString& url, const QJsonObject& body, const Q
     if (url.isEmpty())
         return;
     // Failures the request layer tells itself still come back: a pair must not wait for ever.
-    requester_->post(url, body, tag, false, RequestOptions().failuresToOwner().carry(step_).release());
+    requester_->post(url, body, tag, false, RequestOptions().failuresToOwner().join(m_levels).release());
 }
 
 void BookCompanyGroup::requestGroupList() { post(ServiceAddress::api(ServicePaths::contactOrgGroupList), QJsonObject{}, kBookCompanyGroupGroups); }
 
 void BookCompanyGroup::requestEnterpriseList()
 {
-    pageOut_ = true;
+    m_pageOut = true;
     post(ServiceAddress::current().path(ServicePaths::contactEnterprise).segment(orgGroupId_).path(QStringLiteral("/list")).toString(),
          QJsonObject{{QStringLiteral("keyword"), QString()}, {QStringLiteral("page"), page_}, {QStringLiteral("pageSize"), 50}}, kEnterprises);
 }
@@ -155,8 +169,8 @@ void BookCompanyGroup::requestDepartmentList()
 
 void BookCompanyGroup::requestMemberList()
 {
-    if (!waitPair_)
-        pageOut_ = true;
+    if (!pairAnswers_.awaiting())
+        m_pageOut = true;
     post(ServiceAddress::current()
              .path(ServicePaths::contactUser)
              .segments({orgGroupId_, enterpriseId_, departmentId_})
@@ -167,10 +181,8 @@ void BookCompanyGroup::requestMemberList()
 
 void BookCompanyGroup::startPair()
 {
-    waitPair_ = true;
     // The top level of an enterprise has departments only: its member half counts as there.
-    pairCount_ = departmentId_ == kBookCompanyGroupTop ? 1 : 0;
-    pairAnswers_.clear();
+    pairAnswers_.await(departmentId_ != kBookCompanyGroupTop);
     requestDepartmentList();
     if (departmentId_ != kBookCompanyGroupTop)
         requestMemberList();
@@ -196,7 +208,7 @@ void BookCompanyGroup::on_listWidget_itemClicked(QListWidgetItem* item)
         // The card asks the member's details with the path's ids, whatever the record came with.
         contact.orgGroupId = orgGroupId_;
         contact.enterpriseId = enterpriseId_;
-        cardPlace_->place();
+        m_cardPlace->place();
         detailCard_->raise();
         detailCard_->setEditVisible(false);
         detailCard_->setContact(contact);
@@ -261,9 +273,9 @@ void BookCompanyGroup::departmentBtnClick(const QString& key, const QVariant& da
 
 void BookCompanyGroup::scrollChanged(int value)
 {
-    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || pageOut_ || waitPair_)
+    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_pageOut || pairAnswers_.awaiting())
         return;
-    if ((page_ - 1) * pageSize_ >= total_)
+    if ((page_ - 1) * pageSize_ >= m_total)
         return;
     // The group list is not paged, and an enterprise's top level has no members of its own.
     if (queryListType_ == TypeEnterprises)
@@ -274,86 +286,71 @@ void BookCompanyGroup::scrollChanged(int value)
 
 void BookCompanyGroup::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
-    const HttpAnswer answer(code, body, tag, option);
-    // An answer for a level the user has left.
-    if (option.value(RequestOption::Carried).toULongLong() != step_)
-        return;
-    if (answer.is(kEnterprises) || (answer.is(kBookCompanyGroupMembers) && !waitPair_))
-        pageOut_ = false;
-    if (!answer.ok()) {
-        // Transfer failures, 403 and 404 were told by the common toast.
-        if (!answer.toldByRequestLayer()) {
-            APP_LOG(LOG_ERROR, answer.loggedMsg());
-            AnswerFailure::showBox(answer);
-        }
-        if (answer.is(kBookCompanyGroupDepartments))
-            storeHalf(kBookCompanyGroupDepartmentHalf, QJsonDocument());
-        else if (answer.is(kBookCompanyGroupMembers) && waitPair_)
-            storeHalf(kBookCompanyGroupMembersHalf, QJsonDocument());
+    m_answers.dispatch(code, body, tag, option);
+}
+
+void BookCompanyGroup::membersAnswered(const HttpAnswer& answer)
+{
+    if (pairAnswers_.awaiting()) {
+        storeHalf(AnswerPair::kMembers, QJsonDocument(answer.json()));
         return;
     }
-    if (answer.is(kBookCompanyGroupDepartments)) {
-        storeHalf(kBookCompanyGroupDepartmentHalf, QJsonDocument(answer.dataArray()));
-    } else if (answer.is(kBookCompanyGroupMembers)) {
-        if (waitPair_) {
-            storeHalf(kBookCompanyGroupMembersHalf, QJsonDocument(answer.json()));
-        } else {
-            appendMembers(QJsonDocument(answer.json()));
-            updateListState();
-        }
-    } else if (answer.is(kBookCompanyGroupGroups)) {
-        const QJsonArray groups = answer.dataArray();
-        for (int i = 0; i < groups.size(); ++i) {
-            const QJsonObject g = groups.at(i).toObject();
-            addRow(i, QStringLiteral(":/res/main/addrBook/mygroup.png"), g.value(QStringLiteral("orgGroupId")).toString(),
-                   g.value(QStringLiteral("orgGroupName")).toString());
-        }
-        updateListState();
-    } else if (answer.is(kEnterprises)) {
-        const QJsonObject page = answer.json();
-        page_ = page.value(QStringLiteral("page")).toInt();
-        total_ = page.value(QStringLiteral("total")).toInt();
-        const int pages = total_ / pageSize_ + (total_ % pageSize_ ? 1 : 0);
-        if (page_ > pages)
-            return;
-        const QJsonArray results = page.value(QStringLiteral("results")).toArray();
-        if (!results.isEmpty())
-            ++page_;
-        for (const QJsonValue& v : results) {
-            const QJsonObject e = v.toObject();
-            addRow(ui->listWidget->count(), QStringLiteral(":/res/main/addrBook/company.png"), e.value(QStringLiteral("enterpriseId")).toString(),
-                   e.value(QStringLiteral("enterpriseName")).toString());
-        }
-        updateListState();
+    m_pageOut = false;
+    appendMembers(QJsonDocument(answer.json()));
+    updateListState();
+}
+
+void BookCompanyGroup::showGroups(const HttpAnswer& answer)
+{
+    const QJsonArray groups = answer.dataArray();
+    for (int i = 0; i < groups.size(); ++i) {
+        const QJsonObject g = groups.at(i).toObject();
+        addRow(i, QStringLiteral(":/res/main/addrBook/mygroup.png"), g.value(QStringLiteral("orgGroupId")).toString(),
+               g.value(QStringLiteral("orgGroupName")).toString());
     }
+    updateListState();
+}
+
+void BookCompanyGroup::showEnterprises(const HttpAnswer& answer)
+{
+    m_pageOut = false;
+    QJsonArray results;
+    if (!acceptPage(answer.json(), &results))
+        return;
+    for (const QJsonValue& v : results) {
+        const QJsonObject e = v.toObject();
+        addRow(ui->listWidget->count(), QStringLiteral(":/res/main/addrBook/company.png"), e.value(QStringLiteral("enterpriseId")).toString(),
+               e.value(QStringLiteral("enterpriseName")).toString());
+    }
+    updateListState();
+}
+
+bool BookCompanyGroup::acceptPage(const QJsonObject& page, QJsonArray* results)
+{
+    page_ = page.value(QStringLiteral("page")).toInt();
+    m_total = page.value(QStringLiteral("total")).toInt();
+    const int pages = m_total / pageSize_ + (m_total % pageSize_ ? 1 : 0);
+    if (page_ > pages)
+        return false;
+    *results = page.value(QStringLiteral("results")).toArray();
+    if (!results->isEmpty())
+        ++page_;
+    return true;
 }
 
 void BookCompanyGroup::storeHalf(const QString& key, const QJsonDocument& doc)
 {
-    if (!waitPair_)
-        return;
-    pairAnswers_.insert(key, doc);
-    ++pairCount_;
-    pairDisplay();
+    if (pairAnswers_.store(key, doc))
+        pairDisplay();
 }
 
 void BookCompanyGroup::pairDisplay()
 {
-    if (pairCount_ != 2)
-        return;
-    APP_LOG(LOG_INFO, QStringLiteral("http two requeset process."));
-    waitPair_ = false;
-    pairCount_ = 0;
-    const QJsonDocument departments = pairAnswers_.value(kBookCompanyGroupDepartmentHalf);
-    const QJsonDocument members = pairAnswers_.value(kBookCompanyGroupMembersHalf);
-    pairAnswers_.clear();
-    const QJsonArray rows = departments.array();
+    const QList<AnswerPair::Department> departments = pairAnswers_.takeDepartments();
+    const QJsonDocument members = pairAnswers_.take(AnswerPair::kMembers);
     // Departments first, whichever half came first.
-    for (int i = 0; i < rows.size(); ++i) {
-        const QJsonObject d = rows.at(i).toObject();
-        addRow(i, QStringLiteral(":/res/main/addrBook/department.png"), d.value(QStringLiteral("departmentId")).toString(),
-               d.value(QStringLiteral("departmentName")).toString());
-    }
+    for (int i = 0; i < departments.size(); ++i)
+        addRow(i, QStringLiteral(":/res/main/addrBook/department.png"), departments.at(i).id, departments.at(i).name);
     appendMembers(members);
     updateListState();
 }
@@ -363,24 +360,10 @@ void BookCompanyGroup::appendMembers(const QJsonDocument& doc)
     if (queryListType_ != TypeEnterpriseRoot && queryListType_ != TypeDepartment)
         return;
     const QJsonObject page = doc.object();
-    if (page.isEmpty())
+    QJsonArray results;
+    if (page.isEmpty() || !acceptPage(page, &results))
         return;
-    page_ = page.value(QStringLiteral("page")).toInt();
-    total_ = page.value(QStringLiteral("total")).toInt();
-    const int pages = total_ / pageSize_ + (total_ % pageSize_ ? 1 : 0);
-    if (page_ > pages)
-        return;
-    const QJsonArray results = page.value(QStringLiteral("results")).toArray();
-    if (!results.isEmpty())
-        ++page_;
-    // The page's items go in as one insertion: the view lays the whole list out again for each
-    // insertion, which one item at a time made a page cost as much as the rows already shown.
-    const int first = ui->listWidget->count();
-    QStringList blanks;
-    blanks.reserve(results.size());
-    for (int i = 0; i < results.size(); ++i)
-        blanks << QString();
-    ui->listWidget->insertItems(first, blanks);
+    const int first = AddrBookTools::appendBlankRows(ui->listWidget, results.size());
     for (int i = 0; i < results.size(); ++i) {
         const EnterpriseContactBean contact(results.at(i).toObject());
         QListWidgetItem* item = ui->listWidget->item(first + i);

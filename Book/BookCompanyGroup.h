@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Book/AnswerPair.h"
 #include "Book/BookCompanyGroupType.h"
+#include "Tools/net/AnswerRoutes.h"
+#include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
 #include <QString>
@@ -16,6 +20,7 @@ namespace Ui {
 class BookCompanyGroupClass;
 }
 class DetailContact1;
+class HttpAnswer;
 class HttpRequrest;
 class QListWidget;
 class QListWidgetItem;
@@ -37,7 +42,7 @@ public:
 
     BookCompanyGroupType level() const { return queryListType_; }
     // The navigation step that requests carry; answers carrying another one are stale.
-    quint64 navigationStep() const { return step_; }
+    quint64 navigationStep() const { return m_levels.current(); }
     QListWidget* listWidget() const;
     DetailContact1* card() const { return detailCard_; }
 
@@ -62,9 +67,15 @@ private:
     // A new level: earlier answers go stale, the list empties.
     void beginLevel();
     void startPair();
+    void showGroups(const HttpAnswer& answer);
+    void showEnterprises(const HttpAnswer& answer);
+    void membersAnswered(const HttpAnswer& answer);
     void storeHalf(const QString& key, const QJsonDocument& doc);
     void pairDisplay();
     void appendMembers(const QJsonDocument& doc);
+    // Reads the "page" and "total" of a paged answer into page_ and the total; false for a page past the
+    // end. `results` gets the page's rows; the next page to ask for counts on past a page with rows.
+    bool acceptPage(const QJsonObject& page, QJsonArray* results);
     void updateListState();
     void addRow(int at, const QString& icon, const QString& id, const QString& name);
 
@@ -76,12 +87,14 @@ private:
     int page_ = 1;
     int pageSize_ = 50;
     DetailContact1* detailCard_ = nullptr;
-    SidePanel* cardPlace_ = nullptr;
+    SidePanel* m_cardPlace = nullptr;
     BookCompanyGroupType queryListType_ = TypeOrgGroups;
-    bool waitPair_ = false;
-    int pairCount_ = 0;
-    QMap<QString, QJsonDocument> pairAnswers_;
-    int total_ = 0;
-    quint64 step_ = 0;
-    bool pageOut_ = false;
+    // Whether the department list and the member list are being gathered to be shown together, how many
+    // of them came, and what came.
+    AnswerPair pairAnswers_;
+    int m_total = 0;
+    // The requests of the level shown: leaving it makes their answers stale.
+    AnswerSequence m_levels{QStringLiteral("companyLevel")};
+    AnswerRoutes m_answers{QStringLiteral("BookCompanyGroup")};
+    bool m_pageOut = false;
 };

@@ -1,6 +1,9 @@
 #include "Book/ContactInputBtn.h"
 
+#include "Book/ContactNameInput.h"
 #include "DataCenter.h"
+#include "Tools/util/Utils.h"
+#include "Tools/widgets/DialogHost.h"
 #include "translation/translateText.h"
 
 #include "ui_ContactInputBtn.h"
@@ -28,6 +31,18 @@ ContactInputBtn::ContactInputBtn(QWidget* parent) : MDialogBase(parent), ui(std:
 }
 
 ContactInputBtn::~ContactInputBtn() = default;
+
+ContactInputBtn* ContactInputBtn::askName(QWidget* parent, const QString& title, const QString& text, int maxLength,
+                                          std::function<void(const QString&)> accepted)
+{
+    auto* dialog = new ContactInputBtn(parent);
+    dialog->setTexts(title, text);
+    ContactNameInput::apply(dialog->lineEdit(), maxLength);
+    connect(dialog, &ContactInputBtn::rightBtnSignal, dialog, [accepted](const QString& typed) { accepted(typed); });
+    dialog->show();
+    Utils::centerWidget(DialogHost::window(), dialog, 0, 0, false);
+    return dialog;
+}
 
 void ContactInputBtn::setTexts(const QString& title, const QString& text)
 {

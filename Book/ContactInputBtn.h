@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -19,6 +20,12 @@ class ContactInputBtn : public MDialogBase
 public:
     explicit ContactInputBtn(QWidget* parent = nullptr);
     ~ContactInputBtn() override;
+
+    // Opens the dialog for a name over the shell's window, `parent` its owner (none: a window of its
+    // own): `title`, the name `text` to start from, the input rules of a contact's name with at most
+    // `maxLength` characters; "确定" hands the text typed to `accepted`.
+    static ContactInputBtn* askName(QWidget* parent, const QString& title, const QString& text, int maxLength,
+                                    std::function<void(const QString&)> accepted);
 
     void setTexts(const QString& title, const QString& text);
     QLineEdit* lineEdit() const;

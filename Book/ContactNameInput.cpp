@@ -5,11 +5,11 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-void ContactNameInput::apply(QLineEdit* edit)
+void ContactNameInput::apply(QLineEdit* edit, int maxLength)
 {
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[\\x{4E00}-\\x{9FA5}a-zA-Z0-9\\s]+$")), edit));
-    edit->setMaxLength(kMaxLength);
+    edit->setMaxLength(maxLength);
     if (auto* clearing = qobject_cast<CLineEdit*>(edit))
         clearing->setClearButtonEnabled(true);
 }

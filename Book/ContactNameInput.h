@@ -8,5 +8,6 @@ class ContactNameInput
 {
 public:
     static constexpr int kMaxLength = 30;
-    static void apply(QLineEdit* edit);
+    // The rules with another length limit (a group's name takes fewer characters).
+    static void apply(QLineEdit* edit, int maxLength = kMaxLength);
 };

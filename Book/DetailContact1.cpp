@@ -1,22 +1,15 @@
 #include "Book/DetailContact1.h"
 #include "ui_DetailContact1.h"
 
-#include "Book/AddrBookTools.h"
 #include "Book/ContactCall.h"
+#include "Book/ContactCard.h"
 #include "Book/DetailContactEdit.h"
-#include "Book/FrequentContactAdd.h"
-#include "Book/SignedInUser.h"
 #include "Book/VideoCallButton.h"
 #include "DataCenter.h"
-#include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
-#include "Tools/net/RequestOptions.h"
-#include "Tools/net/ServiceAddress.h"
-#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/SidePanel.h"
@@ -41,6 +34,13 @@ DetailContact1::DetailContact1(QWidget* parent) : QWidget(parent), ui(std::make_
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &DetailContact1::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &DetailContact1::handleHttpResponse);
+    ContactCard::route(
+        m_answers, kData, m_details,
+        [this](const HttpAnswer& answer) {
+            m_contact.fromJson(answer.json());
+            showMember();
+        },
+        kDetailContact1Add, ui->pushButton_add, [this](const HttpAnswer&) { memberAdded(); });
     m_call = new VideoCallButton(ui->pushButton_videocall, VideoCallButton::CorpRule::NotEmpty);
     connect(DataCenter::instance(), &DataCenter::enterMeetingBtnEnable, this, &DetailContact1::enterMeetingBtnEnableSlot);
     connect(JoinMeetingDlgHandler::instance(), &JoinMeetingDlgHandler::setVideoCallBtn, this,
@@ -64,67 +64,34 @@ void DetailContact1::setEditVisible(bool visible) { ui->pushButton_edit->setVisi
 void DetailContact1::setContact(const EnterpriseContactBean& contact)
 {
     m_contact = contact;
-    if (contact.orgGroupId.isEmpty() || contact.enterpriseId.isEmpty() || contact.userId.isEmpty()) {
-        // Nothing to ask for: an answer still under way for an earlier member must not replace this one.
-        m_details.invalidate();
+    // Nothing to ask for: the member is shown as the host gave him.
+    if (!ContactCard::askDetails(*m_request, m_details, contact.orgGroupId, contact, kData))
         showMember();
-        return;
-    }
-    const QString url = ServiceAddress::current()
-                            .path(ServicePaths::contactUser)
-                            .segments({contact.orgGroupId, contact.enterpriseId, contact.userId})
-                            .path(QStringLiteral("/info"))
-                            .toString();
-    m_request->post(url, QJsonObject{}, kData, false, RequestOptions().stamp(m_details).carry(contact.userId).release());
 }
 
 void DetailContact1::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kData) && !m_details.isCurrent(answer)) {
-        APP_LOG(LOG_INFO, QStringLiteral("[DetailContact1] details of an earlier member dropped"));
-        return;
-    }
-    if (answer.is(kDetailContact1Add))
-        ui->pushButton_add->setEnabled(true);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (answer.is(kData)) {
-        m_contact.fromJson(answer.json());
-        showMember();
-    } else if (answer.is(kDetailContact1Add)) {
-        qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][handleHttpResponse]添加至常用联系人添加成功"));
-        Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
-        hide();
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void DetailContact1::memberAdded()
+{
+    qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][handleHttpResponse]添加至常用联系人添加成功"));
+    Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
+    hide();
 }
 
 void DetailContact1::showMember()
 {
-    ui->username->setText(Utils::wrapText(m_contact.userName, 140));
-    ui->mobile->setText(m_contact.mobile);
-    ui->job->setText(m_contact.position);
-    ui->department_name->setText(m_contact.departmentName);
-    ui->enterprise_name->setText(m_contact.enterpriseName);
-    ui->email->setText(Utils::maskEmail(m_contact.email));
+    ContactCard::showMember(ContactCard::rowsOf(*ui), m_contact, 140, m_call);
     ui->email->setVisible(!m_contact.email.isEmpty());
     ui->label_20->setVisible(!m_contact.email.isEmpty());
-    ui->meet_type->setText(translateText(QStringLiteral("业务类型：")) + AddrBookTools::businessTypeName(m_contact.businessTypes, true));
-    const bool self = SignedInUser::is(m_contact.userId);
-    ui->pushButton_add->setVisible(!m_contact.inPrivateAddressBook && !self &&
-                                   AddrBookTools::hasMeetingBusinessType(m_contact.businessTypes));
-    m_call->setContact(m_contact.userId, m_contact.businessTypes, m_contact.corpId);
     show();
 }
 
 void DetailContact1::on_pushButton_add_clicked()
 {
-    ui->pushButton_add->setEnabled(false);
-    m_request->post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName), kDetailContact1Add,
-                    false);
+    ContactCard::addToFrequent(*m_request, ui->pushButton_add, m_contact, kDetailContact1Add);
     qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][on_pushButton_add_clicked]添加至常用联系人按钮点击"));
 }
 

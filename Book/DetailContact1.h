@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Book/EnterpriseContactBean.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
@@ -50,6 +51,7 @@ protected:
 
 private:
     void showMember();
+    void memberAdded();
     void clearView();
     // The flat look the button takes once the meeting state has changed.
     void paintCallButton(bool enabled);
@@ -60,5 +62,6 @@ private:
     HttpRequrest* m_request = nullptr;
     VideoCallButton* m_call = nullptr;
     AnswerSequence m_details{QStringLiteral("memberDetails")};
+    AnswerRoutes m_answers{QStringLiteral("DetailContact1")};
     EnterpriseContactBean m_contact;
 };

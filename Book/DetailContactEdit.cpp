@@ -1,13 +1,11 @@
 #include "Book/DetailContactEdit.h"
 #include "ui_DetailContactEdit.h"
 
-#include "Book/ContactNameInput.h"
+#include "Book/ContactEditForm.h"
 #include "Book/FrequentContactAdd.h"
 #include "Book/SignedInUser.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/net/AnswerFailure.h"
-#include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/net/ServicePaths.h"
@@ -29,12 +27,9 @@ DetailContactEdit::DetailContactEdit(QWidget* parent) : QWidget(parent), ui(std:
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &DetailContactEdit::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &DetailContactEdit::handleHttpResponse);
-    ContactNameInput::apply(ui->usernameEdit);
-    ui->label->setText(translateText(QStringLiteral("编辑信息")));
-    ui->label_6->setText(translateText(QStringLiteral("账号：")));
-    ui->label_8->setText(translateText(QStringLiteral("备注：")));
-    ui->label_10->setText(translateText(QStringLiteral("分组：")));
-    ui->save->setText(translateText(QStringLiteral("确定")));
+    ContactEditForm::setUp(ContactEditForm::partsOf(*ui));
+    ContactEditForm::route(m_answers, ContactEditForm::partsOf(*ui), kDetailContactEditEdit, [this](const HttpAnswer&) { edited(); });
+    ContactEditForm::route(m_answers, ContactEditForm::partsOf(*ui), kDetailContactEditAdd, [this](const HttpAnswer&) { added(); });
 }
 
 DetailContactEdit::~DetailContactEdit() = default;
@@ -70,11 +65,9 @@ void DetailContactEdit::on_save_clicked()
         qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][on_save_clicked]添加至常用联系人按钮点击"));
         return;
     }
-    const QString name = ui->usernameEdit->text().trimmed();
-    if (name.isEmpty()) {
-        Utils::showToast(translateText(QStringLiteral("昵称不能为空")), DialogHost::window());
+    const QString name = ContactEditForm::typedName(ContactEditForm::partsOf(*ui));
+    if (name.isEmpty())
         return;
-    }
     // A contact read without a group belongs to the frequent contacts.
     const QString groupId = m_contact.groupId.isEmpty() ? SignedInUser::frequentGroupId() : m_contact.groupId;
     const QString url = ServiceAddress::current()
@@ -93,28 +86,27 @@ void DetailContactEdit::on_save_clicked()
 
 void DetailContactEdit::post(const QString& url, const QJsonObject& body, const QString& tag)
 {
-    ui->save->setEnabled(false);
-    m_request->post(url, body, tag, false);
+    ContactEditForm::send(*m_request, ContactEditForm::partsOf(*ui), url, body, tag);
 }
 
 void DetailContactEdit::on_pushButton_return_clicked() { close(); }
 
 void DetailContactEdit::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    ui->save->setEnabled(true);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void DetailContactEdit::edited()
+{
     close();
-    if (answer.is(kDetailContactEditEdit)) {
-        emit refreshListWidgetDataSignal();
-    } else if (answer.is(kDetailContactEditAdd)) {
-        qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][handleHttpResponse]添加至常用联系人添加成功"));
-        Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
-    }
+    emit refreshListWidgetDataSignal();
+}
+
+void DetailContactEdit::added()
+{
+    close();
+    qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][DetailContact1][handleHttpResponse]添加至常用联系人添加成功"));
+    Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
 }
 
 bool DetailContactEdit::event(QEvent* event)

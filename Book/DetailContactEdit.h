@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Book/EnterpriseContactBean.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -43,6 +44,8 @@ protected:
 
 private:
     void post(const QString& url, const QJsonObject& body, const QString& tag);
+    void edited();
+    void added();
 
     std::unique_ptr<Ui::DetailContactEditClass> ui;
     QString m_mobile;
@@ -52,4 +55,5 @@ private:
     int m_mode = Edit;
     HttpRequrest* m_request = nullptr;
     EnterpriseContactBean m_contact;
+    AnswerRoutes m_answers{QStringLiteral("DetailContactEdit")};
 };

@@ -1,5 +1,6 @@
 #include "Book/SearchBook.h"
 
+#include "Book/CategoryEntries.h"
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
 #include "Tools/util/Utils.h"
@@ -9,20 +10,6 @@
 #include "ui_SearchBook.h"
 
 namespace {
-
-struct SearchBookEntry
-{
-    const char* icon;
-    const char* text;
-};
-
-const SearchBookEntry kSearchBookEntries[] = {
-    {":/res/main/addrBook/contacts.png", "常用联系人"},
-    {":/res/main/addrBook/group_big.png", "群组通讯录"},
-    {":/res/main/addrBook/company.png", "我的公司"},
-    {":/res/main/addrBook/department.png", "我的部门"},
-    {":/res/main/addrBook/companyGroup.png", "企业群组"},
-};
 
 bool mayShowEnterprise()
 {
@@ -35,38 +22,18 @@ bool mayShowEnterprise()
 SearchBook::SearchBook(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::SearchBook>())
 {
     ui->setupUi(this);
-    for (int i = 0; i < 5; ++i) {
-        // The entry elides its text to its width when given it: give it the width it takes in the column.
-        entry(i)->resize(206, 48);
-        entry(i)->setActive(QLatin1String(kSearchBookEntries[i].icon), translateText(QString::fromUtf8(kSearchBookEntries[i].text)), true);
-    }
+    CategoryEntries::fill(CategoryEntries::of(*ui), 206);
     ui->label->setText(translateText(QStringLiteral("企业通讯录")));
 }
 
 SearchBook::~SearchBook() = default;
 
-ButtonWithIcon* SearchBook::entry(int index) const
-{
-    switch (index) {
-    case 0:
-        return ui->pushButton_5;
-    case 1:
-        return ui->pushButton_4;
-    case 2:
-        return ui->pushButton_2;
-    case 3:
-        return ui->pushButton_3;
-    case 4:
-        return ui->pushButton;
-    default:
-        return nullptr;
-    }
-}
+ButtonWithIcon* SearchBook::entry(int index) const { return CategoryEntries::at(CategoryEntries::of(*ui), index); }
 
 void SearchBook::setCurrentEntry(int index)
 {
     if (index >= 0 && index <= 4) {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < CategoryEntries::kCount; ++i)
             entry(i)->setChecked(i == index);
     }
     ui->widget_2->setVisible(mayShowEnterprise());

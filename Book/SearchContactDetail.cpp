@@ -2,21 +2,15 @@
 #include "ui_SearchContactDetail.h"
 
 #include "Book/AddrBookGroupContactEdit.h"
-#include "Book/AddrBookTools.h"
+#include "Book/ContactCard.h"
 #include "Book/DetailContactEdit.h"
-#include "Book/FrequentContactAdd.h"
 #include "Book/SignedInUser.h"
 #include "Book/VideoCallButton.h"
 #include "DataCenter.h"
-#include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
-#include "Tools/net/RequestOptions.h"
-#include "Tools/net/ServiceAddress.h"
-#include "Tools/net/ServicePaths.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
 #include "Tools/widgets/SidePanel.h"
@@ -43,6 +37,9 @@ SearchContactDetail::SearchContactDetail(QWidget* parent) : QWidget(parent), ui(
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &SearchContactDetail::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &SearchContactDetail::handleHttpResponse);
+    ContactCard::route(
+        m_answers, kInfo, m_details, [this](const HttpAnswer& answer) { showDetails(answer); }, kSearchContactDetailAdd, ui->pushButton_add,
+        [this](const HttpAnswer&) { memberAdded(); });
     connect(m_editPage, &DetailContactEdit::refreshListWidgetDataSignal, this, [this] {
         close();
         emit refreshDataListSignal();
@@ -92,58 +89,28 @@ void SearchContactDetail::setData(const EnterpriseContactBean& contact, AddrBook
     resetView();
     // Whatever was asked for before is no longer what the card shows.
     m_details.invalidate();
-    const QString prefix = translateText(QStringLiteral("业务类型："));
     m_contact = contact;
     m_contactType = type;
-    const bool self = SignedInUser::is(contact.userId);
     switch (type) {
     case MyContact:
         ui->pushButton_edit->show();
         m_editPage->setContact(contact, DetailContactEdit::Edit);
-        ui->mobile->setText(contact.mobile);
-        ui->username->setText(Utils::wrapText(contact.userName, 150));
+        ContactCard::showBasics(ContactCard::rowsOf(*ui), contact, 150);
         m_call->setContact(contact.userId, contact.businessTypes, contact.corpId);
-        ui->meet_type->setText(prefix + AddrBookTools::businessTypeName(contact.businessTypes, true));
         show();
         break;
     case GroupContact:
-        ui->widget_group->show();
-        ui->label_groupvalue->setText(contact.groupName);
-        ui->mobile->setText(contact.mobile);
-        ui->username->setText(Utils::wrapText(contact.userName, 150));
-        if (contact.canEdit) {
-            ui->pushButton_edit->show();
-            // A member other than the user is named by his id: the plain path would rename the user himself.
-            m_groupEditPage->setData(contact.toGroupBean(), !self);
-            // Only the user himself can leave, and the leader does not.
-            ui->pushButton_group->setVisible(self && !contact.isLeader);
-        }
-        ui->meet_type->setText(prefix + AddrBookTools::businessTypeName(contact.businessTypes, true));
-        show();
+        showGroupMember();
         break;
     case EnterpriseContact:
-    case EnterpriseGroupContact: {
-        const QString group = type == EnterpriseContact ? QStringLiteral("0") : contact.orgGroupId;
-        if (group.isEmpty() || contact.enterpriseId.isEmpty() || contact.userId.isEmpty()) {
-            // Nothing to ask for: the member is shown as the search found it.
+    case EnterpriseGroupContact:
+        // Nothing to ask for: the member is shown as the search found it.
+        if (!ContactCard::askDetails(*m_request, m_details, type == EnterpriseContact ? QStringLiteral("0") : contact.orgGroupId, contact, kInfo))
             showMember();
-            break;
-        }
-        const QString url = ServiceAddress::current()
-                                .path(ServicePaths::contactUser)
-                                .segments({group, contact.enterpriseId, contact.userId})
-                                .path(QStringLiteral("/info"))
-                                .toString();
-        m_request->post(url, QJsonObject{}, kInfo, false, RequestOptions().stamp(m_details).carry(contact.userId).release());
         break;
-    }
     case GlobalSearchContact:
-        ui->username->setText(Utils::wrapText(contact.userName, 150));
-        ui->mobile->setText(contact.mobile);
-        ui->meet_type->setText(prefix + AddrBookTools::businessTypeName(contact.businessTypes, true));
-        ui->pushButton_add->setVisible(!self && !contact.inPrivateAddressBook &&
-                                       AddrBookTools::hasMeetingBusinessType(contact.businessTypes));
-        m_call->setContact(contact.userId, contact.businessTypes, contact.corpId);
+        // The rows of the directory stay hidden: a network hit has no enterprise to show.
+        ContactCard::showMember(ContactCard::rowsOf(*ui), contact, 150, m_call);
         show();
         break;
     default:
@@ -151,53 +118,50 @@ void SearchContactDetail::setData(const EnterpriseContactBean& contact, AddrBook
     }
 }
 
+void SearchContactDetail::showGroupMember()
+{
+    ui->widget_group->show();
+    ui->label_groupvalue->setText(m_contact.groupName);
+    ContactCard::showBasics(ContactCard::rowsOf(*ui), m_contact, 150);
+    if (m_contact.canEdit) {
+        const bool self = SignedInUser::is(m_contact.userId);
+        ui->pushButton_edit->show();
+        // A member other than the user is named by his id: the plain path would rename the user himself.
+        m_groupEditPage->setData(m_contact.toGroupBean(), !self);
+        // Only the user himself can leave, and the leader does not.
+        ui->pushButton_group->setVisible(self && !m_contact.isLeader);
+    }
+    show();
+}
+
 void SearchContactDetail::showMember()
 {
-    ui->username->setText(Utils::wrapText(m_contact.userName, 150));
-    ui->mobile->setText(m_contact.mobile);
-    ui->widget_job->show();
-    ui->job->setText(m_contact.position);
-    ui->widget_department->show();
-    ui->department_name->setText(m_contact.departmentName);
-    ui->widget_enterprise->show();
-    ui->enterprise_name->setText(m_contact.enterpriseName);
-    if (!m_contact.email.isEmpty()) {
-        ui->widget_email->show();
-        ui->email->setText(Utils::maskEmail(m_contact.email));
-    }
-    ui->meet_type->setText(translateText(QStringLiteral("业务类型：")) + AddrBookTools::businessTypeName(m_contact.businessTypes, true));
-    const bool self = SignedInUser::is(m_contact.userId);
-    ui->pushButton_add->setVisible(!m_contact.inPrivateAddressBook && !self &&
-                                   AddrBookTools::hasMeetingBusinessType(m_contact.businessTypes));
-    m_call->setContact(m_contact.userId, m_contact.businessTypes, m_contact.corpId);
+    ContactCard::showMember(ContactCard::rowsOf(*ui), m_contact, 150, m_call);
+    for (QWidget* row : {ui->widget_job, ui->widget_department, ui->widget_enterprise})
+        row->show();
+    ui->widget_email->setVisible(!m_contact.email.isEmpty());
     show();
 }
 
 void SearchContactDetail::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
-    const HttpAnswer answer(code, body, tag, option);
-    if (answer.is(kInfo) && !m_details.isCurrent(answer)) {
-        APP_LOG(LOG_INFO, QStringLiteral("[SearchContactDetail] details of an earlier member dropped"));
+    m_answers.dispatch(code, body, tag, option);
+}
+
+void SearchContactDetail::showDetails(const HttpAnswer& answer)
+{
+    if (m_contactType != EnterpriseContact && m_contactType != EnterpriseGroupContact)
         return;
-    }
-    if (answer.is(kSearchContactDetailAdd))
-        ui->pushButton_add->setEnabled(true);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer);
-        return;
-    }
-    if (answer.is(kSearchContactDetailAdd)) {
-        qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][SearchContactDetail][handleHttpResponse]添加到常用联系人成功"));
-        Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
-        ui->pushButton_add->hide();
-        emit refreshDataListSignal();
-    } else if (answer.is(kInfo)) {
-        if (m_contactType != EnterpriseContact && m_contactType != EnterpriseGroupContact)
-            return;
-        m_contact = EnterpriseContactBean(answer.json());
-        showMember();
-    }
+    m_contact = EnterpriseContactBean(answer.json());
+    showMember();
+}
+
+void SearchContactDetail::memberAdded()
+{
+    qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][SearchContactDetail][handleHttpResponse]添加到常用联系人成功"));
+    Utils::showToast(translateText(QStringLiteral("添加成功")), DialogHost::window());
+    ui->pushButton_add->hide();
+    emit refreshDataListSignal();
 }
 
 void SearchContactDetail::on_pushButton_videocall_clicked()
@@ -215,9 +179,7 @@ void SearchContactDetail::on_pushButton_add_clicked()
 {
     if (!m_contact.isValid())
         return;
-    ui->pushButton_add->setEnabled(false);
-    m_request->post(ServiceAddress::api(FrequentContactAdd::kPath), FrequentContactAdd::body(m_contact, m_contact.userName), kSearchContactDetailAdd,
-                    false);
+    ContactCard::addToFrequent(*m_request, ui->pushButton_add, m_contact, kSearchContactDetailAdd);
     qvmSDKLog::write(QStringLiteral("[TOP_CONTACTS][SearchContactDetail][on_pushButton_add_clicked]添加到常用联系人按钮单击"));
 }
 

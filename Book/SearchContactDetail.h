@@ -2,6 +2,7 @@
 
 #include "Book/AddrBookContactType.h"
 #include "Book/EnterpriseContactBean.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@ class SearchContactDetail;
 }
 class AddrBookGroupContactEdit;
 class DetailContactEdit;
+class HttpAnswer;
 class HttpRequrest;
 class SidePanel;
 class VideoCallButton;
@@ -60,6 +62,9 @@ protected:
 
 private:
     void showMember();
+    void showGroupMember();
+    void showDetails(const HttpAnswer& answer);
+    void memberAdded();
 
     std::unique_ptr<Ui::SearchContactDetail> ui;
     HttpRequrest* m_request = nullptr;
@@ -71,4 +76,5 @@ private:
     AddrBookContactType m_contactType = OtherContact;
     VideoCallButton* m_call = nullptr;
     AnswerSequence m_details{QStringLiteral("memberDetails")};
+    AnswerRoutes m_answers{QStringLiteral("SearchContactDetail")};
 };

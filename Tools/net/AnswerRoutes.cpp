@@ -32,6 +32,19 @@ AnswerRoutes::Route& AnswerRoutes::Route::logsFailure()
     return *this;
 }
 
+AnswerRoutes::Route& AnswerRoutes::Route::logsUntoldFailure()
+{
+    logged = true;
+    loggedUntoldOnly = true;
+    return *this;
+}
+
+AnswerRoutes::Route& AnswerRoutes::Route::enables(QWidget* widget)
+{
+    enabled = widget;
+    return *this;
+}
+
 AnswerRoutes::Route& AnswerRoutes::Route::currentBy(const AnswerSequence& sequence)
 {
     const AnswerSequence* stamps = &sequence;
@@ -107,12 +120,14 @@ bool AnswerRoutes::dispatch(const HttpAnswer& answer) const
                                                              : QStringLiteral(" (%1 %2)").arg(route->staleKey, answer.options().value(route->staleKey).toString())));
         return false;
     }
+    if (route->enabled)
+        route->enabled->setEnabled(true);
     if (answer.ok() || route->handlesFailure) {
         if (route->handler)
             route->handler(answer);
         return true;
     }
-    if (route->logged)
+    if (route->logged && !(route->loggedUntoldOnly && answer.toldByRequestLayer()))
         APP_LOG(LOG_ERROR, answer.loggedMsg());
     QWidget* parent = route->parent.data();
     switch (route->show) {

@@ -26,10 +26,11 @@ class HttpAnswer;
 // A dispatched answer goes through these steps, in order:
 //   1. the route of its tag is found (else the `otherwise()` route, else the answer is dropped);
 //   2. a stale answer (its request superseded) is dropped with a log line: no box, no handler;
-//   3. a failed answer (HTTP not 200 or a transfer failure) is logged when the route asks, shown as the
+//   3. the route's `enables` widget is enabled again;
+//   4. a failed answer (HTTP not 200 or a transfer failure) is logged when the route asks, shown as the
 //      route says (AnswerFailure: skipped where the request layer told the user already or the request
 //      was quiet), then given to the route's onFailure step, if any; the handler is not called;
-//   4. an answer that came through reaches the handler.
+//   5. an answer that came through reaches the handler.
 // A route whose handler reads failures itself (its own box, its own wording) says `handlesFailures()`.
 class AnswerRoutes
 {
@@ -57,6 +58,12 @@ public:
         Route& handlesFailures();
         // A failure is logged at error level with the answer's "msg" before anything is shown.
         Route& logsFailure();
+        // The same, but only for failures the request layer has not told the user of already (a transfer
+        // failure, 401 to 404): those it logged itself.
+        Route& logsUntoldFailure();
+        // `widget`, kept off while the request was out, is enabled again by every current answer of the
+        // route (came through or failed), before anything else happens.
+        Route& enables(QWidget* widget);
         // An answer is current only when `sequence` stamped its request last.
         Route& currentBy(const AnswerSequence& sequence);
         // An answer is current only when `isCurrent` says so of its option map (a pager's generation).
@@ -73,10 +80,12 @@ public:
         Currency currency;
         QString staleKey;
         QPointer<QWidget> parent;
+        QPointer<QWidget> enabled;
         QString button;
         Show show = Box;
         bool handlesFailure = false;
         bool logged = false;
+        bool loggedUntoldOnly = false;
     };
 
     // `name` heads the routes' log lines (the page's class name).

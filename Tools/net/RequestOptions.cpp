@@ -31,3 +31,9 @@ RequestOptions& RequestOptions::stamp(AnswerSequence& sequence)
     sequence.stamp(m_map);
     return *this;
 }
+
+RequestOptions& RequestOptions::join(AnswerSequence& sequence)
+{
+    sequence.join(m_map);
+    return *this;
+}

@@ -69,6 +69,8 @@ public:
     }
     // Stamps the request as the latest of `sequence`.
     RequestOptions& stamp(AnswerSequence& sequence);
+    // Stamps the request as one more of the current round of `sequence`.
+    RequestOptions& join(AnswerSequence& sequence);
 
     const QVariantMap& map() const { return m_map; }
     QVariantMap* release() const { return new QVariantMap(m_map); }

@@ -767,6 +767,40 @@ private slots:
         QVERIFY(settled());
         QTRY_COMPARE(page->groupList()->listWidget()->count(), groupRows + 1);
     }
+
+    // What the new group's name dialog takes from the keyboard: 20 characters at most, no signs.
+    void groupNameTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("cut at 20") << "一二三四五六七八九十一二三四五六七八九十多余" << "一二三四五六七八九十一二三四五六七八九十";
+        QTest::newRow("signs refused") << "A组!@#_1" << "A组1";
+    }
+
+    void groupNameTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        QVERIFY(choose(1));
+        AddrBookGroup* page = book->groupPage();
+        QVERIFY(settled());
+        service().clearRequests();
+        page->findChild<QPushButton*>(QStringLiteral("group_create"))->click();
+        CMember picked;
+        picked.userId = QStringLiteral("20002");
+        picked.userName = QStringLiteral("李四");
+        picked.mobile = QStringLiteral("13700020002");
+        emit page->picker()->selectMemberSignal({picked});
+        ContactInputBtn* dialog = nullptr;
+        QTRY_VERIFY((dialog = Find::topLevel<ContactInputBtn>()) != nullptr);
+        QVERIFY(dialog->lineEdit()->text().isEmpty());
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, dialog->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(dialog->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(service().requestCount(QStringLiteral("/middle/contact/group/add")), 1);
+        QCOMPARE(service().requests(QStringLiteral("/middle/contact/group/add")).at(0).json().value("groupName").toString(), sent);
+        QVERIFY(settled());
+    }
 };
 
 QTEST_MAIN(TstAddrBookPages)

@@ -177,6 +177,65 @@ private slots:
         f.stop();
     }
 
+    // The rows each card shows of a member it was given (nothing to ask the service: shown as given): the
+    // directory card its e-mail row only with an address; the search card the rows of its kind, the
+    // directory's rows only for a directory member and never for a network hit.
+    void rowsShown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("email");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList directory{QStringLiteral("job"), QStringLiteral("department"), QStringLiteral("enterprise")};
+        QTest::newRow("directory card, e-mail") << "directory" << -1 << true << QStringList{QStringLiteral("email")};
+        QTest::newRow("directory card, no e-mail") << "directory" << -1 << false << QStringList();
+        QTest::newRow("search: frequent") << "search" << int(MyContact) << true << QStringList();
+        QTest::newRow("search: group member") << "search" << int(GroupContact) << true << QStringList{QStringLiteral("group")};
+        QTest::newRow("search: directory, e-mail") << "search" << int(EnterpriseContact) << true << (directory + QStringList{QStringLiteral("email")});
+        QTest::newRow("search: directory, no e-mail") << "search" << int(EnterpriseContact) << false << directory;
+        QTest::newRow("search: enterprise group") << "search" << int(EnterpriseGroupContact) << true << (directory + QStringList{QStringLiteral("email")});
+        QTest::newRow("search: network hit") << "search" << int(GlobalSearchContact) << true << QStringList();
+    }
+
+    void rowsShown()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, type);
+        QFETCH(bool, email);
+        QFETCH(QStringList, rows);
+        EnterpriseContactBean c = person(QStringLiteral("20001"), kCapable, QStringLiteral("set"));
+        c.position = QStringLiteral("工程师");
+        c.departmentName = QStringLiteral("研发部");
+        c.enterpriseName = QStringLiteral("测试企业");
+        c.groupName = QStringLiteral("项目组");
+        if (!email)
+            c.email.clear();
+        QStringList seen;
+        QWidget* w = nullptr;
+        if (kind == QLatin1String("directory")) {
+            auto* d = card<DetailContact1>();
+            d->setContact(c);
+            if (shown(d, "email") && shown(d, "label_20"))
+                seen << QStringLiteral("email");
+            w = d;
+        } else {
+            auto* d = card<SearchContactDetail>();
+            d->setData(c, AddrBookContactType(type));
+            for (const char* row : {"job", "department", "enterprise", "email", "group"}) {
+                if (shown(d, QByteArray("widget_").append(row).constData()))
+                    seen << QString::fromLatin1(row);
+            }
+            w = d;
+        }
+        QVERIFY(w->isVisible());
+        QCOMPARE(seen, rows);
+        QCOMPARE(Find::text(w, "username"), c.userName);
+        QCOMPARE(Find::text(w, "mobile"), c.mobile);
+        if (seen.contains(QStringLiteral("enterprise")))
+            QCOMPARE(Find::text(w, "enterprise_name"), c.enterpriseName);
+        QVERIFY(contactRequests().isEmpty());
+    }
+
     // "视频呼叫" follows one rule at filling and at every state change: never on the user's own card,
     // otherwise for a meeting-capable contact whose corporation id passes the card's test (the directory
     // card wants a non-empty one, the others any that is present); enabled while no meeting runs.

@@ -1,6 +1,7 @@
 // The shared answer handling against the local HTTPS service: an answer as a page reads it, the failure
 // box it shows (or leaves to the request layer), answers of superseded requests told apart, and a page's
 // answers routed by tag.
+#include "AppLog.h"
 #include "RequestTestService.h"
 #include "Tools/net/AnswerFailure.h"
 #include "Tools/net/AnswerRoutes.h"
@@ -15,6 +16,7 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QList>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -321,6 +323,88 @@ private slots:
             QCOMPARE(ShownToUser::openBoxTitle(), title);
         }
         QCOMPARE(ShownToUser::toasts().size(), toasts);
+    }
+
+    // A button kept off while its request is out comes back with the answer, failed or not, before the
+    // page's member runs; a superseded request's answer leaves it off for the answer still to come.
+    void routeEnablesItsWidget_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("enabledInHandler");
+        QTest::newRow("came through") << 200 << false << true << true;
+        QTest::newRow("failed") << 500 << false << true << false;
+        QTest::newRow("superseded") << 200 << true << false << false;
+    }
+
+    void routeEnablesItsWidget()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, stale);
+        QFETCH(bool, enabled);
+        QFETCH(bool, enabledInHandler);
+
+        m_service.service.script(kPath, ScriptedAnswer::status(status, json(QJsonObject{{"code", "0"}, {"msg", "坏了"}})));
+        QPushButton save;
+        save.setEnabled(false);
+        AnswerSequence saves(QStringLiteral("_test_save_"));
+        bool seenEnabled = false;
+        AnswerRoutes routes(QStringLiteral("TestPage"));
+        routes.on(QStringLiteral("SAVE"), [&](const HttpAnswer&) { seenEnabled = save.isEnabled(); }).enables(&save).currentBy(saves);
+
+        HttpRequrest request;
+        int answered = 0;
+        connect(&request, &HttpRequrest::response, this, [&](int code, QByteArray body, QString tag, QVariantMap options) {
+            ++answered;
+            routes.dispatch(code, body, tag, options);
+        });
+        connect(&request, &HttpRequrest::requestFail, this, [&](int code, QByteArray body, QString tag, QVariantMap options) {
+            ++answered;
+            routes.dispatch(code, body, tag, options);
+        });
+        request.post(m_service.url(kPath), QJsonObject(), QStringLiteral("SAVE"), true, RequestOptions().stamp(saves).release());
+        if (stale) {
+            QVariantMap later;
+            saves.stamp(later);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answered, 1, TestWaits::kEventMs);
+        QCOMPARE(save.isEnabled(), enabled);
+        QCOMPARE(seenEnabled, enabledInHandler);
+    }
+
+    // A logged failure's "msg" goes to the log at error level; a route that logs only what the request
+    // layer did not tell (a transfer failure, 401 to 404, told and logged there) leaves those out.
+    void routeLogsFailures_data()
+    {
+        QTest::addColumn<bool>("untoldOnly");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("every failure: service error") << false << 500 << true;
+        QTest::newRow("every failure: 404") << false << 404 << true;
+        QTest::newRow("every failure: transfer failure") << false << -1 << true;
+        QTest::newRow("untold only: service error") << true << 500 << true;
+        QTest::newRow("untold only: 409") << true << 409 << true;
+        QTest::newRow("untold only: 401") << true << 401 << false;
+        QTest::newRow("untold only: 404") << true << 404 << false;
+        QTest::newRow("untold only: transfer failure") << true << -1 << false;
+    }
+
+    void routeLogsFailures()
+    {
+        QFETCH(bool, untoldOnly);
+        QFETCH(int, code);
+        QFETCH(bool, logged);
+
+        const QString marker = QStringLiteral("记下了-%1").arg(QString::fromUtf8(QTest::currentDataTag()));
+        AnswerRoutes routes(QStringLiteral("TestPage"));
+        AnswerRoutes::Route& route = routes.on(QStringLiteral("SAVE"), [](const HttpAnswer&) {}).shows(AnswerRoutes::Nothing);
+        if (untoldOnly)
+            route.logsUntoldFailure();
+        else
+            route.logsFailure();
+        QVERIFY(routes.dispatch(HttpAnswer(code, json(QJsonObject{{"msg", marker}}), QStringLiteral("SAVE"), QVariantMap())));
+        QCOMPARE(AppLog::count(marker), logged ? 1 : 0);
     }
 };
 
