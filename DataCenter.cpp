@@ -294,14 +294,7 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     }
     // What the engine gets is the record's as it is now.
     const LoginSdkMeetingData addresses = userInfo->sdkMeetingData;
-    SdkLoginParam param;
-    param.userSig = userInfo->userSig;
-    param.userId = userInfo->userId;
-    param.sigExpireTime = int(userInfo->sigExpireTime);
-    param.nonce = userInfo->nonce;
-    param.username = userInfo->username;
-    param.account = userInfo->account;
-    param.corpId = userInfo->corpId;
+    const SdkLoginParam param = SdkLoginParam::of(*userInfo);
 
     // Each step is one event-loop turn; a logout (appLogoutCommon) drops the steps not yet run.
     StepQueue* steps = SessionSteps::queue();
