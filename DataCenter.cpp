@@ -80,6 +80,7 @@ DataCenter::DataCenter()
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &DataCenter::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &DataCenter::handleHttpResponse);
+    routeAnswers();
     connect(EngineSignals::instance(), &EngineSignals::leaveMeeting, this, [this](int) {
         if (updateCheckDeferred) {
             updateCheckDeferred = false;
@@ -542,54 +543,67 @@ QString DataCenter::privacyPageUrl(bool record) const
 
 void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
-    const HttpAnswer answer(code, body, tag, option);
-    if (answer.is(QStringLiteral("checkNet"))) {
-        // Each check answers its own caller's callback, once.
-        const auto callback = m_netCheckCallbacks.take(option.value(kNetCheckId).toULongLong());
-        if (callback)
-            callback(answer.code() == -1);
+    m_answers.dispatch(code, body, tag, option);
+}
+
+void DataCenter::routeAnswers()
+{
+    // The session tells no failure itself: the request layer does, or the caller the answer goes to.
+    m_answers.on(QStringLiteral("checkNet"), this, &DataCenter::netChecked).handlesFailures();
+    m_answers.on(QStringLiteral("MAKE_NEW_NONCE"), this, &DataCenter::nonceAnswered).handlesFailures();
+    m_answers.on(QStringLiteral("HEAERT"), AnswerRoutes::Handler())
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer&) { killHeartbeat(); });
+    m_answers.on(QStringLiteral("CHECK_UPDATE"), [](const HttpAnswer& answer) { CheckUpdates::check(answer.json(), true); })
+        .shows(AnswerRoutes::Nothing);
+    m_answers.on(QStringLiteral("ASSIST"), this, &DataCenter::rightsAnswered).shows(AnswerRoutes::Nothing);
+    m_answers.on(QStringLiteral("UPDATE_USER_LOGINFO"), this, &DataCenter::loginInfoAnswered).shows(AnswerRoutes::Nothing);
+}
+
+void DataCenter::netChecked(const HttpAnswer& answer)
+{
+    // Each check answers its own caller's callback, once.
+    const auto callback = m_netCheckCallbacks.take(answer.options().value(kNetCheckId).toULongLong());
+    if (callback)
+        callback(answer.code() == -1);
+}
+
+void DataCenter::nonceAnswered(const HttpAnswer& answer)
+{
+    const QString nonce = answer.ok() ? answer.json().value(QStringLiteral("nonce")).toString() : QString();
+    // The nonce goes to the page that asked for it only; a page gone since gets nothing.
+    const NonceWaiter waiter = m_nonceWaiters.take(answer.options().value(kNonceId).toULongLong());
+    if (waiter.requester && waiter.answer)
+        waiter.answer(nonce);
+    // Listeners hear the answers and the failures the request layer left untold.
+    if (!answer.toldByRequestLayer())
+        emit newNonceOk(nonce);
+}
+
+void DataCenter::rightsAnswered(const HttpAnswer& answer)
+{
+    if (!hasUserRecord())
         return;
+    userInfo->parseUserFunction(answer.json());
+    {
+        // The first answer of every session: the GUI thread does not wait for the disk.
+        const ConfigFile::Batch write(ConfigFile::instance(), ConfigFile::Write::InBackground);
+        saveLoginInfoToFile(userInfo->toJson());
     }
-    if (answer.is(QStringLiteral("MAKE_NEW_NONCE"))) {
-        const QString nonce = answer.ok() ? answer.json().value(QStringLiteral("nonce")).toString() : QString();
-        // The nonce goes to the page that asked for it only; a page gone since gets nothing.
-        const NonceWaiter waiter = m_nonceWaiters.take(option.value(kNonceId).toULongLong());
-        if (waiter.requester && waiter.answer)
-            waiter.answer(nonce);
-        // Listeners hear the answers and the failures the request layer left untold.
-        if (!answer.toldByRequestLayer())
-            emit newNonceOk(nonce);
+    emit onLoginResult(0);
+    emit flushAIWidget();
+}
+
+void DataCenter::loginInfoAnswered(const HttpAnswer& answer)
+{
+    LoginInfoBean fresh;
+    fresh.fromJson(answer.json());
+    // An answer that arrives after a logout must not bring the stored login back.
+    if (fresh.accessToken.isEmpty() || !hasUserRecord())
         return;
-    }
-    if (!answer.ok()) {
-        if (answer.is(QStringLiteral("HEAERT")))
-            killHeartbeat();
-        return;
-    }
-    const QJsonObject& obj = answer.json();
-    if (tag == QLatin1String("CHECK_UPDATE")) {
-        CheckUpdates::check(obj, true);
-    } else if (tag == QLatin1String("ASSIST")) {
-        if (!hasUserRecord())
-            return;
-        userInfo->parseUserFunction(obj);
-        {
-            // The first answer of every session: the GUI thread does not wait for the disk.
-            const ConfigFile::Batch write(ConfigFile::instance(), ConfigFile::Write::InBackground);
-            saveLoginInfoToFile(userInfo->toJson());
-        }
-        emit onLoginResult(0);
-        emit flushAIWidget();
-    } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {
-        LoginInfoBean fresh;
-        fresh.fromJson(obj);
-        // An answer that arrives after a logout must not bring the stored login back.
-        if (fresh.accessToken.isEmpty() || !hasUserRecord())
-            return;
-        userInfo->fromJson(obj);
-        saveLoginInfo();
-        requestAssist();
-    }
+    userInfo->fromJson(answer.json());
+    saveLoginInfo();
+    requestAssist();
 }
 
 QList<LocalRecordRow> DataCenter::findLocalRecords()
