@@ -222,13 +222,7 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
     APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
 
     auto finish = [this, continuation] {
-        EngineInvoker::instance()->logout([](int code) {
-            if (code != 0) {
-                APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
-                                       .arg(code)
-                                       .arg(EngineInvoker::instance()->errorMessage(code)));
-            }
-        });
+        logoutEngine();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->continue"));
         if (userInfo)
             userInfo->clear();
@@ -253,29 +247,45 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         Settings::updateTabsIfMade();
     };
 
-    if (isInMeeting()) {
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting!"));
-        EngineInvoker::instance()->leaveConf([finish](int code) {
-            if (code != 0) {
-                // The session ends here whatever the engine says: a user left logged in locally with a
-                // dead token would only meet failures.
-                APP_LOG(LOG_ERROR, QStringLiteral("离开会议失败. code=%1. message=%2")
-                                       .arg(code)
-                                       .arg(EngineInvoker::instance()->errorMessage(code)));
-            }
-            finish();
-            APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting end!"));
-        });
-    } else {
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting!"));
-        finish();
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting end!"));
-    }
+    leaveMeetingThen(finish);
 
     JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
     joinHandler->resetCreateState();
     joinHandler->resetJoinState();
     joinHandler->setUserInfoTimerActive(false);
+}
+
+void DataCenter::logoutEngine()
+{
+    EngineInvoker::instance()->logout([](int code) {
+        if (code != 0) {
+            APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
+                                   .arg(code)
+                                   .arg(EngineInvoker::instance()->errorMessage(code)));
+        }
+    });
+}
+
+void DataCenter::leaveMeetingThen(const std::function<void()>& finish)
+{
+    if (!isInMeeting()) {
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting!"));
+        finish();
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting end!"));
+        return;
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting!"));
+    EngineInvoker::instance()->leaveConf([finish](int code) {
+        if (code != 0) {
+            // The session ends here whatever the engine says: a user left logged in locally with a
+            // dead token would only meet failures.
+            APP_LOG(LOG_ERROR, QStringLiteral("离开会议失败. code=%1. message=%2")
+                                   .arg(code)
+                                   .arg(EngineInvoker::instance()->errorMessage(code)));
+        }
+        finish();
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting end!"));
+    });
 }
 
 void DataCenter::loginImChannel()

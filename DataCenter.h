@@ -236,6 +236,9 @@ private:
     void showPlanReminders();
     // The session's answers, by tag.
     void routeAnswers();
+    // The steps of appLogoutCommon: the engine's logout, and the meeting left first when there is one.
+    void logoutEngine();
+    void leaveMeetingThen(const std::function<void()>& finish);
     void netChecked(const HttpAnswer& answer);
     void nonceAnswered(const HttpAnswer& answer);
     void rightsAnswered(const HttpAnswer& answer);

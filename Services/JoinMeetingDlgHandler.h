@@ -157,5 +157,8 @@ private:
     void refuseJoinNumber(int length);
     void askForPassword();
     void onPasswordGiven(const QString& password);
+    // The two ends of meetingGo: the meeting entered, or an entry that failed with `err`.
+    void meetingEntered(const JoinMeetingInfo& info, const QString& confId, bool fromJoin);
+    void entryFailed(int err, const QString& confId);
 
 };
