@@ -200,11 +200,12 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
 
 void qvmSDKLog::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    // The logger's layer holds no routes: the one logger's table is made with its first answer.
+    // The logger's layer holds no routes: the table of the one logger is made with its first answer.
     // Whatever the outcome, the file's copy goes.
-    static const AnswerRoutes routes = [this] {
+    static const AnswerRoutes routes = [] {
         AnswerRoutes table(QStringLiteral("qvmSDKLog"));
-        table.on(kUploadTag, [this](const HttpAnswer& answer) { forgetUploadedFile(answer.options()); }).handlesFailures();
+        table.on(kUploadTag, [](const HttpAnswer& answer) { instance()->forgetUploadedFile(answer.options()); })
+            .handlesFailures();
         return table;
     }();
     routes.dispatch(code, body, tag, options);
