@@ -97,11 +97,9 @@ void LogOnSIM::routeAnswers()
         .onFailure([this](const HttpAnswer&) { simFailed(); });
     // Polls sent with an earlier token, or before the last one, are answered for nothing.
     m_answers.on(kPollTag, [this](const HttpAnswer& answer) { completeLogin(answer.json(), answer.traceId()); })
-        .currentWhen([this](const QVariantMap& options) {
-            if (m_polls.isCurrent(options))
-                return true;
+        .currentBy(m_polls)
+        .whenStale([](const HttpAnswer&) {
             APP_LOG(LOG_WARN, QStringLiteral("[LOGIN][LogOnSIM] answer for an earlier SIM request dropped"));
-            return false;
         })
         .logsFailure()
         .shows(AnswerRoutes::BoxAlways)

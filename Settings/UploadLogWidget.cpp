@@ -97,12 +97,8 @@ void UploadLogWidget::routeAnswers()
 {
     // Only the answer of the upload stamped last is this window's.
     m_answers.otherwise(this, &UploadLogWidget::uploaded)
-        .currentWhen([this](const QVariantMap& options) {
-            if (m_uploads.isCurrent(options))
-                return true;
-            APP_LOG(LOG_ERROR, QStringLiteral("logfile upload uid not same!"));
-            return false;
-        })
+        .currentBy(m_uploads)
+        .whenStale([](const HttpAnswer&) { APP_LOG(LOG_ERROR, QStringLiteral("logfile upload uid not same!")); })
         .logsFailure()
         .shows(AnswerRoutes::Nothing)
         .onFailure([this](const HttpAnswer& answer) { uploadRefused(answer); });

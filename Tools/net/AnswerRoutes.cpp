@@ -45,6 +45,12 @@ AnswerRoutes::Route& AnswerRoutes::Route::currentWhen(Currency isCurrent)
     return *this;
 }
 
+AnswerRoutes::Route& AnswerRoutes::Route::whenStale(Handler step)
+{
+    staleStep = std::move(step);
+    return *this;
+}
+
 AnswerRoutes::Route& AnswerRoutes::on(const QString& tag, Handler handler)
 {
     Route route;
@@ -95,6 +101,8 @@ bool AnswerRoutes::dispatch(const HttpAnswer& answer) const
                               .arg(m_name, answer.tag(),
                                    route->staleKey.isEmpty() ? QString()
                                                              : QStringLiteral(" (%1 %2)").arg(route->staleKey, answer.options().value(route->staleKey).toString())));
+        if (route->staleStep)
+            route->staleStep(answer);
         return false;
     }
     if (answer.ok() || route->handlesFailure) {

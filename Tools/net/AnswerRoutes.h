@@ -25,7 +25,8 @@ class HttpAnswer;
 //
 // A dispatched answer goes through these steps, in order:
 //   1. the route of its tag is found (else the `otherwise()` route, else the answer is dropped);
-//   2. a stale answer (its request superseded) is dropped with a log line: no box, no handler;
+//   2. a stale answer (its request superseded) is dropped with a log line: no box, no handler (the
+//      route's whenStale step only);
 //   3. a failed answer (HTTP not 200 or a transfer failure) is logged when the route asks, shown as the
 //      route says (AnswerFailure: skipped where the request layer told the user already or the request
 //      was quiet), then given to the route's onFailure step, if any; the handler is not called;
@@ -61,12 +62,15 @@ public:
         Route& currentBy(const AnswerSequence& sequence);
         // An answer is current only when `isCurrent` says so of its option map (a pager's generation).
         Route& currentWhen(Currency isCurrent);
+        // The page's own step for a stale answer (its own log line), after the routes' log line.
+        Route& whenStale(Handler step);
 
     private:
         friend class AnswerRoutes;
         QString tag;
         Handler handler;
         Handler failureStep;
+        Handler staleStep;
         Currency currency;
         QString staleKey;
         QPointer<QWidget> parent;
