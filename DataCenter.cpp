@@ -81,6 +81,7 @@ DataCenter::DataCenter()
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &DataCenter::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &DataCenter::handleHttpResponse);
+    routeAnswers();
     connect(EngineSignals::instance(), &EngineSignals::leaveMeeting, this, [this](int) {
         if (updateCheckDeferred) {
             updateCheckDeferred = false;
@@ -222,13 +223,7 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
     APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
 
     auto finish = [this, continuation] {
-        EngineInvoker::instance()->logout([](int code) {
-            if (code != 0) {
-                APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
-                                       .arg(code)
-                                       .arg(EngineInvoker::instance()->errorMessage(code)));
-            }
-        });
+        logoutEngine();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->continue"));
         if (userInfo)
             userInfo->clear();
@@ -253,29 +248,45 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         Settings::updateTabsIfMade();
     };
 
-    if (isInMeeting()) {
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting!"));
-        EngineInvoker::instance()->leaveConf([finish](int code) {
-            if (code != 0) {
-                // The session ends here whatever the engine says: a user left logged in locally with a
-                // dead token would only meet failures.
-                APP_LOG(LOG_ERROR, QStringLiteral("离开会议失败. code=%1. message=%2")
-                                       .arg(code)
-                                       .arg(EngineInvoker::instance()->errorMessage(code)));
-            }
-            finish();
-            APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting end!"));
-        });
-    } else {
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting!"));
-        finish();
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting end!"));
-    }
+    leaveMeetingThen(finish);
 
     JoinMeetingDlgHandler* joinHandler = JoinMeetingDlgHandler::instance();
     joinHandler->resetCreateState();
     joinHandler->resetJoinState();
     joinHandler->setUserInfoTimerActive(false);
+}
+
+void DataCenter::logoutEngine()
+{
+    EngineInvoker::instance()->logout([](int code) {
+        if (code != 0) {
+            APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
+                                   .arg(code)
+                                   .arg(EngineInvoker::instance()->errorMessage(code)));
+        }
+    });
+}
+
+void DataCenter::leaveMeetingThen(const std::function<void()>& finish)
+{
+    if (!isInMeeting()) {
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting!"));
+        finish();
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->out meeting end!"));
+        return;
+    }
+    APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting!"));
+    EngineInvoker::instance()->leaveConf([finish](int code) {
+        if (code != 0) {
+            // The session ends here whatever the engine says: a user left logged in locally with a
+            // dead token would only meet failures.
+            APP_LOG(LOG_ERROR, QStringLiteral("离开会议失败. code=%1. message=%2")
+                                   .arg(code)
+                                   .arg(EngineInvoker::instance()->errorMessage(code)));
+        }
+        finish();
+        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting end!"));
+    });
 }
 
 void DataCenter::loginImChannel()
@@ -295,14 +306,7 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     }
     // What the engine gets is the record's as it is now.
     const LoginSdkMeetingData addresses = userInfo->sdkMeetingData;
-    SdkLoginParam param;
-    param.userSig = userInfo->userSig;
-    param.userId = userInfo->userId;
-    param.sigExpireTime = int(userInfo->sigExpireTime);
-    param.nonce = userInfo->nonce;
-    param.username = userInfo->username;
-    param.account = userInfo->account;
-    param.corpId = userInfo->corpId;
+    const SdkLoginParam param = SdkLoginParam::of(*userInfo);
 
     // Each step is one event-loop turn; a logout (appLogoutCommon) drops the steps not yet run.
     StepQueue* steps = SessionSteps::queue();
@@ -550,54 +554,67 @@ QString DataCenter::privacyPageUrl(bool record) const
 
 void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
-    const HttpAnswer answer(code, body, tag, option);
-    if (answer.is(QStringLiteral("checkNet"))) {
-        // Each check answers its own caller's callback, once.
-        const auto callback = m_netCheckCallbacks.take(option.value(kNetCheckId).toULongLong());
-        if (callback)
-            callback(answer.code() == -1);
+    m_answers.dispatch(code, body, tag, option);
+}
+
+void DataCenter::routeAnswers()
+{
+    // The session tells no failure itself: the request layer does, or the caller the answer goes to.
+    m_answers.on(QStringLiteral("checkNet"), this, &DataCenter::netChecked).handlesFailures();
+    m_answers.on(QStringLiteral("MAKE_NEW_NONCE"), this, &DataCenter::nonceAnswered).handlesFailures();
+    m_answers.on(QStringLiteral("HEAERT"), AnswerRoutes::Handler())
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer&) { killHeartbeat(); });
+    m_answers.on(QStringLiteral("CHECK_UPDATE"), [](const HttpAnswer& answer) { CheckUpdates::check(answer.json(), true); })
+        .shows(AnswerRoutes::Nothing);
+    m_answers.on(QStringLiteral("ASSIST"), this, &DataCenter::rightsAnswered).shows(AnswerRoutes::Nothing);
+    m_answers.on(QStringLiteral("UPDATE_USER_LOGINFO"), this, &DataCenter::loginInfoAnswered).shows(AnswerRoutes::Nothing);
+}
+
+void DataCenter::netChecked(const HttpAnswer& answer)
+{
+    // Each check answers its own caller's callback, once.
+    const auto callback = m_netCheckCallbacks.take(answer.options().value(kNetCheckId).toULongLong());
+    if (callback)
+        callback(answer.code() == -1);
+}
+
+void DataCenter::nonceAnswered(const HttpAnswer& answer)
+{
+    const QString nonce = answer.ok() ? answer.json().value(QStringLiteral("nonce")).toString() : QString();
+    // The nonce goes to the page that asked for it only; a page gone since gets nothing.
+    const NonceWaiter waiter = m_nonceWaiters.take(answer.options().value(kNonceId).toULongLong());
+    if (waiter.requester && waiter.answer)
+        waiter.answer(nonce);
+    // Listeners hear the answers and the failures the request layer left untold.
+    if (!answer.toldByRequestLayer())
+        emit newNonceOk(nonce);
+}
+
+void DataCenter::rightsAnswered(const HttpAnswer& answer)
+{
+    if (!hasUserRecord())
         return;
+    userInfo->parseUserFunction(answer.json());
+    {
+        // The first answer of every session: the GUI thread does not wait for the disk.
+        const ConfigFile::Batch write(ConfigFile::instance(), ConfigFile::Write::InBackground);
+        saveLoginInfoToFile(userInfo->toJson());
     }
-    if (answer.is(QStringLiteral("MAKE_NEW_NONCE"))) {
-        const QString nonce = answer.ok() ? answer.json().value(QStringLiteral("nonce")).toString() : QString();
-        // The nonce goes to the page that asked for it only; a page gone since gets nothing.
-        const NonceWaiter waiter = m_nonceWaiters.take(option.value(kNonceId).toULongLong());
-        if (waiter.requester && waiter.answer)
-            waiter.answer(nonce);
-        // Listeners hear the answers and the failures the request layer left untold.
-        if (!answer.toldByRequestLayer())
-            emit newNonceOk(nonce);
+    emit onLoginResult(0);
+    emit flushAIWidget();
+}
+
+void DataCenter::loginInfoAnswered(const HttpAnswer& answer)
+{
+    LoginInfoBean fresh;
+    fresh.fromJson(answer.json());
+    // An answer that arrives after a logout must not bring the stored login back.
+    if (fresh.accessToken.isEmpty() || !hasUserRecord())
         return;
-    }
-    if (!answer.ok()) {
-        if (answer.is(QStringLiteral("HEAERT")))
-            killHeartbeat();
-        return;
-    }
-    const QJsonObject& obj = answer.json();
-    if (tag == QLatin1String("CHECK_UPDATE")) {
-        CheckUpdates::check(obj, true);
-    } else if (tag == QLatin1String("ASSIST")) {
-        if (!hasUserRecord())
-            return;
-        userInfo->parseUserFunction(obj);
-        {
-            // The first answer of every session: the GUI thread does not wait for the disk.
-            const ConfigFile::Batch write(ConfigFile::instance(), ConfigFile::Write::InBackground);
-            saveLoginInfoToFile(userInfo->toJson());
-        }
-        emit onLoginResult(0);
-        emit flushAIWidget();
-    } else if (tag == QLatin1String("UPDATE_USER_LOGINFO")) {
-        LoginInfoBean fresh;
-        fresh.fromJson(obj);
-        // An answer that arrives after a logout must not bring the stored login back.
-        if (fresh.accessToken.isEmpty() || !hasUserRecord())
-            return;
-        userInfo->fromJson(obj);
-        saveLoginInfo();
-        requestAssist();
-    }
+    userInfo->fromJson(answer.json());
+    saveLoginInfo();
+    requestAssist();
 }
 
 QList<LocalRecordRow> DataCenter::findLocalRecords()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/MeetingBean.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/session/SessionContext.h"
 #include "Tools/util/DbSource.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 
 class DownloadNewVersion;
+class HttpAnswer;
 class HttpRequrest;
 class LoginInfoBean;
 class MainWindow;
@@ -232,6 +234,15 @@ private:
     // One crash upload at a time, on its own thread, reading a copy of the session taken here.
     void startCrashUpload();
     void showPlanReminders();
+    // The session's answers, by tag.
+    void routeAnswers();
+    // The steps of appLogoutCommon: the engine's logout, and the meeting left first when there is one.
+    void logoutEngine();
+    void leaveMeetingThen(const std::function<void()>& finish);
+    void netChecked(const HttpAnswer& answer);
+    void nonceAnswered(const HttpAnswer& answer);
+    void rightsAnswered(const HttpAnswer& answer);
+    void loginInfoAnswered(const HttpAnswer& answer);
 
     std::atomic<int> m_loginStatus{0};
     ProcessStarter m_processStarter;
@@ -247,4 +258,5 @@ private:
     QMap<quint64, NonceWaiter> m_nonceWaiters;
     quint64 m_nextNonceId = 0;
     int m_heartbeatPeriodMs = 10000;
+    AnswerRoutes m_answers{QStringLiteral("DataCenter")};
 };

@@ -65,23 +65,18 @@ void MeettingController::handleNotice(const QJsonObject& notice)
     DataCenter* center = DataCenter::instance();
     if (!center->hasUserRecord())
         return;
-    LoginInfoBean* user = center->userInfo;
-    if (bean.curEnv != user->xlocation)
+    if (bean.curEnv != center->userInfo->xlocation)
         return;
-    const QString& type = bean.notifyType;
-    const QJsonObject& data = bean.data;
-    auto member = [&data](const char* key) { return data.value(QLatin1String(key)).toString(); };
+    if (sessionNotice(bean.notifyType, bean.data) || recordNotice(bean.notifyType, bean.data))
+        return;
+    if (rightsNotice(bean.notifyType, bean.data))
+        return;
+    serviceNotice(bean.notifyType, bean.data);
+}
 
-    if (type == QLatin1String("UPDATE_ROLL_NOTICE")) {
-        emit center->updateRollNotice();
-    } else if (type == QLatin1String("UPDATE_APP")) {
-        center->requestUpdateCheck();
-    } else if (type == QLatin1String("PUSH_CLIENT_LOG")) {
-        qvmSDKLog::instance()->uploadLogs(member("startDate"), member("endDate"), member("logId"), QStringLiteral("MONTH"),
-                                          member("account"));
-        qvmSDKLog::instance()->uploadLogs(member("startDate"), member("endDate"), member("logId"), QStringLiteral("OTHER"),
-                                          member("account"));
-    } else if (type == QLatin1String("LOGIN_KICK_OUT")) {
+bool MeettingController::sessionNotice(const QString& type, const QJsonObject& data)
+{
+    if (type == QLatin1String("LOGIN_KICK_OUT")) {
         if (storedLoginPresent())
             logoutWithBox(QStringLiteral("relogin IM LOGIN_KICK_OUT 提示重新登录弹窗"), QString(),
                           translateText(QStringLiteral("您的账号在其他端登录或登录状态过期，请您重新登录")),
@@ -95,51 +90,70 @@ void MeettingController::handleNotice(const QJsonObject& notice)
     } else if (type == QLatin1String("EXIST_FRAUD")) {
         if (storedLoginPresent()) {
             // The server's own words, in the interface language.
-            const QString title = center->isEnglish() ? member("en") : member("cn");
+            const QString title = data.value(DataCenter::instance()->isEnglish() ? QLatin1String("en") : QLatin1String("cn")).toString();
             logoutWithBox(QStringLiteral("IM EXIST_FRAUD 提示重新登录弹窗"), QString(), title,
                           translateText(QStringLiteral("确定")), true, true);
         }
-    } else if (type == QLatin1String("UPDATE_EMAIL")) {
-        if (sameUser(data)) {
-            user->email = member("value");
-            center->saveLoginInfo();
-            emit center->updateEmail();
-        }
-    } else if (type == QLatin1String("UPDATE_NAME")) {
-        if (sameUser(data)) {
-            user->username = member("value");
-            center->saveLoginInfo();
-            emit center->updateUserName();
-        }
-    } else if (type == QLatin1String("UPDATE_USER_SETTING")) {
-        if (sameUser(data)) {
-            const bool microphone = data.value(QStringLiteral("isJoinMeetingStartMicrophone")).toBool();
-            const bool camera = data.value(QStringLiteral("isJoinMeetingStartCamera")).toBool();
-            const bool smsInvite = data.value(QStringLiteral("isAcceptSmsInvite")).toBool();
-            const bool autoRecord = data.value(QStringLiteral("isAutoRecord")).toBool();
-            ConfigFile* config = ConfigFile::instance();
-            config->setBoolValue(QStringLiteral("Meeting/msgCodeInvite"), smsInvite);
-            config->setBoolValue(QStringLiteral("Meeting/enterMeet_openCamera"), camera);
-            config->setBoolValue(QStringLiteral("Meeting/enterMeet_stopAudio"), microphone);
-            config->setBoolValue(QStringLiteral("Meeting/smart_record"), autoRecord);
-            emit center->updateSettingConfigure();
-        }
-    } else if (type == QLatin1String("MEETING_RECORDING_END")) {
-        emit center->flushRecordList(member("meetingId"));
-    } else if (type == QLatin1String("MEETING_TRANSCRIPTION_END")) {
-        emit center->flushTransscription(member("meetingId"));
-    } else if (type == QLatin1String("FLUSH_USER_INFO")) {
-        center->requestUserInfoUpdate();
     } else if (type == QLatin1String("UPDATE_PASSWORD")) {
         if (storedLoginPresent())
             logoutWithBox(QStringLiteral("IM UPDATE_PASSWORD 登出后密码被修改弹窗提示"), QString(),
                           translateText(QStringLiteral("您的账户密码已修改，已自动退出登录。请重新登录。")),
                           translateText(QStringLiteral("确定")), true, false, true);
-    } else if (type == QLatin1String("RIGHTS_INTERESTS_RENEWAL")) {
-        const QString expiration = member("expirationDate");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool MeettingController::recordNotice(const QString& type, const QJsonObject& data)
+{
+    DataCenter* center = DataCenter::instance();
+    LoginInfoBean* user = center->userInfo;
+    if (type == QLatin1String("UPDATE_EMAIL")) {
+        if (sameUser(data)) {
+            user->email = data.value(QLatin1String("value")).toString();
+            center->saveLoginInfo();
+            emit center->updateEmail();
+        }
+    } else if (type == QLatin1String("UPDATE_NAME")) {
+        if (sameUser(data)) {
+            user->username = data.value(QLatin1String("value")).toString();
+            center->saveLoginInfo();
+            emit center->updateUserName();
+        }
+    } else if (type == QLatin1String("UPDATE_USER_SETTING")) {
+        if (sameUser(data))
+            takeUserSettings(data);
+    } else if (type == QLatin1String("FLUSH_USER_INFO")) {
+        center->requestUserInfoUpdate();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MeettingController::takeUserSettings(const QJsonObject& data)
+{
+    const bool microphone = data.value(QStringLiteral("isJoinMeetingStartMicrophone")).toBool();
+    const bool camera = data.value(QStringLiteral("isJoinMeetingStartCamera")).toBool();
+    const bool smsInvite = data.value(QStringLiteral("isAcceptSmsInvite")).toBool();
+    const bool autoRecord = data.value(QStringLiteral("isAutoRecord")).toBool();
+    ConfigFile* config = ConfigFile::instance();
+    config->setBoolValue(QStringLiteral("Meeting/msgCodeInvite"), smsInvite);
+    config->setBoolValue(QStringLiteral("Meeting/enterMeet_openCamera"), camera);
+    config->setBoolValue(QStringLiteral("Meeting/enterMeet_stopAudio"), microphone);
+    config->setBoolValue(QStringLiteral("Meeting/smart_record"), autoRecord);
+    emit DataCenter::instance()->updateSettingConfigure();
+}
+
+bool MeettingController::rightsNotice(const QString& type, const QJsonObject& data)
+{
+    if (type == QLatin1String("RIGHTS_INTERESTS_RENEWAL")) {
+        const QString expiration = data.value(QLatin1String("expirationDate")).toString();
         if (!expiration.isEmpty()) {
+            LoginInfoBean* user = DataCenter::instance()->userInfo;
             user->iotInfo.endTime = expiration;
-            center->saveLoginInfoToFile(user->toJson());
+            DataCenter::instance()->saveLoginInfoToFile(user->toJson());
         }
     } else if (type == QLatin1String("RIGHTS_INTERESTS_START")) {
         logoutWithBox(QStringLiteral("IM RIGHTS_INTERESTS_START 成功升级为付费用户弹窗提示"),
@@ -157,5 +171,28 @@ void MeettingController::handleNotice(const QJsonObject& notice)
     } else if (type == QLatin1String("RIGHTS_INTERESTS_END")) {
         logoutWithBox(QString(), tr("您的付费权益已到期，即将恢复免费版，请重新登录"), tr("套餐到期提醒"), tr("重新登录"),
                       true, true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MeettingController::serviceNotice(const QString& type, const QJsonObject& data)
+{
+    DataCenter* center = DataCenter::instance();
+    auto member = [&data](const char* key) { return data.value(QLatin1String(key)).toString(); };
+    if (type == QLatin1String("UPDATE_ROLL_NOTICE")) {
+        emit center->updateRollNotice();
+    } else if (type == QLatin1String("UPDATE_APP")) {
+        center->requestUpdateCheck();
+    } else if (type == QLatin1String("PUSH_CLIENT_LOG")) {
+        qvmSDKLog::instance()->uploadLogs(member("startDate"), member("endDate"), member("logId"), QStringLiteral("MONTH"),
+                                          member("account"));
+        qvmSDKLog::instance()->uploadLogs(member("startDate"), member("endDate"), member("logId"), QStringLiteral("OTHER"),
+                                          member("account"));
+    } else if (type == QLatin1String("MEETING_RECORDING_END")) {
+        emit center->flushRecordList(member("meetingId"));
+    } else if (type == QLatin1String("MEETING_TRANSCRIPTION_END")) {
+        emit center->flushTransscription(member("meetingId"));
     }
 }

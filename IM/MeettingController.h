@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QString>
 
 // Turns one server notice into its effect: a refreshed rolling notice, an update check, a log upload,
 // a forced logout with its message, a changed user record or pushed settings, a refreshed recording
@@ -14,4 +15,13 @@ public:
     explicit MeettingController(QObject* parent = nullptr);
 
     void handleNotice(const QJsonObject& notice);
+
+private:
+    // Each kind of notice; true when `type` is of that kind (and so was handled).
+    bool sessionNotice(const QString& type, const QJsonObject& data);
+    bool recordNotice(const QString& type, const QJsonObject& data);
+    bool rightsNotice(const QString& type, const QJsonObject& data);
+    void serviceNotice(const QString& type, const QJsonObject& data);
+    // The meeting defaults the service pushed, into the settings file.
+    static void takeUserSettings(const QJsonObject& data);
 };

@@ -34,6 +34,10 @@ NetworkStatusListener::NetworkStatusListener()
     m_requester = new HttpRequrest(this);
     connect(m_requester, &HttpRequrest::response, this, &NetworkStatusListener::handleHttpResponse);
     connect(m_requester, &HttpRequrest::requestFail, this, &NetworkStatusListener::handleHttpResponse);
+    // An error answer (a failure, or a refusal under HTTP 200) is reported, never taken for the user's
+    // rights or an update offer.
+    m_answers.on(QStringLiteral("ASSIST"), this, &NetworkStatusListener::takeRights).handlesFailures();
+    m_answers.on(QStringLiteral("CHECK_UPDATE"), this, &NetworkStatusListener::takeUpdateOffer).handlesFailures();
 }
 
 NetworkStatusListener::~NetworkStatusListener() = default;
@@ -99,31 +103,39 @@ void NetworkStatusListener::OnUserSigExpired()
 
 void NetworkStatusListener::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer reply(code, body, tag, options);
-    // An error answer is reported, never taken for the user's rights or an update offer.
-    if (!reply.ok() || reply.refusedByService()) {
-        log(LOG_ERROR, reply.msg());
-        return;
-    }
-    const QJsonObject& answer = reply.json();
+    m_answers.dispatch(code, body, tag, options);
+}
+
+bool NetworkStatusListener::reportedRefusal(const HttpAnswer& reply)
+{
+    if (reply.ok() && !reply.refusedByService())
+        return false;
+    log(LOG_ERROR, reply.msg());
+    return true;
+}
+
+void NetworkStatusListener::takeRights(const HttpAnswer& reply)
+{
     DataCenter* center = DataCenter::instance();
-    if (tag == QLatin1String("ASSIST")) {
-        if (!center->hasUserRecord())
-            return;
-        LoginInfoBean* user = center->userInfo;
-        user->parseUserFunction(answer);
-        center->saveLoginInfoToFile(user->toJson());
-        if (user->iotInfo.expirePop) {
-            TipsWidgetSingle::instance()->showTipsWithCallback(
-                tr("您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益"),
-                tr("权益到期提醒"), tr("我知道了"), QString(), nullptr, DialogHost::window(), true, false);
-        }
-        if (user->iotInfo.expiringPop) {
-            TipsWidgetSingle::instance()->showTipsWithCallback(tr("您的付费权益在今日24点后失效，请及时处理"), tr("友好提醒"),
-                                                               tr("我知道了"), QString(), nullptr,
-                                                               DialogHost::window(), true, false);
-        }
-    } else if (tag == QLatin1String("CHECK_UPDATE")) {
-        CheckUpdates::check(answer, false);
+    if (reportedRefusal(reply) || !center->hasUserRecord())
+        return;
+    LoginInfoBean* user = center->userInfo;
+    user->parseUserFunction(reply.json());
+    center->saveLoginInfoToFile(user->toJson());
+    if (user->iotInfo.expirePop) {
+        TipsWidgetSingle::instance()->showTipsWithCallback(
+            tr("您的付费权益已到期，账号现已恢复为免费版。一键续费，即可继续享受超长会议时长与更多会议权益"),
+            tr("权益到期提醒"), tr("我知道了"), QString(), nullptr, DialogHost::window(), true, false);
     }
+    if (user->iotInfo.expiringPop) {
+        TipsWidgetSingle::instance()->showTipsWithCallback(tr("您的付费权益在今日24点后失效，请及时处理"), tr("友好提醒"),
+                                                           tr("我知道了"), QString(), nullptr,
+                                                           DialogHost::window(), true, false);
+    }
+}
+
+void NetworkStatusListener::takeUpdateOffer(const HttpAnswer& reply)
+{
+    if (!reportedRefusal(reply))
+        CheckUpdates::check(reply.json(), false);
 }

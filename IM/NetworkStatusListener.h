@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "V2TIMManager.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 
+class HttpAnswer;
 class HttpRequrest;
 
 // The IM SDK's status listener: logs and re-emits every change of the IM connection and, when the
@@ -45,9 +47,14 @@ signals:
     void sigUserSigExpired();
 
 private:
+    // A failed or refused answer is logged: true, and the answer is not read.
+    static bool reportedRefusal(const HttpAnswer& reply);
+    void takeRights(const HttpAnswer& reply);
+    void takeUpdateOffer(const HttpAnswer& reply);
     NetworkStatusListener();
 
     HttpRequrest* m_requester = nullptr; // child
     // Written on the GUI thread, read on the IM thread.
     static std::atomic<bool> s_silent;
+    AnswerRoutes m_answers{QStringLiteral("NetworkStatusListener")};
 };

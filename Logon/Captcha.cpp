@@ -49,6 +49,15 @@ Captcha::Captcha(QWidget* parent) : CaptchaImpl(parent), ui(std::make_unique<Ui:
     request = new HttpRequrest(this);
     connect(request, &HttpRequrest::response, this, &Captcha::handleHttpResponse);
     connect(request, &HttpRequrest::requestFail, this, &Captcha::handleHttpResponse);
+    // Every failure is told here, a transfer failure with the connection text it carries.
+    m_answers.on(QString::fromLatin1(kTokenTag), this, &Captcha::takeToken)
+        .currentBy(m_tokenAnswers)
+        .logsFailure()
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer& answer) {
+            tokenRefused();
+            AnswerFailure::showBoxAlways(answer, this);
+        });
     ui->label_text->setFixedWidth(250);
     setDpiFixedSize(0, 0);
 }
@@ -66,25 +75,28 @@ void Captcha::requestToken()
     waitingForToken = true;
     // The answer is the bare token: the request log shows it masked. Every failure comes back here, so
     // that the attempt ends instead of leaving an old puzzle without a token on screen.
-    QVariantMap* options = RequestOptions().maskAnswerInLog().failuresToOwner().release();
+    QVariantMap* options = RequestOptions().maskAnswerInLog().failuresToOwner().stamp(m_tokenAnswers).release();
     request->post(ServiceAddress::api(ServicePaths::captchaToken),
                   QJsonObject(), QString::fromLatin1(kTokenTag), false, options);
 }
 
 void Captcha::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.is(QLatin1String(kTokenTag)) || !waitingForToken)
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void Captcha::tokenRefused()
+{
     waitingForToken = false;
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.msg());
-        // Whatever was on screen belongs to a token that is gone: the attempt ends here.
-        endAttempt();
-        // Every failure is told here, a transfer failure with the connection text it carries.
-        AnswerFailure::showBoxAlways(answer, this);
-        return;
-    }
+    m_tokenAnswers.invalidate();
+    // Whatever was on screen belongs to a token that is gone: the attempt ends here.
+    endAttempt();
+}
+
+void Captcha::takeToken(const HttpAnswer& answer)
+{
+    waitingForToken = false;
+    m_tokenAnswers.invalidate();
     token = QString::fromUtf8(answer.raw());
     if (token.isEmpty() || !buildFromPicture()) {
         token.clear();
@@ -207,6 +219,7 @@ void Captcha::on_pushButton_clicked()
     ui->horizontalSlider->setValue(0);
     setInstruction(ui->label_text->text(), false);
     waitingForToken = false;
+    m_tokenAnswers.invalidate();
     endAttempt();
     emit captcha_cancel();
 }

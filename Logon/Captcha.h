@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
+#include "Tools/net/AnswerSequence.h"
 #include "Tools/widgets/CaptchaImpl.h"
 
 #include <QPoint>
@@ -9,6 +11,7 @@
 
 #include <memory>
 
+class HttpAnswer;
 class HttpRequrest;
 class QTimer;
 
@@ -56,6 +59,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void takeToken(const HttpAnswer& answer);
+    void tokenRefused();
     void requestToken();
     // The picture's temporary copy, rewritten from the resource when it does not decode; then the puzzle.
     bool buildFromPicture();
@@ -72,5 +77,8 @@ private:
     HttpRequrest* request = nullptr;
     QString token;
     bool waitingForToken = false;
+    // The token request asked last; an answer of one asked before, or after a cancel, is stale.
+    AnswerSequence m_tokenAnswers{QStringLiteral("_captcha_token_")};
     QString pictureSource;    // an answer that comes after the attempt ended is dropped
+    AnswerRoutes m_answers{QStringLiteral("Captcha")};
 };

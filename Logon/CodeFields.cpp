@@ -1,9 +1,13 @@
 #include "Logon/CodeFields.h"
 
+#include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/RuleClickGuard.h"
 #include "translation/translateText.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 
 bool CodeFields::acceptNumber(QWidget* page, QLineEdit* number, bool strict)
 {
@@ -27,4 +31,21 @@ bool CodeFields::acceptCode(QWidget* page, QLineEdit* code)
         return false;
     }
     return true;
+}
+
+bool CodeFields::submit(QWidget* page, QPushButton* button, std::function<bool()> allowed, QLineEdit* number,
+                        QLineEdit* code, bool strict)
+{
+    RuleClickGuard::hold(page, button, std::move(allowed));
+    return accept(page, number, code, strict);
+}
+
+void CodeFields::withDeviceBody(QObject* context, const QString& mobile, const QString& code,
+                                std::function<void(const QJsonObject& body)> send)
+{
+    DeviceInfo::whenKnown(context, [mobile, code, send](const QString& deviceId) {
+        send(QJsonObject{{QStringLiteral("mobile"), mobile},
+                         {QStringLiteral("smsCode"), code},
+                         {QStringLiteral("deviceId"), deviceId}});
+    });
 }

@@ -8,7 +8,6 @@
 #include "Logon/LoginCompletion.h"
 #include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -62,6 +61,7 @@ LogOnSIM::LogOnSIM(QWidget* parent)
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &LogOnSIM::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &LogOnSIM::handleHttpResponse);
+    routeAnswers();
     ui->label_tipText->hide();
     countdown = 59;
     countdownTimer = new QTimer(this);
@@ -87,6 +87,24 @@ LogOnSIM::LogOnSIM(QWidget* parent)
     ui->pushButton_logOn->setText(translateText(QStringLiteral("登 录")));
     ui->btn_methodmore->setText(translateText(QStringLiteral("更多登录方式")));
     ui->pushButton_logOn->setEnabled(numberComplete());
+}
+
+void LogOnSIM::routeAnswers()
+{
+    // Every failure is told in the box, a transfer failure with the connection text it carries.
+    m_answers.on(kLogOnSIMTokenTag, this, &LogOnSIM::takeToken)
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways)
+        .onFailure([this](const HttpAnswer&) { simFailed(); });
+    // Polls sent with an earlier token, or before the last one, are answered for nothing.
+    m_answers.on(kPollTag, [this](const HttpAnswer& answer) { completeLogin(answer.json(), answer.traceId()); })
+        .currentBy(m_polls)
+        .whenStale([](const HttpAnswer&) {
+            APP_LOG(LOG_WARN, QStringLiteral("[LOGIN][LogOnSIM] answer for an earlier SIM request dropped"));
+        })
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways)
+        .onFailure([this](const HttpAnswer&) { simFailed(); });
 }
 
 LogOnSIM::~LogOnSIM() { delete ui; }
@@ -179,31 +197,26 @@ void LogOnSIM::onCountdownTick()
 
 void LogOnSIM::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kPollTag) && !m_polls.isCurrent(answer)) {
-        APP_LOG(LOG_WARN, QStringLiteral("[LOGIN][LogOnSIM] answer for an earlier SIM request dropped"));
-        return;
-    }
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.msg());
-        AnswerFailure::showBoxAlways(answer);
-        countdownTimer->stop();
-        restoreLoginButton();
-        return;
-    }
-    if (answer.is(kLogOnSIMTokenTag)) {
-        tempToken = QString::fromUtf8(answer.raw());
-        m_tokenNumber = options.value(RequestOption::Account).toString();
-        // Polls sent with an earlier token are answered for it: their answers go stale.
-        m_polls.invalidate();
-        countdown = 59;
-        countdownTimer->start();
-        ui->label_tipText->setStyleSheet(kTipStyle);
-        ui->label_tipText->setText(translateText(QStringLiteral("登录请求已发送，请在手机上确认")));
-        ui->pushButton_logOn->setEnabled(false);
-    } else if (answer.is(kPollTag)) {
-        completeLogin(answer.json(), answer.traceId());
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void LogOnSIM::simFailed()
+{
+    countdownTimer->stop();
+    restoreLoginButton();
+}
+
+void LogOnSIM::takeToken(const HttpAnswer& answer)
+{
+    tempToken = QString::fromUtf8(answer.raw());
+    m_tokenNumber = answer.options().value(RequestOption::Account).toString();
+    // Polls sent with an earlier token are answered for it: their answers go stale.
+    m_polls.invalidate();
+    countdown = 59;
+    countdownTimer->start();
+    ui->label_tipText->setStyleSheet(kTipStyle);
+    ui->label_tipText->setText(translateText(QStringLiteral("登录请求已发送，请在手机上确认")));
+    ui->pushButton_logOn->setEnabled(false);
 }
 
 void LogOnSIM::completeLogin(const QJsonObject& user, const QString& traceId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Logon/LoginBasePage.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class HttpAnswer;
 class HttpRequrest;
 class QTimer;
 
@@ -45,6 +47,9 @@ private slots:
     void onCountdownTick();
 
 private:
+    void routeAnswers();
+    void takeToken(const HttpAnswer& answer);
+    void simFailed();
     bool numberComplete() const;
     // "登 录", enabled for a complete number, and never while the countdown runs.
     void restoreLoginButton();
@@ -62,4 +67,5 @@ private:
     AnswerSequence m_polls;
     // The number the current token was issued for (the field may be edited while the phone confirms).
     QString m_tokenNumber;
+    AnswerRoutes m_answers{QStringLiteral("LogOnSIM")};
 };

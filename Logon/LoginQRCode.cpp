@@ -52,6 +52,10 @@ LoginQRCode::LoginQRCode(QWidget* parent)
     ui->setupUi(this);
     connect(requester, &HttpRequrest::response, this, &LoginQRCode::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &LoginQRCode::handleHttpResponse);
+    // Each answer tells its own failures: the code on screen, the window and the request layer decide.
+    m_answers.on(kStatusTag, this, &LoginQRCode::statusAnswered).handlesFailures();
+    m_answers.on(kShowTag, this, &LoginQRCode::firstCodeAnswered).handlesFailures();
+    m_answers.on(kReloadTag, this, &LoginQRCode::reloadAnswered).handlesFailures();
     overlay = new LoginQRCodeDialog(this);
     connect(overlay, &LoginQRCodeDialog::refreshQRCode, this, &LoginQRCode::reloadQRCode);
     overlay->hide();
@@ -117,51 +121,55 @@ void LoginQRCode::showEvent(QShowEvent* event)
 
 void LoginQRCode::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap option)
 {
-    const HttpAnswer answer(code, body, tag, option);
-    if (answer.is(kStatusTag)) {
-        pollPending = false;
-        const QString polledCode = option.value(kPolledCode).toString();
-        if (!answer.ok()) {
-            // Only a failure about the code on screen replaces it.
-            if (!qrCode.isEmpty() && polledCode == qrCode)
-                reloadQRCode();
-            return;
-        }
-        handleStatus(answer, polledCode);
+    m_answers.dispatch(code, body, tag, option);
+}
+
+void LoginQRCode::statusAnswered(const HttpAnswer& answer)
+{
+    pollPending = false;
+    const QString polledCode = answer.options().value(kPolledCode).toString();
+    if (!answer.ok()) {
+        // Only a failure about the code on screen replaces it.
+        if (!qrCode.isEmpty() && polledCode == qrCode)
+            reloadQRCode();
         return;
     }
-    if (answer.is(kShowTag)) {
-        showPending = false;
-        if (!answer.ok()) {
-            if (answer.code() != -1)
-                showFailure(answer);
-            return;
-        }
-        show();
-        raise();
+    handleStatus(answer, polledCode);
+}
+
+void LoginQRCode::firstCodeAnswered(const HttpAnswer& answer)
+{
+    showPending = false;
+    if (!answer.ok()) {
+        if (answer.code() != -1)
+            showFailure(answer);
+        return;
+    }
+    show();
+    raise();
+    takeCode(answer);
+}
+
+void LoginQRCode::reloadAnswered(const HttpAnswer& answer)
+{
+    // A new code for a page that was closed meanwhile would be polled unseen.
+    if (!reloadPending)
+        return;
+    reloadPending = false;
+    if (answer.ok()) {
         takeCode(answer);
         return;
     }
-    if (answer.is(kReloadTag)) {
-        // A new code for a page that was closed meanwhile would be polled unseen.
-        if (!reloadPending)
-            return;
-        reloadPending = false;
-        if (answer.ok()) {
-            takeCode(answer);
-            return;
-        }
-        ui->label_qrcode->setQrContent(QString(), QString(), kLogoSize);
-        if (answer.code() == -1 || answer.code() == 403 || answer.code() == 404) {
-            // The request layer has told the user already; the refresh button tries again from here.
-            overlay->setScanState(1);
-            overlay->show();
-            overlay->raise();
-            return;
-        }
-        showFailure(answer);
-        hide();
+    ui->label_qrcode->setQrContent(QString(), QString(), kLogoSize);
+    if (answer.code() == -1 || answer.code() == 403 || answer.code() == 404) {
+        // The request layer has told the user already; the refresh button tries again from here.
+        overlay->setScanState(1);
+        overlay->show();
+        overlay->raise();
+        return;
     }
+    showFailure(answer);
+    hide();
 }
 
 void LoginQRCode::takeCode(const HttpAnswer& answer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -48,6 +50,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void statusAnswered(const HttpAnswer& answer);
+    void firstCodeAnswered(const HttpAnswer& answer);
+    void reloadAnswered(const HttpAnswer& answer);
     void takeCode(const HttpAnswer& answer);
     void handleStatus(const HttpAnswer& answer, const QString& polledCode);
     void completeLogin(const QJsonObject& user, const QString& traceId);
@@ -63,4 +68,5 @@ private:
     bool pollPending;    // a "GET_QRCODE_STATUS" request is in flight
     bool reloadPending;  // a "GET_QRCODE" request is in flight and still wanted (closing drops it)
     QString lastCode;    // the code shown last, also after the page closed: its confirmation still logs in
+    AnswerRoutes m_answers{QStringLiteral("LoginQRCode")};
 };

@@ -11,17 +11,14 @@
 #include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/net/ServiceAddress.h"
 #include "Tools/net/ServicePaths.h"
 #include "Tools/report/LogReport.h"
-#include "Tools/util/DeviceInfo.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/DialogHost.h"
-#include "Tools/widgets/RuleClickGuard.h"
 #include "translation/translateText.h"
 
 #include <QDateTime>
@@ -84,6 +81,7 @@ LogonVerification::LogonVerification(QWidget* parent)
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &LogonVerification::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &LogonVerification::handleHttpResponse);
+    routeAnswers();
 
     connect(ui->lineEdit_num, &QLineEdit::textChanged, this, [this](const QString& text) {
         phoneFilled = !text.isEmpty();
@@ -94,13 +92,7 @@ LogonVerification::LogonVerification(QWidget* parent)
         codeFilled = !text.isEmpty();
         updateLoginButton();
     });
-    ui->lineEdit_num->setStyleSheet(kFieldStyle);
-    ui->lineEdit_pwd->setStyleSheet(kFieldStyle);
-    for (QLineEdit* field : {static_cast<QLineEdit*>(ui->lineEdit_num), static_cast<QLineEdit*>(ui->lineEdit_pwd)}) {
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::PlaceholderText, QColor(142, 152, 180));
-        field->setPalette(palette);
-    }
+    styleFields();
 
     // A code is asked for a number: without one the button has nothing to send.
     codeFlow->setEnableRule([this] { return phoneFilled; });
@@ -113,6 +105,29 @@ LogonVerification::LogonVerification(QWidget* parent)
     ui->pushButton_logOn->setText(translateText(QStringLiteral("登 录")));
     ui->btn_moreloginmethod->setText(translateText(QStringLiteral("更多登录方式")));
     ui->label_2->setText(translateText(QStringLiteral("未注册的手机号验证通过后将自动注册")));
+}
+
+void LogonVerification::styleFields()
+{
+    ui->lineEdit_num->setStyleSheet(kFieldStyle);
+    ui->lineEdit_pwd->setStyleSheet(kFieldStyle);
+    for (QLineEdit* field : {static_cast<QLineEdit*>(ui->lineEdit_num), static_cast<QLineEdit*>(ui->lineEdit_pwd)}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(142, 152, 180));
+        field->setPalette(palette);
+    }
+}
+
+void LogonVerification::routeAnswers()
+{
+    // The page's own requester carries the login request only; the code request is the flow's.
+    m_answers.on(kLogon, [this](const HttpAnswer& answer) {
+            SoftProbeReport::instance()->addTraceId(answer.traceId());
+            completeLogin(answer.json(), answer.traceId());
+        })
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways)
+        .onFailure([this](const HttpAnswer& answer) { loginRefused(answer); });
 }
 
 void LogonVerification::placeFields()
@@ -190,8 +205,8 @@ CodeRequestFlow::Request LogonVerification::codeRequest(const QString& token) co
 
 void LogonVerification::on_pushButton_logOn_clicked()
 {
-    RuleClickGuard::hold(this, ui->pushButton_logOn, [this] { return phoneFilled && codeFilled; });
-    if (!CodeFields::accept(this, ui->lineEdit_num, ui->lineEdit_pwd, false))
+    if (!CodeFields::submit(this, ui->pushButton_logOn, [this] { return phoneFilled && codeFilled; }, ui->lineEdit_num,
+                            ui->lineEdit_pwd, false))
         return;
     phoneNumber = ui->lineEdit_num->text();
     smsCode = ui->lineEdit_pwd->text();
@@ -205,11 +220,7 @@ void LogonVerification::requestLogin()
     SoftProbeReport::instance()->beginEvent(0);
     // The device id is computed off the GUI thread; the first login of a start may wait for it here.
     const QString mobile = phoneNumber;
-    const QString code = smsCode;
-    DeviceInfo::whenKnown(this, [this, mobile, code](const QString& deviceId) {
-        const QJsonObject body{{QStringLiteral("mobile"), mobile},
-                               {QStringLiteral("smsCode"), code},
-                               {QStringLiteral("deviceId"), deviceId}};
+    CodeFields::withDeviceBody(this, mobile, smsCode, [this, mobile](const QJsonObject& body) {
         APP_LOG(LOG_INFO, QStringLiteral("已添加了X-Account字段"));
         requester->post(ServiceAddress::api(ServicePaths::loginWithCode), body, kLogon,
                         RequestOptions().set(RequestOption::Account, mobile).release());
@@ -219,24 +230,19 @@ void LogonVerification::requestLogin()
 
 void LogonVerification::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    // The page's own requester carries the login request only; the code request is the flow's.
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.is(kLogon))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void LogonVerification::loginRefused(const HttpAnswer& answer)
+{
     SoftProbeReport::instance()->addTraceId(answer.traceId());
-    if (!answer.ok()) {
-        ui->lineEdit_pwd->clear();
-        APP_LOG(LOG_ERROR, answer.msg());
-        AnswerFailure::showBoxAlways(answer);
-        APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》失败"));
-        SoftProbeReport::instance()->init(phoneNumber, answer.json().value(QStringLiteral("curEnv")).toString());
-        // A code that is not text (a number) ends no latency event.
-        const QString failCode = answer.serviceCode();
-        if (!failCode.isEmpty())
-            SoftProbeReport::instance()->endEvent(0, QStringLiteral("2"), failCode, answer.msg());
-        return;
-    }
-    completeLogin(answer.json(), answer.traceId());
+    ui->lineEdit_pwd->clear();
+    APP_LOG(LOG_INFO, QStringLiteral("use time:验证码登录：登录接口请求=====》失败"));
+    SoftProbeReport::instance()->init(phoneNumber, answer.json().value(QStringLiteral("curEnv")).toString());
+    // A code that is not text (a number) ends no latency event.
+    const QString failCode = answer.serviceCode();
+    if (!failCode.isEmpty())
+        SoftProbeReport::instance()->endEvent(0, QStringLiteral("2"), failCode, answer.msg());
 }
 
 void LogonVerification::countdownTick() { codeFlow->tick(); }

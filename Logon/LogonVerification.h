@@ -2,6 +2,7 @@
 
 #include "Logon/LoginBasePage.h"
 #include "Services/CodeRequestFlow.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <QVariantMap>
 
 class CaptchaImpl;
+class HttpAnswer;
 class HttpRequrest;
 class QShowEvent;
 class QTimer;
@@ -50,6 +52,9 @@ private slots:
     void on_pushButton_noAcc_clicked();
 
 private:
+    void routeAnswers();
+    void styleFields();
+    void loginRefused(const HttpAnswer& answer);
     // The country code into the phone field; the captions beside the fields or, where the code field
     // would be too narrow for its hint, above them.
     void placeFields();
@@ -68,4 +73,5 @@ private:
     QRegExp codeRegExp{QStringLiteral("^\\d{6}$")};
     QString phoneNumber; // number of the login attempt under way
     QString smsCode;     // code of the login attempt under way
+    AnswerRoutes m_answers{QStringLiteral("LogonVerification")};
 };

@@ -10,7 +10,6 @@
 #include "Logon/RegWarning.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -21,7 +20,6 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CLineEdit.h"
 #include "Tools/widgets/DialogHost.h"
-#include "Tools/widgets/RuleClickGuard.h"
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "translation/translateText.h"
 #include "ui_RegisterAccount.h"
@@ -78,6 +76,17 @@ RegisterAccount::RegisterAccount(QWidget* parent) : LoginBasePage(parent), ui(st
     requester = new HttpRequrest(this);
     connect(requester, &HttpRequrest::response, this, &RegisterAccount::handleHttpResponse);
     connect(requester, &HttpRequrest::requestFail, this, &RegisterAccount::handleHttpResponse);
+    // A refused pending token comes as a 401 that the request layer left to the page: every failure is
+    // told in the box.
+    const auto refused = [this](const HttpAnswer&) { ui->lineEdit_pwd->clear(); };
+    m_answers.on(kTagRegister, this, &RegisterAccount::registered).logsFailure().shows(AnswerRoutes::BoxAlways).onFailure(refused);
+    m_answers.on(kTagExistUser, [this](const HttpAnswer& answer) {
+            LogReport::instance()->addLoginTraceId(answer.traceId());
+            completeLogin(answer.json(), answer.traceId(), false);
+        })
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways)
+        .onFailure(refused);
 
     ui->lineEdit_num->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{11}$")), ui->lineEdit_num));
     ui->lineEdit_num->setMaxLength(11);
@@ -148,8 +157,8 @@ CodeRequestFlow::Request RegisterAccount::codeRequest(const QString& token) cons
 
 void RegisterAccount::on_pushButton_reg_clicked()
 {
-    RuleClickGuard::hold(this, ui->pushButton_reg, [this] { return registerAllowed(); });
-    if (!CodeFields::accept(this, ui->lineEdit_num, ui->lineEdit_pwd, true))
+    if (!CodeFields::submit(this, ui->pushButton_reg, [this] { return registerAllowed(); }, ui->lineEdit_num,
+                            ui->lineEdit_pwd, true))
         return;
     phoneNumber = ui->lineEdit_num->text();
     smsCode = ui->lineEdit_pwd->text();
@@ -161,11 +170,7 @@ void RegisterAccount::requestRegister()
     APP_LOG(LOG_INFO, QStringLiteral("use time:验证码注册：注册接口请求=====》开始"));
     // The device id is computed off the GUI thread; the first registration of a start may wait for it.
     const QString mobile = phoneNumber;
-    const QString code = smsCode;
-    DeviceInfo::whenKnown(this, [this, mobile, code](const QString& deviceId) {
-        const QJsonObject body{{QStringLiteral("mobile"), mobile},
-                               {QStringLiteral("smsCode"), code},
-                               {QStringLiteral("deviceId"), deviceId}};
+    CodeFields::withDeviceBody(this, mobile, smsCode, [this, mobile](const QJsonObject& body) {
         requester->post(ServiceAddress::api(ServicePaths::registerAutoLogin),
                         body, kTagRegister, RequestOptions().set(RequestOption::Account, mobile).release());
     });
@@ -174,20 +179,7 @@ void RegisterAccount::requestRegister()
 // The page's own requester carries the registration and the confirmation; the code request is the flow's.
 void RegisterAccount::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        ui->lineEdit_pwd->clear();
-        APP_LOG(LOG_ERROR, answer.msg());
-        // A refused pending token comes as a 401 that the request layer left to the page.
-        AnswerFailure::showBoxAlways(answer);
-        return;
-    }
-    if (answer.is(kTagRegister)) {
-        registered(answer);
-    } else if (answer.is(kTagExistUser)) {
-        LogReport::instance()->addLoginTraceId(answer.traceId());
-        completeLogin(answer.json(), answer.traceId(), false);
-    }
+    m_answers.dispatch(code, body, tag, options);
 }
 
 void RegisterAccount::registered(const HttpAnswer& answer)

@@ -2,6 +2,7 @@
 
 #include "Logon/LoginBasePage.h"
 #include "Services/CodeRequestFlow.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -69,4 +70,5 @@ private:
     QString pendingToken;                 // a credential: never logged, dropped once the prompt is answered
     // Heap dialog shown with open(): the page (or the window) may go away while it shows.
     QPointer<RegWarning> m_warning;
+    AnswerRoutes m_answers{QStringLiteral("RegisterAccount")};
 };

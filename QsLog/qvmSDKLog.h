@@ -70,6 +70,8 @@ private:
     // for answers are removed first.
     QString makeUploadFolder();
     void releaseFolder(const QString& folder);
+    // The upload that `options` belong to was answered: its file goes, and its folder once empty.
+    void forgetUploadedFile(const QVariantMap& options);
 
     QString m_sdkLogDir;
     QString m_appLogDir;

@@ -32,6 +32,8 @@ CrashFile::CrashFile(QObject* parent)
 {
     connect(request, &HttpRequrest::response, this, &CrashFile::handleHttpResponse, Qt::QueuedConnection);
     connect(request, &HttpRequrest::requestFail, this, &CrashFile::handleHttpResponse, Qt::QueuedConnection);
+    // Every upload's answer counts towards the pass, whatever its tag or outcome.
+    m_answers.otherwise(this, &CrashFile::uploadAnswered).handlesFailures();
 }
 
 CrashFile::~CrashFile() = default;
@@ -126,8 +128,12 @@ void CrashFile::upload(const QFileInfo& file)
 
 void CrashFile::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    const QString path = LogReport::uploadedFile(options);
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void CrashFile::uploadAnswered(const HttpAnswer& answer)
+{
+    const QString path = LogReport::uploadedFile(answer.options());
     if (answer.ok()) {
         if (!path.isEmpty())
             QFile::rename(path, path + QStringLiteral(".bak"));

@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/RequestSnapshot.h"
 
 #include <optional>
 
+class HttpAnswer;
 class HttpRequrest;
 class QEventLoop;
 
@@ -59,6 +61,7 @@ public slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void uploadAnswered(const HttpAnswer& answer);
     void upload(const QFileInfo& file);
     static bool isDone(const QFileInfo& file);
 
@@ -67,4 +70,5 @@ private:
     std::optional<Session> m_session;
     int m_pending = 0;              // uploads of the current pass still waiting for an answer
     QEventLoop* m_wait = nullptr;   // the pass's wait, while it runs
+    AnswerRoutes m_answers{QStringLiteral("CrashFile")};
 };

@@ -29,6 +29,7 @@ JoinMeetingDlgHandler::JoinMeetingDlgHandler()
     request = new HttpRequrest(this);
     connect(request, &HttpRequrest::response, this, &JoinMeetingDlgHandler::handleHttpResponse);
     connect(request, &HttpRequrest::requestFail, this, &JoinMeetingDlgHandler::handleHttpResponse);
+    routeAnswers();
     DataCenter* dc = DataCenter::instance();
     connect(dc, &DataCenter::outsideMeetingStart, this, &JoinMeetingDlgHandler::outsideMeetingStartSlot);
     connect(dc, &DataCenter::queryShare, this, [this](const QString& meetingId) { queryShareState(meetingId); });
@@ -113,48 +114,70 @@ void JoinMeetingDlgHandler::showFailureBox(const QString& title, QWidget* parent
 
 void JoinMeetingDlgHandler::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    // A list answer (the group members) comes as a bare array; its branch reads it under "data".
-    const HttpAnswer reply(code, body, tag, options);
-    const QJsonObject& answer = reply.json();
+    // A list answer (the group members) comes as a bare array; its route reads it under "data".
+    m_answers.dispatch(code, body, tag, options);
+}
 
-    const QString uuid = reply.traceId();
-    if (tag == QLatin1String("IMMEDIATE")) {
-        createTraceId = uuid;
-        setCreateRequestUuid(uuid);
-    } else if (tag == QLatin1String("JOINCHECK")) {
-        joinTraceId = uuid;
-    }
+void JoinMeetingDlgHandler::routeAnswers()
+{
+    // The two checks read their own failures; the others' failures are told over the join panel, but
+    // those of the share query and the create report, which nobody waits for.
+    m_answers.on(QStringLiteral("IMMEDIATE"), this, &JoinMeetingDlgHandler::preCheckAnswered).handlesFailures();
+    m_answers.on(QStringLiteral("JOINCHECK"), this, &JoinMeetingDlgHandler::joinCheckAnswered).handlesFailures();
+    const auto toldOverJoin = [this](const HttpAnswer& reply) {
+        answerFailed(reply);
+        tellFailure(reply, joinBoxParent());
+    };
+    const auto untold = [this](const HttpAnswer& reply) { answerFailed(reply); };
+    m_answers.on(QStringLiteral("createGroupMeeting"),
+                 [this](const HttpAnswer& reply) { onGroupMembersAnswer(reply.json(), reply.options()); })
+        .shows(AnswerRoutes::Nothing)
+        .onFailure(toldOverJoin);
+    m_answers.on(QStringLiteral("queryShareState"),
+                 [this](const HttpAnswer& reply) { onShareStateAnswer(reply.json(), reply.options()); })
+        .shows(AnswerRoutes::Nothing)
+        .onFailure(untold);
+    m_answers.on(QStringLiteral("SUCC"), [this](const HttpAnswer& reply) { onCreateReportAnswer(reply.json(), reply.options()); })
+        .shows(AnswerRoutes::Nothing)
+        .onFailure(untold);
+    m_answers.otherwise().shows(AnswerRoutes::Nothing).onFailure(toldOverJoin);
+}
 
-    if (code == 0) {
-        if (tag == QLatin1String("IMMEDIATE"))
-            onPreCheckAnswer(code, answer, options);
-        else if (tag == QLatin1String("createGroupMeeting"))
-            onGroupMembersAnswer(answer, options);
-        else if (tag == QLatin1String("JOINCHECK"))
-            onJoinCheckAnswer(code, answer, options);
-        else if (tag == QLatin1String("queryShareState"))
-            onShareStateAnswer(answer, options);
-        else if (tag == QLatin1String("SUCC"))
-            onCreateReportAnswer(answer, options);
-        return;
-    }
-
+void JoinMeetingDlgHandler::answerFailed(const HttpAnswer& reply)
+{
     callUpBusy = false;
     HANDLER_LOG(LOG_ERROR, reply.msg());
-    QWidget* parent = nullptr;
-    if (tag == QLatin1String("IMMEDIATE")) {
-        onPreCheckAnswer(code, answer, options);
-        parent = createBoxParent();
-    } else if (tag == QLatin1String("JOINCHECK")) {
-        onJoinCheckAnswer(code, answer, options);
-        parent = joinBoxParent();
-    } else if (tag == QLatin1String("SUCC") || tag == QLatin1String("queryShareState")) {
-        return;
-    } else {
-        parent = joinBoxParent();
-    }
+}
+
+void JoinMeetingDlgHandler::tellFailure(const HttpAnswer& reply, QWidget* parent)
+{
     // The request layer has its own notices for a transfer failure and 401 to 404.
     AnswerFailure::showBox(reply, parent, tr("确认"));
     enableJoinPanel();
     setEnterMeetingEnabled(true);
+}
+
+void JoinMeetingDlgHandler::preCheckAnswered(const HttpAnswer& reply)
+{
+    createTraceId = reply.traceId();
+    setCreateRequestUuid(createTraceId);
+    if (reply.ok()) {
+        onPreCheckAnswer(reply.code(), reply.json(), reply.options());
+        return;
+    }
+    answerFailed(reply);
+    onPreCheckAnswer(reply.code(), reply.json(), reply.options());
+    tellFailure(reply, createBoxParent());
+}
+
+void JoinMeetingDlgHandler::joinCheckAnswered(const HttpAnswer& reply)
+{
+    joinTraceId = reply.traceId();
+    if (reply.ok()) {
+        onJoinCheckAnswer(reply.code(), reply.json(), reply.options());
+        return;
+    }
+    answerFailed(reply);
+    onJoinCheckAnswer(reply.code(), reply.json(), reply.options());
+    tellFailure(reply, joinBoxParent());
 }

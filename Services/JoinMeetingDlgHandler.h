@@ -3,6 +3,7 @@
 #include "platform/bridge/EngineConfParam.h"
 #include "Services/CreateMeetingParam.h"
 #include "Services/JoinMeetingInfo.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <functional>
 
 class ButtonInput;
+class HttpAnswer;
 class HttpRequrest;
 class QWidget;
 
@@ -99,6 +101,12 @@ private:
     void onJoinCheckAnswer(int code, const QJsonObject& answer, const QVariantMap& options);
     void onShareStateAnswer(const QJsonObject& answer, const QVariantMap& options);
     void onCreateReportAnswer(const QJsonObject& answer, const QVariantMap& options);
+    // The answers by tag; a failure frees the call-up and is logged, then told where its road says.
+    void routeAnswers();
+    void preCheckAnswered(const HttpAnswer& reply);
+    void joinCheckAnswered(const HttpAnswer& reply);
+    void answerFailed(const HttpAnswer& reply);
+    void tellFailure(const HttpAnswer& reply, QWidget* parent);
 
     HttpRequrest* request = nullptr;
     bool joinMicOn = false;
@@ -121,6 +129,7 @@ private:
     QTimer* userInfoTimer = nullptr;
     QString joinTraceId;
     QString createTraceId;
+    AnswerRoutes m_answers{QStringLiteral("JoinMeetingDlgHandler")};
 
     // The meeting-password prompt while it is open.
     QPointer<ButtonInput> m_passwordPrompt;
@@ -148,5 +157,8 @@ private:
     void refuseJoinNumber(int length);
     void askForPassword();
     void onPasswordGiven(const QString& password);
+    // The two ends of meetingGo: the meeting entered, or an entry that failed with `err`.
+    void meetingEntered(const JoinMeetingInfo& info, const QString& confId, bool fromJoin);
+    void entryFailed(int err, const QString& confId);
 
 };

@@ -238,56 +238,66 @@ void JoinMeetingDlgHandler::meetingGo(int err, const QString& confId, bool fromJ
     if (!askPassword)
         joinMediaGiven = false;
 
-    EngineInvoker* engine = EngineInvoker::instance();
     if (err == 0) {
-        if (fromJoin) {
-            APP_LOG(LOG_INFO, QStringLiteral("enter meeting im group id is ") + imGroupId);
-            ImSDK::instance()->joinGroup(imGroupId);
-            if (dc->joinPanel) {
-                APP_LOG(LOG_INFO, QStringLiteral("join meeting ok and close join dialog"));
-                dc->joinPanel->close();
-            }
-        } else if (!confId.isEmpty()) {
-            dc->setSharePermission(confId, DataCenter::sharePermissionOf(createShareScreen));
-        }
-        if (dc->isInMeeting())
-            emit dc->enterMeetingBtnEnable(false);
-        if (info.errCode.compare(QLatin1String("M0111"), Qt::CaseInsensitive) == 0)
-            engine->showToast(info.errMsg, 3);
-        if (!fromJoin && !confId.isEmpty()) {
-            APP_LOG(LOG_INFO, QStringLiteral("use time hw:REST快速发会评估会议SUCC=====》开始"), true);
-            request->post(ServiceAddress::api(ServicePaths::meetingCreateSucc),
-                          QJsonObject{{kOptConferenceId, confId}}, QStringLiteral("SUCC"), true, nullptr);
-        }
+        meetingEntered(info, confId, fromJoin);
     } else if (askPassword) {
         askForPassword();
     } else if (err == 20001 && fromJoin && confId.size() >= 8) {
-        Utils::showToast(engine->errorMessage(20001), dc->joinPanel);
+        Utils::showToast(EngineInvoker::instance()->errorMessage(20001), dc->joinPanel);
     } else if (err == 206010057) {
         APP_LOG(LOG_INFO, QStringLiteral("meetingGo relogin err=%1, confId=%2, bFromJoin=%3").arg(err).arg(confId).arg(fromJoin ? 1 : 0));
         dc->logoutWithReason(QStringLiteral("入会重复登录"));
     } else {
-        // Every other failure gives the buttons back; a create refused with 20001 included, which would
-        // otherwise leave them off until the next logout.
-        setEnterMeetingEnabled(true);
-        QString text;
-        auto framed = [err](const QString& what) {
-            return QStringLiteral("%1%2HY%3%4")
-                .arg(translateText(what), translateText(QStringLiteral("(")))
-                .arg(err)
-                .arg(translateText(QStringLiteral(")")));
-        };
-        if (err == 20016 || err == 111100012 || err == 111071153)
-            text = framed(QStringLiteral("会议不存在或者无权限访问"));
-        else if (err == 20001 && confId.size() < 8)
-            text = framed(QStringLiteral("会议不存在或无效的会议号"));
-        else
-            text = engine->errorMessage(err);
-        if (!EngineInvoker::isSilentResult(err))
-            Utils::showToast(text, dc->joinPanel);
+        entryFailed(err, confId);
     }
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:meetingGo=====结束"), true);
     emit startEnded();
+}
+
+void JoinMeetingDlgHandler::meetingEntered(const JoinMeetingInfo& info, const QString& confId, bool fromJoin)
+{
+    DataCenter* dc = DataCenter::instance();
+    if (fromJoin) {
+        APP_LOG(LOG_INFO, QStringLiteral("enter meeting im group id is ") + imGroupId);
+        ImSDK::instance()->joinGroup(imGroupId);
+        if (dc->joinPanel) {
+            APP_LOG(LOG_INFO, QStringLiteral("join meeting ok and close join dialog"));
+            dc->joinPanel->close();
+        }
+    } else if (!confId.isEmpty()) {
+        dc->setSharePermission(confId, DataCenter::sharePermissionOf(createShareScreen));
+    }
+    if (dc->isInMeeting())
+        emit dc->enterMeetingBtnEnable(false);
+    if (info.errCode.compare(QLatin1String("M0111"), Qt::CaseInsensitive) == 0)
+        EngineInvoker::instance()->showToast(info.errMsg, 3);
+    if (!fromJoin && !confId.isEmpty()) {
+        APP_LOG(LOG_INFO, QStringLiteral("use time hw:REST快速发会评估会议SUCC=====》开始"), true);
+        request->post(ServiceAddress::api(ServicePaths::meetingCreateSucc),
+                      QJsonObject{{kOptConferenceId, confId}}, QStringLiteral("SUCC"), true, nullptr);
+    }
+}
+
+void JoinMeetingDlgHandler::entryFailed(int err, const QString& confId)
+{
+    // Every other failure gives the buttons back; a create refused with 20001 included, which would
+    // otherwise leave them off until the next logout.
+    setEnterMeetingEnabled(true);
+    QString text;
+    auto framed = [err](const QString& what) {
+        return QStringLiteral("%1%2HY%3%4")
+            .arg(translateText(what), translateText(QStringLiteral("(")))
+            .arg(err)
+            .arg(translateText(QStringLiteral(")")));
+    };
+    if (err == 20016 || err == 111100012 || err == 111071153)
+        text = framed(QStringLiteral("会议不存在或者无权限访问"));
+    else if (err == 20001 && confId.size() < 8)
+        text = framed(QStringLiteral("会议不存在或无效的会议号"));
+    else
+        text = EngineInvoker::instance()->errorMessage(err);
+    if (!EngineInvoker::isSilentResult(err))
+        Utils::showToast(text, DataCenter::instance()->joinPanel);
 }
 
 void JoinMeetingDlgHandler::askForPassword()

@@ -33,15 +33,7 @@ void JoinMeetingDlgHandler::checkSdkState(std::function<void(int)> next)
             return;
         }
         setLoadingOverlay(true);
-        const LoginInfoBean* user = dc->userInfo;
-        SdkLoginParam param;
-        param.userSig = user->userSig;
-        param.userId = user->userId;
-        param.sigExpireTime = int(user->sigExpireTime);
-        param.nonce = user->nonce;
-        param.username = user->username;
-        param.account = user->account;
-        param.corpId = user->corpId;
+        const SdkLoginParam param = SdkLoginParam::of(*dc->userInfo);
         HANDLER_LOG(LOG_INFO, QStringLiteral("准备进行登录"));
         EngineInvoker::instance()->login(param, [next](int code) {
             HANDLER_LOG(LOG_INFO, QStringLiteral("登录完成, 隐藏loading(err=%1)...").arg(code));

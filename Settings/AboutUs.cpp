@@ -9,7 +9,6 @@
 #include "Settings/CheckUpdates.h"
 #include "Settings/NoCopyPlainTextEdit.h"
 #include "Settings/UploadLogWidget.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -64,6 +63,7 @@ AboutUs::AboutUs(QWidget* parent)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &AboutUs::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &AboutUs::handleHttpResponse);
+    m_answers.on(kFeedbackTag, this, &AboutUs::openFeedback).logsFailure().shows(AnswerRoutes::Box, this);
 }
 
 AboutUs::~AboutUs() { delete ui; }
@@ -146,12 +146,11 @@ void AboutUs::on_pushButton_log_clicked()
 
 void AboutUs::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBox(answer, this, translateText(QStringLiteral("确认")));
-        return;
-    }
-    if (answer.is(kFeedbackTag) && Utils::openUrl(answer.json().value(QStringLiteral("feedback")).toString(), this))
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void AboutUs::openFeedback(const HttpAnswer& answer)
+{
+    if (Utils::openUrl(answer.json().value(QStringLiteral("feedback")).toString(), this))
         hide();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 namespace Ui {
 class AboutUsClass;
 }
+class HttpAnswer;
 class HttpRequrest;
 class NoCopyPlainTextEdit;
 
@@ -48,10 +50,12 @@ private slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void openFeedback(const HttpAnswer& answer);
     void openLegalPage(const QString& path);
     void openPrivacyPage();
 
     Ui::AboutUsClass* ui;
     NoCopyPlainTextEdit* m_description = nullptr; // child
     HttpRequrest* m_request = nullptr;            // child
+    AnswerRoutes m_answers{QStringLiteral("AboutUs")};
 };

@@ -8,7 +8,6 @@
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/MailAddress.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -59,6 +58,13 @@ BindMailbox::BindMailbox(QWidget* parent) : MWidgetBase(parent), ui(std::make_un
     m_requester = new HttpRequrest(this);
     connect(m_requester, &HttpRequrest::response, this, &BindMailbox::handleHttpResponse);
     connect(m_requester, &HttpRequrest::requestFail, this, &BindMailbox::handleHttpResponse);
+    m_answers.on(kTagSubmit, [this](const HttpAnswer& answer) { MailAddress::bound(answer, this); })
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways, this)
+        .onFailure([this](const HttpAnswer&) {
+            ui->lineEdit_varification->clear();
+            m_codeFlow->reset();
+        });
 
     DataCenter* center = DataCenter::instance();
     connect(center, &DataCenter::updateEmail, this, &BindMailbox::showBoundAddress);
@@ -124,19 +130,5 @@ void BindMailbox::on_pushButton_submit_clicked()
 
 void BindMailbox::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBoxAlways(answer, this);
-        ui->lineEdit_varification->clear();
-        if (answer.is(kTagSubmit))
-            m_codeFlow->reset();
-        return;
-    }
-    if (!answer.is(kTagSubmit))
-        return;
-    if (!AccountRecord::storeSubmittedEmail(answer))
-        return;
-    hide();
-    Utils::showToast(translateText(QStringLiteral("邮箱绑定成功")), this);
+    m_answers.dispatch(code, body, tag, options);
 }

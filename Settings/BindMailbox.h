@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CodeRequestFlow;
+class HttpAnswer;
 class HttpRequrest;
 
 namespace Ui {
@@ -51,4 +53,5 @@ private:
     HttpRequrest* m_requester = nullptr;  // child
     bool m_mailFilled = false;
     bool m_codeFilled = false;
+    AnswerRoutes m_answers{QStringLiteral("BindMailbox")};
 };

@@ -8,7 +8,6 @@
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/MailAddress.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -42,7 +41,24 @@ BindMailboxChange::BindMailboxChange(QWidget* parent) : MWidgetBase(parent), ui(
     m_requester = new HttpRequrest(this);
     connect(m_requester, &HttpRequrest::response, this, &BindMailboxChange::handleHttpResponse);
     connect(m_requester, &HttpRequrest::requestFail, this, &BindMailboxChange::handleHttpResponse);
+    routeAnswers();
 
+    makeCodeFlow();
+
+    AccountFields::style(ui->lineEdit_newmail);
+    AccountFields::style(ui->lineEdit_smscode);
+    AccountFields::takeSixDigits(ui->lineEdit_smscode);
+    ui->pushButton->setFixedHeight(48);
+    ui->lineEdit_newmail->setFocusPolicy(Qt::ClickFocus);
+    ui->lineEdit_smscode->setFocusPolicy(Qt::ClickFocus);
+
+    connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::hide);
+    setDpiFixedSize(0, 0);
+    trackDpiChanges();
+}
+
+void BindMailboxChange::makeCodeFlow()
+{
     m_codeFlow = new CodeRequestFlow({this, ui->pushButton_smscode, ui->pushButton_smscode_retry, ui->lineEdit_smscode}, this,
                                      {QStringLiteral("[SETTING][BindMailboxChange][on_pushButton_smscode_clicked]获取验证码按钮点击"),
                                       QStringLiteral("[SETTING][BindMailboxChange][handleHttpResponse]获取邮箱验证码接口成功"),
@@ -77,17 +93,22 @@ BindMailboxChange::BindMailboxChange(QWidget* parent) : MWidgetBase(parent), ui(
         m_codeFlow->reset();
         ui->pushButton->setEnabled(false);
     });
+}
 
-    AccountFields::style(ui->lineEdit_newmail);
-    AccountFields::style(ui->lineEdit_smscode);
-    AccountFields::takeSixDigits(ui->lineEdit_smscode);
-    ui->pushButton->setFixedHeight(48);
-    ui->lineEdit_newmail->setFocusPolicy(Qt::ClickFocus);
-    ui->lineEdit_smscode->setFocusPolicy(Qt::ClickFocus);
-
-    connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::hide);
-    setDpiFixedSize(0, 0);
-    trackDpiChanges();
+void BindMailboxChange::routeAnswers()
+{
+    const auto refused = [this](const HttpAnswer&) {
+        ui->lineEdit_smscode->clear();
+        ui->pushButton->setEnabled(false);
+    };
+    m_answers.on(kTagOldVerify, this, &BindMailboxChange::oldAddressVerified)
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways, this)
+        .onFailure(refused);
+    m_answers.on(kTagNewVerify, this, &BindMailboxChange::newAddressVerified)
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways, this)
+        .onFailure(refused);
 }
 
 BindMailboxChange::~BindMailboxChange() = default;
@@ -194,21 +215,16 @@ void BindMailboxChange::toStepTwo(const QString& serialId)
 
 void BindMailboxChange::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        ui->lineEdit_smscode->clear();
-        ui->pushButton->setEnabled(false);
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBoxAlways(answer, this);
-        return;
-    }
-    if (answer.is(kTagOldVerify)) {
-        toStepTwo(answer.json().value(QStringLiteral("serialId")).toString());
-    } else if (answer.is(kTagNewVerify)) {
-        m_codeFlow->reset();
-        if (!AccountRecord::storeSubmittedEmail(answer))
-            return;
-        hide();
-        Utils::showToast(translateText(QStringLiteral("邮箱绑定成功")), this);
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void BindMailboxChange::oldAddressVerified(const HttpAnswer& answer)
+{
+    toStepTwo(answer.json().value(QStringLiteral("serialId")).toString());
+}
+
+void BindMailboxChange::newAddressVerified(const HttpAnswer& answer)
+{
+    m_codeFlow->reset();
+    MailAddress::bound(answer, this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CodeRequestFlow;
+class HttpAnswer;
 class HttpRequrest;
 
 namespace Ui {
@@ -44,6 +46,10 @@ private slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void routeAnswers();
+    void makeCodeFlow();
+    void oldAddressVerified(const HttpAnswer& answer);
+    void newAddressVerified(const HttpAnswer& answer);
     // The step-2 address check of a code request or a submission; tells the user what is wrong.
     bool acceptNewAddress();
     bool sameAsBound() const;
@@ -57,4 +63,5 @@ private:
     bool m_mailFilled = false;
     bool m_codeFilled = false;
     QString m_serialId;
+    AnswerRoutes m_answers{QStringLiteral("BindMailboxChange")};
 };

@@ -7,7 +7,6 @@
 #include "Main/MainWindow.h"
 #include "QsLog/Logger.h"
 #include "Settings/DownloadNewVersion.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -104,6 +103,15 @@ CheckUpdates::CheckUpdates(QWidget* parent)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &CheckUpdates::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &CheckUpdates::handleHttpResponse);
+    m_answers.on(kCheckTag, this, &CheckUpdates::offerFound).shows(AnswerRoutes::Nothing).onFailure([](const HttpAnswer&) {
+        APP_LOG(LOG_DEBUG, QStringLiteral("检查更新失败"));
+        endCheckWithoutDialog();
+    });
+    // The user asked: no ignore rule, no quiet rule; a failure is told over the main window.
+    m_answers.on(kCheckInitTag, [this](const HttpAnswer& answer) { showUpdate(answer.json()); })
+        .logsFailure()
+        .shows(AnswerRoutes::Box)
+        .onFailure([](const HttpAnswer&) { endCheckWithoutDialog(); });
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // Framed by itself, but the task bar lists it: named and marked as the program's.
@@ -254,25 +262,12 @@ void CheckUpdates::on_pushButton_exit_clicked()
 
 void CheckUpdates::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        if (answer.is(kCheckTag)) {
-            APP_LOG(LOG_DEBUG, QStringLiteral("检查更新失败"));
-            endCheckWithoutDialog();
-        } else if (answer.is(kCheckInitTag)) {
-            endCheckWithoutDialog();
-            APP_LOG(LOG_ERROR, answer.loggedMsg());
-            AnswerFailure::showBox(answer, DataCenter::instance()->mainWindow.data(),
-                                   translateText(QStringLiteral("确认")));
-        }
-        return;
-    }
-    if (answer.is(kCheckInitTag)) {
-        // The user asked: no ignore rule, no quiet rule.
-        showUpdate(answer.json());
-    } else if (answer.is(kCheckTag)) {
-        APP_LOG(LOG_DEBUG, QStringLiteral("检查更新接口成功，进一步确定版本"));
-        if (!offer(UpdateOffer(answer.json()), false))
-            endCheckWithoutDialog();
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void CheckUpdates::offerFound(const HttpAnswer& answer)
+{
+    APP_LOG(LOG_DEBUG, QStringLiteral("检查更新接口成功，进一步确定版本"));
+    if (!offer(UpdateOffer(answer.json()), false))
+        endCheckWithoutDialog();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/UpdateOffer.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MDialogBase.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 namespace Ui {
 class CheckUpdatesClass;
 }
+class HttpAnswer;
 class HttpRequrest;
 
 // The update dialog: from an update answer of the service it tells the user that the client is up to
@@ -59,6 +61,7 @@ private slots:
     void on_pushButton_exit_clicked();
 
 private:
+    void offerFound(const HttpAnswer& answer);
     // Step A of check(); true when the dialog was shown.
     static bool offer(const UpdateOffer& offer, bool quiet);
     static void endCheckWithoutDialog();
@@ -71,4 +74,5 @@ private:
     QString m_md5;
     HttpRequrest* m_request = nullptr; // child
     int m_appCode = -1;
+    AnswerRoutes m_answers{QStringLiteral("CheckUpdates")};
 };

@@ -1,7 +1,10 @@
 #include "Settings/MailAddress.h"
 
+#include "Settings/AccountRecord.h"
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
+
+#include <QWidget>
 
 bool MailAddress::looksValid(const QString& address)
 {
@@ -14,4 +17,12 @@ bool MailAddress::accept(const QString& address, QWidget* page)
         return true;
     Utils::showToast(translateText(QStringLiteral("请输入正确的邮箱")), page);
     return false;
+}
+
+void MailAddress::bound(const HttpAnswer& answer, QWidget* page)
+{
+    if (!AccountRecord::storeSubmittedEmail(answer))
+        return;
+    page->hide();
+    Utils::showToast(translateText(QStringLiteral("邮箱绑定成功")), page);
 }

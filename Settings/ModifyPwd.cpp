@@ -10,7 +10,6 @@
 #include "Services/CodeRequestFlow.h"
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -63,6 +62,10 @@ ModifyPwd::ModifyPwd(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique
     m_requester = new HttpRequrest(this);
     connect(m_requester, &HttpRequrest::response, this, &ModifyPwd::handleHttpResponse);
     connect(m_requester, &HttpRequrest::requestFail, this, &ModifyPwd::handleHttpResponse);
+    m_answers.on(kTagChange, this, &ModifyPwd::passwordChanged)
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways, this)
+        .onFailure([this](const HttpAnswer&) { ui->lineEdit_varification->clear(); });
 
     // Codes and passwords are typed as they are: no input method composes them.
     for (QLineEdit* field : {static_cast<QLineEdit*>(ui->lineEdit_varification), static_cast<QLineEdit*>(ui->lineEdit_pwdNew)}) {
@@ -175,15 +178,11 @@ void ModifyPwd::on_pushButton_ModifiPwd_clicked()
 
 void ModifyPwd::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBoxAlways(answer, this);
-        ui->lineEdit_varification->clear();
-        return;
-    }
-    if (!answer.is(kTagChange))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void ModifyPwd::passwordChanged(const HttpAnswer& answer)
+{
     const QString askedBy = answer.options().value(RequestOption::Carried).toMap().value(QStringLiteral("userId")).toString();
     if (askedBy.isEmpty() || askedBy != AccountRecord::userId()) {
         APP_LOG(LOG_INFO, QStringLiteral("密码修改成功，但发起修改的用户已退出登录"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CodeRequestFlow;
+class HttpAnswer;
 class HttpRequrest;
 class PasswordTips;
 
@@ -44,6 +46,7 @@ private slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void passwordChanged(const HttpAnswer& answer);
     void showPassword(bool hidden);
     void changed();
 
@@ -52,4 +55,5 @@ private:
     CodeRequestFlow* m_codeFlow = nullptr; // child
     PasswordTips* m_rules = nullptr;       // child
     QString m_account;
+    AnswerRoutes m_answers{QStringLiteral("ModifyPwd")};
 };

@@ -5,7 +5,6 @@
 #include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "Settings/AccountRecord.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -33,6 +32,7 @@ ModifyUserName::ModifyUserName(QWidget* parent) : MWidgetBase(parent), ui(std::m
     setWindowKind(2);
     connect(m_requester, &HttpRequrest::response, this, &ModifyUserName::handleHttpResponse);
     connect(m_requester, &HttpRequrest::requestFail, this, &ModifyUserName::handleHttpResponse);
+    m_answers.on(kTag, this, &ModifyUserName::nameChanged).logsFailure().shows(AnswerRoutes::BoxAlways, this);
 
     // CJK ideographs U+4E00 to U+9FA5, ASCII letters, digits and white space.
     ui->lineEdit->setValidator(new QRegularExpressionValidator(
@@ -92,14 +92,11 @@ void ModifyUserName::send(const QString& name)
 
 void ModifyUserName::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        AnswerFailure::showBoxAlways(answer, this);
-        return;
-    }
-    if (!answer.is(kTag))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void ModifyUserName::nameChanged(const HttpAnswer& answer)
+{
     Utils::showToast(translateText(QStringLiteral("用户名修改成功")), this);
     hide();
     if (AccountRecord::storeSubmittedUserName(answer))

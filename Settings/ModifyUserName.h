@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+class HttpAnswer;
 class HttpRequrest;
 
 namespace Ui {
@@ -34,8 +36,10 @@ private slots:
     void on_pushButton_ModifiUserName_clicked();
 
 private:
+    void nameChanged(const HttpAnswer& answer);
     void send(const QString& name);
 
     std::unique_ptr<Ui::ModifyUserName> ui;
     HttpRequrest* m_requester = nullptr; // child
+    AnswerRoutes m_answers{QStringLiteral("ModifyUserName")};
 };

@@ -46,6 +46,14 @@ SettingsNormal::SettingsNormal(QWidget* parent) : QWidget(parent), ui(new Ui::Se
         {ui->messageinvate, QStringLiteral("Meeting/msgCodeInvite"), QStringLiteral("isAcceptSmsInvite"),
          QStringLiteral("NOTIFY_SWITCH"), QStringLiteral("[SETTING][SettingsNormal]会议短信邀请通知：%1"), &m_smsAnswers},
     };
+    // A later click's request answers for the box; an earlier one's answer would undo it.
+    for (const MeetingDefault& setting : m_defaults) {
+        const MeetingDefault* each = &setting;
+        m_answers.on(setting.tag, [this, each](const HttpAnswer& reply) { stored(*each, reply); })
+            .currentBy(*setting.sequence)
+            .shows(AnswerRoutes::Nothing)
+            .onFailure([this, each](const HttpAnswer& reply) { refused(*each, reply); });
+    }
 
     m_languageGuard = true;
     // Each language's own name, whatever the language in use.
@@ -115,14 +123,6 @@ void SettingsNormal::send(const MeetingDefault& setting)
                     setting.tag, true, new QVariantMap(map));
 }
 
-const SettingsNormal::MeetingDefault* SettingsNormal::settingOf(const QString& tag) const
-{
-    for (const MeetingDefault& setting : m_defaults) {
-        if (setting.tag == tag)
-            return &setting;
-    }
-    return nullptr;
-}
 
 void SettingsNormal::on_enter_opencamera_clicked()
 {
@@ -140,21 +140,20 @@ void SettingsNormal::on_messageinvate_clicked() { send(m_defaults[2]); }
 
 void SettingsNormal::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer reply(code, body, tag, options);
-    const MeetingDefault* setting = settingOf(tag);
-    if (!setting)
-        return;
-    // A later click's request answers for the box; this one's answer would undo it.
-    if (!setting->sequence->isCurrent(reply))
-        return;
-    if (!reply.ok()) {
-        APP_LOG(LOG_ERROR, QStringLiteral("[SettingsNormal] %1 refused: %2").arg(tag, reply.loggedMsg()));
-        // The box shows again what the service and the file hold.
-        setting->box->setChecked(StoredSwitch::isOn(ConfigFile::instance()->value(setting->key)));
-        AnswerFailure::showBox(reply, Settings::instance(), translateText(QStringLiteral("确认")));
-        return;
-    }
-    ConfigFile::instance()->setBoolValue(setting->key, options.value(kSentValue).toBool());
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void SettingsNormal::stored(const MeetingDefault& setting, const HttpAnswer& reply)
+{
+    ConfigFile::instance()->setBoolValue(setting.key, reply.options().value(kSentValue).toBool());
+}
+
+void SettingsNormal::refused(const MeetingDefault& setting, const HttpAnswer& reply)
+{
+    APP_LOG(LOG_ERROR, QStringLiteral("[SettingsNormal] %1 refused: %2").arg(setting.tag, reply.loggedMsg()));
+    // The box shows again what the service and the file hold.
+    setting.box->setChecked(StoredSwitch::isOn(ConfigFile::instance()->value(setting.key)));
+    AnswerFailure::showBox(reply, Settings::instance(), translateText(QStringLiteral("确认")));
 }
 
 void SettingsNormal::on_toolkit_clicked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 namespace Ui {
 class SettingsNormal;
 }
+class HttpAnswer;
 class HttpRequrest;
 class QCheckBox;
 
@@ -53,7 +55,8 @@ private:
     };
 
     void send(const MeetingDefault& setting);
-    const MeetingDefault* settingOf(const QString& tag) const;
+    void stored(const MeetingDefault& setting, const HttpAnswer& reply);
+    void refused(const MeetingDefault& setting, const HttpAnswer& reply);
     // The stored value in the box; an empty one is stored from the box first.
     static void loadBox(QCheckBox* box, const QString& key, const QString& whenEmpty);
     void showStoredLanguage();
@@ -65,4 +68,5 @@ private:
     AnswerSequence m_micAnswers{QStringLiteral("_settings_mic_")};
     AnswerSequence m_smsAnswers{QStringLiteral("_settings_sms_")};
     std::vector<MeetingDefault> m_defaults;
+    AnswerRoutes m_answers{QStringLiteral("SettingsNormal")};
 };

@@ -62,6 +62,10 @@ SettingsRecord::SettingsRecord(QWidget* parent) : QWidget(parent), ui(new Ui::Se
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &SettingsRecord::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &SettingsRecord::handleHttpResponse);
+    m_answers.on(kSettingsRecordTag, this, &SettingsRecord::smartRecordStored)
+        .currentBy(m_smartRecordAnswers)
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer& reply) { smartRecordRefused(reply); });
     ui->widget_record->hide();
     connect(dc, &DataCenter::flushAIWidget, this, &SettingsRecord::loadSmartRecord);
     if (MainWindow* main = dc->mainWindow)
@@ -156,21 +160,24 @@ void SettingsRecord::on_checkBox_smartrecord_clicked(bool checked)
     RequestOptions options;
     options.noLoading().failuresToOwner().set(kSettingsRecordSentValue, checked);
     QVariantMap map = options.map();
-    m_answers.stamp(map);
+    m_smartRecordAnswers.stamp(map);
     m_request->post(ServiceAddress::api(ServicePaths::userSetting),
                     QJsonObject{{QStringLiteral("isAutoRecord"), checked}}, kSettingsRecordTag, true, new QVariantMap(map));
 }
 
 void SettingsRecord::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer reply(code, body, tag, options);
-    if (tag != kSettingsRecordTag || !m_answers.isCurrent(reply))
-        return;
-    if (!reply.ok()) {
-        APP_LOG(LOG_ERROR, QStringLiteral("[SettingsRecord] smart recording refused: %1").arg(reply.loggedMsg()));
-        ui->checkBox_smartrecord->setChecked(ConfigFile::instance()->boolValue(kSmartRecordKey));
-        AnswerFailure::showBox(reply, Settings::instance(), translateText(QStringLiteral("确认")));
-        return;
-    }
-    ConfigFile::instance()->setBoolValue(kSmartRecordKey, options.value(kSettingsRecordSentValue).toBool());
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void SettingsRecord::smartRecordStored(const HttpAnswer& reply)
+{
+    ConfigFile::instance()->setBoolValue(kSmartRecordKey, reply.options().value(kSettingsRecordSentValue).toBool());
+}
+
+void SettingsRecord::smartRecordRefused(const HttpAnswer& reply)
+{
+    APP_LOG(LOG_ERROR, QStringLiteral("[SettingsRecord] smart recording refused: %1").arg(reply.loggedMsg()));
+    ui->checkBox_smartrecord->setChecked(ConfigFile::instance()->boolValue(kSmartRecordKey));
+    AnswerFailure::showBox(reply, Settings::instance(), translateText(QStringLiteral("确认")));
 }

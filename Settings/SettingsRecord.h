@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 namespace Ui {
 class SettingsRecord;
 }
+class HttpAnswer;
 class HttpRequrest;
 
 // The recording page: automatic smart recording (a per-user setting of the service, mirrored in
@@ -48,6 +50,8 @@ private slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void smartRecordStored(const HttpAnswer& reply);
+    void smartRecordRefused(const HttpAnswer& reply);
     // The engine's folder; a null text when a read is under way already (the click is dropped).
     QString engineFolder();
     void showFolder(const QString& folder);
@@ -56,5 +60,6 @@ private:
     HttpRequrest* m_request = nullptr;
     bool m_busy = false;
     bool m_reading = false;
-    AnswerSequence m_answers{QStringLiteral("_settings_smartrecord_")};
+    AnswerSequence m_smartRecordAnswers{QStringLiteral("_settings_smartrecord_")};
+    AnswerRoutes m_answers{QStringLiteral("SettingsRecord")};
 };

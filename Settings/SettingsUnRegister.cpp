@@ -9,7 +9,6 @@
 #include "Settings/AccountFields.h"
 #include "Settings/AccountRecord.h"
 #include "Settings/Settings.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -70,7 +69,46 @@ SettingsUnRegister::SettingsUnRegister(QWidget* parent) : MWidgetBase(parent), u
     m_requester = new HttpRequrest(this);
     connect(m_requester, &HttpRequrest::response, this, &SettingsUnRegister::handleHttpResponse);
     connect(m_requester, &HttpRequrest::requestFail, this, &SettingsUnRegister::handleHttpResponse);
+    routeAnswers();
+    makeCodeFlow();
 
+    AccountFields::style(ui->lineEdit_verifycode);
+    AccountFields::takeSixDigits(ui->lineEdit_verifycode);
+    connect(ui->lineEdit_verifycode, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ui->btn_ok->setEnabled(!text.isEmpty()); });
+
+    makeNoticeScroll();
+    setTexts();
+
+    connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::close);
+    setDpiFixedSize(0, 0);
+    trackDpiChanges();
+}
+
+void SettingsUnRegister::routeAnswers()
+{
+    // A failure is told in the window's own box; the field or box that sent the request starts over.
+    m_answers.on(kTagCheck, this, &SettingsUnRegister::codeChecked)
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways, this)
+        .onFailure([this](const HttpAnswer&) {
+            m_checking = false;
+            ui->lineEdit_verifycode->clear(); // and so "确认" is off
+        });
+    m_answers.on(kTagUnregister, [this](const HttpAnswer&) {
+            m_unregistering = false;
+            unregistered();
+        })
+        .logsFailure()
+        .shows(AnswerRoutes::BoxAlways, this)
+        .onFailure([this](const HttpAnswer&) {
+            m_unregistering = false;
+            ui->checkbox->setChecked(false); // and so "确认注销" is off
+        });
+}
+
+void SettingsUnRegister::makeCodeFlow()
+{
     m_codeFlow = new CodeRequestFlow({this, ui->btn_verification, ui->btn_send, ui->lineEdit_verifycode}, this,
                                      {QStringLiteral("[UNREGISTER][SettingsUnRegister][on_btn_verification_clicked]获取注销验证码按钮点击"),
                                       QStringLiteral("[UNREGISTER][SettingsUnRegister][handleHttpResponse]注销验证码请求=====》完成"),
@@ -85,12 +123,10 @@ SettingsUnRegister::SettingsUnRegister(QWidget* parent) : MWidgetBase(parent), u
                                         QJsonObject{{QStringLiteral("tokenX"), token}, {QStringLiteral("account"), m_account}},
                                         kSettingsUnRegisterTagCode, answersToWindow().account(m_account)};
     });
+}
 
-    AccountFields::style(ui->lineEdit_verifycode);
-    AccountFields::takeSixDigits(ui->lineEdit_verifycode);
-    connect(ui->lineEdit_verifycode, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ui->btn_ok->setEnabled(!text.isEmpty()); });
-
+void SettingsUnRegister::makeNoticeScroll()
+{
     // The notice scrolls inside the grey box.
     m_scroll = new QScrollArea(ui->widget);
     m_scroll->setObjectName(QStringLiteral("scrollArea_content"));
@@ -104,7 +140,10 @@ SettingsUnRegister::SettingsUnRegister(QWidget* parent) : MWidgetBase(parent), u
     m_scroll->setWidget(ui->label_content);
     ui->verticalLayout_box->addWidget(m_scroll);
     connect(ui->label_content, &QLabel::linkActivated, this, [this](const QString& link) { Utils::openUrl(link, this); });
+}
 
+void SettingsUnRegister::setTexts()
+{
     ui->label->setText(translateText(QStringLiteral("请使用以下手机号码接收短信，\n以验证身份")));
     ui->label_account->setText(translateText(QStringLiteral("手机号：")));
     ui->label_verify->setText(translateText(QStringLiteral("验证码")));
@@ -115,10 +154,6 @@ SettingsUnRegister::SettingsUnRegister(QWidget* parent) : MWidgetBase(parent), u
     ui->label_content->setText(translateText(kNotice).arg(ServiceAddress::current().base().toHtmlEscaped()));
     ui->checkbox->setText(translateText(QStringLiteral("我已知晓以上全部内容并同意注销")));
     ui->btn_unregister->setText(translateText(QStringLiteral("确认注销")));
-
-    connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::close);
-    setDpiFixedSize(0, 0);
-    trackDpiChanges();
 }
 
 SettingsUnRegister::~SettingsUnRegister() = default;
@@ -218,29 +253,14 @@ void SettingsUnRegister::requestUnregister()
 
 void SettingsUnRegister::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kTagCheck))
-        m_checking = false;
-    else if (answer.is(kTagUnregister))
-        m_unregistering = false;
-    if (answer.ok()) {
-        if (answer.is(kTagCheck)) {
-            APP_LOG(LOG_INFO, QStringLiteral("注销验证码校验请求=====》完成"));
-            codeAccepted(answer.json().value(QStringLiteral("isContinuousUser")).toBool(false));
-        } else if (answer.is(kTagUnregister)) {
-            unregistered();
-        }
-        return;
-    }
-    if (answer.is(kTagCheck)) {
-        ui->lineEdit_verifycode->clear(); // and so "确认" is off
-    } else if (answer.is(kTagUnregister)) {
-        ui->checkbox->setChecked(false); // and so "确认注销" is off
-    } else {
-        return;
-    }
-    APP_LOG(LOG_ERROR, answer.loggedMsg());
-    AnswerFailure::showBoxAlways(answer, this);
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void SettingsUnRegister::codeChecked(const HttpAnswer& answer)
+{
+    m_checking = false;
+    APP_LOG(LOG_INFO, QStringLiteral("注销验证码校验请求=====》完成"));
+    codeAccepted(answer.json().value(QStringLiteral("isContinuousUser")).toBool(false));
 }
 
 void SettingsUnRegister::codeAccepted(bool continuousUser)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CodeRequestFlow;
+class HttpAnswer;
 class HttpRequrest;
 class QScrollArea;
 
@@ -51,6 +53,11 @@ private slots:
     void on_checkbox_stateChanged(int state);
 
 private:
+    void routeAnswers();
+    void makeCodeFlow();
+    void makeNoticeScroll();
+    void setTexts();
+    void codeChecked(const HttpAnswer& answer);
     void codeAccepted(bool continuousUser);
     void unregistered();
 
@@ -63,4 +70,5 @@ private:
     // Requests out: a second click meanwhile sends nothing.
     bool m_checking = false;
     bool m_unregistering = false;
+    AnswerRoutes m_answers{QStringLiteral("SettingsUnRegister")};
 };

@@ -63,6 +63,7 @@ UploadLogWidget::UploadLogWidget(QWidget* parent)
     request = new HttpRequrest(this);
     connect(request, &HttpRequrest::response, this, &UploadLogWidget::handleHttpResponse);
     connect(request, &HttpRequrest::requestFail, this, &UploadLogWidget::handleHttpResponse);
+    routeAnswers();
     connect(request, &HttpRequrest::uploadProgress, this, &UploadLogWidget::uploadProgress);
     connect(DataCenter::instance(), &DataCenter::logoutClosePopWindow, this, &QWidget::close);
 
@@ -91,6 +92,17 @@ UploadLogWidget::UploadLogWidget(QWidget* parent)
     deviceVersion = QSysInfo::productVersion();
     m_context.module = QStringLiteral("VID_UPLOADLOG");
     m_context.tag = QStringLiteral("UPLOADFILE");
+}
+
+void UploadLogWidget::routeAnswers()
+{
+    // Only the answer of the upload stamped last is this window's.
+    m_answers.otherwise(this, &UploadLogWidget::uploaded)
+        .currentBy(m_uploads)
+        .whenStale([](const HttpAnswer&) { APP_LOG(LOG_ERROR, QStringLiteral("logfile upload uid not same!")); })
+        .logsFailure()
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer& answer) { uploadRefused(answer); });
 }
 
 UploadLogWidget::~UploadLogWidget()
@@ -265,26 +277,27 @@ void UploadLogWidget::uploadProgress(qlonglong sent, qlonglong total)
 
 void UploadLogWidget::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
+    // Any answer ends the progress the transfer reports.
     m_answered = true;
-    const HttpAnswer answer(code, body, tag, options);
-    if (!m_uploads.isCurrent(answer)) {
-        APP_LOG(LOG_ERROR, QStringLiteral("logfile upload uid not same!"));
-        return;
-    }
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
-        showUploadFailed();
-        const QString errorCode = answer.serviceCodeText();
-        if (errorCode == QLatin1String("D4002") || errorCode == QLatin1String("D4003"))
-            AnswerFailure::showBoxAlways(answer, this);
-        return;
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void UploadLogWidget::uploadRefused(const HttpAnswer& answer)
+{
+    showUploadFailed();
+    const QString errorCode = answer.serviceCodeText();
+    if (errorCode == QLatin1String("D4002") || errorCode == QLatin1String("D4003"))
+        AnswerFailure::showBoxAlways(answer, this);
+}
+
+void UploadLogWidget::uploaded(const HttpAnswer& answer)
+{
     APP_LOG(LOG_INFO, QStringLiteral("日志上传成功"));
     ui->label_text2->setText(translateText(QStringLiteral("上传成功")));
     ui->progressBar->setValue(100);
     m_logId = QString::fromUtf8(answer.raw());
     showUploadSucceeded();
-    const QString path = LogReport::uploadedFile(options);
+    const QString path = LogReport::uploadedFile(answer.options());
     if (!path.isEmpty())
         QFile::remove(path);
 }

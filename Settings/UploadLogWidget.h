@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 #include "Tools/net/RequestContext.h"
 #include "Tools/widgets/MWidgetBase.h"
@@ -13,6 +14,7 @@
 namespace Ui {
 class UploadLogWidget;
 }
+class HttpAnswer;
 class HttpRequrest;
 class QThread;
 class UploadLogCompressWorker;
@@ -50,6 +52,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void routeAnswers();
+    void uploaded(const HttpAnswer& answer);
+    void uploadRefused(const HttpAnswer& answer);
     void startCompression();
     void startUpload();
     void showCompressFailed();
@@ -76,4 +81,5 @@ private:
     UploadLogCompressWorker* m_worker = nullptr;
     bool m_cancelled = false; // the running compression was cancelled: its archive is not sent
     RequestContext m_context;
+    AnswerRoutes m_answers{QStringLiteral("UploadLogWidget")};
 };

@@ -29,6 +29,8 @@ logOut::logOut(QWidget* parent) : MWidgetBase(parent), ui(std::make_unique<Ui::l
     m_requester = new HttpRequrest(this);
     connect(m_requester, &HttpRequrest::response, this, &logOut::handleHttpResponse);
     connect(m_requester, &HttpRequrest::requestFail, this, &logOut::handleHttpResponse);
+    // Whatever the service says, the session ends here.
+    m_answers.on(kLogOutTag, this, &logOut::loggedOut).handlesFailures();
 
     setWindowModality(Qt::ApplicationModal);
     // The English note needs more lines than the Chinese one.
@@ -77,8 +79,11 @@ void logOut::on_pushButton_ok_clicked()
 
 void logOut::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    // Whatever the service says, the session ends here.
-    const HttpAnswer answer(code, body, tag, options);
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void logOut::loggedOut(const HttpAnswer& answer)
+{
     APP_LOG(LOG_INFO, QStringLiteral("[logOut] 退出登录请求=====》完成 code=%1").arg(answer.code()));
     m_loggingOut = false;
     close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MWidgetBase.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+class HttpAnswer;
 class HttpRequrest;
 
 namespace Ui {
@@ -33,7 +35,9 @@ private slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void loggedOut(const HttpAnswer& answer);
     std::unique_ptr<Ui::logOut> ui;
     HttpRequrest* m_requester = nullptr; // child
     bool m_loggingOut = false;
+    AnswerRoutes m_answers{QStringLiteral("logOut")};
 };

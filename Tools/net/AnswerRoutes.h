@@ -25,7 +25,8 @@ class HttpAnswer;
 //
 // A dispatched answer goes through these steps, in order:
 //   1. the route of its tag is found (else the `otherwise()` route, else the answer is dropped);
-//   2. a stale answer (its request superseded) is dropped with a log line: no box, no handler;
+//   2. a stale answer (its request superseded) is dropped with a log line (or the route's whenStale
+//      step in its place): no box, no handler;
 //   3. the route's `enables` widget is enabled again;
 //   4. a failed answer (HTTP not 200 or a transfer failure) is logged when the route asks, shown as the
 //      route says (AnswerFailure: skipped where the request layer told the user already or the request

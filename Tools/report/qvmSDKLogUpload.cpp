@@ -4,6 +4,7 @@
 #include "AppDataLocation.h"
 #include "PrivateFiles.h"
 #include "QsLog/Logger.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -200,10 +201,19 @@ void qvmSDKLog::sendFiles(const QList<LogFileEntry>& files, const QString& start
 
 void qvmSDKLog::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
+    // The logger's layer holds no routes: the table of the one logger is made with its first answer.
     // Whatever the outcome, the file's copy goes.
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.is(kUploadTag))
-        return;
+    static const AnswerRoutes routes = [] {
+        AnswerRoutes table(QStringLiteral("qvmSDKLog"));
+        table.on(kUploadTag, [](const HttpAnswer& answer) { instance()->forgetUploadedFile(answer.options()); })
+            .handlesFailures();
+        return table;
+    }();
+    routes.dispatch(code, body, tag, options);
+}
+
+void qvmSDKLog::forgetUploadedFile(const QVariantMap& options)
+{
     const QString path = LogReport::uploadedFile(options);
     const QString folder = QFileInfo(path).absolutePath();
     QMutexLocker lock(&m_foldersMutex);

@@ -42,30 +42,33 @@ void ExternalConfInfoWnd::updateUI()
     if (!m_meeting)
         return;
     const MeetingBean& meeting = *m_meeting;
-    const MeetingInviteInfo& info = meeting.inviteInfo;
+    resetRows();
+    fillTitle(meeting.inviteInfo);
+    fillNumbers(meeting.inviteInfo);
+    showRowsOfRole(meeting);
+    alignFieldsOfRows();
+    layout()->activate();
+    setFixedHeight(layout()->sizeHint().height());
+    setDpiFixedSize(0, 0);
+}
 
-    using Group = std::vector<QWidget*>;
-    const Group host{ui->labelHost, ui->lineEditHostPwd, ui->pushButtonHostEye};
-    const Group guest{ui->labelGuest, ui->lineEditGuestPwd};
-    const Group audience{ui->labelAudience, ui->lineEditAudience};
-    const Group guestJoin{ui->qrCodeGuest, ui->labelQrGuest, ui->pushButtonGuestCopy};
-    const Group audienceJoin{ui->qrCodeAudience, ui->labelQrAudience, ui->pushButtonAudienceCopy};
-    auto show = [](const Group& group, bool on) {
-        for (QWidget* w : group)
-            w->setVisible(on);
-    };
-
-    show(host, true);
-    show(guest, true);
-    show(audience, true);
-    show(guestJoin, true);
-    show(audienceJoin, true);
+void ExternalConfInfoWnd::resetRows()
+{
+    // Every row, as the role of the last meeting may have hidden it.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui->labelHost, ui->lineEditHostPwd, ui->pushButtonHostEye, ui->labelGuest, ui->lineEditGuestPwd,
+             ui->labelAudience, ui->lineEditAudience, ui->qrCodeGuest, ui->labelQrGuest, ui->pushButtonGuestCopy,
+             ui->qrCodeAudience, ui->labelQrAudience, ui->pushButtonAudienceCopy})
+        w->setVisible(true);
     ui->lineEditHostPwd->setEchoMode(QLineEdit::Password);
     ui->pushButtonHostEye->setChecked(true);
     // A code painted for an earlier meeting must not stay when this one paints none.
     ui->qrCodeGuest->setQRCode(QString(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize);
     ui->qrCodeAudience->setQRCode(QString(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize);
+}
 
+void ExternalConfInfoWnd::fillTitle(const MeetingInviteInfo& info)
+{
     if (info.webinar) {
         ui->titleIcon->setImage(QStringLiteral(":/res/newui/webinar.png"));
         ui->labelGuest->setText(tr("嘉宾密码"));
@@ -88,11 +91,28 @@ void ExternalConfInfoWnd::updateUI()
                                .arg(date.month(), 2, 10, QLatin1Char('0'))
                                .arg(date.day(), 2, 10, QLatin1Char('0'))
                                .arg(Utils::weekdayName(date)));
+}
 
+void ExternalConfInfoWnd::fillNumbers(const MeetingInviteInfo& info)
+{
     ui->labelConfId->setText(Utils::formatMeetingNumber(info.displayNumber()));
     ui->lineEditHostPwd->setText(info.chairPassword);
     ui->lineEditGuestPwd->setText(info.generalPassword.isEmpty() ? tr("无密码") : info.generalPassword);
     ui->lineEditAudience->setText(info.audiencePassword.isEmpty() ? tr("无密码") : info.audiencePassword);
+}
+
+void ExternalConfInfoWnd::showRowsOfRole(const MeetingBean& meeting)
+{
+    using Group = std::vector<QWidget*>;
+    const Group host{ui->labelHost, ui->lineEditHostPwd, ui->pushButtonHostEye};
+    const Group guest{ui->labelGuest, ui->lineEditGuestPwd};
+    const Group audience{ui->labelAudience, ui->lineEditAudience};
+    const Group guestJoin{ui->qrCodeGuest, ui->labelQrGuest, ui->pushButtonGuestCopy};
+    const Group audienceJoin{ui->qrCodeAudience, ui->labelQrAudience, ui->pushButtonAudienceCopy};
+    auto show = [](const Group& group, bool on) {
+        for (QWidget* w : group)
+            w->setVisible(on);
+    };
 
     auto guestCaptions = [this](const QString& label, const QString& button) {
         ui->labelQrGuest->setText(label);
@@ -105,8 +125,8 @@ void ExternalConfInfoWnd::updateUI()
     auto guestCode = [this, &meeting] { ui->qrCodeGuest->setQRCode(meeting.guestShareUrl(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize); };
     auto audienceCode = [this, &meeting] { ui->qrCodeAudience->setQRCode(meeting.audienceShareUrl(), kExternalConfInfoWndLogo, kExternalConfInfoWndLogoSize); };
 
-    const int role = info.selfRole;
-    const bool webinar = info.webinar;
+    const int role = meeting.inviteInfo.selfRole;
+    const bool webinar = meeting.inviteInfo.webinar;
     if ((role == 0 || role == 3) && !webinar) {
         show(host, false);
         show(audience, false);
@@ -140,11 +160,6 @@ void ExternalConfInfoWnd::updateUI()
     // Only the host sees the host password, whatever else the role shows.
     if (role != 1)
         show(host, false);
-
-    alignFieldsOfRows();
-    layout()->activate();
-    setFixedHeight(layout()->sizeHint().height());
-    setDpiFixedSize(0, 0);
 }
 
 // The number and password fields start at one x: each caption takes the room the widest caption and its

@@ -7,6 +7,7 @@
 #include <memory>
 
 class MeetingBean;
+struct MeetingInviteInfo;
 
 namespace Ui {
 class ExternalConfInfoWnd;
@@ -37,6 +38,12 @@ protected:
 private:
     void copyInvitation(bool guest);
     void alignFieldsOfRows();
+    // The steps of updateUI: every row shown again, the title and day, the number and passwords, then
+    // the rows the user's role does not see hidden.
+    void resetRows();
+    void fillTitle(const MeetingInviteInfo& info);
+    void fillNumbers(const MeetingInviteInfo& info);
+    void showRowsOfRole(const MeetingBean& meeting);
 
     std::unique_ptr<Ui::ExternalConfInfoWnd> ui;
     QPointer<const MeetingBean> m_meeting;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class LoginInfoBean;
+
 // The meeting engine's login parameters, filled from the logged-in user's record.
 struct SdkLoginParam
 {
@@ -14,4 +16,7 @@ struct SdkLoginParam
     QString account;
     QString corpId;
     QString reserved2; // stays empty
+
+    // The parameters of `user`, as the engine logs that user in.
+    static SdkLoginParam of(const LoginInfoBean& user);
 };

@@ -203,11 +203,16 @@ private slots:
 
         QCOMPARE(meetsdkcontrol::calls("Login").size(), size_t(logsIn ? 1 : 0));
         if (logsIn) {
-            // The login carries the user record.
+            // The login carries the user record, every field as the session's own login sends it.
             meetsdkagent::MeetLoginParam param;
             std::memcpy(&param, meetsdkcontrol::calls("Login").at(0).blocks.at(0).data(), sizeof(param));
             QCOMPARE(QString::fromUtf8(param.userSig), QStringLiteral("local-user-signature"));
             QCOMPARE(QString::fromUtf8(param.userId), QStringLiteral("10001"));
+            QCOMPARE(QString::fromUtf8(param.nonce), QStringLiteral("local-login-nonce"));
+            QCOMPARE(QString::fromUtf8(param.corpId), QStringLiteral("C1001"));
+            QCOMPARE(QString::fromUtf8(param.userName), QStringLiteral("本地测试用户"));
+            QCOMPARE(QString::fromUtf8(param.account), QStringLiteral("13800000001"));
+            QCOMPARE(param.sigExpireTime, quint64(4102444800u));
         }
         if (goesOn)
             QTRY_VERIFY(wentOn(create));

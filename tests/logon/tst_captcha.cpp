@@ -313,6 +313,24 @@ private slots:
         QVERIFY(!m_captcha->isVisible());
     }
 
+    // A token asked for again before the first one came: only the answer of the request asked last fills
+    // the puzzle, so the solved puzzle gives the live token, never the one it superseded.
+    void tokenAskedLastCounts()
+    {
+        m_env.service.script(kTokenPath, ScriptedAnswer::status(200, "first-token", "text/plain").delayed(300));
+        m_env.service.script(kTokenPath, ScriptedAnswer::status(200, "second-token", "text/plain").delayed(1500));
+        QSignalSpy success(m_captcha.get(), &CaptchaImpl::captcha_match_success);
+        m_captcha->startCaptcha();
+        m_captcha->startCaptcha();
+        QTRY_VERIFY_WITH_TIMEOUT(m_captcha->isVisible(), TestWaits::kEventMs);
+        QCOMPARE(m_env.service.requestCount(kTokenPath), 2);
+        matchAt(60);
+        release();
+        QVERIFY(success.wait(TestWaits::kEventMs));
+        QCOMPARE(success.at(0).at(0).toString(), QStringLiteral("second-token"));
+        QVERIFY(AppLog::count(QStringLiteral("of a superseded request dropped")) >= 1);
+    }
+
     // A refused or failed token request ends the attempt, first or on a refresh: hidden, the message box,
     // no signal, and solving the old puzzle gives nothing.
     void failedTokenEndsTheAttempt_data()

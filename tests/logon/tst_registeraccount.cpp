@@ -16,6 +16,7 @@
 #include "RequestTestService.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/report/LogRedactor.h"
+#include "Tools/util/DeviceInfo.h"
 #include "Tools/widgets/CaptchaFactory.h"
 #include "Tools/widgets/CaptchaImpl.h"
 #include "Tools/widgets/HoleWidget.h"
@@ -291,8 +292,11 @@ private slots:
         }
         typeInto(code(), codeText);
         click(button("pushButton_reg"));
+        // The button pauses against a second click, refused or not, and comes back as its fields say.
+        QVERIFY(!button("pushButton_reg")->isEnabled());
         QTRY_VERIFY(ShownToUser::toasts().contains(toast));
         QVERIFY(badNumber ? focused(phone()) : focused(code()));
+        QTRY_VERIFY(button("pushButton_reg")->isEnabled());
         waitIdle();
         QCOMPARE(m_service.service.requestCount(kValidate), 0);
         QCOMPARE(m_service.service.requestCount(kAutoLogin), 0);
@@ -489,6 +493,9 @@ private slots:
         QVERIFY(reg.headerProblems.isEmpty());
         QCOMPARE(QSet<QString>::fromList(reg.json().keys()),
                  (QSet<QString>{QStringLiteral("mobile"), QStringLiteral("smsCode"), QStringLiteral("deviceId")}));
+        QCOMPARE(reg.json().value(QStringLiteral("mobile")).toString(), number);
+        QCOMPARE(reg.json().value(QStringLiteral("smsCode")).toString(), sent);
+        QCOMPARE(reg.json().value(QStringLiteral("deviceId")).toString(), DeviceInfo::deviceId());
         QVERIFY(ShownToUser::toasts().contains(QStringLiteral("注册成功！正在为您跳转首页")));
         QCOMPARE(dc()->loginStatus(), 1);
         QVERIFY(m_service.service.data().hasAccount(number));

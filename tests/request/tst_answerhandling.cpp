@@ -406,6 +406,43 @@ private slots:
         QVERIFY(routes.dispatch(HttpAnswer(code, json(QJsonObject{{"msg", marker}}), QStringLiteral("SAVE"), QVariantMap())));
         QCOMPARE(AppLog::count(marker), logged ? 1 : 0);
     }
+
+    // A route's own stale step runs for a dropped answer only, failed or not, and nothing else does: no
+    // handler, no failure box, no failure step.
+    void staleStep_data()
+    {
+        QTest::addColumn<bool>("superseded");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("current answer") << false << 0 << "handler";
+        QTest::newRow("current failure") << false << 500 << "failure";
+        QTest::newRow("stale answer") << true << 0 << "stale";
+        QTest::newRow("stale failure") << true << 500 << "stale";
+    }
+    void staleStep()
+    {
+        QFETCH(bool, superseded);
+        QFETCH(int, code);
+        QFETCH(QString, reached);
+        AnswerSequence polls(QStringLiteral("_test_poll_"));
+        QStringList seen;
+        AnswerRoutes routes(QStringLiteral("TestPage"));
+        routes.on(QStringLiteral("POLL"), [&seen](const HttpAnswer&) { seen << QStringLiteral("handler"); })
+            .currentBy(polls)
+            .shows(AnswerRoutes::BoxAlways)
+            .onFailure([&seen](const HttpAnswer&) { seen << QStringLiteral("failure"); })
+            .whenStale([&seen](const HttpAnswer& answer) { seen << (answer.is(QStringLiteral("POLL")) ? QStringLiteral("stale") : QString()); });
+        QVariantMap options;
+        polls.stamp(options);
+        if (superseded) {
+            QVariantMap later;
+            polls.stamp(later);
+        }
+        const QByteArray body = json(QJsonObject{{"msg", "坏了"}});
+        QCOMPARE(routes.dispatch(code, body, QStringLiteral("POLL"), options), !superseded);
+        QCOMPARE(seen, QStringList{reached});
+        QCOMPARE(ShownToUser::openBox() != nullptr, reached == QLatin1String("failure"));
+    }
 };
 
 QTEST_MAIN(TstAnswerHandling)
