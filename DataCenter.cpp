@@ -3,9 +3,6 @@
 #include "ConfigFile.h"
 #include "IM/ImSDK.h"
 #include "LogoutDepth.h"
-#include "Main/EngineReactions.h"
-#include "Main/MainAiPage.h"
-#include "Meet/Meet.h"
 #include "Model/LoginInfoBean.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/EngineInvoker.h"
@@ -16,10 +13,9 @@
 #include "QsLog/qvmSDKLog.h"
 #include "Services/CrashFile.h"
 #include "Services/JoinMeetingDlgHandler.h"
+#include "Services/SessionHooks.h"
 #include "Services/SessionSteps.h"
 #include "Services/ShellServices.h"
-#include "Settings/CheckUpdates.h"
-#include "Settings/Settings.h"
 #include "Tools/crypto/AesHelper.h"
 #include "Tools/net/CurlShare.h"
 #include "Tools/net/HttpAnswer.h"
@@ -86,8 +82,6 @@ DataCenter::DataCenter()
             requestUpdateCheck();
         }
     });
-    // Child: the pages' work on the engine's notifications, ready before the engine is initialised.
-    new EngineReactions(this);
 }
 
 DataCenter::~DataCenter() = default;
@@ -241,15 +235,14 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         updateCheckDeferred = false;
         forcedUpdate = false;
         clipboardWatch = false;
-        // The assistant address carries the signed-out user's token.
-        MainAiPage::forgetAssistant();
+        SessionHooks::loggingOut();
         // TipsWidgetSingle relays this to its closeSignal, so the open message boxes close too.
         emit logoutClosePopWindow();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->before fn"));
         if (continuation)
             continuation();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->end fn"));
-        Settings::updateTabsIfMade();
+        SessionHooks::loggedOut();
     };
 
     if (isInMeeting()) {
@@ -331,9 +324,7 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
         steps->append(std::move(onDone));
     steps->append([this] {
         emit updateRollNotice();
-        if (meetPage)
-            meetPage->requestScheduleHint();
-        Settings::updateTabsIfMade();
+        SessionHooks::sessionStarted();
     });
     steps->append([this] { startCrashUpload(); });
     steps->append([] { JoinMeetingDlgHandler::instance()->setUserInfoTimerActive(true); });
@@ -575,7 +566,7 @@ void DataCenter::handleHttpResponse(int code, QByteArray body, QString tag, QVar
     }
     const QJsonObject& obj = answer.json();
     if (tag == QLatin1String("CHECK_UPDATE")) {
-        CheckUpdates::check(obj, true);
+        SessionHooks::updateAnswered(obj, true);
     } else if (tag == QLatin1String("ASSIST")) {
         if (!hasUserRecord())
             return;

@@ -3,7 +3,7 @@
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
-#include "Settings/CheckUpdates.h"
+#include "Services/SessionHooks.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -123,6 +123,6 @@ void NetworkStatusListener::handleHttpResponse(int code, QByteArray body, QStrin
                                                                DialogHost::window(), true, false);
         }
     } else if (tag == QLatin1String("CHECK_UPDATE")) {
-        CheckUpdates::check(answer, false);
+        SessionHooks::updateAnswered(answer, false);
     }
 }
