@@ -8,6 +8,7 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
+#include "Main/PageHooks.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
@@ -618,6 +619,18 @@ private slots:
         QCOMPARE(emitted, (QStringList{"enterMeetingBtnEnable(false)@gui", "joinHistory(" + created + ",顺序)@gui", "notify_meetListFlush(" + created + ":1)@agent",
                                        "queryShare(" + created + ")@agent"}));
         QCOMPARE(DataCenter::instance()->currentConfId, created);
+    }
+
+    // Each main window installs the pages' hooks again (a test makes many): the engine's share button
+    // still starts one share.
+    void reactionsOnceWhateverTheInstalls()
+    {
+        PageHooks::install();
+        PageHooks::install();
+        DataCenter::instance()->setSharePermission(kNumber, 1);
+        inject(QStringLiteral("OnClickInjectBtn"), QByteArray(), {4});
+        settle();
+        QCOMPARE(agentCalls(), QStringList{QStringLiteral("StartShare(3)")});
     }
 };
 
