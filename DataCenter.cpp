@@ -67,9 +67,6 @@ DataCenter* DataCenter::instance()
 }
 
 DataCenter::DataCenter()
-    : m_processStarter([](const QString& program, const QStringList& arguments) {
-          return QProcess::startDetached(program, arguments);
-      })
 {
     // The center lives until the process ends, and the origin is read afresh for every address.
     ServiceAddress::setBaseSource([this] { return serverInfo.serverBaseUrl; });
@@ -166,7 +163,11 @@ bool DataCenter::confirmShareAllowed()
     return allowed;
 }
 
-void DataCenter::setProcessStarter(ProcessStarter starter) { m_processStarter = std::move(starter); }
+bool DataCenter::startProgramAgain() const
+{
+    const QStringList arguments{QStringLiteral("--restarted=") + QString::number(QCoreApplication::applicationPid())};
+    return !programFile.isEmpty() && QProcess::startDetached(programFile, arguments);
+}
 
 void DataCenter::logicalDotsPerInchChanged(double dpi)
 {
@@ -187,8 +188,7 @@ void DataCenter::logicalDotsPerInchChanged(double dpi)
         // The new process waits for this one to end instead of handing over to it as a second instance.
         // It starts first: closing the main window ends this process, and without a new one the user
         // would be left with no program.
-        const QStringList arguments{QStringLiteral("--restarted=") + QString::number(QCoreApplication::applicationPid())};
-        if (!m_processStarter(QCoreApplication::applicationFilePath(), arguments)) {
+        if (!startProgramAgain()) {
             qvmSDKLog::write(QStringLiteral("[APP][DataCenter][logicalDotsPerInchChanged][重启失败]"));
         } else if (ShellServices* shell = ShellServices::current()) {
             shell->quitApp();
