@@ -21,7 +21,6 @@ class DownloadNewVersion;
 class HttpRequrest;
 class LoginInfoBean;
 class MainWindow;
-class Meet;
 class NetworkDetection;
 class OpenEventFilter;
 class QThread;
@@ -174,7 +173,6 @@ public:
     bool justRegistered = false;
     QPointer<MainWindow> mainWindow;
     QPointer<Tessaly> homePage;
-    QPointer<Meet> meetPage; // the home page's meeting page; context of the engine's posted work
     QPointer<NetworkDetection> networkDetection;
     QPointer<DownloadNewVersion> downloadWindow;
     int logoutInProgress = 0; // 1 from the start of appLogoutCommon until the next session starts

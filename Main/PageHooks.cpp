@@ -3,6 +3,7 @@
 #include "DataCenter.h"
 #include "Main/EngineReactions.h"
 #include "Main/MainAiPage.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "Services/SessionHooks.h"
 #include "Settings/CheckUpdates.h"
@@ -19,7 +20,7 @@ void PageHooks::install()
 
     SessionHooks::Handlers handlers;
     handlers.sessionStarted = [] {
-        if (Meet* meet = DataCenter::instance()->meetPage)
+        if (Meet* meet = HomeMeetPage::get())
             meet->requestScheduleHint();
         Settings::updateTabsIfMade();
     };

@@ -10,6 +10,7 @@
 #include "Main/MainWindow.h"
 #include "Main/PageHooks.h"
 #include "Main/Tessaly.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "PellixSDKControl.h"
@@ -262,7 +263,7 @@ private slots:
         // The share query's request would show and hide the overlay on its own.
         QObject::disconnect(DataCenter::instance(), &DataCenter::queryShare, JoinMeetingDlgHandler::instance(), nullptr);
         m_meet = std::make_unique<Meet>();
-        DataCenter::instance()->meetPage = m_meet.get();
+        HomeMeetPage::set(m_meet.get());
         m_fast = new MeetFast(m_main.get());
         m_join = new MeetJoin(m_main.get());
         m_meet->fastPanel = m_fast;
@@ -297,7 +298,7 @@ private slots:
         m_main->homePage()->meetPage()->setNetErrorVisible(true);
         m_effects.seen.clear();
         dc->mainWindow = m_main.get();
-        dc->meetPage = m_meet.get();
+        HomeMeetPage::set(m_meet.get());
         dc->userInfo = nullptr;
         dc->sharingActive = false;
         dc->currentMeeting.inviteInfo = MeetingInviteInfo();
