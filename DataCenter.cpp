@@ -54,6 +54,20 @@ const QString kNetCheckId = QStringLiteral("_net_check_id_");
 const QString kNonceId = QStringLiteral("_nonce_request_id_");
 const QString kDataCenterExpireKey = QStringLiteral("expire");
 
+// The engine login of `user`.
+SdkLoginParam engineLoginOf(const LoginInfoBean& user)
+{
+    SdkLoginParam param;
+    param.userSig = user.userSig;
+    param.userId = user.userId;
+    param.sigExpireTime = int(user.sigExpireTime);
+    param.nonce = user.nonce;
+    param.username = user.username;
+    param.account = user.account;
+    param.corpId = user.corpId;
+    return param;
+}
+
 // The shared code's session is this one, made on first use like the center itself.
 SessionContext* dataCenterSession() { return DataCenter::instance(); }
 const bool g_sessionProvided = (SessionContext::setProvider(&dataCenterSession), true);
@@ -214,36 +228,7 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
     ImSDK::instance()->logout();
     APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->ImSDK::logout okay!"));
 
-    auto finish = [this, continuation] {
-        EngineInvoker::instance()->logout([](int code) {
-            if (code != 0) {
-                APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
-                                       .arg(code)
-                                       .arg(EngineInvoker::instance()->errorMessage(code)));
-            }
-        });
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->continue"));
-        if (userInfo)
-            userInfo->clear();
-        // The next session starts on fresh connections and TLS sessions.
-        CurlShare::instance()->dropConnections();
-        ConfigFile::instance()->remove(kLoginInfoKey);
-        killHeartbeat();
-        outsideMeetingId = QStringLiteral("");
-        outsideMeetingPassword = QStringLiteral("");
-        outsideMeetingRandom = QStringLiteral("");
-        updateCheckDeferred = false;
-        forcedUpdate = false;
-        clipboardWatch = false;
-        SessionHooks::loggingOut();
-        // TipsWidgetSingle relays this to its closeSignal, so the open message boxes close too.
-        emit logoutClosePopWindow();
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->before fn"));
-        if (continuation)
-            continuation();
-        APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->end fn"));
-        SessionHooks::loggedOut();
-    };
+    auto finish = [this, continuation] { finishLogout(continuation); };
 
     if (isInMeeting()) {
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->in meeting!"));
@@ -270,6 +255,38 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
     joinHandler->setUserInfoTimerActive(false);
 }
 
+void DataCenter::finishLogout(const std::function<void()>& continuation)
+{
+    EngineInvoker::instance()->logout([](int code) {
+        if (code != 0) {
+            APP_LOG(LOG_DEBUG, QStringLiteral("会议sdk登出失败. code=%1. message=%2")
+                                   .arg(code)
+                                   .arg(EngineInvoker::instance()->errorMessage(code)));
+        }
+    });
+    APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->continue"));
+    if (userInfo)
+        userInfo->clear();
+    // The next session starts on fresh connections and TLS sessions.
+    CurlShare::instance()->dropConnections();
+    ConfigFile::instance()->remove(kLoginInfoKey);
+    killHeartbeat();
+    outsideMeetingId = QStringLiteral("");
+    outsideMeetingPassword = QStringLiteral("");
+    outsideMeetingRandom = QStringLiteral("");
+    updateCheckDeferred = false;
+    forcedUpdate = false;
+    clipboardWatch = false;
+    SessionHooks::loggingOut();
+    // TipsWidgetSingle relays this to its closeSignal, so the open message boxes close too.
+    emit logoutClosePopWindow();
+    APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->before fn"));
+    if (continuation)
+        continuation();
+    APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->end fn"));
+    SessionHooks::loggedOut();
+}
+
 void DataCenter::loginImChannel()
 {
     logoutInProgress = 0;
@@ -287,14 +304,7 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
     }
     // What the engine gets is the record's as it is now.
     const LoginSdkMeetingData addresses = userInfo->sdkMeetingData;
-    SdkLoginParam param;
-    param.userSig = userInfo->userSig;
-    param.userId = userInfo->userId;
-    param.sigExpireTime = int(userInfo->sigExpireTime);
-    param.nonce = userInfo->nonce;
-    param.username = userInfo->username;
-    param.account = userInfo->account;
-    param.corpId = userInfo->corpId;
+    const SdkLoginParam param = engineLoginOf(*userInfo);
 
     // Each step is one event-loop turn; a logout (appLogoutCommon) drops the steps not yet run.
     StepQueue* steps = SessionSteps::queue();

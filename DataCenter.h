@@ -224,6 +224,8 @@ private:
 
     void sendNetworkCheck(quint64 checkId);
     void killHeartbeat();
+    // The local part of a logout, once any meeting is left: ends with `continuation` and the pages' hook.
+    void finishLogout(const std::function<void()>& continuation);
     // One crash upload at a time, on its own thread, reading a copy of the session taken here.
     void startCrashUpload();
     void showPlanReminders();
