@@ -263,15 +263,28 @@ private slots:
         QVERIFY(!main.isVisible());
     }
 
-    // A new process that does not start leaves this one running.
+    // A new process that does not start, or no program to start, leaves this one running.
+    void dpiRestartFailsToStart_data()
+    {
+        QTest::addColumn<bool>("given"); // a program is given, one that cannot start
+        QTest::newRow("cannot start") << true;
+        QTest::newRow("no program") << false;
+    }
+
     void dpiRestartFailsToStart()
     {
+        QFETCH(bool, given);
         int ends = 0;
         MainWindow main(nullptr, nullptr, [&ends] { ++ends; });
         main.show();
         m_programs.setStartable(QStringLiteral("Tessaly"), false);
+        DataCenter* dc = DataCenter::instance();
+        const QString program = dc->programFile;
+        if (!given)
+            dc->programFile.clear();
         answerPrompt("pushButton_right");
-        DataCenter::instance()->logicalDotsPerInchChanged(120);
+        dc->logicalDotsPerInchChanged(120);
+        dc->programFile = program;
         QCOMPARE(ends, 0);
         QVERIFY(main.isVisible());
         QVERIFY(!main.quitFlag());
