@@ -3,9 +3,6 @@
 #include "ConfigFile.h"
 #include "IM/ImSDK.h"
 #include "LogoutDepth.h"
-#include "Main/EngineReactions.h"
-#include "Main/MainAiPage.h"
-#include "Meet/Meet.h"
 #include "Model/LoginInfoBean.h"
 #include "platform/bridge/callbackProc.h"
 #include "platform/bridge/EngineInvoker.h"
@@ -16,10 +13,9 @@
 #include "QsLog/qvmSDKLog.h"
 #include "Services/CrashFile.h"
 #include "Services/JoinMeetingDlgHandler.h"
+#include "Services/SessionHooks.h"
 #include "Services/SessionSteps.h"
 #include "Services/ShellServices.h"
-#include "Settings/CheckUpdates.h"
-#include "Settings/Settings.h"
 #include "Tools/crypto/AesHelper.h"
 #include "Tools/net/CurlShare.h"
 #include "Tools/net/HttpAnswer.h"
@@ -72,9 +68,6 @@ DataCenter* DataCenter::instance()
 }
 
 DataCenter::DataCenter()
-    : m_processStarter([](const QString& program, const QStringList& arguments) {
-          return QProcess::startDetached(program, arguments);
-      })
 {
     // The center lives until the process ends, and the origin is read afresh for every address.
     ServiceAddress::setBaseSource([this] { return serverInfo.serverBaseUrl; });
@@ -88,8 +81,6 @@ DataCenter::DataCenter()
             requestUpdateCheck();
         }
     });
-    // Child: the pages' work on the engine's notifications, ready before the engine is initialised.
-    new EngineReactions(this);
 }
 
 DataCenter::~DataCenter() = default;
@@ -174,7 +165,11 @@ bool DataCenter::confirmShareAllowed()
     return allowed;
 }
 
-void DataCenter::setProcessStarter(ProcessStarter starter) { m_processStarter = std::move(starter); }
+bool DataCenter::startProgramAgain() const
+{
+    const QStringList arguments{QStringLiteral("--restarted=") + QString::number(QCoreApplication::applicationPid())};
+    return !programFile.isEmpty() && QProcess::startDetached(programFile, arguments);
+}
 
 void DataCenter::logicalDotsPerInchChanged(double dpi)
 {
@@ -195,8 +190,7 @@ void DataCenter::logicalDotsPerInchChanged(double dpi)
         // The new process waits for this one to end instead of handing over to it as a second instance.
         // It starts first: closing the main window ends this process, and without a new one the user
         // would be left with no program.
-        const QStringList arguments{QStringLiteral("--restarted=") + QString::number(QCoreApplication::applicationPid())};
-        if (!m_processStarter(QCoreApplication::applicationFilePath(), arguments)) {
+        if (!startProgramAgain()) {
             qvmSDKLog::write(QStringLiteral("[APP][DataCenter][logicalDotsPerInchChanged][重启失败]"));
         } else if (ShellServices* shell = ShellServices::current()) {
             shell->quitApp();
@@ -237,15 +231,14 @@ void DataCenter::appLogoutCommon(std::function<void()> continuation)
         updateCheckDeferred = false;
         forcedUpdate = false;
         clipboardWatch = false;
-        // The assistant address carries the signed-out user's token.
-        MainAiPage::forgetAssistant();
+        SessionHooks::loggingOut();
         // TipsWidgetSingle relays this to its closeSignal, so the open message boxes close too.
         emit logoutClosePopWindow();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->before fn"));
         if (continuation)
             continuation();
         APP_LOG(LOG_INFO, QStringLiteral("appLogoutCommon->end fn"));
-        Settings::updateTabsIfMade();
+        SessionHooks::loggedOut();
     };
 
     leaveMeetingThen(finish);
@@ -336,9 +329,7 @@ void DataCenter::startSession(std::function<void()> onDone, bool openJoinPanel)
         steps->append(std::move(onDone));
     steps->append([this] {
         emit updateRollNotice();
-        if (meetPage)
-            meetPage->requestScheduleHint();
-        Settings::updateTabsIfMade();
+        SessionHooks::sessionStarted();
     });
     steps->append([this] { startCrashUpload(); });
     steps->append([] { JoinMeetingDlgHandler::instance()->setUserInfoTimerActive(true); });
@@ -565,7 +556,7 @@ void DataCenter::routeAnswers()
     m_answers.on(QStringLiteral("HEAERT"), AnswerRoutes::Handler())
         .shows(AnswerRoutes::Nothing)
         .onFailure([this](const HttpAnswer&) { killHeartbeat(); });
-    m_answers.on(QStringLiteral("CHECK_UPDATE"), [](const HttpAnswer& answer) { CheckUpdates::check(answer.json(), true); })
+    m_answers.on(QStringLiteral("CHECK_UPDATE"), [](const HttpAnswer& answer) { SessionHooks::updateAnswered(answer.json(), true); })
         .shows(AnswerRoutes::Nothing);
     m_answers.on(QStringLiteral("ASSIST"), this, &DataCenter::rightsAnswered).shows(AnswerRoutes::Nothing);
     m_answers.on(QStringLiteral("UPDATE_USER_LOGINFO"), this, &DataCenter::loginInfoAnswered).shows(AnswerRoutes::Nothing);

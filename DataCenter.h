@@ -23,7 +23,6 @@ class HttpAnswer;
 class HttpRequrest;
 class LoginInfoBean;
 class MainWindow;
-class Meet;
 class NetworkDetection;
 class OpenEventFilter;
 class QThread;
@@ -51,9 +50,6 @@ public:
         bool updateAvailable = false;
         bool optionalUpdateIgnored = false;
     };
-
-    // Starts a program detached; true when it started.
-    using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     static DataCenter* instance();
     ~DataCenter() override;
@@ -91,10 +87,9 @@ public:
     // service (queryShare); a refused one blocks it and says why inside the meeting.
     bool confirmShareAllowed();
 
-    // How the DPI restart starts the program again (tests replace it).
-    void setProcessStarter(ProcessStarter starter);
-    // Starts a program detached through the starter (the restarts use it); true when it started.
-    bool startDetached(const QString& program, const QStringList& arguments) { return m_processStarter(program, arguments); }
+    // Starts programFile again, detached, with "--restarted=<this process id>" so that the new process
+    // waits for this one to end (the restarts use it); true when it started.
+    bool startProgramAgain() const;
 
     // Every way out of a session: signs out of IM, leaves a running meeting, signs out of the engine,
     // forgets the stored login, stops the heartbeat, resets the session flags, closes the pop-ups, then
@@ -180,7 +175,6 @@ public:
     bool justRegistered = false;
     QPointer<MainWindow> mainWindow;
     QPointer<Tessaly> homePage;
-    QPointer<Meet> meetPage; // the home page's meeting page; context of the engine's posted work
     QPointer<NetworkDetection> networkDetection;
     QPointer<DownloadNewVersion> downloadWindow;
     int logoutInProgress = 0; // 1 from the start of appLogoutCommon until the next session starts
@@ -188,6 +182,7 @@ public:
     QString outsideMeetingPassword;
     QString outsideMeetingRandom;
     QtSingleApplication* application = nullptr;
+    QString programFile; // the program's own executable, which a restart starts; set by the start-up
     OpenEventFilter* openEventFilter = nullptr;
     QString proxyProtocol;
     QNetworkProxy appProxy;
@@ -245,7 +240,6 @@ private:
     void loginInfoAnswered(const HttpAnswer& answer);
 
     std::atomic<int> m_loginStatus{0};
-    ProcessStarter m_processStarter;
     // Callbacks of network checks in flight, by the id their request carries.
     QMap<quint64, std::function<void(bool)>> m_netCheckCallbacks;
     quint64 m_nextNetCheckId = 0;

@@ -88,6 +88,7 @@ int main(int argc, char** argv)
     QtSingleApplication app(QStringLiteral("Tessaly"), argc, argv);
     DataCenter* dc = DataCenter::instance();
     dc->application = &app;
+    dc->programFile = QCoreApplication::applicationFilePath();
 
     initConfigFile();
 

@@ -3,7 +3,7 @@
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
-#include "Settings/CheckUpdates.h"
+#include "Services/SessionHooks.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -137,5 +137,5 @@ void NetworkStatusListener::takeRights(const HttpAnswer& reply)
 void NetworkStatusListener::takeUpdateOffer(const HttpAnswer& reply)
 {
     if (!reportedRefusal(reply))
-        CheckUpdates::check(reply.json(), false);
+        SessionHooks::updateAnswered(reply.json(), false);
 }

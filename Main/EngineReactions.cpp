@@ -2,6 +2,7 @@
 
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "MeetSdkAgent.h"
 #include "platform/bridge/EngineSignals.h"
@@ -23,24 +24,24 @@ EngineReactions::EngineReactions(QObject* parent) : QObject(parent)
 void EngineReactions::onMeetingEntering()
 {
     // The customisation touches windows and reads the user record.
-    if (DataCenter::instance()->meetPage)
+    if (HomeMeetPage::get())
         JoinMeetingDlgHandler::instance()->applyMeetingCustomization();
 }
 
 void EngineReactions::onMeetingEntered(const QString& confId)
 {
-    if (DataCenter::instance()->meetPage)
+    if (HomeMeetPage::get())
         JoinMeetingDlgHandler::instance()->meetingGo(0, confId, true);
 }
 
 void EngineReactions::onConferenceRunning()
 {
-    DataCenter* dc = DataCenter::instance();
-    if (!dc->meetPage)
+    Meet* meet = HomeMeetPage::get();
+    if (!meet)
         return;
     if (ShellServices* shell = ShellServices::current())
         shell->stopLoading();
-    dc->meetPage->hideStartPanels();
+    meet->hideStartPanels();
 }
 
 void EngineReactions::onSelfStateChanged(int state)
@@ -53,10 +54,9 @@ void EngineReactions::onSelfStateChanged(int state)
 
 void EngineReactions::onShareButtonClicked()
 {
-    DataCenter* dc = DataCenter::instance();
-    if (!dc->meetPage)
+    if (!HomeMeetPage::get())
         return;
-    if (dc->confirmShareAllowed()) {
+    if (DataCenter::instance()->confirmShareAllowed()) {
         MeetShareParam block{};
         block.shareType = 3;
         StartShare(&block);

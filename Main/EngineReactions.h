@@ -5,7 +5,7 @@
 
 // What the pages do when the meeting engine reports: listens to EngineSignals on the GUI thread, looks up
 // the page or window it needs when a notification arrives and drops the work when that does not exist.
-// The session object makes one at start-up, before the engine is initialised.
+// One is made when the pages install their hooks (PageHooks), a child of the session object.
 class EngineReactions : public QObject
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "Main/EndSessionWatcher.h"
 #include "Main/NewGuideWidget.h"
 #include "Main/OpenEventFilter.h"
+#include "Main/PageHooks.h"
 #include "Main/QtSingleApplication.h"
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
@@ -62,6 +63,8 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
     DialogHost::setWindow(this);
     // The shell is the main window the session holds.
     ShellServices::setFinder([]() -> ShellServices* { return DataCenter::instance()->mainWindow.data(); });
+    // The pages' handlers of the session's turning points.
+    PageHooks::install();
     applyWindowFlags();
     setAttribute(Qt::WA_DeleteOnClose);
 

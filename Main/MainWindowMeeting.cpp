@@ -57,8 +57,7 @@ void MainWindow::quitApp()
 
 void MainWindow::restartApp()
 {
-    const QStringList arguments{QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())};
-    if (!DataCenter::instance()->startDetached(QCoreApplication::applicationFilePath(), arguments)) {
+    if (!DataCenter::instance()->startProgramAgain()) {
         // Without a new process, quitting would leave the user with no program at all.
         APP_LOG(LOG_ERROR, QStringLiteral("restartApp: the new process did not start, staying"));
         return;

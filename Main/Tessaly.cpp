@@ -9,6 +9,7 @@
 #include "Main/MainAiPage.h"
 #include "Main/MainRoomPage.h"
 #include "Main/MainWindow.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetSchedule.h"
 #include "platform/bridge/NoWebWarnning.h"
@@ -88,7 +89,7 @@ Tessaly::Tessaly(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Tes
     m_meet = new Meet(this);
     DataCenter* dc = DataCenter::instance();
     dc->homePage = this;
-    dc->meetPage = m_meet;
+    HomeMeetPage::set(m_meet);
     ui->stackedWidget->addWidget(m_meet);
     ui->pushButton_meeting->setChecked(true);
 

@@ -5,6 +5,7 @@
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
 #include "Meet/ItemWithBigIcon.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetSummary.h"
 #include "platform/os/FileReveal.h"
@@ -342,7 +343,7 @@ void DetailEnd::on_meet_again_clicked()
         qvmSDKLog::write(QStringLiteral("[CREATE_MEETING][DetailEnd][on_meet_again_clicked]再次发起预约会议"));
     }
     emit notify_tab_meetting_signal(QStringLiteral("MEET_BOOK"), key, m_subject);
-    if (Meet* meet = DataCenter::instance()->meetPage)
+    if (Meet* meet = HomeMeetPage::get())
         meet->switch_tab_meetting_slot(QStringLiteral("MEET_BOOK"), key, m_subject, m_webinarFlag);
     hide();
 }

@@ -6,6 +6,7 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "Main/MainWindow.h"
 #include "Meet/BookedStart.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -164,7 +165,7 @@ void MeetData::onCreated(const HttpAnswer& answer)
     SoftProbeReport::instance()->endEvent(3, QStringLiteral("1"), QString(), QString());
     m_attendees.clear();
     DataCenter* dc = DataCenter::instance();
-    if (Meet* meet = dc->meetPage)
+    if (Meet* meet = HomeMeetPage::get())
         meet->closeWidget(3);
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:跳转代办列表信号发送!!!!=====》"), true);
     emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
@@ -176,7 +177,7 @@ void MeetData::onModified()
 {
     APP_LOG(LOG_INFO, QStringLiteral("use time:编辑预约会议请求=====》完成"), true);
     m_attendees.clear();
-    if (Meet* meet = DataCenter::instance()->meetPage)
+    if (Meet* meet = HomeMeetPage::get())
         meet->closeWidget(3);
     emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
 }

@@ -2,6 +2,7 @@
 #include "ui_MeetSchedule.h"
 
 #include "DataCenter.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetPlan.h"
 #include "Tools/util/AppResources.h"
@@ -31,6 +32,6 @@ void MeetSchedule::refreshIfPlan(const QString& type)
 
 void MeetSchedule::switch_tab_meetting_slot(QString type, QString a2, QString a3, QString a4)
 {
-    if (Meet* meet = DataCenter::instance()->meetPage)
+    if (Meet* meet = HomeMeetPage::get())
         meet->switch_tab_meetting_slot(type, a2, a3, a4);
 }

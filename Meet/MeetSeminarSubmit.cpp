@@ -5,6 +5,7 @@
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
 #include "Meet/BookedStart.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "Meet/MeetEditDetailBean.h"
 #include "Model/MeetJson.h"
@@ -150,7 +151,7 @@ void MeetSeminar::onBooked(const HttpAnswer& answer, bool created)
         LogReport::instance()->reportUserCollect(7);
     }
     m_guests.clear();
-    if (Meet* meet = DataCenter::instance()->meetPage)
+    if (Meet* meet = HomeMeetPage::get())
         meet->closeWidget(3);
     emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
 }

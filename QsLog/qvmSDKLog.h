@@ -24,7 +24,7 @@ struct LogFileEntry
 // The thread itself is never started; every operation runs on its caller's thread.
 //
 // write() lives with the logger (QsLog/qvmSDKLog.cpp); the upload needs the request layer and lives in
-// Tools/qvmSDKLogUpload.cpp. The answer handler is connected by function pointer (no moc slot), so the
+// Tools/report/qvmSDKLogUpload.cpp. The answer handler is connected by function pointer (no moc slot), so the
 // logger's layer does not depend on the request layer.
 class qvmSDKLog : public QThread
 {

@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -392,7 +393,7 @@ void DownloadNewVersion::on_install_clicked()
     }
     const PackageInstaller::Command command = PackageInstaller::forPackage(m_workingPath);
     APP_LOG(LOG_INFO, QStringLiteral("installer: %1 %2").arg(command.program, command.arguments.join(QLatin1Char(' '))));
-    if (command.isEmpty() || !DataCenter::instance()->startDetached(command.program, command.arguments)) {
+    if (command.isEmpty() || !QProcess::startDetached(command.program, command.arguments)) {
         APP_LOG(LOG_ERROR, QStringLiteral("the installer did not start: %1").arg(command.program));
         TipsWidgetSingle::instance()->showTips(QString(), tr("安装程序未能启动"), tr("确认"), this);
         return;

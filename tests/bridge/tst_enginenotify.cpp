@@ -8,7 +8,9 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/MainWindow.h"
+#include "Main/PageHooks.h"
 #include "Main/Tessaly.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "PellixSDKControl.h"
@@ -261,7 +263,7 @@ private slots:
         // The share query's request would show and hide the overlay on its own.
         QObject::disconnect(DataCenter::instance(), &DataCenter::queryShare, JoinMeetingDlgHandler::instance(), nullptr);
         m_meet = std::make_unique<Meet>();
-        DataCenter::instance()->meetPage = m_meet.get();
+        HomeMeetPage::set(m_meet.get());
         m_fast = new MeetFast(m_main.get());
         m_join = new MeetJoin(m_main.get());
         m_meet->fastPanel = m_fast;
@@ -296,7 +298,7 @@ private slots:
         m_main->homePage()->meetPage()->setNetErrorVisible(true);
         m_effects.seen.clear();
         dc->mainWindow = m_main.get();
-        dc->meetPage = m_meet.get();
+        HomeMeetPage::set(m_meet.get());
         dc->userInfo = nullptr;
         dc->sharingActive = false;
         dc->currentMeeting.inviteInfo = MeetingInviteInfo();
@@ -618,6 +620,18 @@ private slots:
         QCOMPARE(emitted, (QStringList{"enterMeetingBtnEnable(false)@gui", "joinHistory(" + created + ",顺序)@gui", "notify_meetListFlush(" + created + ":1)@agent",
                                        "queryShare(" + created + ")@agent"}));
         QCOMPARE(DataCenter::instance()->currentConfId, created);
+    }
+
+    // Each main window installs the pages' hooks again (a test makes many): the engine's share button
+    // still starts one share.
+    void reactionsOnceWhateverTheInstalls()
+    {
+        PageHooks::install();
+        PageHooks::install();
+        DataCenter::instance()->setSharePermission(kNumber, 1);
+        inject(QStringLiteral("OnClickInjectBtn"), QByteArray(), {4});
+        settle();
+        QCOMPARE(agentCalls(), QStringList{QStringLiteral("StartShare(3)")});
     }
 };
 

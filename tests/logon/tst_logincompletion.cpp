@@ -13,6 +13,7 @@
 #include "Main/MainWindow.h"
 #include "Services/SessionSteps.h"
 #include "Main/Tessaly.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "RequestTestService.h"
@@ -159,7 +160,7 @@ private slots:
         QVERIFY(MeetEngineStandIn::start());
         m_window = new MainWindow;
         m_meet = new Meet;
-        dc()->meetPage = m_meet;
+        HomeMeetPage::set(m_meet);
         m_requester = new HttpRequrest(this);
         // The entry buttons come on when the session's engine login ends.
         connect(dc(), &DataCenter::enterMeetingBtnEnable, this,

@@ -7,6 +7,7 @@
 #include "InstallationSettings.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
+#include "Main/PageHooks.h"
 #include "TestEnv.h"
 
 #include <QRegularExpression>
@@ -68,6 +69,8 @@ private slots:
         TestEnv::prepare();
         ConfigFile::instance()->load(TestEnv::root() + QStringLiteral("/Tessaly.ini"));
         AppLog::open();
+        // The pages' handlers of the session's turning points, as the main window installs them.
+        PageHooks::install();
     }
 
     void init()

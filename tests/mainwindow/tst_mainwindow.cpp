@@ -12,6 +12,7 @@
 #include "Main/Tessaly.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
+#include "ProgramCalls.h"
 #include "platform/bridge/EngineConfParam.h"
 #include "platform/bridge/EngineSignals.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
@@ -102,6 +103,8 @@ private:
     QString m_db;
     LoginInfoBean m_user;
     int m_ends = 0;
+    // The program a restart starts: a stand-in that records how it was called.
+    ProgramCalls m_programs{{QStringLiteral("Tessaly")}};
 
     QString sqlite(const QString& sql)
     {
@@ -166,10 +169,13 @@ private slots:
         QDir().mkpath(m_save);
         StandInCalls::setRecording(true);
         m_main = std::make_unique<MainWindow>(nullptr, nullptr, [this] { ++m_ends; });
+        DataCenter::instance()->programFile = m_programs.path(QStringLiteral("Tessaly"));
     }
 
     void init()
     {
+        m_programs.clear();
+        m_programs.setStartable(QStringLiteral("Tessaly"), true);
         QVERIFY(meetsdkcontrol::waitIdle(TestWaits::kEventMs));
         meetsdkcontrol::setSavePath(m_save.toStdString());
         StandInCalls::clear();
@@ -676,12 +682,7 @@ private slots:
         QFETCH(bool, ends);
         ConfigFile::instance()->setValue(QStringLiteral("CN"), stored);
         meetsdkcontrol::setUserState(inMeeting ? 1 : 0);
-        QStringList started;
-        DataCenter::instance()->setProcessStarter([&](const QString& program, const QStringList& arguments) {
-            started.append(program);
-            started.append(arguments);
-            return starts;
-        });
+        m_programs.setStartable(QStringLiteral("Tessaly"), starts);
         m_main->switchLanguage(index);
         TipsWidget* box = ShownToUser::openBox();
         QCOMPARE(ShownToUser::titleOf(box), title);
@@ -694,14 +695,17 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(ConfigFile::instance()->value(QStringLiteral("CN")), after);
         const bool asked = title == QStringLiteral("修改语言设置");
-        const QStringList expected{QCoreApplication::applicationFilePath(),
-                                   QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())};
-        QCOMPARE(started, asked ? expected : QStringList());
+        const QList<QStringList> expected{
+            {QStringLiteral("Tessaly"), QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())}};
+        // A program that cannot start records nothing; the log below tells its attempt.
+        if (asked && starts)
+            QTRY_COMPARE(m_programs.calls(), expected);
+        else
+            QCOMPARE(m_programs.calls(), QList<QStringList>());
         QCOMPARE(m_ends, ends ? 1 : 0);
         if (asked && !starts)
             QVERIFY(AppLog::count(QStringLiteral("restartApp: the new process did not start, staying")) > 0);
         meetsdkcontrol::setUserState(0);
-        DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
     }
 
     // The language switch with another box open: the choice is in the settings file (read back from disk)
@@ -721,11 +725,6 @@ private slots:
         QFETCH(QString, openBox);
         QFETCH(QString, answer);
         ConfigFile::instance()->setValue(QStringLiteral("CN"), QStringLiteral("CN"));
-        QStringList started;
-        DataCenter::instance()->setProcessStarter([&](const QString& program, const QStringList&) {
-            started.append(program);
-            return true;
-        });
         QString otherTitle;
         if (openBox == QLatin1String("elsewhere")) {
             LoginInfoBean user;
@@ -755,14 +754,16 @@ private slots:
             QTest::mouseClick(restartBox->findChild<QPushButton*>(QStringLiteral("pushButton_right")), Qt::LeftButton);
         else if (answer == QLatin1String("cancel"))
             QTest::mouseClick(restartBox->findChild<QPushButton*>(QStringLiteral("pushButton_left")), Qt::LeftButton);
-        QCOMPARE(started.size(), answer == QLatin1String("confirm") ? 1 : 0);
+        if (answer == QLatin1String("confirm"))
+            QTRY_COMPARE(m_programs.calls().size(), 1);
+        else
+            QCOMPARE(m_programs.calls().size(), 0);
         QCOMPARE(m_ends, answer == QLatin1String("confirm") ? 1 : 0);
         // "取消" takes the choice back; the other ends keep it.
         QSettings after(TestEnv::root() + QStringLiteral("/Tessaly.ini"), QSettings::IniFormat);
         QCOMPARE(after.value(QStringLiteral("Other/CN")).toString(),
                  answer == QLatin1String("cancel") ? QStringLiteral("CN") : QStringLiteral("US"));
         closeBoxes();
-        DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
     }
 };
 

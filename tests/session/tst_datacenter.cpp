@@ -5,9 +5,12 @@
 #include "Main/MainWindow.h"
 #include "Tools/widgets/TipsWidget.h"
 
+#include "ProgramCalls.h"
 #include "ShownToUser.h"
 #include "TestEnv.h"
+#include "TestWaits.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -30,11 +33,27 @@ void answerPrompt(const char* button)
 class TstDataCenter : public QObject
 {
     Q_OBJECT
+private:
+    // The program a restart starts: a stand-in that records how it was called.
+    ProgramCalls m_programs{{QStringLiteral("Tessaly")}};
+
+    QList<QStringList> restartCall() const
+    {
+        return {{QStringLiteral("Tessaly"), QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())}};
+    }
+
 private slots:
     void initTestCase()
     {
         TestEnv::prepare();
         DataCenter::instance()->init();
+        DataCenter::instance()->programFile = m_programs.path(QStringLiteral("Tessaly"));
+    }
+
+    void init()
+    {
+        m_programs.clear();
+        m_programs.setStartable(QStringLiteral("Tessaly"), true);
     }
 
     void cleanup()
@@ -186,14 +205,9 @@ private slots:
     {
         MainWindow main;
         main.show();
-        QStringList started;
-        DataCenter::instance()->setProcessStarter([&](const QString& program, const QStringList& args) {
-            started << program << args;
-            return true;
-        });
         answerPrompt("pushButton_left");
         DataCenter::instance()->logicalDotsPerInchChanged(144);
-        QVERIFY(started.isEmpty());
+        QCOMPARE(m_programs.calls(), QList<QStringList>());
         QVERIFY(main.isVisible());
         QVERIFY(!main.quitFlag());
         QVERIFY(!ShownToUser::openBox());
@@ -204,8 +218,6 @@ private slots:
     {
         MainWindow main;
         main.show();
-        int starts = 0;
-        DataCenter::instance()->setProcessStarter([&](const QString&, const QStringList&) { return ++starts > 0; });
         QPointer<TipsWidget> first;
         QPointer<TipsWidget> second;
         QTimer::singleShot(0, [&] {
@@ -226,7 +238,7 @@ private slots:
         DataCenter::instance()->logicalDotsPerInchChanged(144);
         QVERIFY(first.isNull());
         QVERIFY(second.isNull());
-        QCOMPARE(starts, 0);
+        QCOMPARE(m_programs.calls(), QList<QStringList>());
         QVERIFY(main.isVisible());
     }
 
@@ -235,35 +247,44 @@ private slots:
     void dpiChangeAccepted()
     {
         QStringList order;
-        MainWindow main(nullptr, nullptr, [&order] { order << QStringLiteral("end"); });
-        main.show();
-        QString program;
-        QStringList arguments;
-        DataCenter::instance()->setProcessStarter([&](const QString& p, const QStringList& a) {
-            program = p;
-            arguments = a;
-            order << QStringLiteral("start");
-            return true;
+        MainWindow main(nullptr, nullptr, [this, &order] {
+            // A program started before this one ends has recorded its call by now, or soon.
+            if (QTest::qWaitFor([this] { return !m_programs.calls().isEmpty(); }, TestWaits::kEventMs))
+                order << QStringLiteral("start");
+            order << QStringLiteral("end");
         });
+        main.show();
         answerPrompt("pushButton_right");
         DataCenter::instance()->logicalDotsPerInchChanged(120);
-        QCOMPARE(program, QCoreApplication::applicationFilePath());
-        QCOMPARE(arguments, QStringList{QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())});
+        QTRY_COMPARE(m_programs.calls(), restartCall());
         // The new process runs before this one ends; the close handling has used up the quit flag.
         QCOMPARE(order, (QStringList{QStringLiteral("start"), QStringLiteral("end")}));
         QVERIFY(!main.quitFlag());
         QVERIFY(!main.isVisible());
     }
 
-    // A new process that does not start leaves this one running.
+    // A new process that does not start, or no program to start, leaves this one running.
+    void dpiRestartFailsToStart_data()
+    {
+        QTest::addColumn<bool>("given"); // a program is given, one that cannot start
+        QTest::newRow("cannot start") << true;
+        QTest::newRow("no program") << false;
+    }
+
     void dpiRestartFailsToStart()
     {
+        QFETCH(bool, given);
         int ends = 0;
         MainWindow main(nullptr, nullptr, [&ends] { ++ends; });
         main.show();
-        DataCenter::instance()->setProcessStarter([](const QString&, const QStringList&) { return false; });
+        m_programs.setStartable(QStringLiteral("Tessaly"), false);
+        DataCenter* dc = DataCenter::instance();
+        const QString program = dc->programFile;
+        if (!given)
+            dc->programFile.clear();
         answerPrompt("pushButton_right");
-        DataCenter::instance()->logicalDotsPerInchChanged(120);
+        dc->logicalDotsPerInchChanged(120);
+        dc->programFile = program;
         QCOMPARE(ends, 0);
         QVERIFY(main.isVisible());
         QVERIFY(!main.quitFlag());

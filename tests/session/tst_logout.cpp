@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Main/PageHooks.h"
 #include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
 #include "QsLog/Logger.h"
@@ -143,6 +144,8 @@ private slots:
         AppLog::open();
         DataCenter::instance()->init();
         QVERIFY(MeetEngineStandIn::start());
+        // The pages' handlers of the session's turning points, as the main window installs them.
+        PageHooks::install();
         QObject::connect(DataCenter::instance(), &DataCenter::enterMeetingBtnEnable, this, [](bool on) {
             JoinMeetingDlgHandler* handler = JoinMeetingDlgHandler::instance();
             StandInCalls::record(QStringLiteral("entry buttons(%1) waitTimer=%2 userInfoTimer=%3")

@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
+#include "Main/PageHooks.h"
 #include "Find.h"
 #include "Model/LoginInfoBean.h"
 #include "MeetEngineStandIn.h"
@@ -49,6 +50,8 @@ private slots:
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         QVERIFY(MeetEngineStandIn::start());
+        // The pages' handlers of the session's turning points, as the main window installs them.
+        PageHooks::install();
     }
 
     void init()

@@ -9,6 +9,7 @@
 #include "Model/LoginInfoBean.h"
 #include "Services/CrashFile.h"
 #include "Main/MainWindow.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgent.h"
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(MeetEngineStandIn::start());
         m_window = new MainWindow;
         m_meet = new Meet;
-        dc()->meetPage = m_meet;
+        HomeMeetPage::set(m_meet);
         // The controller's entry-button switch, in line with the other steps, with whether its user-info
         // tick runs by then.
         new SettingsTabsRecorder(QEvent::ShowToParent, this);

@@ -2,6 +2,7 @@
 // test's own app-data folder: whole and resumed transfers, the answers a download can meet, the digest
 // and address rules, progress, and the hand-over to the installer.
 #include "AppDataLocation.h"
+#include "AppLog.h"
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "Find.h"
@@ -77,7 +78,6 @@ private:
     QString m_md5;
     std::unique_ptr<DownloadNewVersion> m_window; // deleted, never closed: closing ends the program
     std::unique_ptr<MainWindow> m_main;
-    QStringList m_started; // programs the installer step started
     int m_ends = 0;
     QString m_installerLog;
 
@@ -142,10 +142,6 @@ private slots:
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         InstallationSettings::instance()->setValue(QStringLiteral("update/installer"),
                                                    script + QStringLiteral(" --from-test {package}"));
-        DataCenter::instance()->setProcessStarter([this](const QString& program, const QStringList& arguments) {
-            m_started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
-            return QProcess::startDetached(program, arguments);
-        });
 
         // The shell, for the quit that follows the installer.
         QDir().mkpath(appDataLocation());
@@ -167,7 +163,6 @@ private slots:
         service().clearScripts();
         service().clearRequests();
         m_stranger.clearRequests();
-        m_started.clear();
         QFile::remove(m_installerLog);
         m_ends = 0;
         DataCenter::instance()->mainWindow = nullptr;
@@ -380,7 +375,6 @@ private slots:
         // Even a click on the hidden install button starts nothing.
         click("install");
         QCOMPARE(m_window->currentPage(), int(DownloadNewVersion::Failed));
-        QCOMPARE(m_started, QStringList());
         QVERIFY(!QFileInfo::exists(m_installerLog));
     }
 
@@ -391,12 +385,12 @@ private slots:
     {
         QTest::addColumn<QString>("installer"); // empty: the test's stand-in
         QTest::addColumn<bool>("tamper");
-        QTest::addColumn<int>("starts");
+        QTest::addColumn<int>("starts"); // runs of the stand-in
         QTest::addColumn<int>("ends");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("box");
         QTest::newRow("stand-in runs") << QString() << false << 1 << 1 << int(DownloadNewVersion::Downloaded) << QString();
-        QTest::newRow("installer cannot start") << QStringLiteral("/nonexistent/installer {package}") << false << 1 << 0
+        QTest::newRow("installer cannot start") << QStringLiteral("/nonexistent/installer {package}") << false << 0 << 0
                                                 << int(DownloadNewVersion::Downloaded) << QStringLiteral("安装程序未能启动");
         QTest::newRow("no installer command") << QStringLiteral("   ") << false << 0 << 0 << int(DownloadNewVersion::Downloaded)
                                               << QStringLiteral("安装程序未能启动");
@@ -428,7 +422,10 @@ private slots:
         }
         click("install");
         settings->setValue(QStringLiteral("update/installer"), standIn);
-        QCOMPARE(m_started.size(), starts);
+        if (starts == 0)
+            QVERIFY(!QFileInfo::exists(m_installerLog));
+        if (installer.startsWith(QLatin1String("/nonexistent/")))
+            QVERIFY(AppLog::count(QStringLiteral("the installer did not start: /nonexistent/installer")) > 0);
         QCOMPARE(m_ends, ends);
         QCOMPARE(m_window->currentPage(), page);
         QCOMPARE(ShownToUser::openBoxTitle(), box.isEmpty() ? QString() : box);
@@ -436,8 +433,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(finalFile()));
         if (installer.isEmpty() && !tamper) {
             const QString absolute = QFileInfo(finalFile()).absoluteFilePath();
-            QCOMPARE(m_started.first().section(QLatin1Char(' '), 1), QStringLiteral("--from-test ") + absolute);
-            // The stand-in got the package itself: its arguments and the digest of what it read.
+            // The stand-in ran once and got the package itself: its arguments and the digest of what it read.
             const QByteArray expected = "--from-test " + absolute.toUtf8() + " | " + m_md5.toLatin1() + '\n';
             QTRY_COMPARE(readFile(m_installerLog), expected);
         }

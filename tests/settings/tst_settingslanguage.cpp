@@ -5,6 +5,7 @@
 #include "LoggedInFixture.h"
 #include "Main/MainWindow.h"
 #include "MeetSdkAgentControl.h"
+#include "ProgramCalls.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsNormal.h"
 #include "ShownToUser.h"
@@ -19,7 +20,8 @@ class TstSettingsLanguage : public QObject
     Q_OBJECT
 private:
     LoggedInFixture m_fixture;
-    QStringList m_started; // programs the shell started, with their arguments
+    // The program a restart starts: a stand-in that records how it was called.
+    ProgramCalls m_programs{{QStringLiteral("Tessaly")}};
 
     static QComboBox* language() { return Settings::instance()->generalPage()->findChild<QComboBox*>(QStringLiteral("language")); }
 
@@ -40,10 +42,7 @@ private slots:
         QString error;
         QVERIFY2(m_fixture.start(&error), qPrintable(error));
         m_fixture.logIn();
-        DataCenter::instance()->setProcessStarter([this](const QString& program, const QStringList& arguments) {
-            m_started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
-            return true;
-        });
+        DataCenter::instance()->programFile = m_programs.path(QStringLiteral("Tessaly"));
     }
 
     void choice_data()
@@ -84,7 +83,7 @@ private slots:
         QFETCH(bool, restart);
         QFETCH(int, shown);
         ShownToUser::clear();
-        m_started.clear();
+        m_programs.clear();
         m_fixture.logIn();
         meetsdkcontrol::setUserState(inMeeting ? 1 : 0);
         ConfigFile::instance()->setValue(QStringLiteral("CN"), stored);
@@ -104,9 +103,12 @@ private slots:
         }
         QCOMPARE(ConfigFile::instance()->value(QStringLiteral("CN")), after.isEmpty() ? QStringLiteral("CN") : after);
         const QString marker = QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid());
-        QCOMPARE(m_started.size(), restart ? 1 : 0);
-        if (restart)
-            QVERIFY(m_started.first().endsWith(marker));
+        if (restart) {
+            QTRY_COMPARE(m_programs.calls().size(), 1);
+            QCOMPARE(m_programs.calls().first(), (QStringList{QStringLiteral("Tessaly"), marker}));
+        } else {
+            QCOMPARE(m_programs.calls().size(), 0);
+        }
         if (answer != QLatin1String("closed"))
             QCOMPARE(language()->currentIndex(), shown);
         meetsdkcontrol::setUserState(0);

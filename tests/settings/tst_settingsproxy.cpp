@@ -7,6 +7,7 @@
 #include "ConnectProxy.h"
 #include "DataCenter.h"
 #include "LoggedInFixture.h"
+#include "ProgramCalls.h"
 #include "Main/MainUtils.h"
 #include "Main/MainWindow.h"
 #include "Settings/Settings.h"
@@ -40,7 +41,8 @@ private:
     TinyProxy m_guarded;      // "tuser", "tpass"
     ConnectProxy m_checking4; // "u:s@r", kOddPassword, on 127.0.0.1
     ConnectProxy m_checking6; // "v6", kOddPassword, on ::1
-    QStringList m_started;
+    // The program a restart starts: a stand-in that records how it was called.
+    ProgramCalls m_programs{{QStringLiteral("Tessaly")}};
 
     static SettingsNetworkProxy* page() { return Settings::instance()->proxyPage(); }
     static QLineEdit* edit(const char* name) { return page()->findChild<QLineEdit*>(QLatin1String(name)); }
@@ -124,10 +126,7 @@ private slots:
         QVERIFY(m_guarded.start(QStringLiteral("tuser"), QStringLiteral("tpass")));
         QVERIFY(m_checking4.start(QStringLiteral("127.0.0.1"), QStringLiteral("u:s@r"), kOddPassword));
         QVERIFY(m_checking6.start(QStringLiteral("::1"), QStringLiteral("v6"), kOddPassword));
-        DataCenter::instance()->setProcessStarter([this](const QString& program, const QStringList& arguments) {
-            m_started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
-            return true;
-        });
+        DataCenter::instance()->programFile = m_programs.path(QStringLiteral("Tessaly"));
     }
 
     void cleanupTestCase()
@@ -365,8 +364,9 @@ private slots:
         QCOMPARE(config()->value(QStringLiteral("Proxy/status")), QStringLiteral("false"));
         QVERIFY(!config()->exists(QStringLiteral("Proxy/connection")));
         QCOMPARE(config()->value(QStringLiteral("Proxy/protocol")), QStringLiteral("http"));
-        QCOMPARE(m_started.size(), 1);
-        QVERIFY(m_started.first().endsWith(QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())));
+        QTRY_COMPARE(m_programs.calls().size(), 1);
+        QCOMPARE(m_programs.calls().first(),
+                 (QStringList{QStringLiteral("Tessaly"), QStringLiteral("--restarted=%1").arg(QCoreApplication::applicationPid())}));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "DataCenter.h"
 #include "Main/MainWindow.h"
 #include "Main/Tessaly.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "MeetSdkAgentControl.h"
@@ -25,7 +26,7 @@ bool LoggedInFixture::start(QString* error)
         if (processEnd)
             processEnd();
     });
-    dc()->meetPage = meetPage();
+    HomeMeetPage::set(meetPage());
     return true;
 }
 

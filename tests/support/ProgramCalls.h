@@ -39,6 +39,8 @@ public:
 
     // The folder holding the stand-ins.
     QString folder() const { return m_dir.path(); }
+    // The stand-in `name`, for a program the client is given by its path rather than finds on PATH.
+    QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private:
     QTemporaryDir m_dir;

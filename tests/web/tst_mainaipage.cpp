@@ -8,6 +8,7 @@
 #include "LocalService.h"
 #include "Model/LoginInfoBean.h"
 #include "Main/MainAiPage.h"
+#include "Main/PageHooks.h"
 #include "RecordedRequest.h"
 #include "SeedData.h"
 #include "TestEnv.h"
@@ -77,6 +78,8 @@ private slots:
         QVERIFY2(m_service.start(&error), qPrintable(error));
         writeInstallation();
         WebEngineSetup::configure();
+        // The pages' handlers of the session's turning points, as the main window installs them.
+        PageHooks::install();
     }
 
     void init()
