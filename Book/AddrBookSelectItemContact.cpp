@@ -1,7 +1,6 @@
 #include "Book/AddrBookSelectItemContact.h"
 
 #include "Book/ContactDisplay.h"
-#include "Tools/util/Utils.h"
 #include "Tools/widgets/CheckBox.h"
 
 #include "ui_AddrBookSelectItemContact.h"
@@ -13,6 +12,13 @@ const char kLabelLook[] = "QLabel{font-size: 14px;\nfont-weight: 400;\ncolor: %1
                           "color: #484848;\nfont-size: 14px;}";
 
 QString labelLook(const char* colour) { return QString::fromLatin1(kLabelLook).arg(QLatin1String(colour)); }
+
+// The text elided in the column's own font to the column's width (the columns have a fixed width).
+QString fitted(QLabel* column, const QString& text)
+{
+    column->ensurePolished();
+    return column->fontMetrics().elidedText(text, Qt::ElideRight, column->maximumWidth() - 2 * column->margin());
+}
 
 } // namespace
 
@@ -32,14 +38,14 @@ void AddrBookSelectItemContact::setMember(const CMember& member, const QString& 
 {
     Q_UNUSED(category)
     m_member = member;
-    ContactDisplay::setPlainText(ui->name, Utils::elideTextUntrimmed(member.userName, 65), member.userName);
+    ContactDisplay::setPlainText(ui->name, fitted(ui->name, member.userName), member.userName);
     ui->mobile->setText(ContactDisplay::maskedMobile(member.mobile));
 }
 
 void AddrBookSelectItemContact::setSubText(const QString& text)
 {
     ui->source->show();
-    ContactDisplay::setPlainText(ui->source, Utils::elideText(text, 35), text);
+    ContactDisplay::setPlainText(ui->source, fitted(ui->source, text), text);
 }
 
 void AddrBookSelectItemContact::setCheckBoxVisible(bool visible) { ui->checkbox->setVisible(visible); }

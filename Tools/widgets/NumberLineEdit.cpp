@@ -31,7 +31,7 @@ void NumberLineEdit::setElideMode(Qt::TextElideMode mode)
     update();
 }
 
-QRect NumberLineEdit::textRoom() const
+QRect NumberLineEdit::textArea() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
@@ -44,7 +44,7 @@ QString NumberLineEdit::shownText() const
     const QString text = displayText();
     if (m_elide == Qt::ElideNone || hasFocus() || text.isEmpty())
         return text;
-    return fontMetrics().elidedText(text, m_elide, textRoom().width());
+    return fontMetrics().elidedText(text, m_elide, textArea().width());
 }
 
 void NumberLineEdit::paintEvent(QPaintEvent* event)
@@ -59,7 +59,7 @@ void NumberLineEdit::paintEvent(QPaintEvent* event)
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    painter.drawText(textRoom(), int(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
+    painter.drawText(textArea(), int(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
 }
 
 void NumberLineEdit::setDigitsOnly()

@@ -20,6 +20,9 @@ public:
     void setElideMode(Qt::TextElideMode mode);
     // The text as the field draws it.
     QString shownText() const;
+    // Where the text is drawn: the style's contents rectangle less the text margins and QLineEdit's own
+    // 2 px on each side.
+    QRect textArea() const;
     // Kept for the pages that call it on their drop editors' line edits.
     void noOp() {}
 
@@ -43,10 +46,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Where the text is drawn: the style's contents rectangle less the text margins and QLineEdit's own
-    // 2 px on each side.
-    QRect textRoom() const;
-
     Qt::TextElideMode m_elide = Qt::ElideNone;
     bool m_grouping = false;
     int m_lengthLimit = 0;

@@ -371,8 +371,12 @@ QString lineEditFault(const QLineEdit* edit)
         else
             room.setLeft(qMax(room.left(), child->geometry().right() + 1));
     }
-    const int need = edit->fontMetrics().horizontalAdvance(text);
-    if (need <= room.width() + kSlack)
+    const QFontMetrics metrics = edit->fontMetrics();
+    // QLineEdit elides its placeholder to its text area by the text's exact (fractional) width.
+    if (placeholder && metrics.elidedText(text, Qt::ElideRight, room.width()) == text)
+        return QString();
+    const int need = metrics.horizontalAdvance(text);
+    if (!placeholder && need <= room.width() + kSlack)
         return QString();
     return QStringLiteral("%1 %2 \"%3\": needs %4 px wide, has %5")
         .arg(nameOf(edit), QLatin1String(placeholder ? "placeholder" : "text"), text)

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
 #include <QTest>
 #include <QWidget>
@@ -45,6 +46,16 @@ QLineEdit* lineEdit(QWidget* parent, const QRect& at, const QString& text, const
     edit->setText(text);
     edit->setPlaceholderText(placeholder);
     return edit;
+}
+
+// The width QLineEdit draws its text in: its contents less its 2 px margins.
+int textAreaOf(const QLineEdit* edit)
+{
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.rect = edit->rect();
+    panel.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit);
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).width() - 4;
 }
 
 QPushButton* button(QWidget* parent, const QString& sheet, int width, const QString& text = QStringLiteral("Open folder"))
@@ -132,6 +143,14 @@ private slots:
         // Line edits, combo boxes and text areas.
         addCase("placeholder cut", fields, [](QWidget* w) { lineEdit(w, {10, 10, 120, 30}, QString(), kLong); }, true);
         addCase("placeholder fits", fields, [](QWidget* w) { lineEdit(w, {10, 10, 560, 30}, QString(), kLong); }, false);
+        addCase("placeholder a pixel wider than its area", fields, [](QWidget* w) {
+            // Its rounded advance is within a pixel of the area, but QLineEdit elides it by its exact width.
+            QLineEdit* edit = lineEdit(w, {10, 10, 60, 30}, QString(), QStringLiteral("Enter name or 3+ digits"));
+            edit->ensurePolished();
+            const int wanted = edit->fontMetrics().horizontalAdvance(edit->placeholderText()) - 1;
+            for (int width = 40; width < 400 && textAreaOf(edit) < wanted; ++width)
+                edit->resize(width, 30);
+        }, true);
         addCase("text cut", fields, [](QWidget* w) { lineEdit(w, {10, 10, 120, 30}, kLong, QString())->setReadOnly(true); }, true);
         addCase("placeholder cut by a clear button", fields, [](QWidget* w) {
             QLineEdit* edit = lineEdit(w, {10, 10, 10, 30}, QString(), QStringLiteral("Search"));
