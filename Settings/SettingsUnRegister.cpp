@@ -29,6 +29,18 @@
 #include <algorithm>
 
 namespace {
+// The heading with its own line break where both its lines fit the label; else one paragraph that the
+// label wraps evenly (never a line broken again into three ragged ones).
+QString fittedHeading(QLabel* label, const QString& heading)
+{
+    label->ensurePolished();
+    const QStringList lines = heading.split(QLatin1Char('\n'));
+    const bool fit = std::all_of(lines.cbegin(), lines.cend(), [label](const QString& line) {
+        return label->fontMetrics().horizontalAdvance(line) <= label->maximumWidth();
+    });
+    return fit ? heading : lines.join(QLatin1Char(' '));
+}
+
 const QString kSettingsUnRegisterTagCode = QStringLiteral("VERIFY_CODE");
 const QString kTagCheck = QStringLiteral("VERIFY_CODE_CHECK");
 const QString kTagUnregister = QStringLiteral("UNREGISTER");
@@ -106,14 +118,7 @@ SettingsUnRegister::SettingsUnRegister(QWidget* parent) : MWidgetBase(parent), u
     ui->verticalLayout_box->addWidget(m_scroll);
     connect(ui->label_content, &QLabel::linkActivated, this, [this](const QString& link) { Utils::openUrl(link, this); });
 
-    // The heading's own line break where both its lines fit; else one paragraph the label wraps evenly.
-    const QString heading = translateText(QStringLiteral("请使用以下手机号码接收短信，\n以验证身份"));
-    ui->label->ensurePolished();
-    const QStringList headingLines = heading.split(QLatin1Char('\n'));
-    const bool linesFit = std::all_of(headingLines.cbegin(), headingLines.cend(), [this](const QString& line) {
-        return ui->label->fontMetrics().horizontalAdvance(line) <= ui->label->maximumWidth();
-    });
-    ui->label->setText(linesFit ? heading : headingLines.join(QLatin1Char(' ')));
+    ui->label->setText(fittedHeading(ui->label, translateText(QStringLiteral("请使用以下手机号码接收短信，\n以验证身份"))));
     ui->label_account->setText(translateText(QStringLiteral("手机号：")));
     ui->label_verify->setText(translateText(QStringLiteral("验证码")));
     ui->lineEdit_verifycode->setPlaceholderText(translateText(QStringLiteral("请输入验证码")));
