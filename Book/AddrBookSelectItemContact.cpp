@@ -1,6 +1,7 @@
 #include "Book/AddrBookSelectItemContact.h"
 
 #include "Book/ContactDisplay.h"
+#include "Tools/util/Utils.h"
 #include "Tools/widgets/CheckBox.h"
 
 #include "ui_AddrBookSelectItemContact.h"
@@ -13,11 +14,12 @@ const char kLabelLook[] = "QLabel{font-size: 14px;\nfont-weight: 400;\ncolor: %1
 
 QString labelLook(const char* colour) { return QString::fromLatin1(kLabelLook).arg(QLatin1String(colour)); }
 
-// The text elided in the column's own font to the column's width (the columns have a fixed width).
-QString fitted(QLabel* column, const QString& text)
+// The text's first line elided in the column's own font to the column's (fixed) width.
+QString fitted(QLabel* column, const QString& text, bool trim)
 {
     column->ensurePolished();
-    return column->fontMetrics().elidedText(text, Qt::ElideRight, column->maximumWidth() - 2 * column->margin());
+    const int width = column->maximumWidth() - 2 * column->margin();
+    return trim ? Utils::elideTextForWidget(column, text, width) : Utils::elideTextUntrimmedForWidget(column, text, width);
 }
 
 } // namespace
@@ -38,14 +40,14 @@ void AddrBookSelectItemContact::setMember(const CMember& member, const QString& 
 {
     Q_UNUSED(category)
     m_member = member;
-    ContactDisplay::setPlainText(ui->name, fitted(ui->name, member.userName), member.userName);
+    ContactDisplay::setPlainText(ui->name, fitted(ui->name, member.userName, false), member.userName);
     ui->mobile->setText(ContactDisplay::maskedMobile(member.mobile));
 }
 
 void AddrBookSelectItemContact::setSubText(const QString& text)
 {
     ui->source->show();
-    ContactDisplay::setPlainText(ui->source, fitted(ui->source, text), text);
+    ContactDisplay::setPlainText(ui->source, fitted(ui->source, text, true), text);
 }
 
 void AddrBookSelectItemContact::setCheckBoxVisible(bool visible) { ui->checkbox->setVisible(visible); }
