@@ -14,6 +14,14 @@ const char kLabelLook[] = "QLabel{font-size: 14px;\nfont-weight: 400;\ncolor: %1
 
 QString labelLook(const char* colour) { return QString::fromLatin1(kLabelLook).arg(QLatin1String(colour)); }
 
+// The text's first line elided in the column's own font to the column's (fixed) width.
+QString fitted(QLabel* column, const QString& text, bool trim)
+{
+    column->ensurePolished();
+    const int width = column->maximumWidth() - 2 * column->margin();
+    return trim ? Utils::elideTextForWidget(column, text, width) : Utils::elideTextUntrimmedForWidget(column, text, width);
+}
+
 } // namespace
 
 AddrBookSelectItemContact::AddrBookSelectItemContact(QWidget* parent)
@@ -32,14 +40,14 @@ void AddrBookSelectItemContact::setMember(const CMember& member, const QString& 
 {
     Q_UNUSED(category)
     m_member = member;
-    ContactDisplay::setPlainText(ui->name, Utils::elideTextUntrimmed(member.userName, 65), member.userName);
+    ContactDisplay::setPlainText(ui->name, fitted(ui->name, member.userName, false), member.userName);
     ui->mobile->setText(ContactDisplay::maskedMobile(member.mobile));
 }
 
 void AddrBookSelectItemContact::setSubText(const QString& text)
 {
     ui->source->show();
-    ContactDisplay::setPlainText(ui->source, Utils::elideText(text, 35), text);
+    ContactDisplay::setPlainText(ui->source, fitted(ui->source, text, true), text);
 }
 
 void AddrBookSelectItemContact::setCheckBoxVisible(bool visible) { ui->checkbox->setVisible(visible); }

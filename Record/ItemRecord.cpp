@@ -6,6 +6,8 @@
 #include "Tools/util/Utils.h"
 #include "translation/translateText.h"
 
+#include <QEvent>
+
 ItemRecord::ItemRecord(const RecordListItem& record, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ItemRecord>()), m_record(record)
 {
@@ -22,11 +24,21 @@ ItemRecord::ItemRecord(const RecordListItem& record, QWidget* parent)
     ui->label_title->setText(Utils::elideTextForWidget(ui->label_title, record.subject, kTitleWidth));
     ui->label_title->setToolTip(Utils::plainToolTip(record.subject));
     ui->label_master->ensurePolished();
-    ui->label_master->setText(Utils::elideTextForWidget(ui->label_master, translateText(QStringLiteral("创建人：")) + record.scheduserName,
-                                                        kOrganiserWidth));
+    m_organiserLine = translateText(QStringLiteral("创建人：")) + record.scheduserName;
+    ui->label_master->setText(Utils::elideTextForWidget(ui->label_master, m_organiserLine, kOrganiserWidth));
+    ui->label_master->installEventFilter(this);
     ui->label_master->setToolTip(Utils::plainToolTip(record.scheduserName));
     m_icon = new ItemRecordIcon(!record.isDecodeFinish, ui->widget);
     ui->horizontalLayout->insertWidget(1, m_icon);
 }
 
 ItemRecord::~ItemRecord() = default;
+
+bool ItemRecord::eventFilter(QObject* watched, QEvent* event)
+{
+    // The line's label takes the row's free room (its width does not follow its text): the organiser
+    // shows whole where the row has the room.
+    if (watched == ui->label_master && event->type() == QEvent::Resize)
+        ui->label_master->setText(Utils::elideTextForWidget(ui->label_master, m_organiserLine, ui->label_master->contentsRect().width()));
+    return QWidget::eventFilter(watched, event);
+}

@@ -51,6 +51,8 @@ SettingsRecord::SettingsRecord(QWidget* parent) : QWidget(parent), ui(new Ui::Se
     field->actionButton()->setImage(QStringLiteral(":/res/settings/record_lineedit_btn.png"))->setImageSize(20, 20)->setCentered();
     field->setLeftSpacing();
     field->lineEdit()->setReadOnly(true);
+    // A long path shows its beginning and its end; the whole path is the field's value and tool tip.
+    field->lineEdit()->setElideMode(Qt::ElideMiddle);
     connect(field, &DropEditor::actionButtonClicked, this, &SettingsRecord::lineEditBtnClick);
 
     ui->label_smartrecord->setText(translateText(QStringLiteral("自动录制")));

@@ -26,7 +26,21 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
+// The heading with its own line break where both its lines fit the label; else one paragraph that the
+// label wraps evenly (never a line broken again into three ragged ones).
+QString fittedHeading(QLabel* label, const QString& heading)
+{
+    label->ensurePolished();
+    const QStringList lines = heading.split(QLatin1Char('\n'));
+    const bool fit = std::all_of(lines.cbegin(), lines.cend(), [label](const QString& line) {
+        return label->fontMetrics().horizontalAdvance(line) <= label->maximumWidth();
+    });
+    return fit ? heading : lines.join(QLatin1Char(' '));
+}
+
 const QString kSettingsUnRegisterTagCode = QStringLiteral("VERIFY_CODE");
 const QString kTagCheck = QStringLiteral("VERIFY_CODE_CHECK");
 const QString kTagUnregister = QStringLiteral("UNREGISTER");
@@ -144,7 +158,7 @@ void SettingsUnRegister::makeNoticeScroll()
 
 void SettingsUnRegister::setTexts()
 {
-    ui->label->setText(translateText(QStringLiteral("请使用以下手机号码接收短信，\n以验证身份")));
+    ui->label->setText(fittedHeading(ui->label, translateText(QStringLiteral("请使用以下手机号码接收短信，\n以验证身份"))));
     ui->label_account->setText(translateText(QStringLiteral("手机号：")));
     ui->label_verify->setText(translateText(QStringLiteral("验证码")));
     ui->lineEdit_verifycode->setPlaceholderText(translateText(QStringLiteral("请输入验证码")));

@@ -66,6 +66,8 @@ public:
     static QString elideText(const QString& text, int width);
     static QString elideTextUntrimmed(const QString& text, int width);
     static QString elideTextForWidget(const QWidget* widget, const QString& text, int width);
+    // As elideTextForWidget, the text's own blanks kept.
+    static QString elideTextUntrimmedForWidget(const QWidget* widget, const QString& text, int width);
     static QString firstLine(const QString& text);
     static QString wrapText(const QString& text, int width);
     static QString formatMeetingNumber(const QString& number);

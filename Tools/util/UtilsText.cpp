@@ -77,6 +77,11 @@ QString Utils::elideTextForWidget(const QWidget* widget, const QString& text, in
     return elide(widget ? widget->fontMetrics() : QFontMetrics(QApplication::font()), text, width, true);
 }
 
+QString Utils::elideTextUntrimmedForWidget(const QWidget* widget, const QString& text, int width)
+{
+    return elide(widget ? widget->fontMetrics() : QFontMetrics(QApplication::font()), text, width, false);
+}
+
 QString Utils::wrapText(const QString& text, int width)
 {
     const QFontMetrics metrics(QApplication::font());

@@ -5,7 +5,9 @@
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QtMath>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -59,6 +61,19 @@ void ButtonInput::setDigitsOnly(bool on)
     ui->input2->setPlaceholderText(tr("请输入4-16位数字密码"));
     field->setMaxLength(16);
     setFixedSize(248, 166);
+    // A translated placeholder longer than the field widens the prompt by what the field lacks.
+    // The layouts run now, before the dialog shows, to measure the field.
+    ensurePolished();
+    layout()->activate();
+    for (QWidget* inner : findChildren<QWidget*>()) {
+        if (inner->layout())
+            inner->layout()->activate();
+    }
+    // QLineEdit elides its placeholder to its text area by the text's exact (fractional) width.
+    const int need = qCeil(QFontMetricsF(field->font()).horizontalAdvance(field->placeholderText()));
+    const int lacking = need - ui->input2->lineEdit()->textArea().width();
+    if (lacking > 0)
+        setFixedSize(248 + lacking, 166);
 }
 
 void ButtonInput::on_input_textChanged(const QString&)

@@ -4,8 +4,11 @@
 #include "Tools/widgets/EditContextMenu.h"
 
 #include <QContextMenuEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -20,6 +23,43 @@ void NumberLineEdit::setLengthLimit(bool grouping, int maxLength)
 {
     m_grouping = grouping;
     m_lengthLimit = maxLength;
+}
+
+void NumberLineEdit::setElideMode(Qt::TextElideMode mode)
+{
+    m_elide = mode;
+    update();
+}
+
+QRect NumberLineEdit::textArea() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+}
+
+QString NumberLineEdit::shownText() const
+{
+    const QString text = displayText();
+    if (m_elide == Qt::ElideNone || hasFocus() || text.isEmpty())
+        return text;
+    return fontMetrics().elidedText(text, m_elide, textArea().width());
+}
+
+void NumberLineEdit::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == displayText()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textArea(), int(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
 }
 
 void NumberLineEdit::setDigitsOnly()

@@ -7,6 +7,7 @@
 class NumberLineEdit : public QLineEdit
 {
     Q_OBJECT
+    Q_PROPERTY(QString shownText READ shownText)
 public:
     explicit NumberLineEdit(QWidget* parent = nullptr);
 
@@ -14,6 +15,14 @@ public:
     void setLengthLimit(bool grouping, int maxLength);
     bool isFormatting() const { return m_grouping; }
     void setDigitsOnly();
+    // A text wider than the field is drawn elided with `mode` (a folder path: in the middle) while the field
+    // is not being edited; text() stays whole. Qt::ElideNone (the default) draws it as QLineEdit does.
+    void setElideMode(Qt::TextElideMode mode);
+    // The text as the field draws it.
+    QString shownText() const;
+    // Where the text is drawn: the style's contents rectangle less the text margins and QLineEdit's own
+    // 2 px on each side.
+    QRect textArea() const;
     // Kept for the pages that call it on their drop editors' line edits.
     void noOp() {}
 
@@ -34,8 +43,10 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    Qt::TextElideMode m_elide = Qt::ElideNone;
     bool m_grouping = false;
     int m_lengthLimit = 0;
     bool m_writing = false;

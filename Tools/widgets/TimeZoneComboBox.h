@@ -9,6 +9,7 @@ class ToolTipComboDelegate;
 class TimeZoneComboBox : public ComboBox
 {
     Q_OBJECT
+    Q_PROPERTY(QString shownText READ shownText)
 public:
     explicit TimeZoneComboBox(QWidget* parent = nullptr);
 
@@ -21,6 +22,11 @@ public:
     int defaultIndex() const { return m_defaultIndex; }
     // The frame and arrow colour: blue while hovered or open, grey otherwise.
     QColor frameColor() const;
+    // The current zone as the closed box draws it: elided at the right to its edit field, the full zone
+    // then being the box's tool tip.
+    QString shownText() const;
+    // The list opens as wide as its longest zone, within the screen.
+    void showPopup() override;
 
     static const QString kDefaultZone;
 
@@ -28,8 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRect editField() const;
+    void updateToolTip();
+
     int m_defaultIndex = -1;
     QString m_zoneId;
     bool m_hovered = false;

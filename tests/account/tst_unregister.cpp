@@ -14,6 +14,7 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsUnRegister.h"
 #include "Tools/widgets/DialogHost.h"
+#include "translation/translateText.h"
 
 #include <QCheckBox>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QUrl>
 
 namespace {
@@ -144,6 +146,39 @@ private slots:
     // The code steps of the account windows: the network check first, the request with the captcha's
     // token and the account, the countdown; letters and a seventh digit cannot be typed, five digits are
     // refused without a request.
+    // The heading keeps to two lines in each language: its own line break where both its lines fit the
+    // window, one paragraph that the label wraps where a line does not (never three ragged lines).
+    void headingInTwoLines_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("simplified Chinese") << "cn";
+        QTest::newRow("English") << "en";
+        QTest::newRow("traditional Chinese") << "tw";
+    }
+    void headingInTwoLines()
+    {
+        QFETCH(QString, language);
+        const QString before = translateLanguage;
+        translateLanguage = language;
+        SettingsUnRegister* window = open(kFree);
+        translateLanguage = before;
+        QVERIFY(window);
+        auto* heading = child<QLabel>(window, "label");
+        int lines = 0;
+        for (const QString& paragraph : heading->text().split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, heading->font());
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(heading->width());
+            layout.endLayout();
+            lines += layout.lineCount();
+        }
+        QVERIFY2(lines <= 2, qPrintable(QStringLiteral("\"%1\" in %2 lines of %3 px").arg(heading->text()).arg(lines).arg(heading->width())));
+    }
+
     void codeSteps()
     {
         SettingsUnRegister* window = open(kFree);

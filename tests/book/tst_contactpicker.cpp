@@ -247,6 +247,50 @@ private slots:
         QVERIFY2(f.startWithHost(QSize(900, 640), &error), qPrintable(error));
     }
 
+    // A row's name and group are elided in the font they are drawn in, to the columns they are drawn in:
+    // a name that fits its column shows whole, a longer group keeps more than its first character.
+    void rowColumnsShowWhatFits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("nameWhole");
+        QTest::newRow("six characters") << "第二测试用户" << "第二用户的群" << true;
+        QTest::newRow("latin name") << "Alexandra Richardson-Montgomery" << "Sales" << false;
+    }
+    void rowColumnsShowWhatFits()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, group);
+        QFETCH(bool, nameWhole);
+        AddrBookSelectItemContact row;
+        CMember m = member(QStringLiteral("20009"));
+        m.userName = name;
+        row.setMember(m, QString());
+        row.setSubText(group);
+        row.resize(328, 56);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        for (const char* column : {"name", "source"}) {
+            auto* label = row.findChild<QLabel*>(QLatin1String(column));
+            const QString whole = qstrcmp(column, "name") == 0 ? name : group;
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(label->text()).arg(label->width())));
+            if (label->fontMetrics().horizontalAdvance(whole) <= label->contentsRect().width())
+                QCOMPARE(label->text(), whole);
+            else
+                QVERIFY2(label->text().endsWith(QChar(0x2026)) && label->text().size() > 3, qPrintable(label->text()));
+        }
+        QCOMPARE(row.findChild<QLabel*>(QStringLiteral("name"))->text() == name, nameWhole);
+        // The columns side by side, none over the next, the number whole.
+        const auto* nameColumn = row.findChild<QLabel*>(QStringLiteral("name"));
+        const auto* mobileColumn = row.findChild<QLabel*>(QStringLiteral("mobile"));
+        const auto* sourceColumn = row.findChild<QLabel*>(QStringLiteral("source"));
+        QVERIFY(nameColumn->geometry().right() < mobileColumn->geometry().left());
+        QVERIFY(mobileColumn->geometry().right() < sourceColumn->geometry().left());
+        QVERIFY(sourceColumn->geometry().right() < row.width());
+        QVERIFY(mobileColumn->fontMetrics().horizontalAdvance(mobileColumn->text()) <= mobileColumn->width());
+    }
+
     void init()
     {
         f.resetContacts();

@@ -209,9 +209,11 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("width");
-        QTest::newRow("contact row name") << "ItemContact" << "name" << 180;
-        QTest::newRow("picker row name") << "AddrBookSelectItemContact" << "name" << 65;
-        QTest::newRow("picker row source") << "AddrBookSelectItemContact" << "source" << 35;
+        QTest::addColumn<bool>("ownFont"); // measured in the label's own font, else the application's
+        QTest::newRow("contact row name") << "ItemContact" << "name" << 180 << false;
+        // The picker's columns: elided in the font they are drawn in, to their own width.
+        QTest::newRow("picker row name") << "AddrBookSelectItemContact" << "name" << 85 << true;
+        QTest::newRow("picker row source") << "AddrBookSelectItemContact" << "source" << 63 << true;
     }
 
     void elision()
@@ -219,7 +221,7 @@ private slots:
         QFETCH(QString, row);
         QFETCH(QString, label);
         QFETCH(int, width);
-        const QFontMetrics metrics(QApplication::font());
+        QFETCH(bool, ownFont);
         const QStringList texts{"<b>Bold</b> <img src=x> and a name far too long to fit any of these rows",
                                 "Short", "First line\nsecond line"};
         for (const QString& text : texts) {
@@ -240,6 +242,7 @@ private slots:
             }
             auto* l = widget->findChild<QLabel*>(label);
             QVERIFY(l);
+            const QFontMetrics metrics = ownFont ? l->fontMetrics() : QFontMetrics(QApplication::font());
             QCOMPARE(l->textFormat(), Qt::PlainText);
             QCOMPARE(l->toolTip(), Utils::plainToolTip(text));
             const bool fits = metrics.horizontalAdvance(text) <= width && !text.contains('\n');

@@ -3,12 +3,14 @@
 #include "Tools/widgets/ButtonInput.h"
 #include "Tools/widgets/DropEditor.h"
 #include "Tools/widgets/NumberLineEdit.h"
+#include "translation/LanguageSetup.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -50,6 +52,36 @@ private slots:
         QCOMPARE(p.field()->placeholderText(), QStringLiteral("请输入4-16位数字密码"));
         QCOMPARE(p.dialog->size(), QSize(248, 166));
         QVERIFY(p.dialog->testAttribute(Qt::WA_DeleteOnClose));
+    }
+
+    // The placeholder shows whole in every language: the prompt keeps its 248 x 166 where it fits and
+    // widens by no more than what its field lacks where it does not (the English one is longer).
+    void placeholderShownWhole_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("simplified Chinese") << "CN";
+        QTest::newRow("English") << "US";
+        QTest::newRow("traditional Chinese") << "TC";
+    }
+    void placeholderShownWhole()
+    {
+        QFETCH(QString, setting);
+        LanguageSetup::registerCatalogues();
+        QTranslator translator;
+        QVERIFY(translator.load(LanguageSetup(setting).catalogPath()));
+        QCoreApplication::installTranslator(&translator);
+        Prompt p;
+        p.openAsPasswordPrompt();
+        QCoreApplication::removeTranslator(&translator);
+        auto* field = qobject_cast<NumberLineEdit*>(p.field());
+        // Drawn as the line edit draws it: elided to its text area.
+        const QFontMetrics metrics = field->fontMetrics();
+        const int room = field->textArea().width();
+        QCOMPARE(metrics.elidedText(field->placeholderText(), Qt::ElideRight, room), field->placeholderText());
+        QCOMPARE(p.dialog->height(), 166);
+        QVERIFY(p.dialog->width() >= 248);
+        if (p.dialog->width() > 248) // a pixel less would cut it
+            QVERIFY(metrics.elidedText(field->placeholderText(), Qt::ElideRight, room - 1) != field->placeholderText());
     }
 
     void okFollowsTheText()

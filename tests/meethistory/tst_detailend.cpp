@@ -111,6 +111,22 @@ private slots:
         QCOMPARE(shown("meet_endTime"), lines.size() > 1);
     }
 
+    // Under a page whose style sheet paints every widget white (as the meeting space's does), the header's
+    // labels show the header's tint around their text.
+    void headerLabelsShowItsTint()
+    {
+        m_host->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
+        m_panel->setData(reply(meeting()), "uuid-1");
+        auto* banner = part<QWidget>("widgetTopBanner");
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QTRY_VERIFY(banner->isVisible());
+        const QImage shot = banner->grab().toImage();
+        for (const char* name : {"labelTitle", "meet_startTime"}) {
+            const QPoint corner = part<QLabel>(name)->mapTo(banner, QPoint(1, 1));
+            QCOMPARE(shot.pixelColor(corner), QColor(0xF2, 0xF5, 0xFA));
+        }
+    }
+
     void attendees_data()
     {
         QTest::addColumn<int>("count");

@@ -164,6 +164,23 @@ private slots:
         QVERIFY(row(1)->summaryName().contains(QStringLiteral("& 待办 #")));
     }
 
+    // A name takes the row's room up to its download button: one that fits there is drawn on one line.
+    void namesTakeTheRowsRoom()
+    {
+        page()->load(kTwo);
+        page()->show();
+        QTRY_COMPARE(list()->count(), 2);
+        for (int i = 0; i < list()->count(); ++i) {
+            auto* name = row(i)->findChild<QLabel*>(QStringLiteral("name"));
+            auto* download = row(i)->findChild<QPushButton*>(QStringLiteral("download"));
+            QTRY_VERIFY(name->isVisible());
+            const int room = download->mapTo(row(i), QPoint(0, 0)).x() - name->mapTo(row(i), QPoint(0, 0)).x();
+            QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) < room);
+            QVERIFY2(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width(),
+                     qPrintable(QStringLiteral("\"%1\" wrapped in %2 px of %3").arg(name->text()).arg(name->width()).arg(room)));
+        }
+    }
+
     // A failed list closes the page with the service's "msg" in a box; a meeting id with "/" stays one
     // path segment.
     void failures_data()

@@ -9,6 +9,7 @@
 #include "Record/VideoFileRecord.h"
 
 #include "TestEnv.h"
+#include "translation/translateText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -214,6 +215,37 @@ private slots:
         QCOMPARE(shownTip(master->toolTip()), organiser);
         // The label's own font is the one measured: a 16 px subject cut at 200 px.
         QCOMPARE(title->font().pixelSize(), 16);
+    }
+
+    // Laid out in a list row, the organiser line takes the row's free room in either language: whole when
+    // it fits, else elided to the label it is drawn in.
+    void organiserTakesTheRowsRoom_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("organiser");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("English") << "en" << "本地测试用户" << false;
+        QTest::newRow("Chinese") << "cn" << "本地测试用户 Alexandra" << false;
+        QTest::newRow("longer than the row") << "en" << QString(60, QChar(0x540D)) << true;
+    }
+    void organiserTakesTheRowsRoom()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, organiser);
+        QFETCH(bool, cut);
+        const QString before = translateLanguage;
+        translateLanguage = language;
+        ItemRecord row(recording(QStringLiteral("周会"), organiser, true));
+        const QString whole = translateText(QStringLiteral("创建人：")) + organiser;
+        translateLanguage = before;
+        row.resize(650, 95);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto* master = row.findChild<QLabel*>(QStringLiteral("label_master"));
+        QTRY_COMPARE(master->text() != whole, cut);
+        QVERIFY(master->fontMetrics().horizontalAdvance(master->text()) <= master->contentsRect().width());
+        if (cut)
+            QVERIFY(master->text().endsWith(QChar(0x2026)));
     }
 
     void dateHeader()

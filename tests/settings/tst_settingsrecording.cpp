@@ -144,6 +144,26 @@ private slots:
         meetsdkcontrol::setSavePath(m_engineFolder.toStdString());
     }
 
+    // A folder longer than the field shows its beginning and its end with "…" between them, drawn whole
+    // in the field; the field's value and its tool tip stay the whole path.
+    void longFolderElidedInTheMiddle()
+    {
+        chooseTab();
+        const QString chosen = QStringLiteral("/home/user/Documents/Tessaly recordings/2026 quarterly reviews/录制文件");
+        SettingsRecord::setFolderChooser([&](QWidget*, const QString&, const QString&) { return chosen; });
+        QTest::mouseClick(page()->findChild<QPushButton*>(QStringLiteral("pushButtonAction")), Qt::LeftButton);
+        meetsdkcontrol::setSavePath(m_engineFolder.toStdString()); // the engine's folder for the next tests
+        QCOMPARE(field()->text(), chosen);
+        QCOMPARE(page()->findChild<QWidget*>(QStringLiteral("lineEdit"))->toolTip(), chosen);
+        QVERIFY(field()->fontMetrics().horizontalAdvance(chosen) > field()->width());
+        const QString shown = field()->property("shownText").toString();
+        const int cut = shown.indexOf(QChar(0x2026));
+        QVERIFY2(cut > 0 && cut < shown.size() - 1, qPrintable(shown));
+        QVERIFY(chosen.startsWith(shown.left(cut)));
+        QVERIFY(chosen.endsWith(shown.mid(cut + 1)));
+        QVERIFY(field()->fontMetrics().horizontalAdvance(shown) < field()->width());
+    }
+
     // The folder goes to the desktop's handler as a file URL, nowhere else.
     void openFolder()
     {

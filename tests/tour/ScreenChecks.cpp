@@ -328,6 +328,14 @@ QList<const QWidget*> shownWidgets(const QWidget* root)
     return widgets;
 }
 
+// The text a field draws: the style draws its text as it is, a field that draws its own (elided to its
+// room) tells it as its "shownText". An elided text is checked as drawn: its "…" must fit whole.
+QString drawnText(const QWidget* field, const QString& text)
+{
+    const QVariant shown = field->property("shownText");
+    return shown.isValid() ? shown.toString() : text;
+}
+
 int advance(const QFontMetrics& fm, const QString& text)
 {
     int need = 0;
@@ -339,8 +347,8 @@ int advance(const QFontMetrics& fm, const QString& text)
 QString lineEditFault(const QLineEdit* edit)
 {
     const bool placeholder = edit->text().isEmpty();
-    const QString text = placeholder ? edit->placeholderText() : edit->displayText();
-    if (text.isEmpty() || elided(text))
+    const QString text = placeholder ? edit->placeholderText() : drawnText(edit, edit->displayText());
+    if (text.isEmpty() || (placeholder && elided(text)))
         return QString();
     QStyleOptionFrame panel;
     panel.initFrom(edit);
@@ -363,8 +371,12 @@ QString lineEditFault(const QLineEdit* edit)
         else
             room.setLeft(qMax(room.left(), child->geometry().right() + 1));
     }
-    const int need = edit->fontMetrics().horizontalAdvance(text);
-    if (need <= room.width() + kSlack)
+    const QFontMetrics metrics = edit->fontMetrics();
+    // QLineEdit elides its placeholder to its text area by the text's exact (fractional) width.
+    if (placeholder && metrics.elidedText(text, Qt::ElideRight, room.width()) == text)
+        return QString();
+    const int need = metrics.horizontalAdvance(text);
+    if (!placeholder && need <= room.width() + kSlack)
         return QString();
     return QStringLiteral("%1 %2 \"%3\": needs %4 px wide, has %5")
         .arg(nameOf(edit), QLatin1String(placeholder ? "placeholder" : "text"), text)
@@ -376,8 +388,8 @@ QString comboFault(const QComboBox* combo)
 {
     if (combo->isEditable())
         return QString(); // its line edit is checked as one
-    const QString text = combo->currentText();
-    if (text.isEmpty() || elided(text))
+    const QString text = drawnText(combo, combo->currentText());
+    if (text.isEmpty())
         return QString();
     QStyleOptionComboBox option;
     option.initFrom(combo);
@@ -671,7 +683,7 @@ QStringList misalignedFields(const QWidget* root)
     {
         const QWidget* field;
         QRect rect;
-        bool labelled = false; // a label to its left in its row
+        bool labelled = false; // a label or a check box to its left in its row
     };
     QHash<const QWidget*, QList<Box>> forms;
     for (const QWidget* w : shownWidgets(root)) {
@@ -687,11 +699,15 @@ QStringList misalignedFields(const QWidget* root)
             box = box->parentWidget();
         }
         const QRect rect(box->mapTo(top, QPoint(0, 0)), box->size());
-        const auto labels = form->findChildren<QLabel*>();
-        const bool labelled = std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel* l) {
+        // A label, or the check box that switches the field on, to its left in its row.
+        const auto labels = form->findChildren<QWidget*>();
+        const bool labelled = std::any_of(labels.cbegin(), labels.cend(), [&](const QWidget* l) {
+            const bool names = qobject_cast<const QLabel*>(l) || qobject_cast<const QCheckBox*>(l) || qobject_cast<const QRadioButton*>(l);
+            if (!names || Find::text(l).isEmpty())
+                return false;
             const QRect r(l->mapTo(top, QPoint(0, 0)), l->size());
-            return showing(l, root) && !l->text().isEmpty() && !box->isAncestorOf(l) && r.top() < rect.bottom()
-                   && rect.top() < r.bottom() && r.right() <= rect.left() + 2;
+            return showing(l, root) && !box->isAncestorOf(l) && r.top() < rect.bottom() && rect.top() < r.bottom()
+                   && r.right() <= rect.left() + 2;
         });
         forms[form] << Box{w, rect, labelled};
     }

@@ -34,7 +34,8 @@ QStringList overlappingTexts(const QWidget* root);
 QStringList crossingTexts(const QWidget* root);
 
 // Line edits whose text or placeholder is wider than their text area, combo boxes whose current text is
-// wider than their field, text areas whose text runs past a scroll bar that is not shown or whose
+// wider than their field (the text as drawn: a field that draws its own text elided tells it as its
+// "shownText" property, and its "…" must fit whole), text areas whose text runs past a scroll bar that is not shown or whose
 // placeholder is taller than the area.
 QStringList cutFields(const QWidget* root);
 // Buttons that draw a box (a border or a filled background) with their text (and icon) closer than
@@ -42,7 +43,8 @@ QStringList cutFields(const QWidget* root);
 constexpr int kButtonPadding = 4;
 QStringList tightButtons(const QWidget* root);
 // The first fields of the rows of a form (a window, or a page of a stacked widget) that lie one above the
-// other but start at different x.
+// other but start at different x, when both or neither follow a label or the check box that switches them
+// on in their row.
 QStringList misalignedFields(const QWidget* root);
 // Web areas (QWebWidget) with a page that show one flat colour.
 QStringList blankWebAreas(const QWidget* root);

@@ -63,11 +63,14 @@
 #include "MeetEngineStandIn.h"
 #include "OneTimeTokens.h"
 #include "platform/bridge/ExternalConfInfoWnd.h"
+#include "platform/bridge/NoWebWarnning.h"
 #include "platform/bridge/QWebWidget.h"
+#include "platform/bridge/WebPageFailure.h"
 #include "Record/RecordCloud.h"
 #include "RequestTestService.h"
 #include "ScreenChecks.h"
 #include "Services/CodeRequestFlow.h"
+#include "Services/JoinMeetingDlgHandler.h"
 #include "Settings/AboutUs.h"
 #include "Settings/AccountWindows.h"
 #include "Settings/BindMailbox.h"
@@ -93,6 +96,7 @@
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CaptchaImpl.h"
+#include "Tools/widgets/ButtonInput.h"
 #include "Tools/widgets/CoveredPopup.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/LineEditWithIcon.h"
@@ -110,25 +114,35 @@
 #include "VerificationCodes.h"
 #include "Video/InvitaPerson.h"
 #include "Video/MeetFast.h"
+#include "Video/MeetInfoTips.h"
 #include "Video/MeetJoin.h"
 #include "Find.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <csignal>
 
 #include <functional>
 #include <memory>
@@ -175,6 +189,8 @@ private:
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<DownloadNewVersion> m_download; // deleted, never closed: closing ends the program
     std::unique_ptr<QWidget> m_splash;              // the splash's cover, with the splash in it
+    QPointer<NoWebWarnning> m_webWarning;           // the main window's, kept as its owner keeps it
+    std::unique_ptr<QProcess> m_clipboardOwner;     // another application holding a copied link
     std::function<void(QWidget*)> m_inspect;        // the current stop's screenshot and checks
     bool m_inspected = false;                       // the current stop's window has had them
     QStringList m_faults;
@@ -211,9 +227,11 @@ private:
             {"ai_assistant", [](TstScreenTour& t) { return t.aiAssistant(); }, FullSizeOnly},
             {"notice_window", [](TstScreenTour& t) { return t.noticeWindow(); }},
             {"booking_menu", [](TstScreenTour& t) { return t.bookingMenu(); }},
+            {"clipboard_card", [](TstScreenTour& t) { return t.clipboardCard(); }},
             {"join_panel", [](TstScreenTour& t) { return t.panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; }); }},
             {"quick_meeting_panel", [](TstScreenTour& t) { return t.panel("fast", [](Meet* m) -> QWidget* { return m->fastPanel; }); }},
             {"booking", [](TstScreenTour& t) { return t.panel("btnPlanLeft", [](Meet* m) -> QWidget* { return m->bookWindow(); }); }},
+            {"booking_end", [](TstScreenTour& t) { return t.bookingEnd(); }},
             {"booking_edit", [](TstScreenTour& t) { return t.bookingEdit(); }},
             {"booking_picker", [](TstScreenTour& t) { return t.bookingPicker(); }},
             {"booking_attendees", [](TstScreenTour& t) { return t.bookingAttendees(); }},
@@ -252,6 +270,8 @@ private:
             {"my_info", [](TstScreenTour& t) { return t.myInfoCard(); }},
             {"plan_page", [](TstScreenTour& t) { return t.planPage("widget_iotinfo", "/pc/iot/index"); }},
             {"order_page", [](TstScreenTour& t) { return t.planPage("pushButton_order", "/pc/iot/order"); }},
+            {"web_page_failure", [](TstScreenTour& t) { return t.webPageFailure(); }},
+            {"web_page_warning", [](TstScreenTour& t) { return t.webPageWarning(); }},
             {"avatar_choice", [](TstScreenTour& t) { return t.avatarChoice(); }},
             {"bind_mailbox", [](TstScreenTour& t) { return t.accountWindow("pushButton_Mailbox", [](AccountWindows* w) -> QWidget* { return w->bindMailbox(); }); }},
             {"mailbox_change", [](TstScreenTour& t) { return t.mailboxChange(); }},
@@ -262,6 +282,7 @@ private:
             {"cancellation", [](TstScreenTour& t) { return t.cancellation(); }},
             {"cancellation_notice", [](TstScreenTour& t) { return t.cancellationNotice(); }},
             {"message_box", [](TstScreenTour& t) { return t.messageBox(); }},
+            {"meeting_password", [](TstScreenTour& t) { return t.meetingPassword(); }},
             {"in_meeting", [](TstScreenTour& t) { return t.inMeeting(); }},
             {"invite_panel", [](TstScreenTour& t) { return t.invitePanel(); }},
             {"contact_picker", [](TstScreenTour& t) { return t.contactPicker(); }},
@@ -604,6 +625,43 @@ private:
         return menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000) ? menu : nullptr;
     }
 
+    // A meeting link copied in another application while the client's window is not active: the clipboard
+    // changes, the prompt offers the copy and, once the service has described the meeting, shows its card.
+    QWidget* clipboardCard()
+    {
+        if (BookMeetMenu* menu = meet()->bookMenu(); menu && menu->isVisible())
+            menu->hide();
+        MeetInfoTips* card = home()->meetInfoTips();
+        if (!card)
+            return nullptr;
+        QApplication::setActiveWindow(nullptr);
+        QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+        const QString link = QStringLiteral("参会链接：") + m_service.service.baseUrl() + QStringLiteral("/share/94567890?xlocation=x&random=r7Kx2QpZ");
+        m_clipboardOwner = std::make_unique<QProcess>();
+        m_clipboardOwner->start(QStringLiteral(CLIPBOARD_OWNER), {link});
+        if (!m_clipboardOwner->waitForStarted(TestWaits::kEventMs) || !m_clipboardOwner->waitForReadyRead(TestWaits::kEventMs)
+            || m_clipboardOwner->readLine().trimmed() != "ready")
+            return nullptr;
+        if (changed.isEmpty() && !changed.wait(TestWaits::kEventMs))
+            return nullptr;
+        if (!QTest::qWaitFor([card] { return card->isVisible(); }, TestWaits::kEventMs) || !QTest::qWaitForWindowExposed(card))
+            return nullptr;
+        return card;
+    }
+
+    // The clipboard's card answered "not now" and its copy given up; the client's window is active again.
+    void closeClipboardCard()
+    {
+        if (MeetInfoTips* card = home()->meetInfoTips(); card && card->isVisible())
+            clickIn(card, "pushButton_no");
+        if (m_clipboardOwner) {
+            m_clipboardOwner->write("stop\n");
+            m_clipboardOwner->waitForFinished(TestWaits::kEventMs);
+            m_clipboardOwner.reset();
+            QApplication::setActiveWindow(m_main.get());
+        }
+    }
+
     // The home page's "…": its menu.
     QWidget* moreMenu()
     {
@@ -654,6 +712,7 @@ private:
     {
         if (BookMeetMenu* menu = meet()->bookMenu(); menu && menu->isVisible())
             menu->hide();
+        closeClipboardCard();
         for (QWidget* p : {(QWidget*)meet()->joinPanel.data(), (QWidget*)meet()->fastPanel.data(), (QWidget*)meet()->bookWindow()}) {
             if (p)
                 p->hide();
@@ -666,10 +725,23 @@ private:
             invitation->hide();
     }
 
+    // The new booking's form scrolled to its end, as a user scrolls to its last settings.
+    QWidget* bookingEnd()
+    {
+        MeetBook* book = meet()->bookWindow();
+        if (!book || !book->isVisible())
+            return nullptr;
+        QScrollBar* bar = book->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        return bar->value() == bar->maximum() ? book : nullptr;
+    }
+
     // A booked meeting with a guest password opened for editing, as the agenda's edit item opens it.
     QWidget* bookingEdit()
     {
         hidePanels();
+        if (MeetBook* book = meet()->bookWindow())
+            book->scrollArea()->verticalScrollBar()->setValue(0); // as the window's close leaves it
         meet()->switch_tab_meetting_slot("PLAN_MEET_EDIT", "93678901", QString(), "0");
         settle();
         MeetBook* book = meet()->bookWindow();
@@ -1250,8 +1322,40 @@ private:
     }
 
     // The avatar choice, as the card's avatar button opens it (the card keeps that button off).
+    // The order page's web page stops (its render process ends): the page offers a retry over it.
+    QWidget* webPageFailure()
+    {
+        DialogPay* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<DialogPay*>(w); p && p->isVisible())
+                page = p;
+        }
+        auto* web = page ? page->findChild<QWebWidget*>() : nullptr;
+        auto* view = web ? qobject_cast<QWebEngineView*>(web->cefView()) : nullptr;
+        const qint64 pid = view ? view->page()->renderProcessPid() : 0;
+        if (pid <= 0)
+            return nullptr;
+        QSignalSpy failed(web, &QWebWidget::pageFailed);
+        if (::kill(pid_t(pid), SIGKILL) != 0 || !failed.wait(3 * TestWaits::kEventMs))
+            return nullptr;
+        return web->failure() && web->failure()->isVisible() ? page : nullptr;
+    }
+
+    // The notice that a feature needing the web runtime cannot open on this system, over the main window
+    // that owns it.
+    QWidget* webPageWarning()
+    {
+        closeCardDialogs();
+        if (!m_webWarning)
+            m_webWarning = new NoWebWarnning(m_main.get());
+        m_webWarning->show();
+        return QTest::qWaitForWindowExposed(m_webWarning) ? m_webWarning.data() : nullptr;
+    }
+
     QWidget* avatarChoice()
     {
+        if (m_webWarning)
+            m_webWarning->hide();
         closeCardDialogs();
         if (!myInfoCard())
             return nullptr;
@@ -1360,6 +1464,29 @@ private:
         if (!QTest::qWaitFor([&] { return ShownToUser::openBox(); }, 10000))
             return nullptr;
         return ShownToUser::openBox();
+    }
+
+    // The join panel's number refused by the meeting for want of its password: the prompt asks for it
+    // (in a loop of its own) and is cancelled.
+    QWidget* meetingPassword()
+    {
+        for (TipsWidget* box : ShownToUser::openBoxes())
+            box->close();
+        if (!clickIn(home(), "pushButton_meeting"))
+            return nullptr;
+        QWidget* join = panel("join", [](Meet* m) -> QWidget* { return m->joinPanel; });
+        auto* edit = join ? join->findChild<QLineEdit*>() : nullptr;
+        if (!edit)
+            return nullptr;
+        edit->clear();
+        QTest::keyClicks(edit, kMeetingNumber);
+        meetsdkcontrol::Script refused;
+        refused.resultCode = 20001; // the meeting asks for its password
+        meetsdkcontrol::script("JoinConfById", refused);
+        const bool shown = inspectModal([&] { clickIn(join, "pushButton"); },
+                                        [] { return JoinMeetingDlgHandler::instance()->passwordPrompt(); },
+                                        [this](QWidget* prompt) { clickIn(prompt, "cancel"); });
+        return shown ? m_main.get() : nullptr;
     }
 
     // Joins a running meeting from the join panel; the engine's meeting window opens.

@@ -6,6 +6,7 @@
 #include "platform/bridge/QWebWidget.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
 #include <QTest>
 #include <QWidget>
@@ -45,6 +48,16 @@ QLineEdit* lineEdit(QWidget* parent, const QRect& at, const QString& text, const
     return edit;
 }
 
+// The width QLineEdit draws its text in: its contents less its 2 px margins.
+int textAreaOf(const QLineEdit* edit)
+{
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.rect = edit->rect();
+    panel.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit);
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).width() - 4;
+}
+
 QPushButton* button(QWidget* parent, const QString& sheet, int width, const QString& text = QStringLiteral("Open folder"))
 {
     auto* b = new QPushButton(text, parent);
@@ -60,6 +73,20 @@ int textWidth(const QString& text = QStringLiteral("Open folder"))
     probe.setStyleSheet(QStringLiteral("font-size: 14px;"));
     probe.ensurePolished();
     return probe.fontMetrics().horizontalAdvance(text);
+}
+
+// A combo box that draws its long text elided at the right to its field widened by `overrun` px.
+QComboBox* elidedCombo(QWidget* parent, int overrun)
+{
+    auto* combo = new QComboBox(parent);
+    combo->addItem(kLong);
+    combo->setGeometry(10, 10, 200, 30);
+    combo->ensurePolished();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const int field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    combo->setProperty("shownText", combo->fontMetrics().elidedText(kLong, Qt::ElideRight, field + overrun));
+    return combo;
 }
 
 QLabel* label(QWidget* parent, const QRect& at, const QString& text)
@@ -116,6 +143,14 @@ private slots:
         // Line edits, combo boxes and text areas.
         addCase("placeholder cut", fields, [](QWidget* w) { lineEdit(w, {10, 10, 120, 30}, QString(), kLong); }, true);
         addCase("placeholder fits", fields, [](QWidget* w) { lineEdit(w, {10, 10, 560, 30}, QString(), kLong); }, false);
+        addCase("placeholder a pixel wider than its area", fields, [](QWidget* w) {
+            // Its rounded advance is within a pixel of the area, but QLineEdit elides it by its exact width.
+            QLineEdit* edit = lineEdit(w, {10, 10, 60, 30}, QString(), QStringLiteral("Enter name or 3+ digits"));
+            edit->ensurePolished();
+            const int wanted = edit->fontMetrics().horizontalAdvance(edit->placeholderText()) - 1;
+            for (int width = 40; width < 400 && textAreaOf(edit) < wanted; ++width)
+                edit->resize(width, 30);
+        }, true);
         addCase("text cut", fields, [](QWidget* w) { lineEdit(w, {10, 10, 120, 30}, kLong, QString())->setReadOnly(true); }, true);
         addCase("placeholder cut by a clear button", fields, [](QWidget* w) {
             QLineEdit* edit = lineEdit(w, {10, 10, 10, 30}, QString(), QStringLiteral("Search"));
@@ -132,6 +167,15 @@ private slots:
             combo->addItem(QStringLiteral("English"));
             combo->setGeometry(10, 10, 200, 30);
         }, false);
+        // A field that draws its own text elided: what it draws is checked, its "…" included.
+        addCase("combo box text elided to its field", fields, [](QWidget* w) { elidedCombo(w, 0); }, false);
+        addCase("combo box text elided past its field", fields, [](QWidget* w) { elidedCombo(w, 40); }, true);
+        addCase("line edit text elided to its area", fields, [](QWidget* w) {
+            lineEdit(w, {10, 10, 200, 30}, kLong, QString())->setProperty("shownText", QStringLiteral("Enter the…phone"));
+        }, false);
+        addCase("line edit text elided past its area", fields, [](QWidget* w) {
+            lineEdit(w, {10, 10, 120, 30}, kLong, QString())->setProperty("shownText", QStringLiteral("Enter the verifica…phone"));
+        }, true);
         addCase("text area without its scroll bar", fields, [](QWidget* w) {
             auto* area = new QTextEdit(w);
             area->setGeometry(10, 10, 200, 60);
@@ -222,6 +266,17 @@ private slots:
             label(w, {25, 96, 90, 36}, QStringLiteral("Password:"));
             lineEdit(w, {118, 96, 240, 36}, QString(), QString());
         }, false);
+        addCase("full-width area over a field after its check box", aligned, [](QWidget* w) {
+            (new QTextEdit(w))->setGeometry(25, 20, 500, 60);
+            (new QCheckBox(QStringLiteral("Guest password"), w))->setGeometry(25, 96, 140, 36);
+            lineEdit(w, {173, 96, 200, 36}, QString(), QString());
+        }, false);
+        addCase("fields after check boxes at different x", aligned, [](QWidget* w) {
+            (new QCheckBox(QStringLiteral("Password"), w))->setGeometry(10, 20, 90, 36);
+            lineEdit(w, {104, 20, 240, 36}, QString(), QString());
+            (new QCheckBox(QStringLiteral("Guest password"), w))->setGeometry(10, 76, 140, 36);
+            lineEdit(w, {154, 76, 240, 36}, QString(), QString());
+        }, true);
         addCase("labelled fields at different x", aligned, [](QWidget* w) {
             label(w, {10, 20, 50, 36}, QStringLiteral("ID:"));
             lineEdit(w, {64, 20, 240, 36}, QString(), QString());

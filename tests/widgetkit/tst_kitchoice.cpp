@@ -14,10 +14,13 @@
 #include "Find.h"
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -299,6 +302,69 @@ private slots:
         QVERIFY(delegate->helpEvent(&help, combo.view(), option, index));
         QTRY_COMPARE(QToolTip::text(), combo.currentText());
         QToolTip::hideText();
+        combo.hidePopup();
+    }
+
+    // The closed box draws what fits its edit field: a long zone elided with its whole "…" inside the field
+    // and the full zone as the box's tool tip; a zone that fits whole and without a tool tip.
+    void timeZoneClosedTextFitsItsField_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("booking form's field") << 307 << true;
+        QTest::newRow("wide field") << 700 << false;
+    }
+    void timeZoneClosedTextFitsItsField()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, elided);
+        TimeZoneComboBox combo;
+        combo.resize(width, 36);
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        for (int row : {combo.defaultIndex(), 0, combo.count() - 1}) {
+            combo.setCurrentIndex(row);
+            QStyleOptionComboBox option;
+            option.initFrom(&combo);
+            const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+            const QString shown = combo.shownText();
+            QVERIFY2(combo.fontMetrics().horizontalAdvance(shown) <= field.width(),
+                     qPrintable(QStringLiteral("\"%1\" is wider than its %2 px field").arg(shown).arg(field.width())));
+            const bool cut = combo.fontMetrics().horizontalAdvance(combo.currentText()) > field.width();
+            if (!cut) {
+                QCOMPARE(shown, combo.currentText());
+                QVERIFY(combo.toolTip().isEmpty());
+                continue;
+            }
+            QVERIFY(elided);
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+            QVERIFY(combo.currentText().startsWith(shown.chopped(1)));
+            QCOMPARE(combo.toolTip(), combo.currentText());
+        }
+    }
+
+    // The open list is as wide as its longest zone, and stays on the screen.
+    void timeZonePopupShowsLongestEntry()
+    {
+        TimeZoneComboBox combo;
+        combo.resize(307, 36);
+        combo.move(QGuiApplication::primaryScreen()->availableGeometry().topRight() - QPoint(320, -10));
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        combo.showPopup();
+        QTRY_VERIFY(combo.view()->isVisible());
+        QAbstractItemView* list = combo.view();
+        for (int row = 0; row < combo.count(); ++row) {
+            const QModelIndex index = combo.model()->index(row, 0);
+            // What the list shows of the row's width, less the rows' own margins.
+            const QRect rect = list->visualRect(index);
+            const int room = qMin(rect.right(), list->viewport()->width() - 1) - qMax(rect.left(), 0) + 1 - 4;
+            QVERIFY2(list->fontMetrics().horizontalAdvance(combo.itemText(row)) <= room,
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(combo.itemText(row)).arg(room)));
+        }
+        QWidget* popup = list->window();
+        QVERIFY(popup->width() > combo.width());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(popup->frameGeometry()));
         combo.hidePopup();
     }
 
