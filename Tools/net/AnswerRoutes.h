@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QsLog/Logger.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -55,8 +57,9 @@ public:
         Route& onFailure(Handler step);
         // Failed answers reach the handler too, nothing is shown for them: the handler tells the user.
         Route& handlesFailures();
-        // A failure is logged at error level with the answer's "msg" before anything is shown.
-        Route& logsFailure();
+        // A failure is logged with the answer's "msg" before anything is shown, at error level unless the
+        // page logs its failures at another.
+        Route& logsFailure(int level = LOG_ERROR);
         // An answer is current only when `sequence` stamped its request last.
         Route& currentBy(const AnswerSequence& sequence);
         // An answer is current only when `isCurrent` says so of its option map (a pager's generation).
@@ -74,6 +77,7 @@ public:
         Show show = Box;
         bool handlesFailure = false;
         bool logged = false;
+        int logLevel = LOG_ERROR;
     };
 
     // `name` heads the routes' log lines (the page's class name).
