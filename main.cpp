@@ -55,19 +55,9 @@ void setApplicationFont()
     QApplication::setFont(QFont(QStringLiteral("Microsoft Yahei"), 9));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// What the application object is made with.
+void setApplicationAttributes()
 {
-    // A restarted instance first lets the old one end, then forgets its command line.
-    if (argc >= 2 && waitForRestartMarker(QString::fromLocal8Bit(argv[1])))
-        argc = 0;
-
-    QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessaly"));
-    prepareDataFolders();
-    startCrashHandler(appDataLocation() + QStringLiteral("/crashes"));
-
     // On X11 the window's pixels go to the server through the connection, not through shared memory: a
     // shared-memory put makes the next paint of the same pixels wait for the server to have read them,
     // one more wake-up for every step of what moves on the home page, while the pixels a step sends are
@@ -84,6 +74,96 @@ int main(int argc, char** argv)
     // and 20 MB with a software renderer). The web engine needs the shared context only with its first
     // view, which makes it then (QWebWidget).
     QCoreApplication::setApplicationVersion(clientVersion());
+}
+
+// The splash window, painted before the start-up steps that follow run without an event loop.
+QPointer<QSplashMainWindow> showSplash()
+{
+    QSplashMainWindow* splashWindow = nullptr;
+    createCoveredPopup(&splashWindow, nullptr, QStringLiteral("background: white;"), false);
+    QPointer<QSplashMainWindow> splash = splashWindow;
+    splash->show();
+    // Input and other starts wait.
+    const QEventLoop::ProcessEventsFlags onlyWindowEvents = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    QElapsedTimer exposing;
+    exposing.start();
+    while (splash && !(splash->windowHandle() && splash->windowHandle()->isExposed()) && exposing.elapsed() < 500)
+        QCoreApplication::processEvents(onlyWindowEvents, 10);
+    if (splash)
+        splash->repaint();
+    QCoreApplication::processEvents(onlyWindowEvents);
+    return splash;
+}
+
+// The transfer library, the proxy, resources, font, text codec and language; the language setting
+// ("CN") as the meeting engine gets it.
+QString setUpRuntime(QtSingleApplication& app)
+{
+    curl_global_init(CURL_GLOBAL_ALL);
+    initProxy();
+    initAppResources();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    setApplicationFont();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    const QString language = ConfigFile::instance()->value(QStringLiteral("CN"));
+    DataCenter::instance()->languageCode = LanguageSetup::fromSettings().apply(app);
+    QThreadPool::globalInstance()->setMaxThreadCount(100);
+    return language;
+}
+
+void startLogs()
+{
+    initLogChannels();
+    // A new day's engine log folder is announced on the logger's thread; the engine is called from ours.
+    Logger::instance()->setDayFolderHandler([](const QString& folder) {
+        QMetaObject::invokeMethod(qApp, [folder] { EngineInvoker::instance()->setLogPath(folder); }, Qt::QueuedConnection);
+    });
+    APP_LOG(LOG_INFO, QStringLiteral("app version: %1").arg(clientVersion()));
+    APP_LOG(LOG_DEBUG, QStringLiteral("main_usetime start=%1").arg(QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))));
+}
+
+void setUpSession()
+{
+    DataCenter* dc = DataCenter::instance();
+    dc->init();
+    dc->serverInfo.clientVersion = clientVersion();
+    dc->serverInfo.serverBaseUrl = InstallationSettings::instance()->value(QStringLiteral("service/base_url"));
+    dc->serverInfo.aiHost = DataCenter::aiHostOrigin(InstallationSettings::instance()->value(QStringLiteral("service/ai_host")));
+    dc->serverInfo.optionalUpdateIgnored = false;
+}
+
+// The main window takes over from the splash. It lives until the process ends: the close handling ends
+// the process itself.
+QPointer<MainWindow> showMainWindow(const QPointer<QSplashMainWindow>& splash)
+{
+    QPointer<MainWindow> window = new MainWindow(nullptr, splash);
+    DbSource::instance()->init(appDataLocation() + QStringLiteral("/meeting.db"));
+    window->showFirstPage();
+    APP_LOG(LOG_DEBUG, QStringLiteral("main_usetime end %1").arg(QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))));
+
+    for (QScreen* screen : QGuiApplication::screens())
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, DataCenter::instance(), &DataCenter::logicalDotsPerInchChanged);
+    if (splash)
+        splash->finish();
+
+    QApplication::setActiveWindow(window);
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A restarted instance first lets the old one end, then forgets its command line.
+    if (argc >= 2 && waitForRestartMarker(QString::fromLocal8Bit(argv[1])))
+        argc = 0;
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaly"));
+    prepareDataFolders();
+    startCrashHandler(appDataLocation() + QStringLiteral("/crashes"));
+    setApplicationAttributes();
 
     QtSingleApplication app(QStringLiteral("Tessaly"), argc, argv);
     DataCenter* dc = DataCenter::instance();
@@ -109,62 +189,17 @@ int main(int argc, char** argv)
     // only records the settings.
     WebEngineSetup::configure();
 
-    QSplashMainWindow* splashWindow = nullptr;
-    createCoveredPopup(&splashWindow, nullptr, QStringLiteral("background: white;"), false);
-    QPointer<QSplashMainWindow> splash = splashWindow;
-    splash->show();
-    // The steps below run before the event loop: paint the splash now. Input and other starts wait.
-    const QEventLoop::ProcessEventsFlags onlyWindowEvents = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
-    QElapsedTimer exposing;
-    exposing.start();
-    while (splash && !(splash->windowHandle() && splash->windowHandle()->isExposed()) && exposing.elapsed() < 500)
-        QCoreApplication::processEvents(onlyWindowEvents, 10);
-    if (splash)
-        splash->repaint();
-    QCoreApplication::processEvents(onlyWindowEvents);
-
-    curl_global_init(CURL_GLOBAL_ALL);
-    initProxy();
-    initAppResources();
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    setApplicationFont();
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-
-    const QString language = ConfigFile::instance()->value(QStringLiteral("CN"));
-    dc->languageCode = LanguageSetup::fromSettings().apply(app);
-    QThreadPool::globalInstance()->setMaxThreadCount(100);
-
-    initLogChannels();
-    // A new day's engine log folder is announced on the logger's thread; the engine is called from ours.
-    Logger::instance()->setDayFolderHandler([](const QString& folder) {
-        QMetaObject::invokeMethod(qApp, [folder] { EngineInvoker::instance()->setLogPath(folder); }, Qt::QueuedConnection);
-    });
-    APP_LOG(LOG_INFO, QStringLiteral("app version: %1").arg(clientVersion()));
-    APP_LOG(LOG_DEBUG, QStringLiteral("main_usetime start=%1").arg(QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))));
+    QPointer<QSplashMainWindow> splash = showSplash();
+    const QString language = setUpRuntime(app);
+    startLogs();
 
     if (argc >= 2 && arguments.size() >= 2)
         filter->handleUrl(arguments.at(1));
 
-    dc->init();
-    dc->serverInfo.clientVersion = clientVersion();
-    dc->serverInfo.serverBaseUrl = InstallationSettings::instance()->value(QStringLiteral("service/base_url"));
-    dc->serverInfo.aiHost = DataCenter::aiHostOrigin(InstallationSettings::instance()->value(QStringLiteral("service/ai_host")));
-    dc->serverInfo.optionalUpdateIgnored = false;
-
+    setUpSession();
     initMeetingSdk(language);
 
-    // Lives until the process ends: the close handling ends the process itself.
-    QPointer<MainWindow> window = new MainWindow(nullptr, splash);
-    DbSource::instance()->init(appDataLocation() + QStringLiteral("/meeting.db"));
-    window->showFirstPage();
-    APP_LOG(LOG_DEBUG, QStringLiteral("main_usetime end %1").arg(QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))));
-
-    for (QScreen* screen : QGuiApplication::screens())
-        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, dc, &DataCenter::logicalDotsPerInchChanged);
-    if (splash)
-        splash->finish();
-
-    QApplication::setActiveWindow(window);
+    QPointer<MainWindow> window = showMainWindow(splash);
     // The device id starts a child process and waits for it: computed now on a worker thread, it is known
     // before anyone can ask for a login.
     DeviceInfo::prefetch();

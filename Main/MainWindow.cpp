@@ -73,6 +73,26 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
     // The content drags the window; a page switch waits until the drag has ended.
     setMovable(true);
 
+    setupPages();
+    ensureRequest();
+    connectSession();
+    initTrayIcon();
+    setupTimers();
+
+    // The window manager owns the title bar's menu here: there is no Close item of ours to remove.
+    trackDpiChanges();
+
+    // The meeting engine keeps this window out of what it shares.
+    EngineInvoker::instance()->setTransparentWnd({quintptr(winId())});
+
+    watchSessionEnd();
+
+    if (!hasLaunchUrl())
+        requestUninstallUrl();
+}
+
+void MainWindow::setupPages()
+{
     m_login = new LogOnBaseWidget(this);
     ui->stackedWidget->insertWidget(0, m_login);
     m_home = new Tessaly(this);
@@ -80,11 +100,11 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
 
     m_loading = new Loading(this);
     m_loading->hide();
+}
 
-    m_request = new HttpRequrest(this);
-    connect(m_request, &HttpRequrest::response, this, &MainWindow::handleHttpResponse);
-    connect(m_request, &HttpRequrest::requestFail, this, &MainWindow::handleHttpResponse);
-
+void MainWindow::connectSession()
+{
+    DataCenter* dc = DataCenter::instance();
     connect(dc, &DataCenter::switchScreenForMain, this, &MainWindow::slotSwitchScreen);
     connect(dc, &DataCenter::networkLoadingVisiable, this, &MainWindow::networkLoadingVisiable);
     if (dc->application)
@@ -96,9 +116,16 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
     connect(engine, &EngineSignals::leaveMeeting, this, &MainWindow::on_leave_meeting);
     connect(engine, &EngineSignals::joinHistory, this, &MainWindow::on_joinHistory);
     connect(engine, &EngineSignals::makeLocalRecord, this, &MainWindow::on_make_localRecord);
+    connect(dc, &DataCenter::logoutClosePopWindow, this, [this] {
+        if (m_guide)
+            m_guide->close();
+        closeGuideOverlay();
+        stopLoading();
+    });
+}
 
-    initTrayIcon();
-
+void MainWindow::setupTimers()
+{
     m_switchRetryTimer = new QTimer(this);
     connect(m_switchRetryTimer, &QTimer::timeout, this, [this] {
         if (m_inMoveLoop)
@@ -107,26 +134,16 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
         switchToHome(m_pendingOpenJoinPanel);
     });
 
-    // The window manager owns the title bar's menu here: there is no Close item of ours to remove.
-    trackDpiChanges();
-
     m_loadingTimer = new QTimer(this);
     connect(m_loadingTimer, &QTimer::timeout, this, [this] {
         APP_LOG(LOG_INFO, QStringLiteral("Timer show loading"));
         m_loadingTimer->stop();
         Utils::setNetworkLoadingVisible(true);
     });
+}
 
-    connect(dc, &DataCenter::logoutClosePopWindow, this, [this] {
-        if (m_guide)
-            m_guide->close();
-        closeGuideOverlay();
-        stopLoading();
-    });
-
-    // The meeting engine keeps this window out of what it shares.
-    EngineInvoker::instance()->setTransparentWnd({quintptr(winId())});
-
+void MainWindow::watchSessionEnd()
+{
     // The desktop session's end and the session manager's save request stand for the OS's end messages.
     m_sessionWatcher = new EndSessionWatcher(this);
     connect(m_sessionWatcher, &EndSessionWatcher::sessionEnding, this, [this](int number) {
@@ -136,9 +153,6 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
         m_fromOs = true;
         APP_LOG(LOG_DEBUG, QStringLiteral("check os: commitDataRequest"));
     });
-
-    if (!hasLaunchUrl())
-        requestUninstallUrl();
 }
 
 MainWindow::~MainWindow()

@@ -2,6 +2,7 @@
 
 #include "Main/NetworkDetection.h"
 #include "Services/ShellServices.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/widgets/MMainWindowBase.h"
 
 #include <QJsonObject>
@@ -146,6 +147,7 @@ private:
     Ui::MainWindow* ui = nullptr;
     LogOnBaseWidget* m_login = nullptr;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("MainWindow")};
     QPointer<HoleWidget> m_guideOverlay;
     QSystemTrayIcon* m_tray = nullptr;
     int m_dragScreen = -1;
@@ -163,6 +165,13 @@ private:
     QPointer<DialogPay> m_mallPage;
     QPointer<DialogPay> m_orderPage;
     QString m_orderManageUrl;
+
+    // Parts of the window made by the constructor: the pages, the session's and the engine's signals,
+    // the timers, the watch on the desktop session's end.
+    void setupPages();
+    void connectSession();
+    void setupTimers();
+    void watchSessionEnd();
 
     // Pages, guides, screens
     void applyWindowFlags();
@@ -200,6 +209,8 @@ private:
     // Server requests and web pages
     // The window's request object, created and connected on first use.
     HttpRequrest* ensureRequest();
+    void declareAnswers();
+    void onUserSettings(const QJsonObject& answer);
     // Asks for the uninstall page's address; sent by the constructor while none is stored.
     void requestUninstallUrl();
     void onUninstallUrl(const QByteArray& body);

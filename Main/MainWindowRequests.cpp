@@ -47,6 +47,7 @@ HttpRequrest* MainWindow::ensureRequest()
         m_request = new HttpRequrest(this);
         connect(m_request, &HttpRequrest::response, this, &MainWindow::handleHttpResponse);
         connect(m_request, &HttpRequrest::requestFail, this, &MainWindow::handleHttpResponse);
+        declareAnswers();
     }
     return m_request;
 }
@@ -147,34 +148,37 @@ bool MainWindow::useEmbeddedPage(const QString& url)
     return false;
 }
 
+void MainWindow::declareAnswers()
+{
+    // The window tells no failure in a box of its own; a failed request other than the passive check
+    // brings the window up.
+    m_answers.on(kLoginInfoTag, [this](const HttpAnswer& a) { onPassiveCheckAnswer(a.json()); })
+        .logsFailure()
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer& a) { onPassiveCheckFailed(a.code()); });
+    const QList<QPair<QString, AnswerRoutes::Handler>> others{
+        {kUserSettingTag, [this](const HttpAnswer& a) { onUserSettings(a.json()); }},
+        {kUninstallUrlTag, [this](const HttpAnswer& a) { onUninstallUrl(a.raw()); }},
+        {kSysConfigTag, [this](const HttpAnswer& a) { onSysConfig(a.json()); }},
+        {kCheckUpdateTag, [](const HttpAnswer& a) { CheckUpdates::check(a.json(), true); }},
+    };
+    for (const auto& route : others)
+        m_answers.on(route.first, route.second).logsFailure().shows(AnswerRoutes::Nothing).onFailure([this](const HttpAnswer&) { show(); });
+}
+
 void MainWindow::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer reply(code, body, tag, options);
-    if (!reply.ok()) {
-        APP_LOG(LOG_ERROR, reply.loggedMsg());
-        if (reply.is(kLoginInfoTag))
-            onPassiveCheckFailed(reply.code());
-        else
-            show();
-        return;
-    }
-    const QJsonObject& answer = reply.json();
-    if (tag == kUserSettingTag) {
-        ConfigFile* config = ConfigFile::instance();
-        config->setBoolValue(QStringLiteral("Meeting/enterMeet_stopAudio"), answer.value(QStringLiteral("isJoinMeetingStartMicrophone")).toBool());
-        config->setBoolValue(QStringLiteral("Meeting/enterMeet_openCamera"), answer.value(QStringLiteral("isJoinMeetingStartCamera")).toBool());
-        config->setBoolValue(QStringLiteral("Meeting/msgCodeInvite"), answer.value(QStringLiteral("isAcceptSmsInvite")).toBool());
-        config->setBoolValue(QStringLiteral("Meeting/smart_record"), answer.value(QStringLiteral("isAutoRecord")).toBool());
-        emit settingsReady();
-    } else if (tag == kLoginInfoTag) {
-        onPassiveCheckAnswer(answer);
-    } else if (tag == kUninstallUrlTag) {
-        onUninstallUrl(reply.raw());
-    } else if (tag == kSysConfigTag) {
-        onSysConfig(answer);
-    } else if (tag == kCheckUpdateTag) {
-        CheckUpdates::check(answer, true);
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void MainWindow::onUserSettings(const QJsonObject& answer)
+{
+    ConfigFile* config = ConfigFile::instance();
+    config->setBoolValue(QStringLiteral("Meeting/enterMeet_stopAudio"), answer.value(QStringLiteral("isJoinMeetingStartMicrophone")).toBool());
+    config->setBoolValue(QStringLiteral("Meeting/enterMeet_openCamera"), answer.value(QStringLiteral("isJoinMeetingStartCamera")).toBool());
+    config->setBoolValue(QStringLiteral("Meeting/msgCodeInvite"), answer.value(QStringLiteral("isAcceptSmsInvite")).toBool());
+    config->setBoolValue(QStringLiteral("Meeting/smart_record"), answer.value(QStringLiteral("isAutoRecord")).toBool());
+    emit settingsReady();
 }
 
 void MainWindow::onUninstallUrl(const QByteArray& body)

@@ -19,7 +19,6 @@
 #include "Settings/MyInfo.h"
 #include "Settings/Settings.h"
 #include "Settings/UploadLogWidget.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -98,6 +97,7 @@ Tessaly::Tessaly(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Tes
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &Tessaly::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &Tessaly::handleHttpResponse);
+    declareAnswers();
 
     connect(m_meet, &Meet::aiClicked, this, &Tessaly::requestAi);
     connect(dc, &DataCenter::flushAIWidget, this, [this] {
@@ -319,29 +319,39 @@ void Tessaly::openFromAnswer(const QString& tag, const QString& url)
     Utils::openUrl(url, DataCenter::instance()->mainWindow.data());
 }
 
+void Tessaly::declareAnswers()
+{
+    // Every failure is told over the main window, a transfer failure too (the request hands it here).
+    const auto failed = [](const HttpAnswer& answer) {
+        APP_LOG(LOG_ERROR, QStringLiteral("%1 failed, code %2: %3").arg(answer.tag()).arg(answer.code()).arg(answer.msg()));
+    };
+    const auto opens = [this](const QString& key) {
+        return [this, key](const HttpAnswer& answer) { openFromAnswer(answer.tag(), answer.json().value(key).toString()); };
+    };
+    const QList<QPair<QString, AnswerRoutes::Handler>> routes{
+        {kTagWebManager, [this](const HttpAnswer& answer) { onPortalNonce(answer); }},
+        {kTagFaq, opens(QStringLiteral("faq"))},
+        {kTagManual, opens(QStringLiteral("userManual"))},
+    };
+    for (const auto& route : routes)
+        m_answers.on(route.first, route.second).shows(AnswerRoutes::BoxAlways, nullptr, tr("确认")).onFailure(failed);
+}
+
 void Tessaly::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, QStringLiteral("%1 failed, code %2: %3").arg(tag).arg(code).arg(answer.msg()));
-        AnswerFailure::showBoxAlways(answer, DataCenter::instance()->mainWindow.data(), tr("确认"));
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void Tessaly::onPortalNonce(const HttpAnswer& answer)
+{
+    const QString nonce = answer.json().value(QStringLiteral("nonce")).toString();
+    LoginInfoBean* user = DataCenter::instance()->userInfo;
+    const QString portal = user ? user->portalAddress() : QString();
+    if (nonce.isEmpty() || portal.isEmpty()) {
+        APP_LOG(LOG_ERROR, QStringLiteral("%1: no nonce or no portal address, nothing opened").arg(answer.tag()));
         return;
     }
-    const QJsonObject& object = answer.json();
-    if (tag == kTagWebManager) {
-        const QString nonce = object.value(QStringLiteral("nonce")).toString();
-        LoginInfoBean* user = DataCenter::instance()->userInfo;
-        const QString portal = user ? user->portalAddress() : QString();
-        if (nonce.isEmpty() || portal.isEmpty()) {
-            APP_LOG(LOG_ERROR, QStringLiteral("%1: no nonce or no portal address, nothing opened").arg(tag));
-            return;
-        }
-        openFromAnswer(tag, ServiceAddress::portalAddress(portal, nonce));
-    } else if (tag == kTagFaq) {
-        openFromAnswer(tag, object.value(QStringLiteral("faq")).toString());
-    } else if (tag == kTagManual) {
-        openFromAnswer(tag, object.value(QStringLiteral("userManual")).toString());
-    }
+    openFromAnswer(answer.tag(), ServiceAddress::portalAddress(portal, nonce));
 }
 
 QString Tessaly::avatarStyle(const QString& profileIndex)

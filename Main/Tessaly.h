@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -14,6 +16,7 @@ class Tessaly;
 
 class AboutUs;
 class AddrBook;
+class HttpAnswer;
 class HttpRequrest;
 class MainAiPage;
 class MainRoomPage;
@@ -92,6 +95,8 @@ private:
     void selectAiPageLater();
     // Opens a help or portal address from a success answer; an empty value opens nothing.
     void openFromAnswer(const QString& tag, const QString& url);
+    void declareAnswers();
+    void onPortalNonce(const HttpAnswer& answer);
 
     std::unique_ptr<Ui::Tessaly> ui;
     Meet* m_meet = nullptr;                    // child, stack position 0
@@ -106,6 +111,7 @@ private:
     NoWebWarnning* m_noWeb = nullptr;          // child
     RoundShadowMenuFt* m_menu = nullptr;       // child
     HttpRequrest* m_request = nullptr;         // child
+    AnswerRoutes m_answers{QStringLiteral("Tessaly")};
     int m_savedWidth = 0;
     int m_savedHeight = 0;
     bool m_aiNotOpened = true;

@@ -11,7 +11,6 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Services/JoinMeetingDlgHandler.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -57,6 +56,7 @@ DetailBegain::DetailBegain(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &DetailBegain::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &DetailBegain::handleHttpResponse);
+    m_answers.on(kTagDetail, this, &DetailBegain::onDetail).logsFailure(LOG_DEBUG).shows(AnswerRoutes::Box, nullptr, tr("确认"));
     ui->label_sort->setMinimumWidth(DataCenter::instance()->isEnglish() ? 50 : 32);
 
     // The join button follows the meeting state as every join button does; its lock never turns it on
@@ -166,14 +166,11 @@ void DetailBegain::refreshDetail()
 
 void DetailBegain::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
-        return;
-    }
-    if (!answer.is(kTagDetail))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void DetailBegain::onDetail(const HttpAnswer& answer)
+{
     auto reply = QSharedPointer<MeetingDetailReply>::create(answer.json());
     // Closed meanwhile, or showing another meeting now: the answer is no longer wanted.
     if (!isVisible() || reply->meeting.conferenceId != m_shownMeetingId) {

@@ -2,6 +2,7 @@
 
 #include "Model/MeetingDetailReply.h"
 #include "platform/bridge/MeetSdkConfInfo.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +18,7 @@ namespace Ui {
 class DetailBegainClass;
 }
 class DetailUrl;
+class HttpAnswer;
 class HttpRequrest;
 class JoinButtonGate;
 
@@ -66,6 +68,7 @@ protected:
 
 private:
     void onMeetListChanged(const QList<MeetSdkConfInfo>& list);
+    void onDetail(const HttpAnswer& answer);
     void fillState(const MeetingDetailRecord& m);
     void fillAgenda(const MeetingDetailRecord& m);
     void fillNames();
@@ -76,6 +79,7 @@ private:
     QSharedPointer<MeetingDetailReply> m_reply;
     QString m_shownMeetingId;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("DetailBegain")};
     JoinButtonGate* m_joinGate = nullptr;
     QPointer<DetailUrl> m_invitePanel;
 };

@@ -18,6 +18,9 @@ DetailDataSource::DetailDataSource(QObject* parent) : UserDataSrcBase(parent)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &DetailDataSource::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &DetailDataSource::handleHttpResponse);
+    m_answers.on(kDetailDataSourceTagDetail, this, &DetailDataSource::onPage)
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer& answer) { onPageFailed(answer); });
 }
 
 ParticipantInfoRecord DetailDataSource::item(int row) const
@@ -39,15 +42,18 @@ void DetailDataSource::fetch()
 
 void DetailDataSource::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (code != 0) {
-        APP_LOG(LOG_DEBUG, answer.msg());
-        APP_LOG(LOG_DEBUG, QStringLiteral("获取参会人列表=====》失败(%1)").arg(m_byConferenceId ? 1 : 0));
-        emit fetch_more_end(false);
-        return;
-    }
-    if (!answer.is(kDetailDataSourceTagDetail))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void DetailDataSource::onPageFailed(const HttpAnswer& answer)
+{
+    APP_LOG(LOG_DEBUG, answer.msg());
+    APP_LOG(LOG_DEBUG, QStringLiteral("获取参会人列表=====》失败(%1)").arg(m_byConferenceId ? 1 : 0));
+    emit fetch_more_end(false);
+}
+
+void DetailDataSource::onPage(const HttpAnswer& answer)
+{
     const MeetingDetailReply reply(answer.json());
     m_participants.append(reply.participantInfos);
     ++m_answeredPages;

@@ -2,12 +2,14 @@
 
 #include "Model/ParticipantInfoRecord.h"
 #include "Model/UserDataSrcBase.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
+class HttpAnswer;
 class HttpRequrest;
 
 // The participants of one meeting for the lazy participant list, asked of the meeting-detail path twenty
@@ -42,10 +44,14 @@ public slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void onPage(const HttpAnswer& answer);
+    void onPageFailed(const HttpAnswer& answer);
+
     QList<ParticipantInfoRecord> m_participants;
     int m_totalCount = 0;
     int m_answeredPages = 0;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("DetailDataSource")};
     QString m_conferenceId;
     QString m_confUuid;
     bool m_byConferenceId = true;

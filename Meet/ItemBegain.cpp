@@ -8,7 +8,6 @@
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/list/TSListWidget.h"
 #include "Tools/list/TSListWidgetBean.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -41,6 +40,7 @@ ItemBegain::ItemBegain(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &ItemBegain::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &ItemBegain::handleHttpResponse);
+    m_answers.on(kTagCancel, this, &ItemBegain::onCancelled).logsFailure(LOG_INFO).shows(AnswerRoutes::Box, nullptr, tr("确认"));
 
     initPopupMenu();
     AgendaRow::fitTag(ui->label_sort, DataCenter::instance()->isEnglish());
@@ -132,15 +132,10 @@ void ItemBegain::sendCancel()
 
 void ItemBegain::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_INFO, answer.loggedMsg());
-        AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
-        return;
-    }
-    if (answer.is(kTagCancel))
-        emit notify_parentlist_flush();
+    m_answers.dispatch(code, body, tag, options);
 }
+
+void ItemBegain::onCancelled(const HttpAnswer&) { emit notify_parentlist_flush(); }
 
 void ItemBegain::on_pushButton_rightIcon_clicked()
 {

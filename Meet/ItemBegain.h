@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meet/MeetingListItem.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,7 @@
 namespace Ui {
 class ItemBegainClass;
 }
+class HttpAnswer;
 class HttpRequrest;
 class JoinButtonGate;
 class TSListWidget;
@@ -54,12 +56,14 @@ private:
     void initPopupMenu();
     void connectMoreButton();
     void sendCancel();
+    void onCancelled(const HttpAnswer& answer);
 
     std::unique_ptr<Ui::ItemBegainClass> ui;
     TSListWidget* m_popupMenu = nullptr;
     TSListWidgetBean* m_menuBean = nullptr;
     MeetingListItem m_item;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("ItemBegain")};
     JoinButtonGate* m_joinGate = nullptr;
     bool m_moreConnected = false;
 };

@@ -6,7 +6,6 @@
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/list/DayList.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -41,6 +40,11 @@ ItemEnd::ItemEnd(QWidget* parent, QListWidgetItem* listItem)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &ItemEnd::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &ItemEnd::handleHttpResponse);
+    // A refused favourite shows the box and the state the service last confirmed.
+    const auto refused = [this](const HttpAnswer&) { showCollectState(); };
+    m_answers.on(kTagAdd, this, &ItemEnd::onCollected).logsFailure(LOG_INFO).shows(AnswerRoutes::Box, nullptr, tr("确认")).onFailure(refused);
+    m_answers.on(kItemEndTagCancel, this, &ItemEnd::onUncollected).logsFailure(LOG_INFO).shows(AnswerRoutes::Box, nullptr, tr("确认")).onFailure(refused);
+    m_answers.on(kTagDelete, [this](const HttpAnswer&) { emit notify_parentlist_flush(); }).logsFailure(LOG_INFO).shows(AnswerRoutes::Box, nullptr, tr("确认")).onFailure(refused);
     AgendaRow::fitTag(ui->label_sort, DataCenter::instance()->isEnglish());
 }
 
@@ -129,30 +133,28 @@ void ItemEnd::on_pushButton_collect_clicked()
 
 void ItemEnd::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
+    // Whatever it says, the answer ends the wait.
     m_waiting = false;
     DayList::setBusy(this, false);
-    if (!answer.ok()) {
-        APP_LOG(LOG_INFO, answer.loggedMsg());
-        AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
-        showCollectState();
-        return;
-    }
-    if (answer.is(kTagAdd)) {
-        m_item.isCollect = true;
-        showCollectState();
-        Utils::showToast(tr("收藏会议成功"), DialogHost::window());
-        emit collectChanged(true);
-    } else if (answer.is(kItemEndTagCancel)) {
-        m_item.isCollect = false;
-        showCollectState();
-        Utils::showToast(tr("取消收藏会议成功"), DialogHost::window());
-        emit collectChanged(false);
-        if (m_listItem && m_listItem->listWidget())
-            emit collect(false, m_listItem->listWidget()->row(m_listItem));
-    } else if (answer.is(kTagDelete)) {
-        emit notify_parentlist_flush();
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void ItemEnd::onCollected(const HttpAnswer&)
+{
+    m_item.isCollect = true;
+    showCollectState();
+    Utils::showToast(tr("收藏会议成功"), DialogHost::window());
+    emit collectChanged(true);
+}
+
+void ItemEnd::onUncollected(const HttpAnswer&)
+{
+    m_item.isCollect = false;
+    showCollectState();
+    Utils::showToast(tr("取消收藏会议成功"), DialogHost::window());
+    emit collectChanged(false);
+    if (m_listItem && m_listItem->listWidget())
+        emit collect(false, m_listItem->listWidget()->row(m_listItem));
 }
 
 void ItemEnd::on_pushButton_more_clicked()

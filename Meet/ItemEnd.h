@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meet/MeetingListItem.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -13,6 +14,7 @@
 namespace Ui {
 class ItemEndClass;
 }
+class HttpAnswer;
 class HttpRequrest;
 class QListWidget;
 class QListWidgetItem;
@@ -57,11 +59,14 @@ public slots:
 private:
     void initButtonImages();
     void showCollectState();
+    void onCollected(const HttpAnswer& answer);
+    void onUncollected(const HttpAnswer& answer);
 
     std::unique_ptr<Ui::ItemEndClass> ui;
     MeetingListItem m_item;
     QListWidgetItem* m_listItem = nullptr;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("ItemEnd")};
     // A favourite request is out: the button waits for its answer.
     bool m_waiting = false;
 };

@@ -51,6 +51,11 @@ ItemProgress::ItemProgress(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &ItemProgress::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &ItemProgress::handleHttpResponse);
+    // The request layer shows none of this request's failures: the row tells them.
+    m_answers.on(kTagEnd, [this](const HttpAnswer&) { emit notify_parentlist_flush(); })
+        .logsFailure(LOG_DEBUG)
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer& answer) { onEndFailed(answer); });
     AgendaRow::fitTag(ui->label_sort, DataCenter::instance()->isEnglish());
     m_joinGate = new JoinButtonGate(ui->pushButton_enter);
 }
@@ -110,15 +115,13 @@ void ItemProgress::sendEnd()
 
 void ItemProgress::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.ok()) {
-        if (answer.is(kTagEnd))
-            emit notify_parentlist_flush();
-        return;
-    }
-    APP_LOG(LOG_DEBUG, answer.loggedMsg());
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void ItemProgress::onEndFailed(const HttpAnswer& answer)
+{
     // A refused session (401, 402) has its own dialog from the request layer.
-    if (code != 401 && code != 402)
+    if (answer.code() != 401 && answer.code() != 402)
         Utils::showToast(answer.msg(), DialogHost::window());
     LogReport::instance()->reportMeetingFailure(answer.traceId(), QString(), LogReport::OperationEnd);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meet/MeetingListItem.h"
+#include "Tools/net/AnswerRoutes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,7 @@
 namespace Ui {
 class ItemProgressClass;
 }
+class HttpAnswer;
 class HttpRequrest;
 class JoinButtonGate;
 class TSListWidget;
@@ -43,11 +45,13 @@ public slots:
 
 private:
     void sendEnd();
+    void onEndFailed(const HttpAnswer& answer);
 
     std::unique_ptr<Ui::ItemProgressClass> ui;
     MeetingListItem m_item;
     QString m_meetingId;
     HttpRequrest* m_request = nullptr;
+    AnswerRoutes m_answers{QStringLiteral("ItemProgress")};
     TSListWidget* m_endMenu = nullptr;
     TSListWidgetBean* m_menuBean = nullptr;
     JoinButtonGate* m_joinGate = nullptr;

@@ -13,7 +13,6 @@
 #include "Meet/MeetSchedule.h"
 #include "platform/bridge/EngineSignals.h"
 #include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/ServiceAddress.h"
@@ -95,6 +94,7 @@ Meet::Meet(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MeetClass
 
     connect(m_request, &HttpRequrest::response, this, &Meet::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &Meet::handleHttpResponse);
+    declareAnswers();
     connect(dc, &DataCenter::enterMeetingBtnEnable, this, &Meet::enterMeetingBtnEnableSlot);
     connect(dc, &DataCenter::updateRollNotice, this, &Meet::requestRollNotice);
 
@@ -294,34 +294,43 @@ void Meet::onMeetListChanged()
         m_schedulePending = true;
 }
 
-void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+void Meet::declareAnswers()
 {
-    const HttpAnswer answer(code, body, tag, options);
-    const QJsonObject& object = answer.json();
-    if (answer.ok()) {
-        if (tag == kTagSchedule) {
-            ui->widget_5->setVisible(object.value(QStringLiteral("total")).toInt() != 0);
-        } else if (tag == kTagNotice) {
-            const QString content = object.value(QStringLiteral("content")).toString();
-            ui->widget_3->setVisible(!content.isEmpty());
-            if (ui->label_notice->setText(content)) {
-                // 20 px a second in 3 1/3 steps: every step wakes the program and repaints through the
-                // window, so the steps are as few as a readable move allows; the AI entry's frames change
-                // in the same wake-ups (FrameClock).
-                ui->label_notice->setspeed(6, 300);
-                ui->label_notice->updateScrolling();
-            }
-        }
-        return;
-    }
-    if (tag == kTagNotice) {
+    // Every failure of the agenda hint is told, over the main window; a notice that does not come only
+    // hides its bar.
+    m_answers.on(kTagSchedule, this, &Meet::onSchedule)
+        .shows(AnswerRoutes::BoxAlways, nullptr, tr("确认"))
+        .onFailure([](const HttpAnswer& answer) {
+            APP_LOG(LOG_DEBUG, answer.msg());
+            APP_LOG(LOG_INFO, QStringLiteral("use time:首页获取待办日程=====》失败"));
+        });
+    m_answers.on(kTagNotice, this, &Meet::onNotice).shows(AnswerRoutes::Nothing).onFailure([this](const HttpAnswer&) {
         APP_LOG(LOG_INFO, QStringLiteral("use time:首页获取滚动公告=====》失败"));
         ui->widget_3->hide();
-        return;
+    });
+}
+
+void Meet::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
+{
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void Meet::onSchedule(const HttpAnswer& answer)
+{
+    ui->widget_5->setVisible(answer.json().value(QStringLiteral("total")).toInt() != 0);
+}
+
+void Meet::onNotice(const HttpAnswer& answer)
+{
+    const QString content = answer.json().value(QStringLiteral("content")).toString();
+    ui->widget_3->setVisible(!content.isEmpty());
+    if (ui->label_notice->setText(content)) {
+        // 20 px a second in 3 1/3 steps: every step wakes the program and repaints through the
+        // window, so the steps are as few as a readable move allows; the AI entry's frames change
+        // in the same wake-ups (FrameClock).
+        ui->label_notice->setspeed(6, 300);
+        ui->label_notice->updateScrolling();
     }
-    APP_LOG(LOG_DEBUG, answer.msg());
-    AnswerFailure::showBoxAlways(answer, DataCenter::instance()->mainWindow.data(), tr("确认"));
-    APP_LOG(LOG_INFO, QStringLiteral("use time:首页获取待办日程=====》失败"));
 }
 
 // Notice bar

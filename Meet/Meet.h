@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "Meet/MeetBook.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Video/MeetFast.h"
 #include "Video/MeetJoin.h"
 
@@ -20,6 +21,7 @@ class MeetClass;
 
 class AiFloatWidget;
 class BookMeetMenu;
+class HttpAnswer;
 class HttpRequrest;
 class NoticeWindow;
 
@@ -95,6 +97,9 @@ private:
     void showFast();
     void showBook();
     void requestRollNotice();
+    void declareAnswers();
+    void onSchedule(const HttpAnswer& answer);
+    void onNotice(const HttpAnswer& answer);
     void onMeetListChanged();
     void onNonce(const QString& nonce);
     void showNoticeWindow();
@@ -116,4 +121,5 @@ private:
     bool m_schedulePending = false;        // the meeting list changed while the page was hidden
     BookMeetMenu* m_menu = nullptr;        // child
     HttpRequrest* m_request = nullptr;     // child
+    AnswerRoutes m_answers{QStringLiteral("Meet")};
 };

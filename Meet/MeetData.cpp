@@ -10,6 +10,7 @@
 #include "Main/MainWindow.h"
 #include "Meet/AttrndeListWidget.h"
 #include "Meet/LiveSetting.h"
+#include "Meet/PersonalRoom.h"
 #include "Meet/PersonInfo.h"
 #include "Tools/calendar/Calendar.h"
 #include "Tools/net/HttpRequrest.h"
@@ -20,10 +21,8 @@
 #include "Tools/widgets/PasswordTips.h"
 #include "translation/translateText.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLocale>
 #include <QRegularExpressionValidator>
@@ -73,15 +72,32 @@ MeetData::MeetData(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
     connect(m_request, &HttpRequrest::response, this, &MeetData::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetData::handleHttpResponse);
 
-    // 6: the contact picker, over the right side of the form
+    setupPicker(parent);
+    setupFields();
+    setupHelpAndLists();
+    setupRecordNote();
+    setupConnections();
+
+    // The live settings: held for the booking, opened by nothing yet.
+    m_live = new LiveSetting(this);
+    m_live->setNotifyOnConfirm(false);
+    m_live->hide();
+}
+
+// 6: the contact picker, over the right side of the form
+void MeetData::setupPicker(QWidget* parent)
+{
     m_picker = new AddrBookMultiSelect(parent ? parent : this, 640, 375, true);
     // Inside the booking window: its own head bar names it (the embedded picker has no close button).
     m_picker->headWidget()->show();
     m_picker->setHeadTitle(QString(), uiText(QT_TR_NOOP("添加与会人")), QString());
     m_picker->setMode(3);
     m_picker->hide();
+}
 
-    // 7: fields
+// 7: fields
+void MeetData::setupFields()
+{
     ui->passwd_edit->setPlaceholderText(uiText(QT_TR_NOOP("请输入4-16位数字密码")));
     ui->passwd_edit->usePasswordStyle();
     ui->lineEdit_title->lineEdit()->setMaxLength(20);
@@ -90,7 +106,10 @@ MeetData::MeetData(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
     ui->lineEdit_title->setPlaceholderText(uiText(QT_TR_NOOP("请输入会议主题")));
     ui->meeting_content->setPlaceholderText(uiText(QT_TR_NOOP("请输入会议议程")));
     ui->passwd_edit->hide();
+}
 
+void MeetData::setupHelpAndLists()
+{
     // 8: help icons, the recurrence block, the attendee list
     installEventFilter(this);
     initRecurrenceOptions();
@@ -106,14 +125,20 @@ MeetData::MeetData(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
     ui->pushButton_more->hide();
     ui->widget_recurring->hide();
     setMaximumHeight(height() - kHiddenHeight);
+}
 
-    // 10: the smart-recording privacy note
+// 10: the smart-recording privacy note
+void MeetData::setupRecordNote()
+{
     const bool english = ConfigFile::instance()->value(QStringLiteral("CN")) == QLatin1String("US");
     ui->label_record->setOpenExternalLinks(true);
     ui->label_record->setText(QString::fromUtf8(english ? kRecordNoteEnglish : kRecordNoteChinese)
                                   .arg(DataCenter::instance()->privacyPageUrl(true).toHtmlEscaped()));
+}
 
-    // 11: connections
+// 11: connections
+void MeetData::setupConnections()
+{
     connect(m_picker, &AddrBookMultiSelect::selectMemberSignal, this, &MeetData::mergePicked);
     connect(m_picker, &AddrBookMultiSelect::closeSignal, m_picker, &QWidget::hide);
     connect(DataCenter::instance(), &DataCenter::flushAIWidget, this, [this] {
@@ -128,11 +153,6 @@ MeetData::MeetData(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::M
                 applySmartRecordSetting();
         });
     }
-
-    // The live settings: held for the booking, opened by nothing yet.
-    m_live = new LiveSetting(this);
-    m_live->setNotifyOnConfirm(false);
-    m_live->hide();
 }
 
 MeetData::~MeetData()
@@ -227,6 +247,8 @@ void MeetData::showStart(const QDateTime& wallClock)
 
 void MeetData::resetForm()
 {
+    // A detail answer still on its way belongs to the load before this reset.
+    m_answers.reset();
     for (Calendar* picker : {m_startDate, m_startTime, m_endDate})
         picker->setAnchor(bookingWindow());
     DataCenter* dc = DataCenter::instance();
@@ -272,9 +294,7 @@ void MeetData::resetForm()
 
     ui->checkBox_usePersonal->setChecked(false);
     ui->checkBox_usePersonal->setEnabled(true);
-    ui->label_personalMeetingNumber->clear();
-    ui->label_personalMeetingNumber->hide();
-    ui->pushButton_personal->hide();
+    PersonalRoom::clearNumber(ui->label_personalMeetingNumber, ui->pushButton_personal);
     ui->pushButton_more->hide();
 
     setGuestOptionsVisible(true);
@@ -321,20 +341,14 @@ int MeetData::joinRangeValue() const
 void MeetData::on_checkBox_usePersonal_stateChanged(int state)
 {
     const bool personal = state == Qt::Checked;
-    if (personal) {
-        const LoginInfoBean* user = DataCenter::instance()->userInfo;
-        ui->label_personalMeetingNumber->setText(user ? user->personalMeetingId : QString());
-    }
-    ui->label_personalMeetingNumber->setVisible(personal);
-    ui->pushButton_personal->setVisible(personal);
+    PersonalRoom::showNumber(personal, ui->label_personalMeetingNumber, ui->pushButton_personal);
     // A booking on the personal number carries the room's own guest settings.
     setGuestOptionsVisible(!personal);
 }
 
 void MeetData::on_pushButton_personal_clicked()
 {
-    QGuiApplication::clipboard()->setText(ui->label_personalMeetingNumber->text());
-    Utils::showToast(uiText(QT_TR_NOOP("会议号已复制到剪切板")), bookingWindow());
+    PersonalRoom::copyNumber(ui->label_personalMeetingNumber, uiText(QT_TR_NOOP("会议号已复制到剪切板")), bookingWindow());
 }
 
 void MeetData::on_passwd_open_stateChanged(int state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Meet/BookingAnswers.h"
 #include "Model/MeetingDetailReply.h"
 #include "Model/AttendeeParam.h"
 
@@ -107,6 +108,11 @@ private:
     };
 
     void setupPickers();
+    void setupPicker(QWidget* parent);
+    void setupFields();
+    void setupHelpAndLists();
+    void setupRecordNote();
+    void setupConnections();
     void setupAttendeeList();
     void applySmartRecordSetting();
     void showStart(const QDateTime& wallClock);
@@ -124,8 +130,12 @@ private:
     static QString startAsSent(const Start& start);
 
     // Answers
+    BookingAnswers::Steps answerSteps();
     void onFailure(const HttpAnswer& answer);
     void onDetail(const HttpAnswer& answer);
+    // The loaded meeting's own options (an edit, not a booking again) and its attendees besides the user.
+    void showLoadedOptions(const MeetingDetailRecord& meeting);
+    void addLoadedAttendees();
     void onCreated(const HttpAnswer& answer);
     void onModified();
     bool isShownInForm(const QWidget* widget) const;
@@ -133,6 +143,7 @@ private:
     std::unique_ptr<Ui::MeetDataClass> ui;
     QList<AttendeeParam> m_attendees;
     HttpRequrest* m_request = nullptr; // child
+    BookingAnswers m_answers{QStringLiteral("MeetData"), answerSteps()};
     QString m_meetingId;
     bool m_bookAgain = false;
     MeetingDetailReply m_detail;

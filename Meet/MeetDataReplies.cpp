@@ -6,8 +6,6 @@
 #include "DialupProbe/SoftProbeReport.h"
 #include "Main/MainWindow.h"
 #include "Meet/BookedStart.h"
-#include "Meet/HomeMeetPage.h"
-#include "Meet/Meet.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
 #include "Tools/calendar/Calendar.h"
@@ -22,15 +20,6 @@
 
 #include <QDateTime>
 #include <QTextEdit>
-
-namespace {
-const QString kMeetDataRepliesTagDetail = QStringLiteral("DETAIL");
-const QString kTagCreate = QStringLiteral("BOOKING_MEET_NEW");
-const QString kTagModify = QStringLiteral("BOOKING_MEET");
-// Which load a detail answer belongs to: a reset or another load in between makes it stale.
-const QString kOptionMeeting = QStringLiteral("_booking_meeting_");
-const QString kOptionBookAgain = QStringLiteral("_booking_again_");
-} // namespace
 
 void MeetData::loadMeeting(const QString& meetingId, const QString& tabTitle, bool bookAgain)
 {
@@ -49,36 +38,26 @@ void MeetData::loadMeeting(const QString& meetingId, const QString& tabTitle, bo
                                                      {QStringLiteral("pageSize"), 200}};
     const QString path = bookAgain ? ServicePaths::historyDetail
                                    : ServicePaths::meetingDetail;
-    m_request->post(ServiceAddress::api(path), body, kMeetDataRepliesTagDetail, false,
-                    RequestOptions().set(kOptionMeeting, meetingId).set(kOptionBookAgain, bookAgain).release());
+    RequestOptions options;
+    m_answers.load(options, meetingId);
+    m_request->post(ServiceAddress::api(path), body, BookingAnswers::detailTag(), false, options.release());
+}
+
+BookingAnswers::Steps MeetData::answerSteps()
+{
+    return {[this](const HttpAnswer& answer) { onDetail(answer); }, [this](const HttpAnswer& answer) { onCreated(answer); },
+            [this](const HttpAnswer&) { onModified(); }, [this](const HttpAnswer& answer) { onFailure(answer); }};
 }
 
 void MeetData::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kMeetDataRepliesTagDetail)
-        && (options.value(kOptionMeeting).toString() != m_meetingId || options.value(kOptionBookAgain).toBool() != m_bookAgain
-            || m_meetingId.isEmpty())) {
-        APP_LOG(LOG_INFO, QStringLiteral("[BOOK_MEETING][MeetData] detail of %1 dropped: the form holds %2 now")
-                              .arg(options.value(kOptionMeeting).toString(), m_meetingId));
-        return;
-    }
-    if (!answer.ok()) {
-        onFailure(answer);
-        return;
-    }
-    if (answer.is(kMeetDataRepliesTagDetail))
-        onDetail(answer);
-    else if (answer.is(kTagCreate))
-        onCreated(answer);
-    else if (answer.is(kTagModify))
-        onModified();
+    m_answers.dispatch(code, body, tag, options);
 }
 
 void MeetData::onFailure(const HttpAnswer& answer)
 {
     APP_LOG(LOG_WARN, answer.loggedMsg());
-    if (answer.is(kTagCreate)) {
+    if (answer.is(BookingAnswers::createTag())) {
         LogReport::instance()->reportMeetingFailure(answer.traceId(), QStringLiteral("COMMON"), 0);
         qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData]编辑预约会议请求=====》失败"));
         const QString serviceCode = answer.serviceCodeText();
@@ -97,42 +76,9 @@ void MeetData::onDetail(const HttpAnswer& answer)
     m_detail = MeetingDetailReply(answer.json());
     const MeetingDetailRecord& m = m_detail.meeting;
     ui->lineEdit_title->setText(m.subject);
-    if (!m_bookAgain) {
-        ui->meeting_content->textEdit()->setPlainText(m.meetingContent);
-        const bool personal = m.vmrFlag == 1;
-        if (personal) {
-            ui->checkBox_usePersonal->setChecked(true);
-            setUsePersonalDisabled(true);
-            ui->pushButton_personal->show();
-            ui->label_personalMeetingNumber->setText(m.vmrConferenceId);
-            ui->label_personalMeetingNumber->show();
-        } else {
-            ui->checkBox_usePersonal->hide();
-            ui->label_personal->hide();
-            ui->label_personalMeetingNumber->clear();
-            ui->label_personalMeetingNumber->hide();
-            ui->pushButton_personal->hide();
-        }
-        ui->widget_waitingRoom->setVisible(!personal && !DataCenter::instance()->isPersonalFreeAccount());
-        ui->waitingRoom->setChecked(m.confConfigInfo.enableWaitingRoom);
-        ui->checkBoxTansmit->setChecked(m.autoRecord != 0);
-        ui->passwd_open->setVisible(!personal);
-        if (!m.generalPassword().isEmpty() && !personal) {
-            ui->passwd_open->setChecked(true);
-            ui->passwd_edit->show();
-            ui->passwd_edit->setText(m.generalPassword());
-        }
-        ui->checkBox_allow_joinBeforeHost->setVisible(!personal);
-        ui->checkBox_allow_joinBeforeHost->setChecked(m.confConfigInfo.allowGuestStartConf);
-        const int range = m.confConfigInfo.callInRestriction;
-        if (range != 0) {
-            ui->radioButton_all->setChecked(false);
-            if (range == 2)
-                ui->radioButton_com->setChecked(true);
-            else
-                ui->radioButton_invite->setChecked(true);
-        }
-    }
+    // A meeting booked again starts from the form's own options.
+    if (!m_bookAgain)
+        showLoadedOptions(m);
 
     QString zone = BookedStart::zone(m.timeZoneID, m_bookAgain);
     ui->comboBox_timezones->selectZone(zone);
@@ -140,19 +86,61 @@ void MeetData::onDetail(const HttpAnswer& answer)
     ui->comboBox_timezones->setZoneId(zone);
 
     showStart(BookedStart::shown(zone, m.startTime, QStringLiteral("yyyy-MM-dd HH:mm"), m_bookAgain, kDefaultLeadSecs));
-
-    if (!m_detail.participantInfos.isEmpty()) {
-        const QString self = ownUserId();
-        for (const ParticipantInfoRecord& p : qAsConst(m_detail.participantInfos)) {
-            if (p.accountId == self)
-                continue;
-            AttendeeParam a;
-            p.toAttendeeParam(a);
-            m_attendees.append(a);
-        }
-        refreshAttendeeList();
-    }
+    addLoadedAttendees();
     APP_LOG(LOG_INFO, QStringLiteral("use time:预约会议：视频会议页面渲染=====》完成"), true);
+}
+
+void MeetData::showLoadedOptions(const MeetingDetailRecord& m)
+{
+    ui->meeting_content->textEdit()->setPlainText(m.meetingContent);
+    const bool personal = m.vmrFlag == 1;
+    if (personal) {
+        ui->checkBox_usePersonal->setChecked(true);
+        setUsePersonalDisabled(true);
+        ui->pushButton_personal->show();
+        ui->label_personalMeetingNumber->setText(m.vmrConferenceId);
+        ui->label_personalMeetingNumber->show();
+    } else {
+        ui->checkBox_usePersonal->hide();
+        ui->label_personal->hide();
+        ui->label_personalMeetingNumber->clear();
+        ui->label_personalMeetingNumber->hide();
+        ui->pushButton_personal->hide();
+    }
+    ui->widget_waitingRoom->setVisible(!personal && !DataCenter::instance()->isPersonalFreeAccount());
+    ui->waitingRoom->setChecked(m.confConfigInfo.enableWaitingRoom);
+    ui->checkBoxTansmit->setChecked(m.autoRecord != 0);
+    ui->passwd_open->setVisible(!personal);
+    if (!m.generalPassword().isEmpty() && !personal) {
+        ui->passwd_open->setChecked(true);
+        ui->passwd_edit->show();
+        ui->passwd_edit->setText(m.generalPassword());
+    }
+    ui->checkBox_allow_joinBeforeHost->setVisible(!personal);
+    ui->checkBox_allow_joinBeforeHost->setChecked(m.confConfigInfo.allowGuestStartConf);
+    const int range = m.confConfigInfo.callInRestriction;
+    if (range != 0) {
+        ui->radioButton_all->setChecked(false);
+        if (range == 2)
+            ui->radioButton_com->setChecked(true);
+        else
+            ui->radioButton_invite->setChecked(true);
+    }
+}
+
+void MeetData::addLoadedAttendees()
+{
+    if (m_detail.participantInfos.isEmpty())
+        return;
+    const QString self = ownUserId();
+    for (const ParticipantInfoRecord& p : qAsConst(m_detail.participantInfos)) {
+        if (p.accountId == self)
+            continue;
+        AttendeeParam a;
+        p.toAttendeeParam(a);
+        m_attendees.append(a);
+    }
+    refreshAttendeeList();
 }
 
 void MeetData::onCreated(const HttpAnswer& answer)
@@ -164,12 +152,10 @@ void MeetData::onCreated(const HttpAnswer& answer)
     SoftProbeReport::instance()->addTraceId(answer.traceId());
     SoftProbeReport::instance()->endEvent(3, QStringLiteral("1"), QString(), QString());
     m_attendees.clear();
-    DataCenter* dc = DataCenter::instance();
-    if (Meet* meet = HomeMeetPage::get())
-        meet->closeWidget(3);
+    BookingAnswers::closeBookingWindow();
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:跳转代办列表信号发送!!!!=====》"), true);
     emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
-    if (MainWindow* main = dc->mainWindow)
+    if (MainWindow* main = DataCenter::instance()->mainWindow)
         main->show();
 }
 
@@ -177,7 +163,6 @@ void MeetData::onModified()
 {
     APP_LOG(LOG_INFO, QStringLiteral("use time:编辑预约会议请求=====》完成"), true);
     m_attendees.clear();
-    if (Meet* meet = HomeMeetPage::get())
-        meet->closeWidget(3);
+    BookingAnswers::closeBookingWindow();
     emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
 }

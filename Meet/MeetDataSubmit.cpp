@@ -4,6 +4,7 @@
 
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
+#include "Meet/BookingAnswers.h"
 #include "Model/LoginInfoBean.h"
 #include "QsLog/Logger.h"
 #include "QsLog/qvmSDKLog.h"
@@ -23,8 +24,6 @@
 
 namespace {
 const QString kMeetDataSubmitZone56 = QStringLiteral("56");
-const QString kMeetDataSubmitTagCreate = QStringLiteral("BOOKING_MEET_NEW");
-const QString kMeetDataSubmitTagModify = QStringLiteral("BOOKING_MEET");
 } // namespace
 
 bool MeetData::checkInput(Start& start)
@@ -121,7 +120,7 @@ void MeetData::postCreate(const Start& start)
     APP_LOG(LOG_INFO, QStringLiteral("use time hw:新建预约会议开始!!!!=====》"), true);
     LogReport::instance()->startEvent(7, QDateTime::currentDateTime());
     SoftProbeReport::instance()->beginEvent(3);
-    m_request->post(ServiceAddress::api(ServicePaths::meetingCreate), param.toJson(), kMeetDataSubmitTagCreate);
+    m_request->post(ServiceAddress::api(ServicePaths::meetingCreate), param.toJson(), BookingAnswers::createTag());
     APP_LOG(LOG_INFO, QStringLiteral("%1==>use time:发起预约会议请求=====》开始").arg(QDateTime::currentMSecsSinceEpoch()));
 }
 
@@ -154,6 +153,6 @@ void MeetData::postModify(const Start& start)
     m.webinar = false;
     m.timeZoneID = start.zone;
     m.vmrFlag = ui->pushButton_personal->isHidden() ? 0 : 1;
-    m_request->post(ServiceAddress::api(ServicePaths::meetingModify), m_detail.toJson(), kMeetDataSubmitTagModify);
+    m_request->post(ServiceAddress::api(ServicePaths::meetingModify), m_detail.toJson(), BookingAnswers::modifyTag());
     qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData]编辑预约会议请求=====》开始"));
 }

@@ -152,7 +152,7 @@ void MeetSeminar::resetForm()
     for (Calendar* picker : {m_datePicker, m_timePicker})
         picker->setAnchor(bookingWindow());
     // A detail answer still on its way belongs to the load before this reset.
-    m_detailLoads.invalidate();
+    m_answers.reset();
     // 1: a user with the seminar right
     const LoginInfoBean* user = DataCenter::instance()->userInfo;
     if (!user)

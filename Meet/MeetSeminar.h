@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Meet/SeminarGuests.h"
-#include "Tools/net/AnswerSequence.h"
+#include "Meet/BookingAnswers.h"
 #include "Model/AttendeeParam.h"
 
 #include <QByteArray>
@@ -101,6 +101,7 @@ private:
     std::unique_ptr<MeetEditDetailBean> bodyOf(const QDateTime& start56, const QString& zone);
 
     // Answers
+    BookingAnswers::Steps answerSteps();
     void onFailure(const HttpAnswer& answer);
     void onDetail(const HttpAnswer& answer);
     void onBooked(const HttpAnswer& answer, bool created);
@@ -111,6 +112,7 @@ private:
     QPointer<MeetEditDetailBean> m_editBean; // child: the seminar the detail answer read
     QList<SeminarGuests::Guest> m_guests;    // the user first, never sent
     HttpRequrest* m_request = nullptr;       // child
+    BookingAnswers m_answers{QStringLiteral("MeetSeminar"), answerSteps()};
     Calendar* m_datePicker = nullptr;        // children
     Calendar* m_timePicker = nullptr;
     AddrBookMultiSelect* m_picker = nullptr; // child of the form's parent
@@ -118,5 +120,4 @@ private:
     QPointer<AttrndeListWidget> m_listWindow; // child of the main window, made on first use
     QList<AttendeeParam> m_listWindowRows;    // what the list window shows and removes from
     QList<SeminarGuests::Guest> m_listWindowGuests; // the guest of each of those rows
-    AnswerSequence m_detailLoads{QStringLiteral("_seminar_detail_")};
 };

@@ -5,8 +5,6 @@
 #include "DataCenter.h"
 #include "Model/LoginInfoBean.h"
 #include "Meet/BookedStart.h"
-#include "Meet/HomeMeetPage.h"
-#include "Meet/Meet.h"
 #include "Meet/MeetEditDetailBean.h"
 #include "Model/MeetJson.h"
 #include "QsLog/Logger.h"
@@ -37,14 +35,9 @@
 namespace {
 const QString kMeetSeminarSubmitZone56 = QStringLiteral("56");
 const QString kManagePath = ServicePaths::seminarCreate;
-const QString kMeetSeminarSubmitTagDetail = QStringLiteral("DETAIL");
-const QString kMeetSeminarSubmitTagCreate = QStringLiteral("BOOKING_MEET_NEW");
-const QString kMeetSeminarSubmitTagModify = QStringLiteral("BOOKING_MEET");
 const QString kSentFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString kMeetSeminarSubmitDateFormat = QStringLiteral("yyyy/MM/dd");
 const QString kMeetSeminarSubmitTimeFormat = QStringLiteral("hh:mm");
-// Which load a detail answer belongs to.
-const QString kMeetSeminarSubmitOptionMeeting = QStringLiteral("_seminar_meeting_");
 
 // The manage address of one seminar: the id travels as one encoded path segment.
 QString seminarAddress(const QString& meetingId)
@@ -66,35 +59,26 @@ void MeetSeminar::loadMeeting(const QString& meetingId, const QString& typeName,
     m_bookAgain = bookAgain;
     ui->lineEdit_title->lineEdit()->setText(QString());
     RequestOptions options;
-    options.set(kMeetSeminarSubmitOptionMeeting, meetingId).stamp(m_detailLoads);
-    m_request->post(seminarAddress(meetingId), QJsonObject{{QStringLiteral("meetingId"), meetingId}}, kMeetSeminarSubmitTagDetail, false,
+    m_answers.load(options, meetingId);
+    m_request->post(seminarAddress(meetingId), QJsonObject{{QStringLiteral("meetingId"), meetingId}}, BookingAnswers::detailTag(), false,
                     options.release());
+}
+
+BookingAnswers::Steps MeetSeminar::answerSteps()
+{
+    return {[this](const HttpAnswer& answer) { onDetail(answer); }, [this](const HttpAnswer& answer) { onBooked(answer, true); },
+            [this](const HttpAnswer& answer) { onBooked(answer, false); }, [this](const HttpAnswer& answer) { onFailure(answer); }};
 }
 
 void MeetSeminar::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (answer.is(kMeetSeminarSubmitTagDetail) && (!m_detailLoads.isCurrent(answer) || options.value(kMeetSeminarSubmitOptionMeeting).toString() != m_meetingId)) {
-        APP_LOG(LOG_INFO, QStringLiteral("[BOOK_MEETING][MeetSeminar] detail of %1 dropped: the form holds %2 now")
-                              .arg(options.value(kMeetSeminarSubmitOptionMeeting).toString(), m_meetingId));
-        return;
-    }
-    if (!answer.ok()) {
-        onFailure(answer);
-        return;
-    }
-    if (answer.is(kMeetSeminarSubmitTagDetail))
-        onDetail(answer);
-    else if (answer.is(kMeetSeminarSubmitTagCreate))
-        onBooked(answer, true);
-    else if (answer.is(kMeetSeminarSubmitTagModify))
-        onBooked(answer, false);
+    m_answers.dispatch(code, body, tag, options);
 }
 
 void MeetSeminar::onFailure(const HttpAnswer& answer)
 {
     APP_LOG(LOG_WARN, answer.loggedMsg());
-    if (answer.is(kMeetSeminarSubmitTagCreate) || answer.is(kMeetSeminarSubmitTagModify)) {
+    if (answer.is(BookingAnswers::createTag()) || answer.is(BookingAnswers::modifyTag())) {
         emit requestError();
         LogReport::instance()->reportMeetingFailure(answer.traceId(), QStringLiteral("SEMINAR"), 0);
     }
@@ -151,8 +135,7 @@ void MeetSeminar::onBooked(const HttpAnswer& answer, bool created)
         LogReport::instance()->reportUserCollect(7);
     }
     m_guests.clear();
-    if (Meet* meet = HomeMeetPage::get())
-        meet->closeWidget(3);
+    BookingAnswers::closeBookingWindow();
     emit notify_tab_meetting_signal(QStringLiteral("PLAN"), QString(), QString(), QString());
 }
 
@@ -245,9 +228,9 @@ bool MeetSeminar::submitBooking()
     APP_LOG(LOG_INFO, QStringLiteral("booking meetingid: %1").arg(m_meetingId));
     const std::unique_ptr<MeetEditDetailBean> bean = bodyOf(start56, zone);
     if (m_meetingId.isEmpty() || m_bookAgain)
-        m_request->post(ServiceAddress::api(kManagePath), bean->toJson(), kMeetSeminarSubmitTagCreate);
+        m_request->post(ServiceAddress::api(kManagePath), bean->toJson(), BookingAnswers::createTag());
     else
-        m_request->post(seminarAddress(m_meetingId), bean->toJson(), kMeetSeminarSubmitTagModify);
+        m_request->post(seminarAddress(m_meetingId), bean->toJson(), BookingAnswers::modifyTag());
     qvmSDKLog::write(QStringLiteral("[BOOK_MEETING][MeetData][meetBook]预约研讨会 %1==>%2").arg(bean->meetingTheme, zone));
     return true;
 }

@@ -3,7 +3,6 @@
 
 #include "Meet/MeetSummaryItem.h"
 #include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -33,6 +32,11 @@ MeetSummary::MeetSummary(QWidget* parent) : QWidget(parent), ui(std::make_unique
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &MeetSummary::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetSummary::handleHttpResponse);
+    m_answers.on(QString(), this, &MeetSummary::onSummaries)
+        .currentBy(m_loads)
+        .logsFailure(LOG_DEBUG)
+        .shows(AnswerRoutes::Box, nullptr, tr("确认"))
+        .onFailure([this](const HttpAnswer&) { hide(); });
 }
 
 MeetSummary::~MeetSummary() = default;
@@ -60,15 +64,11 @@ void MeetSummary::on_pushButton_clicked() { hide(); }
 
 void MeetSummary::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!m_loads.isCurrent(answer))
-        return;
-    if (!answer.ok()) {
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        hide();
-        AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
-        return;
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void MeetSummary::onSummaries(const HttpAnswer& answer)
+{
     // The answer is a bare array; anything else reads as an empty one.
     const QJsonArray entries = QJsonDocument::fromJson(answer.raw()).array();
     if (entries.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 namespace Ui {
 class MeetSummary;
 }
+class HttpAnswer;
 class HttpRequrest;
 
 // The minutes of an ended meeting: the summaries the service keeps for it, one row each with its
@@ -32,8 +34,11 @@ public slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    void onSummaries(const HttpAnswer& answer);
+
     std::unique_ptr<Ui::MeetSummary> ui;
     HttpRequrest* m_request = nullptr; // child
     AnswerSequence m_loads{QStringLiteral("_summary_load_")};
+    AnswerRoutes m_answers{QStringLiteral("MeetSummary")};
     QString m_meetingId;
 };

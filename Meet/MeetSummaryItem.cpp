@@ -2,7 +2,6 @@
 #include "ui_MeetSummaryItem.h"
 
 #include "QsLog/Logger.h"
-#include "Tools/net/AnswerFailure.h"
 #include "Tools/net/HttpAnswer.h"
 #include "Tools/net/HttpRequrest.h"
 #include "Tools/net/RequestOptions.h"
@@ -32,6 +31,7 @@ MeetSummaryItem::MeetSummaryItem(const QString& meetingId, const QString& summar
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &MeetSummaryItem::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetSummaryItem::handleHttpResponse);
+    m_answers.on(kTagToken, this, &MeetSummaryItem::onToken).logsFailure(LOG_DEBUG).shows(AnswerRoutes::Box, nullptr, tr("确认"));
     // A name from the service is text, never markup.
     ui->name->setTextFormat(Qt::PlainText);
     ui->name->setText(summaryName);
@@ -70,12 +70,11 @@ void MeetSummaryItem::on_download_clicked()
 
 void MeetSummaryItem::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.ok()) {
-        APP_LOG(LOG_DEBUG, answer.loggedMsg());
-        AnswerFailure::showBox(answer, DialogHost::window(), tr("确认"));
-        return;
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void MeetSummaryItem::onToken(const HttpAnswer& answer)
+{
     const QString token = QString::fromUtf8(answer.raw()).trimmed();
     const QString address = downloadAddress(ServiceAddress::current().base(), token, m_meetingId, m_downloadUrl);
     if (address.isEmpty()) {

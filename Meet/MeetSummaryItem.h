@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -10,6 +12,7 @@
 namespace Ui {
 class MeetSummaryItem;
 }
+class HttpAnswer;
 class HttpRequrest;
 
 // One entry of the minutes page: its name and "下载", which asks a one-time download token and opens the
@@ -38,8 +41,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void onToken(const HttpAnswer& answer);
+
     std::unique_ptr<Ui::MeetSummaryItem> ui;
     HttpRequrest* m_request = nullptr; // child: a token answer after the row is gone is dropped with it
+    AnswerRoutes m_answers{QStringLiteral("MeetSummaryItem")};
     QString m_summaryName;
     QString m_downloadUrl;
     QString m_meetingId;

@@ -47,7 +47,22 @@ PersonInfo::PersonInfo(QWidget* parent) : QWidget(parent)
     m_avatar->setFixedSize(40, 40);
     m_avatar->setStyleSheet(QStringLiteral("QLabel#label{border-radius: 20px; image: url(:/res/main/my.png);}"));
     row->addWidget(m_avatar);
+    row->addLayout(makeTextLines(body));
+    row->addSpacerItem(new QSpacerItem(131, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
+    m_close = new QPushButton(body);
+    m_close->setObjectName(QStringLiteral("pushButton_close"));
+    m_close->setFixedSize(16, 16);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setStyleSheet(QStringLiteral("QPushButton{image: url(:/res/main/meet/meet_plan/person_close.png); border: none;}"));
+    row->addWidget(m_close);
+    m_close->hide();
+    m_hostBadge->hide();
+    connect(m_close, &QPushButton::clicked, this, &PersonInfo::widgetClose);
+}
+
+QVBoxLayout* PersonInfo::makeTextLines(QWidget* body)
+{
     auto* lines = new QVBoxLayout;
     lines->setSpacing(3);
     auto* first = new QHBoxLayout;
@@ -68,18 +83,7 @@ PersonInfo::PersonInfo(QWidget* parent) : QWidget(parent)
     m_typeLabel->setStyleSheet(QStringLiteral("font-size: 12px; color: #8E98B4;"));
     m_typeLabel->setTextFormat(Qt::PlainText);
     lines->addWidget(m_typeLabel);
-    row->addLayout(lines);
-    row->addSpacerItem(new QSpacerItem(131, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-
-    m_close = new QPushButton(body);
-    m_close->setObjectName(QStringLiteral("pushButton_close"));
-    m_close->setFixedSize(16, 16);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QPushButton{image: url(:/res/main/meet/meet_plan/person_close.png); border: none;}"));
-    row->addWidget(m_close);
-    m_close->hide();
-    m_hostBadge->hide();
-    connect(m_close, &QPushButton::clicked, this, &PersonInfo::widgetClose);
+    return lines;
 }
 
 void PersonInfo::setInfo(bool isHost, const QString& name, const QString& phone, const QString& businessType,

@@ -6,6 +6,7 @@
 class ParticipantInfoRecord;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // One attendee row of the booking forms, the attendee list window and the participant list: an avatar,
 // the host badge and the name on the first line, the business type below, and a close button. The list that shows the row keeps its position in the row.
@@ -36,6 +37,9 @@ signals:
     void widgetClose();
 
 private:
+    // The name line (host badge, name) above the device type line.
+    QVBoxLayout* makeTextLines(QWidget* body);
+
     QLabel* m_avatar = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_hostBadge = nullptr;

@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "DataCenter.h"
 #include "DialupProbe/SoftProbeReport.h"
+#include "Meet/PersonalRoom.h"
 #include "Model/LoginInfoBean.h"
 #include "platform/bridge/EngineConfParam.h"
 #include "QsLog/Logger.h"
@@ -18,10 +19,8 @@
 #include "Tools/widgets/TipsWidgetSingle.h"
 #include "ui_MeetFast.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
@@ -94,9 +93,7 @@ void MeetFast::resetForm()
         pwd->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), pwd));
     ui->passwd_edit->clear();
 
-    ui->pushButton_personal->hide();
-    ui->label_personalMeetingNumber->clear();
-    ui->label_personalMeetingNumber->hide();
+    PersonalRoom::clearNumber(ui->label_personalMeetingNumber, ui->pushButton_personal);
     ui->personal->setChecked(false);
 
     ui->audio->setChecked(settingTicks(QStringLiteral("Meeting/enterMeet_stopAudio")));
@@ -123,17 +120,14 @@ void MeetFast::on_password_stateChanged(int state)
 void MeetFast::on_personal_stateChanged(int state)
 {
     const bool personal = state == Qt::Checked;
+    PersonalRoom::showNumber(personal, ui->label_personalMeetingNumber, ui->pushButton_personal);
     if (personal) {
-        const LoginInfoBean* user = DataCenter::instance()->userInfo;
-        ui->label_personalMeetingNumber->setText(user ? user->personalMeetingId : QString());
         // Personal rooms carry their own password and scope.
         ui->password->setChecked(false);
         ui->radioButtonAll->setChecked(true);
         ui->radioButtonCom->setChecked(false);
         ui->radioButtonInvite->setChecked(false);
     }
-    ui->label_personalMeetingNumber->setVisible(personal);
-    ui->pushButton_personal->setVisible(personal);
     ui->password->setVisible(!personal);
     ui->passwd_edit->setVisible(!personal && ui->password->isChecked());
     ui->widgetJoinZone->setVisible(!personal && DataCenter::instance()->isEnterpriseAccount());
@@ -141,8 +135,7 @@ void MeetFast::on_personal_stateChanged(int state)
 
 void MeetFast::on_pushButton_personal_clicked()
 {
-    QGuiApplication::clipboard()->setText(ui->label_personalMeetingNumber->text());
-    Utils::showToast(tr("会议号已复制到剪切板"), this);
+    PersonalRoom::copyNumber(ui->label_personalMeetingNumber, tr("会议号已复制到剪切板"), this);
 }
 
 int MeetFast::getJoinFlag()

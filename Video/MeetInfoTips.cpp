@@ -24,6 +24,7 @@
 
 namespace {
 const char* const kBoardKey = "General/board_text";
+const QString kMeetInfoTipsTagBrief = QStringLiteral("DETAIL");
 } // namespace
 
 MeetInfoTips::MeetInfoTips(QWidget* parent)
@@ -46,6 +47,17 @@ MeetInfoTips::MeetInfoTips(QWidget* parent)
     m_request = new HttpRequrest(this);
     connect(m_request, &HttpRequrest::response, this, &MeetInfoTips::handleHttpResponse);
     connect(m_request, &HttpRequrest::requestFail, this, &MeetInfoTips::handleHttpResponse);
+    // The request's failures reach this prompt only, which tells nobody of them.
+    m_answers.on(kMeetInfoTipsTagBrief, this, &MeetInfoTips::onBrief)
+        .currentWhen([this](const QVariantMap& options) {
+            if (m_briefs.isCurrent(options))
+                return true;
+            // Another text was offered after this request went out (its wait had timed out).
+            APP_LOG(LOG_INFO, QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped"));
+            return false;
+        })
+        .shows(AnswerRoutes::Nothing)
+        .onFailure([this](const HttpAnswer& answer) { onBriefFailed(answer); });
 
     m_checkOnce = true;
     m_clipboard = QGuiApplication::clipboard();
@@ -180,25 +192,31 @@ void MeetInfoTips::setMeetInfoText(const QString& text)
     m_briefTimeout->start();
     APP_LOG(LOG_INFO, QStringLiteral("set waitForHttp to true!"));
     m_request->post(ServiceAddress::api(ServicePaths::meetingBrief), body,
-                    QStringLiteral("DETAIL"), true, options, nullptr);
+                    kMeetInfoTipsTagBrief, true, options, nullptr);
 }
 
 void MeetInfoTips::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!m_briefs.isCurrent(answer)) {
-        // Another text was offered after this request went out (its wait had timed out).
-        APP_LOG(LOG_INFO, QStringLiteral("MeetInfoTips: brief answer of an earlier text dropped"));
-        return;
-    }
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void MeetInfoTips::endBriefWait()
+{
     m_briefTimeout->stop();
     APP_LOG(LOG_INFO, QStringLiteral("reset waitForHttp to false!"));
-    if (!answer.ok()) {
-        APP_LOG(LOG_ERROR, answer.msg());
-        m_invitation = InvitationFields();
-        waitForHttp = false;
-        return;
-    }
+}
+
+void MeetInfoTips::onBriefFailed(const HttpAnswer& answer)
+{
+    endBriefWait();
+    APP_LOG(LOG_ERROR, answer.msg());
+    m_invitation = InvitationFields();
+    waitForHttp = false;
+}
+
+void MeetInfoTips::onBrief(const HttpAnswer& answer)
+{
+    endBriefWait();
     if (answer.raw().isEmpty()) {
         APP_LOG(LOG_INFO, QStringLiteral("Server return data is null!"));
         m_invitation = InvitationFields();

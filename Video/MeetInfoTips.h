@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/CoverWatch.h"
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/AnswerSequence.h"
 #include "Tools/widgets/MDialogBase.h"
 #include "Video/InvitationFields.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+class HttpAnswer;
 class HttpRequrest;
 class QClipboard;
 class QJsonObject;
@@ -60,6 +62,10 @@ private slots:
     void on_pushButton_clicked();
 
 private:
+    void onBrief(const HttpAnswer& answer);
+    void onBriefFailed(const HttpAnswer& answer);
+    // A current brief answer ends the wait, whatever it says.
+    void endBriefWait();
     void showCard(const QJsonObject& answer);
     // Follows whether the main window is covered, from the window it is shown in.
     void watchMainWindowCover();
@@ -86,4 +92,5 @@ private:
     // Moves on each time the kept invitation is replaced; a brief answer counts only for the number it
     // was sent with, so a late answer never shows one meeting while "加入会议" joins another.
     AnswerSequence m_briefs;
+    AnswerRoutes m_answers{QStringLiteral("MeetInfoTips")};
 };

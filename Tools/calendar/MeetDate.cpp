@@ -2,16 +2,13 @@
 
 #include "Tools/calendar/CalendarClock.h"
 #include "Tools/calendar/LabelDate.h"
-#include "Tools/util/AppResources.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace {
 const char* const HeaderTextStyle = "color:black;font-weight:bold;font-size:16px;";
@@ -23,10 +20,8 @@ QDate clampedDate(int year, int month, int day)
 }
 }
 
-MeetDate::MeetDate(QWidget* parent, QDate date) : QDialog(parent), m_markedDate(date)
+MeetDate::MeetDate(QWidget* parent, QDate date) : DatePopup(parent), m_markedDate(date)
 {
-    initAppResources();
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     initUi(date);
     setFixedSize(320, 360);
     setDate(date, false);
@@ -34,28 +29,21 @@ MeetDate::MeetDate(QWidget* parent, QDate date) : QDialog(parent), m_markedDate(
 
 void MeetDate::initUi(QDate date)
 {
-    setStyleSheet(QStringLiteral("background-color:white;border: 1px solid #C6CBD9;border-radius: 4px;"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 15, 24, 0);
-
-    auto* header = new QHBoxLayout;
-    m_yearCombo = new QComboBox(this);
-    m_yearCombo->setFixedSize(80, 28);
-    m_yearCombo->setView(new QListView(m_yearCombo));
-    m_yearCombo->setMaxVisibleItems(3);
-    m_yearCombo->setStyleSheet(QStringLiteral("QComboBox{%1border:none;}"
-                                              "QComboBox::drop-down{border:none;}"
-                                              "QComboBox::down-arrow{image:url(:/icon_drop_down.png);}"
-                                              "QComboBox QAbstractItemView::item{height:40px;}"
-                                              "QComboBox QAbstractItemView::item:selected{"
-                                              "background-color:rgba(8, 148, 247, 0.2);color:black;}")
-                                   .arg(QLatin1String(HeaderTextStyle)));
+    m_dayGrid = new QGridLayout;
+    QList<QPair<QString, QVariant>> years;
     for (int year : {date.year(), date.year() + 1})
-        m_yearCombo->addItem(QString::number(year) + tr("年"), year);
-    connect(m_yearCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onComboBoxChanged(m_yearCombo->itemText(index)); });
-    header->addWidget(m_yearCombo);
+        years.append({QString::number(year) + tr("年"), year});
+    QHBoxLayout* header = layOut(QStringLiteral("background-color:white;border: 1px solid #C6CBD9;border-radius: 4px;"),
+                                 QStringLiteral("QComboBox QAbstractItemView::item{height:40px;}"
+                                                "QComboBox QAbstractItemView::item:selected{"
+                                                "background-color:rgba(8, 148, 247, 0.2);color:black;}"),
+                                 years, m_dayGrid);
+    addMonthSwitch(header);
+    addWeekdayHeads();
+}
 
+void MeetDate::addMonthSwitch(QHBoxLayout* header)
+{
     m_monthLabel = new QLabel(this);
     m_monthLabel->setFixedSize(120, 28);
     m_monthLabel->setAlignment(Qt::AlignCenter);
@@ -63,27 +51,26 @@ void MeetDate::initUi(QDate date)
         QStringLiteral("%1border-radius:14px;border:none;").arg(QLatin1String(HeaderTextStyle)));
     header->addWidget(m_monthLabel);
     header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    connect(addArrow(header, QStringLiteral(":/icon-left.png"), QStringLiteral("pushButton_left")), &QPushButton::clicked, this,
+            &MeetDate::onLeftBtnClicked);
+    connect(addArrow(header, QStringLiteral(":/icon-right.png"), QStringLiteral("pushButton_right")), &QPushButton::clicked,
+            this, &MeetDate::onRightBtnClicked);
+}
 
-    auto arrow = [this](const QString& image) {
-        auto* button = new QPushButton(this);
-        button->setFixedSize(16, 16);
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1);border:none;}").arg(image));
-        return button;
-    };
-    QPushButton* left = arrow(QStringLiteral(":/icon-left.png"));
-    QPushButton* right = arrow(QStringLiteral(":/icon-right.png"));
-    left->setObjectName(QStringLiteral("pushButton_left"));
-    right->setObjectName(QStringLiteral("pushButton_right"));
-    connect(left, &QPushButton::clicked, this, &MeetDate::onLeftBtnClicked);
-    connect(right, &QPushButton::clicked, this, &MeetDate::onRightBtnClicked);
-    header->addWidget(left);
-    header->addWidget(right);
-    layout->addLayout(header);
+QPushButton* MeetDate::addArrow(QHBoxLayout* header, const QString& image, const QString& name)
+{
+    auto* button = new QPushButton(this);
+    button->setObjectName(name);
+    button->setFixedSize(16, 16);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1);border:none;}").arg(image));
+    header->addWidget(button);
+    return button;
+}
 
-    m_dayGrid = new QGridLayout;
-    m_dayGrid->setVerticalSpacing(15);
+void MeetDate::addWeekdayHeads()
+{
     const QStringList heads{tr("日"), tr("一"), tr("二"), tr("三"), tr("四"), tr("五"), tr("六")};
     for (int c = 0; c < heads.size(); ++c) {
         auto* head = new QLabel(heads.at(c), this);
@@ -92,8 +79,6 @@ void MeetDate::initUi(QDate date)
         head->setStyleSheet(QStringLiteral("color:gray;font-size:12px;border:none;"));
         m_dayGrid->addWidget(head, 0, c);
     }
-    layout->addLayout(m_dayGrid);
-    layout->addSpacing(15);
 }
 
 QDate MeetDate::gridStart(QDate dayOfMonth)
@@ -126,9 +111,7 @@ void MeetDate::setDate(QDate date, bool mark)
             auto* cell = new LabelDate(this, start.addDays(7 * (r - 1) + c), m_markedDate);
             if (cell->date() < m_minimumDate)
                 cell->setEnabled(false);
-            connect(cell, &LabelDate::pressed, this, &MeetDate::onLabelDateClicked);
-            m_dayGrid->addWidget(cell, r, c);
-            m_cells.append(cell);
+            addCell(cell, m_dayGrid, r, c, m_cells);
         }
     }
 }
@@ -161,20 +144,4 @@ void MeetDate::onComboBoxChanged(const QString& text)
     if (!year.isValid() || !m_shownDate.isValid())
         return;
     showMonth(year.year(), m_shownDate.month());
-}
-
-void MeetDate::onLabelDateClicked()
-{
-    auto* cell = qobject_cast<LabelDate*>(sender());
-    if (!cell)
-        return;
-    m_pickedDate = cell->date();
-    close();
-    emit clickedSignal();
-}
-
-void MeetDate::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    emit hideSignal();
 }

@@ -26,9 +26,10 @@ AnswerRoutes::Route& AnswerRoutes::Route::handlesFailures()
     return *this;
 }
 
-AnswerRoutes::Route& AnswerRoutes::Route::logsFailure()
+AnswerRoutes::Route& AnswerRoutes::Route::logsFailure(int level)
 {
     logged = true;
+    logLevel = level;
     return *this;
 }
 
@@ -128,7 +129,7 @@ bool AnswerRoutes::dispatch(const HttpAnswer& answer) const
         return true;
     }
     if (route->logged && !(route->loggedUntoldOnly && answer.toldByRequestLayer()))
-        APP_LOG(LOG_ERROR, answer.loggedMsg());
+        APP_LOG(route->logLevel, answer.loggedMsg());
     QWidget* parent = route->parent.data();
     switch (route->show) {
     case Nothing:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QsLog/Logger.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -57,8 +59,9 @@ public:
         Route& onFailure(Handler step);
         // Failed answers reach the handler too, nothing is shown for them: the handler tells the user.
         Route& handlesFailures();
-        // A failure is logged at error level with the answer's "msg" before anything is shown.
-        Route& logsFailure();
+        // A failure is logged with the answer's "msg" before anything is shown, at error level unless the
+        // page logs its failures at another.
+        Route& logsFailure(int level = LOG_ERROR);
         // The same, but only for failures the request layer has not told the user of already (a transfer
         // failure, 401 to 404): those it logged itself.
         Route& logsUntoldFailure();
@@ -87,6 +90,7 @@ public:
         bool handlesFailure = false;
         bool logged = false;
         bool loggedUntoldOnly = false;
+        int logLevel = LOG_ERROR;
     };
 
     // `name` heads the routes' log lines (the page's class name).

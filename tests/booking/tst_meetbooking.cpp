@@ -11,6 +11,7 @@
 #include "Meet/MeetBook.h"
 #include "Meet/MeetData.h"
 #include "Meet/MeetSchedule.h"
+#include "Meet/MeetSeminar.h"
 #include "Meet/PersonInfo.h"
 #include "MeetBookingPaths.h"
 #include "SeedMeetings.h"
@@ -29,6 +30,8 @@
 #include "Find.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -711,6 +714,65 @@ private slots:
             QCOMPARE(form()->meetingId(), then);
             QCOMPARE(attendeeIds(), QStringList{kSelf});
         }
+    }
+
+    // The personal number shows while its box is ticked; its button copies it and says so over the
+    // booking window.
+    void personalNumberCopied()
+    {
+        auto* number = part<QLabel>("label_personalMeetingNumber");
+        // The logged-in user gets a personal number for this test only.
+        struct Kept
+        {
+            QString& field;
+            const QString value;
+            ~Kept() { field = value; }
+        } kept{m_env.user.personalMeetingId, m_env.user.personalMeetingId};
+        m_env.user.personalMeetingId = QStringLiteral("9001000177");
+        QVERIFY(!shown("label_personalMeetingNumber") && !shown("pushButton_personal"));
+        part<QCheckBox>("checkBox_usePersonal")->setChecked(true);
+        QVERIFY(shown("label_personalMeetingNumber") && shown("pushButton_personal"));
+        QCOMPARE(number->text(), m_env.user.personalMeetingId);
+        QGuiApplication::clipboard()->clear();
+        ShownToUser::clear();
+        QTest::mouseClick(part<QPushButton>("pushButton_personal"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), m_env.user.personalMeetingId);
+        QCOMPARE(ShownToUser::toasts(), QStringList{QStringLiteral("会议号已复制到剪切板")});
+        part<QCheckBox>("checkBox_usePersonal")->setChecked(false);
+        QVERIFY(!shown("label_personalMeetingNumber") && !shown("pushButton_personal"));
+    }
+
+    // A meeting loaded twice before its first detail came: the answer of the first load is dropped, so
+    // the form lists every attendee once. Both booking forms load the same way.
+    void loadedTwice_data()
+    {
+        QTest::addColumn<bool>("seminar");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("video meeting") << false << "93678901" << QStringList{kSelf, "20001", ""};
+        QTest::newRow("seminar") << true << "96789012" << QStringList{kSelf, "20001", "20002"};
+    }
+    void loadedTwice()
+    {
+        QFETCH(bool, seminar);
+        QFETCH(QString, id);
+        QFETCH(QStringList, listed);
+        m_env.user.userFunction.canWebinar = true;
+        const QString kind = seminar ? QStringLiteral("1") : QStringLiteral("0");
+        meet()->switch_tab_meetting_slot(QStringLiteral("PLAN_MEET_EDIT"), id, QString(), kind);
+        auto* seminarForm = Find::child<MeetSeminar>(book(), QStringLiteral("MeetSeminar"));
+        HttpRequrest* requests = seminar ? seminarForm->requester() : form()->requester();
+        QSignalSpy answers(requests, &HttpRequrest::response);
+        meet()->switch_tab_meetting_slot(QStringLiteral("PLAN_MEET_EDIT"), id, QString(), kind);
+        QTRY_COMPARE(answers.count(), 2);
+        QStringList ids;
+        if (seminar) {
+            for (const SeminarGuests::Guest& g : seminarForm->guests())
+                ids << g->userId;
+        } else {
+            ids = attendeeIds();
+        }
+        QCOMPARE(ids, listed);
     }
 
     // The attendee column: picking, the host row, the "more" button and the close buttons.
