@@ -20,6 +20,20 @@ uint32_t counterOf(const unsigned char block[16])
 {
     return uint32_t(block[12]) << 24 | uint32_t(block[13]) << 16 | uint32_t(block[14]) << 8 | uint32_t(block[15]);
 }
+
+// Counter blocks: the 12 bytes of `iv`, then counters `first`, `first` + 1, ... (big-endian, wrapping).
+void putCounterBlocks(unsigned char* out, const void* iv, uint32_t first, size_t blocks)
+{
+    for (size_t i = 0; i < blocks; ++i) {
+        unsigned char* block = out + i * BlockSize;
+        std::memcpy(block, iv, 12);
+        const uint32_t counter = first + uint32_t(i);
+        block[12] = uchar(counter >> 24);
+        block[13] = uchar(counter >> 16);
+        block[14] = uchar(counter >> 8);
+        block[15] = uchar(counter);
+    }
+}
 }  // namespace
 
 LogCipher::LogCipher()
@@ -101,14 +115,7 @@ const unsigned char* LogCipher::keyStream(const unsigned char ivec[16], size_t b
             // Grows by doubling, so that a run of longer records computes it a few times only.
             const size_t size = std::min(std::max(needed, 2 * kept), size_t(KeptCounters) * BlockSize);
             m_stream.resize(size);
-            for (size_t at = kept; at < size; at += BlockSize) {
-                std::memcpy(&m_stream[at], m_iv.constData(), IvSize);
-                const uint32_t counter = uint32_t(at / BlockSize) + 1;
-                m_stream[at + 12] = uchar(counter >> 24);
-                m_stream[at + 13] = uchar(counter >> 16);
-                m_stream[at + 14] = uchar(counter >> 8);
-                m_stream[at + 15] = uchar(counter);
-            }
+            putCounterBlocks(&m_stream[kept], m_iv.constData(), uint32_t(kept / BlockSize) + 1, (size - kept) / BlockSize);
             if (!aesBlocks(&m_stream[kept], &m_stream[kept], (size - kept) / BlockSize))
                 m_stream.resize(kept);  // not kept: computed again next time
         }
@@ -118,15 +125,7 @@ const unsigned char* LogCipher::keyStream(const unsigned char ivec[16], size_t b
     // Other blocks (the hash key's zero block, counters past the kept stream) are computed each time; the
     // counter wraps within its 32 bits as in GCM's own counter mode.
     m_scratch.resize(blocks * BlockSize);
-    for (size_t i = 0; i < blocks; ++i) {
-        unsigned char* block = &m_scratch[i * BlockSize];
-        std::memcpy(block, ivec, 12);
-        const uint32_t counter = first + uint32_t(i);
-        block[12] = uchar(counter >> 24);
-        block[13] = uchar(counter >> 16);
-        block[14] = uchar(counter >> 8);
-        block[15] = uchar(counter);
-    }
+    putCounterBlocks(m_scratch.data(), ivec, first, blocks);
     if (!aesBlocks(m_scratch.data(), m_scratch.data(), blocks))
         m_failed = true;
     return m_scratch.data();
