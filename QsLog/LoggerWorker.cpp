@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -154,7 +155,11 @@ const QString& LoggerWorker::today()
         m_dayStart = m_dayEnd = 0;
         return m_day;
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Asked for every line: the coarse clock (the last tick's time, a few milliseconds behind) costs a
+    // fraction of the precise one, and a line is written a period after it was said anyway.
+    timespec coarse{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+    const qint64 now = qint64(coarse.tv_sec) * 1000 + coarse.tv_nsec / 1000000;
     if (now < m_dayStart || now >= m_dayEnd) {
         const QDate date = QDateTime::fromMSecsSinceEpoch(now).date();
         m_day = dayText(date);

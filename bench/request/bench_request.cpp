@@ -10,7 +10,7 @@
 //  - a burst of 8 requests started together through HttpRequrest, as at login, against 8 requests one
 //    after another on the kept-alive bare handle.
 // Each iteration is one request (a burst: all 8). The benchmarks run in 15 interleaved repetitions of a
-// quarter second; the medians and their ratios are printed at the end (targets: HttpRequrest at most 1.5
+// quarter second; the medians and their ratios are printed at the end (targets: HttpRequrest at most 1.25
 // times the kept-alive floor and at least 5 times faster than a handle per request; the burst at most 2
 // times the 8 sequential floor requests). Then five fresh connections measure the wait for the first answer after the TLS
 // handshake (target: median under 10 ms).
@@ -341,7 +341,7 @@ int main(int argc, char** argv)
                 "request %.3f ms\n", pooled, keptAlive, perRequest);
     std::printf("(the pooled transfer alone, CurlUtil on the calling thread: %.3f ms)\n", direct);
     if (pooled > 0 && keptAlive > 0 && perRequest > 0)
-        std::printf("HttpRequrest / kept alive %.2f (target at most 1.5); handle per request / HttpRequrest %.2f "
+        std::printf("HttpRequrest / kept alive %.2f (target at most 1.25); handle per request / HttpRequrest %.2f "
                     "(target at least 5)\n", pooled / keptAlive, perRequest / pooled);
     const double burst = reporter.median("BM_HttpRequrestBurst");
     const double sequence = reporter.median("BM_BareCurlKeptAliveSequence");

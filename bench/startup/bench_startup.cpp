@@ -4,8 +4,8 @@
 // the window's _NET_WM_PID naming the process). For the program, the first window is the splash; the
 // painted login window (380 x 640) is timed too. 3 s after the first paint, VmRSS of each process with its
 // child processes (the program's crash handler); the bare window shows one line of text, so both load a font.
-// Targets against the bare window's first paint: splash at most 1.5x, painted login window at most 3x;
-// memory: the program without a web view shown at most 1.5x the bare window.
+// Targets against the bare window's first paint: splash at most 1.15x, painted login window at most 1.5x;
+// memory: the program without a web view shown at most 1.25x the bare window.
 // Each start of the program gets fresh XDG folders (a new user) and the build's installation file.
 #include "../support/Median.h"
 
@@ -294,17 +294,17 @@ int main(int argc, char** argv)
     int rc = 0;
     std::printf("\nmedians of %zu alternating starts\n", g_figures["bare first paint ms"].size());
     std::printf("bare window first paint:   %8.1f ms\n", bare);
-    std::printf("splash first paint:        %8.1f ms  ratio %.2f (target: at most 1.5)\n", splash, splash / bare);
-    rc |= splash / bare <= 1.5 ? 0 : 3;
+    std::printf("splash first paint:        %8.1f ms  ratio %.2f (target: at most 1.15)\n", splash, splash / bare);
+    rc |= splash / bare <= 1.15 ? 0 : 3;
     if (login > 0) {
-        std::printf("login window painted:      %8.1f ms  ratio %.2f (target: at most 3)\n", login, login / bare);
-        rc |= login / bare <= 3.0 ? 0 : 3;
+        std::printf("login window painted:      %8.1f ms  ratio %.2f (target: at most 1.5)\n", login, login / bare);
+        rc |= login / bare <= 1.5 ? 0 : 3;
     } else {
         std::printf("login window painted:      not seen (no 380 x 640 window of the program was painted)\n");
         rc |= 3;
     }
-    std::printf("VmRSS 3 s after the first paint, with child processes: bare %.1f MB, program %.1f MB, ratio %.2f (target: at most 1.5)\n",
+    std::printf("VmRSS 3 s after the first paint, with child processes: bare %.1f MB, program %.1f MB, ratio %.2f (target: at most 1.25)\n",
                 bareRss, rss, bareRss > 0 ? rss / bareRss : 0.0);
-    rc |= bareRss > 0 && rss / bareRss <= 1.5 ? 0 : 3;
+    rc |= bareRss > 0 && rss / bareRss <= 1.25 ? 0 : 3;
     return rc;
 }

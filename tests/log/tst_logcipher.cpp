@@ -4,6 +4,10 @@
 
 #include <QTest>
 
+#include <openssl/evp.h>
+
+#include <memory>
+
 // The record cipher, checked against the independent reader, and the reader's own refusal of bad records.
 class TestLogCipher : public QObject
 {
@@ -23,8 +27,54 @@ class TestLogCipher : public QObject
         return path;
     }
 
+    // The same record through OpenSSL's own AES-256-GCM with a fresh context: tag, then ciphertext.
+    static QByteArray referenceRecord(const QByteArray& key, const QByteArray& iv, const QByteArray& aad, const QByteArray& text)
+    {
+        std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+        QByteArray out(16 + text.size(), Qt::Uninitialized);
+        auto* tag = reinterpret_cast<unsigned char*>(out.data());
+        int length = 0;
+        int last = 0;
+        const auto bytes = [](const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); };
+        if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(key), bytes(iv)) != 1
+            || EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(aad), aad.size()) != 1
+            || EVP_EncryptUpdate(ctx.get(), tag + 16, &length, bytes(text), text.size()) != 1
+            || EVP_EncryptFinal_ex(ctx.get(), tag + 16 + length, &last) != 1
+            || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, tag) != 1)
+            return QByteArray();
+        return out;
+    }
+
 private slots:
     void initTestCase() { TestEnv::prepare(); }
+
+    // One cipher enciphers records of every length, in an order that makes it reuse, extend and pass the
+    // key stream it keeps (a record's text holds at most 65,519 bytes; longer texts still encrypt), each
+    // exactly as a plain AES-256-GCM does. Key and IV differ in every byte, so that a block taken from
+    // the wrong counter or part of the stream shows.
+    void recordsOfEveryLengthAsPlainGcm()
+    {
+        QByteArray key(32, Qt::Uninitialized);
+        QByteArray iv(12, Qt::Uninitialized);
+        QByteArray aad(16, Qt::Uninitialized);
+        for (int i = 0; i < key.size(); ++i)
+            key[i] = char(0x11 * i + 3);
+        for (int i = 0; i < iv.size(); ++i)
+            iv[i] = char(0xF0 - 7 * i);
+        for (int i = 0; i < aad.size(); ++i)
+            aad[i] = char(0x5A ^ i);
+        QByteArray text(70001, Qt::Uninitialized);
+        for (int i = 0; i < text.size(); ++i)
+            text[i] = char((i * 131 + i / 251) & 0xFF);
+        LogCipher cipher(key, iv, aad);
+        const int lengths[] = {0, 1, 15, 16, 17, 100, 31, 4000, 33, 20000, 65519, 65520, 70001, 47, 65519, 5, 0};
+        for (int length : lengths) {
+            const QByteArray piece = text.left(length);
+            QByteArray sealed(16 + length, Qt::Uninitialized);
+            QVERIFY(cipher.encrypt(piece.constData(), length, sealed.data()));
+            QVERIFY2(sealed == referenceRecord(key, iv, aad, piece), qPrintable(QString::number(length)));
+        }
+    }
 
     void encryptUpToFirstZero_data()
     {
