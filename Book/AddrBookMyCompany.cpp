@@ -209,7 +209,7 @@ void AddrBookMyCompany::resetView()
 {
     m_currentDepartmentId = kAddrBookMyCompanyTop;
     m_pager.restart();
-    m_pendingAnswers.clear();
+    m_pair.clear();
     ui->listWidget->clear();
     ui->stackedWidget->setCurrentIndex(1);
     ui->company_name->clear();
@@ -233,7 +233,7 @@ void AddrBookMyCompany::beginNavigation(const QString& departmentId)
     ui->listWidget->scrollToTop();
     ui->stackedWidget->setCurrentIndex(1);
     // The top of the enterprise has departments only: its member half counts as there.
-    m_pendingAnswers.await(departmentId != kAddrBookMyCompanyTop);
+    m_pair.await(departmentId != kAddrBookMyCompanyTop);
     updateSelectionControls();
 }
 
@@ -330,7 +330,7 @@ void AddrBookMyCompany::membersAnswered(const HttpAnswer& answer)
 {
     qvmSDKLog::write(QStringLiteral("[ENTERPRISE][AddrBookMyCompany][handleHttpResponse]查询成员列表请求完成"));
     APP_LOG(LOG_INFO, QStringLiteral("use time:查询成员列表请求=====》完成"));
-    if (m_pendingAnswers.awaiting()) {
+    if (m_pair.awaiting()) {
         storeHalf(AnswerPair::kMembers, QJsonDocument(answer.json()));
     } else {
         appendMembers(QJsonDocument(answer.json()));
@@ -342,14 +342,14 @@ void AddrBookMyCompany::membersAnswered(const HttpAnswer& answer)
 
 void AddrBookMyCompany::storeHalf(const QString& key, const QJsonDocument& doc)
 {
-    if (m_pendingAnswers.store(key, doc))
+    if (m_pair.store(key, doc))
         joinAnswers();
 }
 
 void AddrBookMyCompany::joinAnswers()
 {
-    const QList<AnswerPair::Department> departments = m_pendingAnswers.takeDepartments();
-    const QJsonDocument members = m_pendingAnswers.take(AnswerPair::kMembers);
+    const QList<AnswerPair::Department> departments = m_pair.takeDepartments();
+    const QJsonDocument members = m_pair.take(AnswerPair::kMembers);
     ui->widget_4->setVisible(departments.isEmpty());
     ui->line_2->setVisible(departments.isEmpty());
     // Sub-departments first, whichever half came first.
@@ -421,7 +421,7 @@ void AddrBookMyCompany::addDepartmentRow(int at, const QString& id, const QStrin
 
 void AddrBookMyCompany::scrollChanged(int value)
 {
-    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_pendingAnswers.awaiting())
+    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_pair.awaiting())
         return;
     // One page out at a time, and nothing once the level's members are all listed.
     if (m_currentDepartmentId != kAddrBookMyCompanyTop && m_pager.canLoadMore())

@@ -127,7 +127,11 @@ private:
     SidePanel* m_cardPlace = nullptr;
     bool m_departmentMode = false;
     // The level's departments and first page of members, shown together.
-    AnswerPair m_pendingAnswers;
+    bool m_awaitingBoth = false;
+    int m_answersReceived = 0;
+    AnswerPair::Halves m_pendingAnswers;
+    // The gathering steps over the three members above.
+    AnswerPair m_pair{m_awaitingBoth, m_answersReceived, m_pendingAnswers};
     AnswerRoutes m_answers{QStringLiteral("AddrBookMyCompany")};
     // The level's first page of members is still to come: it decides "一键发会".
     bool m_firstMemberPage = true;

@@ -11,11 +11,18 @@ class QJsonArray;
 // the departments are listed first whichever answer comes first. A level without members of its own (an
 // enterprise's top level) waits for the departments alone. A failed half is stored empty, so that the
 // level never waits for ever.
+// The steps work on the page's own members (whether the pair is awaited, how many halves came, the halves
+// under their keys), which stay the page's, under the names its design gives them.
 class AnswerPair
 {
 public:
     static const QString kDepartments; // "department"
     static const QString kMembers;     // "members"
+    using Halves = QMap<QString, QJsonDocument>;
+
+    AnswerPair(bool& awaiting, int& received, Halves& halves) : m_awaiting(awaiting), m_received(received), m_halves(halves) {}
+    AnswerPair(const AnswerPair&) = delete;
+    AnswerPair& operator=(const AnswerPair&) = delete;
 
     // Both halves are awaited (the members half counted as there when `withMembers` is false).
     void await(bool withMembers);
@@ -43,7 +50,7 @@ public:
     QJsonDocument take(const QString& key) { return m_halves.take(key); }
 
 private:
-    bool m_awaiting = false;
-    int m_received = 0;
-    QMap<QString, QJsonDocument> m_halves;
+    bool& m_awaiting;
+    int& m_received;
+    Halves& m_halves;
 };

@@ -61,7 +61,7 @@ BookCompanyGroup::BookCompanyGroup(QWidget* parent) : QWidget(parent), ui(std::m
         .currentBy(m_levels)
         .logsUntoldFailure()
         .onFailure([this](const HttpAnswer&) {
-            if (!pairAnswers_.awaiting())
+            if (!m_pair.awaiting())
                 m_pageOut = false;
             storeHalf(AnswerPair::kMembers, QJsonDocument());
         });
@@ -108,7 +108,7 @@ void BookCompanyGroup::beginLevel()
 {
     m_levels.invalidate();
     m_pageOut = false;
-    pairAnswers_.clear();
+    m_pair.clear();
     m_total = 0;
     page_ = 1;
     ui->listWidget->clear();
@@ -169,7 +169,7 @@ void BookCompanyGroup::requestDepartmentList()
 
 void BookCompanyGroup::requestMemberList()
 {
-    if (!pairAnswers_.awaiting())
+    if (!m_pair.awaiting())
         m_pageOut = true;
     post(ServiceAddress::current()
              .path(ServicePaths::contactUser)
@@ -182,7 +182,7 @@ void BookCompanyGroup::requestMemberList()
 void BookCompanyGroup::startPair()
 {
     // The top level of an enterprise has departments only: its member half counts as there.
-    pairAnswers_.await(departmentId_ != kBookCompanyGroupTop);
+    m_pair.await(departmentId_ != kBookCompanyGroupTop);
     requestDepartmentList();
     if (departmentId_ != kBookCompanyGroupTop)
         requestMemberList();
@@ -273,7 +273,7 @@ void BookCompanyGroup::departmentBtnClick(const QString& key, const QVariant& da
 
 void BookCompanyGroup::scrollChanged(int value)
 {
-    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_pageOut || pairAnswers_.awaiting())
+    if (value != ui->listWidget->verticalScrollBar()->maximum() || ui->listWidget->count() == 0 || m_pageOut || m_pair.awaiting())
         return;
     if ((page_ - 1) * pageSize_ >= m_total)
         return;
@@ -291,7 +291,7 @@ void BookCompanyGroup::handleHttpResponse(int code, QByteArray body, QString tag
 
 void BookCompanyGroup::membersAnswered(const HttpAnswer& answer)
 {
-    if (pairAnswers_.awaiting()) {
+    if (m_pair.awaiting()) {
         storeHalf(AnswerPair::kMembers, QJsonDocument(answer.json()));
         return;
     }
@@ -340,14 +340,14 @@ bool BookCompanyGroup::acceptPage(const QJsonObject& page, QJsonArray* results)
 
 void BookCompanyGroup::storeHalf(const QString& key, const QJsonDocument& doc)
 {
-    if (pairAnswers_.store(key, doc))
+    if (m_pair.store(key, doc))
         pairDisplay();
 }
 
 void BookCompanyGroup::pairDisplay()
 {
-    const QList<AnswerPair::Department> departments = pairAnswers_.takeDepartments();
-    const QJsonDocument members = pairAnswers_.take(AnswerPair::kMembers);
+    const QList<AnswerPair::Department> departments = m_pair.takeDepartments();
+    const QJsonDocument members = m_pair.take(AnswerPair::kMembers);
     // Departments first, whichever half came first.
     for (int i = 0; i < departments.size(); ++i)
         addRow(i, QStringLiteral(":/res/main/addrBook/department.png"), departments.at(i).id, departments.at(i).name);

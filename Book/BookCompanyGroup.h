@@ -91,7 +91,11 @@ private:
     BookCompanyGroupType queryListType_ = TypeOrgGroups;
     // Whether the department list and the member list are being gathered to be shown together, how many
     // of them came, and what came.
-    AnswerPair pairAnswers_;
+    bool waitPair_ = false;
+    int pairCount_ = 0;
+    AnswerPair::Halves pairAnswers_;
+    // The gathering steps over the three members above.
+    AnswerPair m_pair{waitPair_, pairCount_, pairAnswers_};
     int m_total = 0;
     // The requests of the level shown: leaving it makes their answers stale.
     AnswerSequence m_levels{QStringLiteral("companyLevel")};
