@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 const QString RecordCloud::kListTag = QStringLiteral("RECORDLIST");
@@ -76,6 +77,7 @@ RecordCloud::RecordCloud(QWidget* parent) : QWidget(parent), ui(std::make_unique
     });
     ui->listWidget->setRowMaker([this](QListWidgetItem* item) { return makeRow(item); });
     connect(ui->listWidget, &DayList::moreWanted, this, &RecordCloud::loadNextPage);
+    connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, &RecordCloud::scrollChanged);
 
     ui->lineEdit_search->setIcon(QStringLiteral(":/res/main/meet/meet_plan/search.png"));
     ui->lineEdit_search->setPlaceholderText(translateText(QStringLiteral("会议名称、会议号、发起人")));
@@ -101,6 +103,28 @@ void RecordCloud::refresh(bool quiet)
 }
 
 void RecordCloud::flushList() { refresh(true); }
+
+void RecordCloud::scrollChanged(int value)
+{
+    if (value == ui->listWidget->verticalScrollBar()->maximum() && ui->listWidget->count() > 0)
+        loadNextPage();
+}
+
+void RecordCloud::listHeightChangeSlot(int row, int height)
+{
+    if (QListWidgetItem* item = ui->listWidget->item(row))
+        item->setSizeHint(QSize(item->sizeHint().width(), height));
+}
+
+int RecordCloud::recordRowCount() const
+{
+    int rows = 0;
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
+        if (ui->listWidget->item(i)->data(DayList::KindRole).toInt() != 1)
+            ++rows;
+    }
+    return rows;
+}
 
 void RecordCloud::resetList()
 {
@@ -129,6 +153,9 @@ void RecordCloud::searchBtnClickSlot(const QString& key)
 
 void RecordCloud::loadNextPage()
 {
+    // Every recording of the list is listed already.
+    if (m_list.pager().total() > 0 && recordRowCount() >= m_list.pager().total())
+        return;
     m_list.sendNext(listOptions(false, false));
 }
 

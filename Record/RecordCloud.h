@@ -58,9 +58,15 @@ public slots:
     void on_listWidget_subList_itemClicked(QListWidgetItem* item);
     void on_pushButton_back_clicked();
     void on_listWidget_clickNoDataItem();
+    // The list's scroll bar reached its end (with rows listed): the next page, when one is due.
+    void scrollChanged(int value);
+    // Gives row `row` the height `height` at its current width. Nothing connects it.
+    void listHeightChangeSlot(int row, int height);
 
 private:
     void resetList();
+    // The listed recordings: the rows that are no day header.
+    int recordRowCount() const;
     void startLoad(const QString& searchKey, bool searching);
     // The list request's options: `quiet` keeps a failure silent; `loading` shows the loading overlay.
     static RequestOptions listOptions(bool quiet, bool loading);

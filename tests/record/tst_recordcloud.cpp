@@ -248,6 +248,19 @@ private slots:
         QCOMPARE(listRequests().size(), 4);
     }
 
+    // The slot that sets a row's height (nothing in the program connects it) keeps the row's width.
+    void rowHeightSlot()
+    {
+        QVERIFY(refreshed());
+        QListWidgetItem* item = list()->item(1);
+        QVERIFY(item);
+        const int width = item->sizeHint().width();
+        QVERIFY(QMetaObject::invokeMethod(m_page, "listHeightChangeSlot", Q_ARG(int, 1), Q_ARG(int, 123)));
+        QCOMPARE(item->sizeHint(), QSize(width, 123));
+        // A row that is not there changes nothing.
+        QVERIFY(QMetaObject::invokeMethod(m_page, "listHeightChangeSlot", Q_ARG(int, list()->count()), Q_ARG(int, 5)));
+    }
+
     // Scripted answers: the empty view, one header a day in the answer's order, headers for unreadable
     // start times only after a dated one (without text), rows bounded by "total".
     void answers_data()
