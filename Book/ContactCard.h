@@ -5,7 +5,7 @@
 #include <QString>
 
 class AnswerSequence;
-class EnterpriseContactBean;
+struct EnterpriseContactBean;
 class HttpRequrest;
 class QLabel;
 class QPushButton;

@@ -85,6 +85,7 @@ LogReport::LogReport(QObject* parent, std::function<QDateTime()> clock)
 {
     readDeviceInfo();
     request = new HttpRequrest(this);
+    m_answers.on(kNetLogTag, this, &LogReport::netLogAnswered).handlesFailures();
     connect(request, &HttpRequrest::response, this, &LogReport::handleHttpResponse);
     connect(request, &HttpRequrest::requestFail, this, &LogReport::handleHttpResponse);
     netLogFolder = m_netLog.folder();
@@ -450,9 +451,11 @@ void LogReport::ensureLogFolder()
 
 void LogReport::handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options)
 {
-    const HttpAnswer answer(code, body, tag, options);
-    if (!answer.is(kNetLogTag))
-        return;
+    m_answers.dispatch(code, body, tag, options);
+}
+
+void LogReport::netLogAnswered(const HttpAnswer& answer)
+{
     QMutexLocker lock(&reportMutex());
     m_uploadInFlight = false;
     if (answer.ok())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/net/AnswerRoutes.h"
 #include "Tools/net/RequestOptions.h"
 #include "Tools/report/NetLogFile.h"
 
@@ -13,6 +14,8 @@
 #include <QVariantMap>
 
 #include <functional>
+
+class HttpAnswer;
 
 class HttpRequrest;
 
@@ -110,6 +113,8 @@ private slots:
     void handleHttpResponse(int code, QByteArray body, QString tag, QVariantMap options);
 
 private:
+    // The network event log's upload answered: its copy goes once the service has it.
+    void netLogAnswered(const HttpAnswer& answer);
     void readDeviceInfo();
     // True when the caller is not on the reporter's thread: `call` then runs there later, queued.
     bool handedOver(const std::function<void()>& call);
@@ -131,5 +136,6 @@ private:
 
     NetLogFile m_netLog;
     bool m_uploadInFlight = false; // guarded by the report mutex
+    AnswerRoutes m_answers{QStringLiteral("LogReport")};
     std::function<QDateTime()> m_clock;
 };
