@@ -104,6 +104,9 @@ void CaptchaWebProcess::startCaptcha()
     m_ended = false;
     delete m_cover.data();
     m_cover = Utils::showWebCover(m_card, kCardSize.width(), kCardSize.height(), false);
+    // Faded out once the helper's window shows, the cover goes with its gif: kept hidden, the gif would
+    // go on stepping and holding every decoded frame for the rest of the session.
+    m_cover->setAttribute(Qt::WA_DeleteOnClose);
 
     auto* helper = new QProcess(this);
     m_helper = helper;

@@ -11,6 +11,7 @@
 #include "RequestTestService.h"
 #include "SliderStandIn.h"
 #include "TestEnv.h"
+#include "Tools/widgets/WebCover.h"
 #include "WebTestKit.h"
 
 #include <QApplication>
@@ -218,6 +219,11 @@ private slots:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(pageLoading(), kPageLoadMs);
             captcha.reset();
+        }
+        if (captcha) {
+            // The loading cover faded out once the helper's window showed, and went: kept hidden, its gif
+            // would go on stepping and holding every decoded frame for the rest of the session.
+            QTRY_VERIFY_WITH_TIMEOUT(captcha->findChild<WebCover*>() == nullptr, TestWaits::kEventMs);
         }
         QCOMPARE(service().requestCount(QStringLiteral("/slider-view")), 1);
         QCOMPARE(cancel.size(), 0);
