@@ -20,3 +20,16 @@ void WebCover::stopLoading()
 }
 
 bool WebCover::isAnimating() const { return ui->labelLoading->isVisibleTo(this) && ui->labelLoading->isMoviePlaying(); }
+
+void WebCover::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!ui->labelLoading->isHidden())
+        ui->labelLoading->startMovie();
+}
+
+void WebCover::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    ui->labelLoading->stopMovie();
+}

@@ -21,6 +21,11 @@ public:
     void stopLoading();
     bool isAnimating() const;
 
+protected:
+    // The gif steps only while the cover is on screen.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     std::unique_ptr<Ui::WebCover> ui;
 };

@@ -177,6 +177,26 @@ private slots:
         WebCover* stopped = Utils::showWebCover(&page, 100, 100, true);
         QVERIFY(!stopped->isAnimating());
     }
+
+    // A cover that leaves the screen (an owner faded it out and closed it) stops its gif, which would
+    // otherwise step on for as long as the cover lives; shown again, it goes on. A stopped one stays so.
+    void webCoverRestsHidden()
+    {
+        QWidget page;
+        page.resize(640, 480);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        WebCover* cover = Utils::showWebCover(&page, 320, 240, false);
+        WebCover* stopped = Utils::showWebCover(&page, 100, 100, true);
+        QVERIFY(cover->isAnimating());
+        cover->close();
+        stopped->close();
+        QVERIFY(!cover->isAnimating());
+        cover->show();
+        stopped->show();
+        QVERIFY(cover->isAnimating());
+        QVERIFY(!stopped->isAnimating());
+    }
 };
 
 QTEST_MAIN(TstToastLoading)
