@@ -8,7 +8,7 @@
 // runs its slider as the program does, in the captcha helper ("sms"), and for comparison in the client's
 // own process ("sms-in-process"). The slider page of both is a stand-in that loads a puzzle as the
 // service's page does and reports the success the driver scripted, in place of a drag.
-// Target: SMS login at most 1.1 times the QR login.
+// Target: SMS login at most 1.05 times the QR login (PSS).
 #include "../support/Median.h"
 #include "AppLog.h"
 #include "ConfigFile.h"
@@ -367,7 +367,7 @@ int runDriver(int rounds)
         for (const QString& sms : {QStringLiteral("sms"), QStringLiteral("sms-in-process")}) {
             const double value = median(figures.value(sms));
             std::printf("median %s at the home page: %s login %.1f MB, QR login %.1f MB, ratio %.2f%s\n", name, qPrintable(sms), value, qr,
-                        qr > 0 ? value / qr : 0.0, sms == QLatin1String("sms") ? " (target <= 1.10)" : " (the slider in the client)");
+                        qr > 0 ? value / qr : 0.0, sms == QLatin1String("sms") ? " (target <= 1.05)" : " (the slider in the client)");
         }
     }
     env.service.stop();
