@@ -291,7 +291,7 @@ void AddrBookMyCompany::requestDepartments()
         return;
     // Failures the request layer tells itself still come back: the pair must not wait for ever.
     QVariantMap* options = RequestOptions().failuresToOwner().release();
-    options->insert(ListPager::kGenerationKey, m_pager.generation());
+    m_pager.stampLoad(*options);
     m_request->post(url, QJsonObject{}, kAddrBookMyCompanyDepartments, options);
     APP_LOG(LOG_INFO, QStringLiteral("use time:app查询部门列表请求=====》开始"));
 }

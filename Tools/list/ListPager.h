@@ -31,6 +31,9 @@ public:
     // switches that bring every failure of the request back to its owner (a hidden one and an answer that
     // is not JSON included).
     void begin(QVariantMap& option);
+    // Stamps a request of the current load that is no page (it counts no removal and is not "out"): its
+    // answer is current as long as the load is.
+    void stampLoad(QVariantMap& option) { m_generations.join(option); }
     // Whether an answer with this option map belongs to the current generation and was asked for after
     // the last removal.
     bool isCurrent(const QVariantMap& option) const;

@@ -82,15 +82,6 @@ AnswerRoutes::Route& AnswerRoutes::otherwise(Handler handler)
     return m_otherwise;
 }
 
-bool AnswerRoutes::routes(const QString& tag) const
-{
-    for (const Route& route : m_routes) {
-        if (route.tag == tag)
-            return true;
-    }
-    return false;
-}
-
 const AnswerRoutes::Route* AnswerRoutes::find(const QString& tag) const
 {
     for (const Route& route : m_routes) {

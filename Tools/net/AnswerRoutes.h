@@ -116,9 +116,6 @@ public:
     bool dispatch(const HttpAnswer& answer) const;
     bool dispatch(int code, const QByteArray& body, const QString& tag, const QVariantMap& options) const;
 
-    // Whether `tag` has a route of its own.
-    bool routes(const QString& tag) const;
-
 private:
     const Route* find(const QString& tag) const;
 
