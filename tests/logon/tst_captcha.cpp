@@ -321,6 +321,9 @@ private slots:
         m_env.service.script(kTokenPath, ScriptedAnswer::status(200, "second-token", "text/plain").delayed(1500));
         QSignalSpy success(m_captcha.get(), &CaptchaImpl::captcha_match_success);
         m_captcha->startCaptcha();
+        // The service hands out its scripted answers in the order requests reach it: the second request
+        // leaves only once the first has arrived, so that each gets its own token.
+        QVERIFY(m_env.service.waitForRequest(kTokenPath));
         m_captcha->startCaptcha();
         QTRY_VERIFY_WITH_TIMEOUT(m_captcha->isVisible(), TestWaits::kEventMs);
         QCOMPARE(m_env.service.requestCount(kTokenPath), 2);
