@@ -17,6 +17,7 @@
 #include "Tools/util/DbSource.h"
 #include "Tools/util/DeviceInfo.h"
 #include "Tools/widgets/CoveredPopup.h"
+#include "Tools/widgets/RasterWindows.h"
 #include "translation/LanguageSetup.h"
 
 #include <Fendral.h>
@@ -72,7 +73,8 @@ void setApplicationAttributes()
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // No Qt::AA_ShareOpenGLContexts here: it makes the application initialise OpenGL at once (about 100 ms
     // and 20 MB with a software renderer). The web engine needs the shared context only with its first
-    // view, which makes it then (QWebWidget).
+    // view, which makes it then (QWebWidget). Nor windows that can compose OpenGL textures before that view.
+    RasterWindows::useForAllWindows();
     QCoreApplication::setApplicationVersion(clientVersion());
 }
 

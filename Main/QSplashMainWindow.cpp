@@ -5,7 +5,6 @@
 #include "Main/MainWindow.h"
 #include "Tools/util/AppResources.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -23,21 +22,6 @@ QSplashMainWindow::QSplashMainWindow(QWidget* parent) : DpiTracker<QMainWindow>(
 }
 
 QSplashMainWindow::~QSplashMainWindow() { delete ui; }
-
-void QSplashMainWindow::setVisible(bool visible)
-{
-    if (!visible || testAttribute(Qt::WA_WState_Created)) {
-        DpiTracker<QMainWindow>::setVisible(visible);
-        return;
-    }
-    // The card never holds a GL-based view. Made as a plain raster surface, its window paints without the
-    // OpenGL libraries and drivers being loaded first; the windows made after it keep the surface that can
-    // take a web view.
-    const bool rasterOnly = QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets);
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
-    DpiTracker<QMainWindow>::setVisible(true);
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, rasterOnly);
-}
 
 void QSplashMainWindow::place(QWidget* window, QScreen* screen)
 {

@@ -28,9 +28,6 @@ public:
     // Centres `window` on the available area of `screen`; without a screen it goes to (0, 0).
     static void place(QWidget* window, QScreen* screen);
 
-    // Its window is made as a plain raster surface (see the source).
-    void setVisible(bool visible) override;
-
 private:
     void closeNow();
 

@@ -10,6 +10,7 @@
 #include "QsLog/Logger.h"
 #include "Tools/util/AppResources.h"
 #include "Tools/util/Utils.h"
+#include "Tools/widgets/RasterWindows.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -118,6 +119,8 @@ void QWebWidget::createView()
     CreateWebViewFunction create = webViewFactory();
     if (!create)
         return;
+    // The view's textures are composed by this widget's window.
+    RasterWindows::hostTextures(this);
     m_cefView = create(viewHost(), this);
     if (!m_cefView)
         return;

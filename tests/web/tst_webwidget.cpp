@@ -8,7 +8,9 @@
 #include "platform/bridge/ROdEriZoda.h"
 #include "platform/bridge/WebEngineSetup.h"
 #include "platform/bridge/WebPageFailure.h"
+#include "Tools/widgets/RasterWindows.h"
 #include "RecordedRequest.h"
+#include "ScriptedAnswer.h"
 #include "TestEnv.h"
 #include "WebTestKit.h"
 #include "WebTestPages.h"
@@ -16,10 +18,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
+#include <QWindow>
 
 #include <csignal>
 #include <memory>
@@ -120,6 +124,31 @@ private slots:
         const auto request = m_service.waitForRequest(QStringLiteral("/devservice/web/bridge.html"));
         QVERIFY(request);
         QVERIFY2(request->header("Accept-Language").startsWith("zh-CN"), request->header("Accept-Language").constData());
+    }
+
+    // The program's windows are raster surfaces until the first web view: a page placed in such a window
+    // is drawn all the same, and the window keeps its surface.
+    void drawnInARasterWindow()
+    {
+        m_service.setHandler(QStringLiteral("GET"), QStringLiteral("/devservice/web/red.html"), [](const RecordedRequest&) {
+            return ScriptedAnswer::status(200, "<html><body style=\"margin:0;background:#ff0000\"></body></html>",
+                                          "text/html")
+                .unenciphered();
+        });
+        RasterWindows::useForAllWindows();
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kEventMs));
+        auto* web = new QWebWidget(&window);
+        web->setGeometry(0, 0, 600, 400);
+        web->show();
+        QVERIFY(load(*web, QStringLiteral("https://127.0.0.1:%1/devservice/web/red.html").arg(m_service.port())));
+        QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+        const auto shownInMiddle = [&window] {
+            return window.screen()->grabWindow(window.winId()).toImage().pixel(300, 200);
+        };
+        QTRY_COMPARE(shownInMiddle(), qRgb(255, 0, 0));
     }
 
     // An allowed page: one load end, and each bridge call (first script line, a click through
