@@ -39,7 +39,8 @@ LoginBasePage* LogOnBaseWidget::page(int id)
     for (const LoginPageCatalog::Entry& entry : qAsConst(m_entries)) {
         if (entry.id != id || !entry.create)
             continue;
-        LoginBasePage* created = entry.create(this);
+        // Made inside the stack: a styled page moved there afterwards would be styled a second time.
+        LoginBasePage* created = entry.create(ui->stackedWidget);
         if (!created)
             return nullptr;
         ui->stackedWidget->insertWidget(entry.stackPosition, created);

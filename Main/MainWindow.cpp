@@ -23,6 +23,7 @@
 #include "Tools/util/Utils.h"
 #include "Tools/widgets/CoveredPopup.h"
 #include "Tools/widgets/DialogHost.h"
+#include "Tools/widgets/FirstPaint.h"
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/Loading.h"
 #include "Tools/widgets/PromptWidget.h"
@@ -55,7 +56,6 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
     : MMainWindowBase(parent), ui(new Ui::MainWindow), m_splash(splash), m_processEnd(std::move(processEnd))
 {
     ui->setupUi(this);
-    m_confInfo = new ExternalConfInfoWnd(&DataCenter::instance()->currentMeeting, nullptr);
     setWindowTitle(translateText(QStringLiteral("Tessaly")));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo/128.png")));
     DataCenter* dc = DataCenter::instance();
@@ -91,15 +91,39 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
         requestUninstallUrl();
 }
 
+// The home page, the loading overlay and the meeting-information window are made when first needed
+// (the home page at the latest once the login page has been painted): the first page appears sooner.
+// Pages are made inside the stack that shows them: a styled page moved there afterwards would be
+// styled a second time.
 void MainWindow::setupPages()
 {
-    m_login = new LogOnBaseWidget(this);
+    m_login = new LogOnBaseWidget(ui->stackedWidget);
     ui->stackedWidget->insertWidget(0, m_login);
-    m_home = new Tessaly(this);
-    ui->stackedWidget->insertWidget(1, m_home);
+}
 
-    m_loading = new Loading(this);
-    m_loading->hide();
+Tessaly* MainWindow::homePage()
+{
+    if (!m_home) {
+        m_home = new Tessaly(ui->stackedWidget);
+        ui->stackedWidget->insertWidget(1, m_home);
+    }
+    return m_home;
+}
+
+Loading* MainWindow::loadingOverlay()
+{
+    if (!m_loading) {
+        m_loading = new Loading(this);
+        m_loading->hide();
+    }
+    return m_loading;
+}
+
+ExternalConfInfoWnd* MainWindow::confInfoWindow()
+{
+    if (!m_confInfo)
+        m_confInfo = new ExternalConfInfoWnd(&DataCenter::instance()->currentMeeting, nullptr);
+    return m_confInfo;
 }
 
 void MainWindow::connectSession()
@@ -199,6 +223,8 @@ void MainWindow::showFirstPage()
     if (stored.isEmpty()) {
         switchToLogin(true);
         QTimer::singleShot(0, this, [this] { show(); });
+        // The meeting engine's reactions look for the home page's meeting page also before a login.
+        FirstPaint::then(this, [this] { homePage(); });
         Utils::centerOnPrimaryScreen(this);
     } else {
         APP_LOG(LOG_INFO, QStringLiteral("use time:首页页面渲染=====》开始"));
@@ -220,20 +246,13 @@ void MainWindow::showFirstPage()
     connect(detection, &NetworkDetection::currentStatusChanged, this, &MainWindow::onNetStausChanged);
 }
 
-void MainWindow::showHomePage()
-{
-    if (!m_home) {
-        m_home = new Tessaly(this);
-        ui->stackedWidget->insertWidget(1, m_home);
-    }
-    ui->stackedWidget->setCurrentWidget(m_home);
-}
+void MainWindow::showHomePage() { ui->stackedWidget->setCurrentWidget(homePage()); }
 
 void MainWindow::switchToLogin(bool reportUpdateFailures)
 {
     APP_LOG(LOG_INFO, QStringLiteral("[window switch]从主界面切换到登录界面"));
     if (!m_login) {
-        m_login = new LogOnBaseWidget(this);
+        m_login = new LogOnBaseWidget(ui->stackedWidget);
         ui->stackedWidget->insertWidget(0, m_login);
     }
     ui->stackedWidget->setCurrentWidget(m_login);
@@ -460,8 +479,8 @@ void MainWindow::networkLoadingVisiable(QVariant value, bool visible)
     if (value.toInt() != 1)
         return;
     if (visible)
-        m_loading->showLoading();
-    else
+        loadingOverlay()->showLoading();
+    else if (m_loading)
         m_loading->hideLoading();
 }
 

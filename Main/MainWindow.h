@@ -72,10 +72,11 @@ public:
     void showGuideStep(int step);
     void closeGuideOverlay();
 
-    Tessaly* homePage() const { return m_home; }
+    // Made on first use.
+    Tessaly* homePage();
     WidgetWideManager* floatWidgets() const { return m_floatWidgets; }
     LogOnBaseWidget* loginWindow() const { return m_login; }
-    Loading* loadingOverlay() const { return m_loading; }
+    Loading* loadingOverlay();
     HoleWidget* guideOverlay() const;
     NewGuideWidget* featureGuide() const;
     // True while the user drags or sizes the window.
@@ -104,7 +105,7 @@ public:
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     RoundShadowMenuFt* trayMenu() const;
     InvitaPerson* inviteWindow() const;
-    ExternalConfInfoWnd* confInfoWindow() const { return m_confInfo; }
+    ExternalConfInfoWnd* confInfoWindow();
 
 signals:
     // The user's meeting settings from the service are stored.

@@ -171,12 +171,13 @@ void MainWindow::switchLanguage(int index)
 
 void MainWindow::onShowExternalConfInfo(int x, int y)
 {
-    m_confInfo->updateUI();
-    m_confInfo->show();
-    m_confInfo->activateWindow();
+    ExternalConfInfoWnd* window = confInfoWindow();
+    window->updateUI();
+    window->show();
+    window->activateWindow();
     // Below the engine's button, on the screen that holds it.
-    WindowPlacement::moveTo(m_confInfo, QPoint(x + 3, y + 8));
-    m_confInfo->raise();
+    WindowPlacement::moveTo(window, QPoint(x + 3, y + 8));
+    window->raise();
 }
 
 void MainWindow::notify_kickedOutSlot()

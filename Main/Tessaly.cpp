@@ -85,7 +85,8 @@ Tessaly::Tessaly(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Tes
     setAttribute(Qt::WA_OpaquePaintEvent);
     installEventFilter(this);
 
-    m_meet = new Meet(this);
+    // Pages are made inside the stack: a styled page moved there afterwards would be styled again.
+    m_meet = new Meet(ui->stackedWidget);
     DataCenter* dc = DataCenter::instance();
     dc->homePage = this;
     HomeMeetPage::set(m_meet);
@@ -143,7 +144,7 @@ int Tessaly::switchPage(int number)
         return 0;
     case AgendaPage:
         if (!m_agenda) {
-            m_agenda = new MeetSchedule(this);
+            m_agenda = new MeetSchedule(ui->stackedWidget);
             ui->stackedWidget->insertWidget(1, m_agenda);
         }
         ui->pushButton_agenda->setChecked(true);
@@ -152,7 +153,7 @@ int Tessaly::switchPage(int number)
         return 0;
     case RoomPage:
         if (!m_room) {
-            m_room = new MainRoomPage(this);
+            m_room = new MainRoomPage(ui->stackedWidget);
             ui->stackedWidget->insertWidget(2, m_room);
         }
         ui->pushButton_record->setChecked(true);
@@ -162,7 +163,7 @@ int Tessaly::switchPage(int number)
     case AiPage:
         if (!m_ai) {
             m_aiNotOpened = false;
-            m_ai = new MainAiPage(this);
+            m_ai = new MainAiPage(ui->stackedWidget);
             connect(m_ai, &MainAiPage::closeRequested, this, [this] { switchPage(MeetPage); });
             m_ai->resize(ui->stackedWidget->childrenRect().size());
             ui->stackedWidget->insertWidget(3, m_ai);
@@ -231,7 +232,7 @@ void Tessaly::enterMeetingBtnEnableSlot(bool enabled)
 void Tessaly::showBook()
 {
     if (!m_book) {
-        m_book = new AddrBook(this);
+        m_book = new AddrBook(ui->stackedWidget);
         ui->stackedWidget->insertWidget(3, m_book);
     }
     hideFloatWidgets();

@@ -10,6 +10,7 @@
 #include "Main/MainWindow.h"
 #include "Main/NewGuideWidget.h"
 #include "Main/Tessaly.h"
+#include "Meet/HomeMeetPage.h"
 #include "Meet/Meet.h"
 #include "MeetEngineStandIn.h"
 #include "ProgramCalls.h"
@@ -266,6 +267,11 @@ private slots:
                 QVERIFY(!window.isVisible());
             } else {
                 QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(window.loginWindow()));
+                // The home page is made once the login page is on the screen, before any login: the
+                // meeting engine's reactions find its meeting page.
+                QVERIFY(!window.findChild<Tessaly*>());
+                QTRY_VERIFY(window.findChild<Tessaly*>());
+                QCOMPARE(HomeMeetPage::get(), window.findChild<Tessaly*>()->meetPage());
                 QTRY_VERIFY(window.isVisible());
                 QCOMPARE(window.size(), QSize(380, 640));
                 QTRY_COMPARE(loginScreenChecks(), checksBefore + 1);
