@@ -123,6 +123,8 @@ private slots:
             if (m_processEnd)
                 m_processEnd();
         });
+        // The program makes the home page once its first page is on the screen, which this window never shows.
+        QVERIFY(m_window->homePage());
         // Log folders of the server-requested upload: today's application log and one engine log.
         m_sdkLogDir = TestEnv::root() + QStringLiteral("/sdklog");
         QDir().mkpath(m_sdkLogDir);
