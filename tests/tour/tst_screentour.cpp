@@ -101,6 +101,7 @@
 #include "Tools/widgets/HoleWidget.h"
 #include "Tools/widgets/LineEditWithIcon.h"
 #include "Tools/widgets/PromptWidget.h"
+#include "Tools/widgets/RasterWindows.h"
 #include "Tools/widgets/RoundShadowMenuFt.h"
 #include "Tools/widgets/QContextMenuEdit.h"
 #include "Tools/widgets/SidePanel.h"
@@ -1661,6 +1662,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The program's windows, as its start-up makes them.
+        RasterWindows::useForAllWindows();
         QString error;
         QVERIFY2(m_service.startSession(&error, true), qPrintable(error));
         // The AI assistant's page comes from the local service as well.
