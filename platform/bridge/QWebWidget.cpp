@@ -119,7 +119,7 @@ void QWebWidget::createView()
     CreateWebViewFunction create = webViewFactory();
     if (!create)
         return;
-    // The view's textures are composed by this widget's window.
+    // The view is texture-based: this widget, or the window around it, must be able to compose it.
     RasterWindows::hostTextures(this);
     m_cefView = create(viewHost(), this);
     if (!m_cefView)
