@@ -12,6 +12,9 @@ FirstPaint::FirstPaint(QWidget* window, std::function<void()> step) : QObject(wi
     window->installEventFilter(this);
     window->winId();
     watchHandleOf(window);
+    // A window on the screen already has had its first paint.
+    if (m_handle && m_handle->isExposed())
+        runSoon();
 }
 
 void FirstPaint::then(QWidget* window, std::function<void()> step)
@@ -39,8 +42,15 @@ bool FirstPaint::eventFilter(QObject* watched, QEvent* event)
         watchHandleOf(static_cast<QWidget*>(parent()));
         return false;
     }
-    if (m_painted || watched != m_handle || event->type() != QEvent::Expose || !m_handle->isExposed())
-        return false;
+    if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed())
+        runSoon();
+    return false;
+}
+
+void FirstPaint::runSoon()
+{
+    if (m_painted)
+        return;
     m_painted = true;
     // Queued: the paint under way is flushed to the screen before the step runs.
     QTimer::singleShot(0, this, [this] {
@@ -48,5 +58,4 @@ bool FirstPaint::eventFilter(QObject* watched, QEvent* event)
         deleteLater();
         step();
     });
-    return false;
 }

@@ -15,7 +15,8 @@ class FirstPaint : public QObject
     Q_OBJECT
 public:
     // `step` runs once, on the event loop, after `window`'s window (its native window made now if it is
-    // not yet) has been exposed and painted; not at all if the window goes first.
+    // not yet) has been exposed and painted, soon if it is on the screen already; not at all if the window
+    // goes first.
     static void then(QWidget* window, std::function<void()> step);
 
 protected:
@@ -24,6 +25,7 @@ protected:
 private:
     FirstPaint(QWidget* window, std::function<void()> step);
     void watchHandleOf(QWidget* window);
+    void runSoon();
 
     QPointer<QWindow> m_handle;
     std::function<void()> m_step;

@@ -8,10 +8,10 @@
 #include "platform/bridge/ROdEriZoda.h"
 #include "platform/bridge/WebEngineSetup.h"
 #include "platform/bridge/WebPageFailure.h"
-#include "Tools/widgets/RasterWindows.h"
 #include "RecordedRequest.h"
 #include "ScriptedAnswer.h"
 #include "TestEnv.h"
+#include "Tools/widgets/RasterWindows.h"
 #include "WebTestKit.h"
 #include "WebTestPages.h"
 

@@ -1,6 +1,6 @@
 // Steps run after a window's first paint, on a real X server: not before the window is shown, once, after
-// its pixels are on the screen, also when new window flags have given it a new native window, and never
-// for a window that is gone.
+// its pixels are on the screen, also when new window flags have given it a new native window; soon for a
+// window on the screen already; never for a window that is gone.
 #include "TestEnv.h"
 #include "Tools/widgets/FirstPaint.h"
 
@@ -70,6 +70,17 @@ private slots:
         window->repaint();
         QCoreApplication::processEvents();
         QCOMPARE(seen.size(), 1);
+    }
+
+    // A window on the screen already: the step runs soon.
+    void windowShownAlready()
+    {
+        auto window = redWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        int runs = 0;
+        FirstPaint::then(window.get(), [&runs] { ++runs; });
+        QTRY_COMPARE(runs, 1);
     }
 
     void windowGoneFirst()
