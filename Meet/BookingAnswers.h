@@ -35,8 +35,6 @@ public:
     RequestOptions& load(RequestOptions& options, const QString& meetingId);
     // The form was reset: the detail of the load before goes stale.
     void reset();
-    // The meeting of the current load ("" after a reset).
-    const QString& loadedMeeting() const { return m_loaded; }
 
     bool dispatch(int code, const QByteArray& body, const QString& tag, const QVariantMap& options) const;
 

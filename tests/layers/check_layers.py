@@ -32,6 +32,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cxx_classes  # noqa: E402
 import layer_map  # noqa: E402
+import reasoned_list  # noqa: E402
 
 CLASS_KEY = 'class:'
 SERVICE_PATHS = 'Tools/net/ServicePaths.h'
@@ -136,32 +137,13 @@ def findings(root):
     return found, list(unmapped(files + forms)) + list(service_path_findings(root, mapped))
 
 
-def read_allow_list(path, problems):
-    allowed = {}
-    with open(path, encoding='utf-8') as text:
-        for number, line in enumerate(text, 1):
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            parts = line.split(None, 2)
-            where = f'{os.path.basename(path)}:{number}'
-            if len(parts) < 3:
-                problems.append(f'{where}: "{line}" gives no reason')
-                continue
-            key = (parts[0], parts[1])
-            if key in allowed:
-                problems.append(f'{where}: {parts[0]} {parts[1]} is listed twice')
-            allowed[key] = where
-    return allowed
-
-
 def main(argv):
     if len(argv) != 3:
         print(__doc__.strip().splitlines()[-1])
         return 2
     root, allow_list = argv[1], argv[2]
     problems = []
-    allowed = read_allow_list(allow_list, problems)
+    allowed = reasoned_list.read(allow_list, problems)
     found, outside = findings(root)
     problems += outside
     used = set()
@@ -174,7 +156,7 @@ def main(argv):
             problems.append(f'{allowed[key]}: {finding.file}:{finding.number}: {finding.text}')
         else:
             problems.append(f'{finding.file}:{finding.number}: {finding.text}')
-    for key, where in sorted(allowed.items(), key=lambda item: item[1]):
+    for key, where in allowed.items():
         if key not in used:
             problems.append(f'{where}: {key[0]} no longer uses "{key[1]}" above its layer; drop the line')
     for problem in problems:

@@ -9,8 +9,9 @@ service aside).
 
 Usage: long_functions.py <source root> [<allowed list>]
   Without a list: prints "<lines> <file>:<line> <function>" for each function over the limit.
-  With a list ("<file> <function> <why>" a line, # for comments): fails on a long function missing from
-  it and on a line that names no long function any more.
+  With a list ("<file> <function> <why>" a line, # for comments; read as the layer check reads its own):
+  fails on a long function missing from it, on a line that names no long function any more, and on a
+  line without its why or listed twice.
 """
 import os
 import re
@@ -19,6 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cxx_classes  # noqa: E402
 import layer_map  # noqa: E402
+import reasoned_list  # noqa: E402
 
 LIMIT = 60
 _SCOPE = re.compile(r'\b(namespace|class|struct|union|enum|extern)\b[^()]*$')
@@ -107,20 +109,6 @@ def long_functions(root):
     return sorted(result, key=lambda item: (item[1], item[2]))
 
 
-def read_allowed(path):
-    allowed = {}
-    with open(path, encoding='utf-8') as listing:
-        for number, line in enumerate(listing, 1):
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            parts = line.split(None, 2)
-            if len(parts) < 3:
-                raise SystemExit('%s:%d: "<file> <function> <why>" expected' % (path, number))
-            allowed[(parts[0], parts[1])] = number
-    return allowed
-
-
 def main(argv):
     root = argv[1]
     found = long_functions(root)
@@ -128,8 +116,8 @@ def main(argv):
         for lines, path, first, name in found:
             print('%d %s:%d %s' % (lines, path, first, name))
         return 0
-    allowed = read_allowed(argv[2])
     failures = []
+    allowed = reasoned_list.read(argv[2], failures)
     seen = set()
     for lines, path, first, name in found:
         if (path, name) in allowed:
@@ -137,10 +125,10 @@ def main(argv):
         else:
             failures.append('%s:%d: %s runs %d lines (over %d): split its steps, or list it with why'
                             % (path, first, name, lines, LIMIT))
-    for key, number in sorted(allowed.items(), key=lambda item: item[1]):
+    for key, where in allowed.items():
         if key not in seen:
-            failures.append('%s:%d: %s %s is listed but is no function over %d lines any more'
-                            % (argv[2], number, key[0], key[1], LIMIT))
+            failures.append('%s: %s %s is listed but is no function over %d lines any more'
+                            % (where, key[0], key[1], LIMIT))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

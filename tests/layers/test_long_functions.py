@@ -51,7 +51,8 @@ class TestLongFunctions(unittest.TestCase):
                 self.assertEqual(found, expected)
 
     def test_listing(self):
-        # 61 lines are over the limit, 60 are not; a listed function passes, a stale line fails.
+        # 61 lines are over the limit, 60 are not; a listed function passes, a stale line or one without its
+        # why fails.
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, 'Meet'))
             with open(os.path.join(root, 'Meet', 'Page.cpp'), 'w') as source:
@@ -63,6 +64,7 @@ class TestLongFunctions(unittest.TestCase):
                 ('Meet/Page.cpp Page::longer one table of fields\n', 0, ''),
                 ('Meet/Page.cpp Page::longer one table\nMeet/Page.cpp Page::fits gone\n', 1,
                  'Page::fits is listed but is no function over 60 lines'),
+                ('Meet/Page.cpp Page::longer\n', 1, 'allowed.txt:1: "Meet/Page.cpp Page::longer" gives no reason'),
             ]:
                 with open(allowed, 'w') as listing:
                     listing.write(lines)
