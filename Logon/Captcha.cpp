@@ -40,6 +40,8 @@ Captcha::Captcha(QWidget* parent) : CaptchaImpl(parent), ui(std::make_unique<Ui:
 
     successTimer = new QTimer(this);
     successTimer->setSingleShot(true);
+    // A coarse timer may end the success display up to 5 % early; it is promised for 2 s.
+    successTimer->setTimerType(Qt::PreciseTimer);
     connect(successTimer, &QTimer::timeout, this, &Captcha::onSuccessTimeout);
     retryTimer = new QTimer(this);
     retryTimer->setSingleShot(true);

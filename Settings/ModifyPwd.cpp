@@ -202,7 +202,8 @@ void ModifyPwd::changed()
     DataCenter* center = DataCenter::instance();
     center->appLogoutCommon({});
     QObject* context = center->mainWindow ? static_cast<QObject*>(center->mainWindow.data()) : center;
-    QTimer::singleShot(3000, context, [] {
+    // The toast promises 3 s: a coarse timer may switch up to 5 % early.
+    QTimer::singleShot(3000, Qt::PreciseTimer, context, [] {
         APP_LOG(LOG_INFO, QStringLiteral("修改密码3秒后界面切换至登录页面"));
         DataCenter::instance()->showLoginWindow();
     });

@@ -177,7 +177,7 @@ private slots:
                                    QStringLiteral("appLogoutCommon->end fn"), QStringLiteral("appLogoutCommon->out meeting end!")};
         QCOMPARE(sequence.mid(sequence.size() - expected.size()), expected);
         QTRY_COMPARE(AppLog::count(QStringLiteral("[window switch]从主界面切换到登录界面")), switches + 1);
-        QVERIFY(clock.elapsed() >= 2900);
+        QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(AppLog::count(QStringLiteral("修改密码3秒后界面切换至登录页面")) >= 1);
         QVERIFY(m_env.fixture.window->loginWindow());
         QVERIFY(m_env.fixture.window->loginWindow()->isVisible());

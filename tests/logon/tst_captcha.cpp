@@ -187,7 +187,7 @@ private slots:
         release();
         QVERIFY(part<QLabel>("success_tip")->isVisible());
         QVERIFY(success.wait(TestWaits::kEventMs));
-        QVERIFY(clock.elapsed() >= 1900);
+        QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(success.size(), 1);
         QCOMPARE(cancel.size(), 0);
         QVERIFY(!m_captcha->isVisible());

@@ -333,8 +333,8 @@ private slots:
         service().script(kGetCode, ScriptedAnswer::ok({{QStringLiteral("qrCode"), QStringLiteral("late-code")}}).delayed(1000));
         m_page->reloadQRCode();
         QTest::mouseClick(m_page->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
+        QVERIFY(pageAnswered()); // the late code has come, and a poll sent before the close has reached the service
         const int count = polls();
-        QVERIFY(pageAnswered()); // the late code has come
         QTest::qWait(2500); // a tick of the poll timer
         QVERIFY(!m_page->isVisible());
         QVERIFY(m_page->currentCode().isEmpty());
