@@ -97,6 +97,8 @@ MainWindow::MainWindow(QWidget* parent, QWidget* splash, std::function<void()> p
 // styled a second time.
 void MainWindow::setupPages()
 {
+    if (m_login)
+        return;
     m_login = new LogOnBaseWidget(ui->stackedWidget);
     ui->stackedWidget->insertWidget(0, m_login);
 }
@@ -251,10 +253,7 @@ void MainWindow::showHomePage() { ui->stackedWidget->setCurrentWidget(homePage()
 void MainWindow::switchToLogin(bool reportUpdateFailures)
 {
     APP_LOG(LOG_INFO, QStringLiteral("[window switch]从主界面切换到登录界面"));
-    if (!m_login) {
-        m_login = new LogOnBaseWidget(ui->stackedWidget);
-        ui->stackedWidget->insertWidget(0, m_login);
-    }
+    setupPages();
     ui->stackedWidget->setCurrentWidget(m_login);
     resizeCentered(380, 640);
     NetworkStatusListener::instance()->scheduleSilentCheck(3000);

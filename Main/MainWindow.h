@@ -168,7 +168,7 @@ private:
     QString m_orderManageUrl;
 
     // Parts of the window made by the constructor: the pages, the session's and the engine's signals,
-    // the timers, the watch on the desktop session's end.
+    // the timers, the watch on the desktop session's end. setupPages makes the login page, if missing.
     void setupPages();
     void connectSession();
     void setupTimers();

@@ -10,6 +10,7 @@
 #include "platform/bridge/WebPageFailure.h"
 #include "RecordedRequest.h"
 #include "ScriptedAnswer.h"
+#include "ShownOnScreen.h"
 #include "TestEnv.h"
 #include "Tools/widgets/RasterWindows.h"
 #include "WebTestKit.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineDownloadItem>
@@ -145,10 +145,7 @@ private slots:
         web->show();
         QVERIFY(load(*web, QStringLiteral("https://127.0.0.1:%1/devservice/web/red.html").arg(m_service.port())));
         QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
-        const auto shownInMiddle = [&window] {
-            return window.screen()->grabWindow(window.winId()).toImage().pixel(300, 200);
-        };
-        QTRY_COMPARE(shownInMiddle(), qRgb(255, 0, 0));
+        QTRY_COMPARE(shownAtMiddleOf(web), qRgb(255, 0, 0));
     }
 
     // An allowed page: one load end, and each bridge call (first script line, a click through

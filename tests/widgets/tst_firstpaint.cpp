@@ -1,12 +1,12 @@
 // Steps run after a window's first paint, on a real X server: not before the window is shown, once, after
 // its pixels are on the screen, also when new window flags have given it a new native window; soon for a
 // window on the screen already; never for a window that is gone.
+#include "ShownOnScreen.h"
 #include "TestEnv.h"
 #include "Tools/widgets/FirstPaint.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -22,11 +22,6 @@ std::unique_ptr<QWidget> redWindow()
     window->setPalette(red);
     window->setAutoFillBackground(true);
     return window;
-}
-
-QRgb shownAtMiddleOf(QWidget* window)
-{
-    return window->screen()->grabWindow(window->winId()).toImage().pixel(window->rect().center());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // does not load OpenGL; a texture-based view placed later in such a window gets a native child window that
 // composes it, and is drawn, while the window around it keeps its surface and its native window.
 #include "Main/QSplashMainWindow.h"
+#include "ShownOnScreen.h"
 #include "TestEnv.h"
 #include "Tools/widgets/CoveredPopup.h"
 #include "Tools/widgets/RasterWindows.h"
@@ -10,7 +11,6 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPointer>
-#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -30,14 +30,6 @@ protected:
 };
 
 QSurface::SurfaceType surfaceOf(const QWidget* widget) { return widget->windowHandle()->surfaceType(); }
-
-// The colour the X server shows at the middle of `widget`.
-QRgb shownAtMiddleOf(const QWidget* widget)
-{
-    const QPoint middle = widget->mapTo(widget->window(), widget->rect().center());
-    const QImage shot = widget->window()->screen()->grabWindow(widget->window()->winId()).toImage();
-    return shot.rect().contains(middle) ? shot.pixel(middle) : 0;
-}
 
 } // namespace
 
